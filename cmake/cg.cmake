@@ -1,0 +1,63 @@
+# Build helpers shared by every folder.
+#
+#   cg_library(<name> [DEPS <targets>...])      static library from the folder's *.cpp
+#   cg_test(<name> [DATABASE] [DEPS <targets>...])  GoogleTest binary from the folder's *.cpp
+#   cg_bench(<name> [DEPS <targets>...])        Google Benchmark binary
+
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Sql PrintSupport SerialPort Test)
+find_package(PkgConfig REQUIRED)
+find_package(CURL REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(nlohmann_json REQUIRED)
+pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
+pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
+
+# Every target sees the same Qt modules and definitions, so one precompiled header serves them all.
+add_library(cg_qt INTERFACE)
+target_link_libraries(cg_qt INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport
+  Qt6::SerialPort)
+target_compile_definitions(cg_qt INTERFACE QT_NO_CAST_FROM_BYTEARRAY)
+target_compile_options(cg_qt INTERFACE -Wall -Wextra -Wno-unused-parameter)
+target_include_directories(cg_qt INTERFACE ${PROJECT_SOURCE_DIR})
+
+add_library(cg_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+target_link_libraries(cg_pch PUBLIC cg_qt)
+target_precompile_headers(cg_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+
+function(cg_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC cg_qt ${ARG_DEPS})
+  target_precompile_headers(${name} REUSE_FROM cg_pch)
+endfunction()
+
+# Tests that need the database get the private test cluster through the CTest fixture; the cluster
+# and its template database are made once per test run.
+function(cg_test name)
+  cmake_parse_arguments(ARG "DATABASE" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE cg_qt cg_testsupport ${ARG_DEPS})
+  target_precompile_headers(${name} REUSE_FROM cg_pch)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_property(TEST ${name} PROPERTY ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen"
+    "CG_TEST_CLUSTER=${CG_TEST_CLUSTER_DIR}"
+    "CG_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    "CG_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  set_property(TEST ${name} PROPERTY TIMEOUT 600)
+  if(ARG_DATABASE)
+    set_property(TEST ${name} PROPERTY FIXTURES_REQUIRED cg_database)
+  endif()
+endfunction()
+
+function(cg_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE cg_qt cg_testsupport benchmark::benchmark ${ARG_DEPS})
+  target_precompile_headers(${name} REUSE_FROM cg_pch)
+endfunction()

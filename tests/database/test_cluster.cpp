@@ -1,0 +1,23 @@
+// The private server behaves like the ERP's: Oracle functions on the path, real passwords.
+#include "tests/support/TestDatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+TEST(Cluster, OracleFunctionsAndSchemasAreThere)
+{
+    cgtest::TestDatabase db;
+    QSqlQuery q(db.connectOwner());
+    ASSERT_TRUE(q.exec("SELECT NVL(NULL::int, 7), current_user FROM DUAL")) << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 7);
+    EXPECT_EQ(q.value(1).toString(), db.cluster().owner);
+}
+
+TEST(Cluster, WrongPasswordDoesNotConnect)
+{
+    cgtest::TestDatabase db;
+    EXPECT_THROW(db.connect(db.cluster().buyer, db.cluster().buyerPassword + "x"), std::runtime_error);
+    EXPECT_NO_THROW(db.connect(db.cluster().buyer, db.cluster().buyerPassword));
+}
