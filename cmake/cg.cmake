@@ -2,7 +2,7 @@
 #
 #   cg_library(<name> [DEPS <targets>...])      static library from the folder's *.cpp
 #   cg_test(<name> [DATABASE] [DEPS <targets>...])  GoogleTest binary from the folder's *.cpp
-#   cg_bench(<name> [DEPS <targets>...])        Google Benchmark binary
+#   cg_bench(<name> [DEPS <targets>...])        Google Benchmark binary from the folder's *.cpp
 
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Sql PrintSupport SerialPort Test)
 find_package(PkgConfig REQUIRED)
@@ -56,7 +56,7 @@ endfunction()
 function(cg_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   find_package(benchmark REQUIRED)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE cg_qt cg_testsupport benchmark::benchmark ${ARG_DEPS})
   target_precompile_headers(${name} REUSE_FROM cg_pch)
