@@ -1,0 +1,133 @@
+// Alignment, digit filtering and the check digits of bank documents.
+#include "framework/U_RotinasTexto.h"
+#include "platform/core/Errors.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString codigoBarras = QStringLiteral("00193373700000001000500940144816060680935031");
+const QString linhaDigitavel = QStringLiteral("00190500954014481606906809350314337370000000100");
+
+TEST(RotinasTexto, AlinhamentoContaOPreenchimentoPeloTextoRecebido)
+{
+    struct Caso { const char* rotina; QString texto; int largura; QString esperado; };
+    using F = QString (*)(const QString&, int);
+    const std::map<std::string, F> rotinas = {
+        {"AlinhaDireita", AlinhaDireita}, {"AlinhaEsquerda", AlinhaEsquerda},
+        {"CompletaDireita", CompletaDireita}, {"Centraliza", Centraliza}, {"ZerosEsquerda", ZerosEsquerda}};
+    const Caso casos[] = {
+        {"AlinhaDireita", "AB", 5, "   AB"},
+        {"AlinhaDireita", "AB", 1, "A"},
+        {"AlinhaDireita", " AB", 5, "  AB"},
+        {"AlinhaDireita", "AB", -2, ""},
+        {"AlinhaEsquerda", "AB", 5, "AB   "},
+        {"AlinhaEsquerda", "ABCDEF", 3, "ABC"},
+        {"AlinhaEsquerda", "AB ", 5, "AB  "},
+        {"CompletaDireita", "ABCDEF", 3, "ABCDEF"},
+        {"CompletaDireita", " AB", 5, "AB  "},
+        {"Centraliza", "AB", 7, "  AB"},
+        {"Centraliza", "AB", 2, "AB"},
+        {"Centraliza", "ABCD", 2, "ABCD"},
+        {"ZerosEsquerda", "12", 5, "00012"},
+        {"ZerosEsquerda", "123456", 3, "123456"},
+        {"ZerosEsquerda", " 1", 4, "001"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(rotinas.at(c.rotina)(c.texto, c.largura), c.esperado)
+            << c.rotina << "('" << c.texto.toStdString() << "', " << c.largura << ")";
+}
+
+TEST(RotinasTexto, EspacosDigitosEReplica)
+{
+    EXPECT_EQ(TrimEspacos(QStringLiteral("   palavra  ")), QStringLiteral("palavra"));
+    EXPECT_EQ(TrimEspacos(QStringLiteral("\tpalavra\t ")), QStringLiteral("\tpalavra\t"));
+    EXPECT_EQ(TrimEspacos(QStringLiteral("    ")), QString());
+    EXPECT_EQ(SomenteDigitos(QStringLiteral("12.345.678/0001-9x")), QStringLiteral("123456780001" "9"));
+    EXPECT_EQ(SomenteDigitos(QStringLiteral("abc")), QString());
+    EXPECT_EQ(Replica(u'*', 3), QStringLiteral("***"));
+    EXPECT_EQ(Replica(u'*', 0), QString());
+    EXPECT_EQ(Replica(u'*', -3), QString());
+}
+
+TEST(RotinasTexto, DigitoGeralDoCodigoDeBarras)
+{
+    EXPECT_TRUE(ValidaDigitoCodBarra(codigoBarras));
+    for (char d = '0'; d <= '9'; ++d) {
+        if (d == codigoBarras.at(4))
+            continue;
+        QString outro = codigoBarras;
+        outro[4] = QLatin1Char(d);
+        EXPECT_FALSE(ValidaDigitoCodBarra(outro)) << d;
+    }
+    // Remainder 10 expects 1: find a body with that remainder by changing the last digit.
+    int achados = 0;
+    for (char d = '0'; d <= '9'; ++d) {
+        QString c = codigoBarras;
+        c[43] = QLatin1Char(d);
+        int soma = 0, peso = 2;
+        for (int p = 43; p >= 0; --p) {
+            if (p == 4) continue;
+            soma += (c.at(p).unicode() - '0') * peso;
+            peso = peso == 9 ? 2 : peso + 1;
+        }
+        if (soma % 11 != 10) continue;
+        ++achados;
+        c[4] = u'1';
+        EXPECT_TRUE(ValidaDigitoCodBarra(c));
+    }
+    EXPECT_GT(achados, 0);
+    // Wrong lengths and non-digits are refused, never read past the end.
+    const QString recusados[] = {codigoBarras.left(43), codigoBarras + u'0', QString(),
+                                 codigoBarras.left(43) + u'x', QString(44, u'a')};
+    for (const QString& c : recusados)
+        EXPECT_FALSE(ValidaDigitoCodBarra(c)) << c.toStdString();
+}
+
+TEST(RotinasTexto, DacsDaLinhaDigitavel)
+{
+    EXPECT_TRUE(ValidaDacsLinhaDigitavel(linhaDigitavel));
+    for (int posicao : {10, 21, 32, 1, 15, 31}) {
+        QString outra = linhaDigitavel;
+        outra[posicao - 1] = QLatin1Char(outra.at(posicao - 1) == u'9' ? '0' : char(outra.at(posicao - 1).unicode() + 1));
+        EXPECT_FALSE(ValidaDacsLinhaDigitavel(outra)) << posicao;
+    }
+    // Beyond the third field nothing is checked.
+    QString fim = linhaDigitavel;
+    fim[46] = u'9';
+    EXPECT_TRUE(ValidaDacsLinhaDigitavel(fim));
+    for (const QString& l : {linhaDigitavel.left(46), linhaDigitavel + u'1', QString(),
+                             linhaDigitavel.left(46) + u'-'})
+        EXPECT_FALSE(ValidaDacsLinhaDigitavel(l)) << l.toStdString();
+}
+
+TEST(RotinasTexto, DigitoAgenciaConta)
+{
+    const std::pair<QString, QString> casos[] = {
+        {"1", "9"}, {"0000001", "9"}, {"", "0"}, {"1234567", "4"}, {"0000006", "0"}, {"0000010", "8"},
+    };
+    for (const auto& [numero, digito] : casos)
+        EXPECT_EQ(DigitoAgenciaConta(numero), digito) << numero.toStdString();
+    for (const QString& ruim : {QStringLiteral("12345678"), QStringLiteral("12-34"), QStringLiteral(" 1")})
+        EXPECT_THROW(DigitoAgenciaConta(ruim), cg::Error) << ruim.toStdString();
+}
+
+TEST(RotinasTexto, CalculaDigitoModulo)
+{
+    struct Caso { QString digitos; int modulo; int esperado; };
+    const Caso casos[] = {
+        {"0", 10, 0}, {"0", 11, 0}, {"", 10, 0}, {"", 11, 0},
+        {"001905009", 10, 5},        // first field of the typed line
+        {"0.0a1-9 05009", 10, 5},    // letters and signs skipped without moving the weight
+        {"4014481606", 10, 9},
+        {"0019373700000001000500940144816060680935031", 11, 3}, // bar code body: 11 - r
+        {"1", 11, 9}, {"5", 11, 1},  // r = 10 -> 1 ; r = 1 -> 0 below
+        {"6", 11, 0},
+        {"12", 7, 0},                // any other module answers 0
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(CalculaDigitoModulo(c.digitos, c.modulo), c.esperado)
+            << c.digitos.toStdString() << " mod " << c.modulo;
+}
+
+} // namespace
