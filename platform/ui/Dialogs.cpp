@@ -1,0 +1,62 @@
+#include "platform/ui/Dialogs.h"
+
+#include "platform/core/Errors.h"
+
+#include <QApplication>
+
+namespace cg {
+namespace {
+
+std::shared_ptr<DialogService>& current()
+{
+    static std::shared_ptr<DialogService> service = std::make_shared<QtDialogService>();
+    return service;
+}
+
+} // namespace
+
+DialogService& dialogs() { return *current(); }
+
+void setDialogs(std::shared_ptr<DialogService> service)
+{
+    current() = service ? std::move(service) : std::make_shared<QtDialogService>();
+}
+
+QMessageBox::StandardButton showMessage(const QString& text, MessageKind kind,
+                                        QMessageBox::StandardButtons buttons, QWidget* parent)
+{
+    return dialogs().message(parent, kind, text, buttons);
+}
+
+bool confirm(const QString& text, QWidget* parent)
+{
+    return dialogs().message(parent, MessageKind::Confirmation, text, QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+void fail(const QString& text, QWidget* parent)
+{
+    dialogs().message(parent, MessageKind::Error, text, QMessageBox::Ok);
+    throw Abort();
+}
+
+int execModal(QDialog& window) { return dialogs().execModal(window); }
+
+QMessageBox::StandardButton QtDialogService::message(QWidget* parent, MessageKind kind, const QString& text,
+                                                     QMessageBox::StandardButtons buttons)
+{
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QString title = QStringLiteral("Informação");
+    switch (kind) {
+    case MessageKind::Information: break;
+    case MessageKind::Warning: icon = QMessageBox::Warning; title = QStringLiteral("Aviso"); break;
+    case MessageKind::Error: icon = QMessageBox::Critical; title = QStringLiteral("Erro"); break;
+    case MessageKind::Confirmation: icon = QMessageBox::Question; title = QStringLiteral("Confirmação"); break;
+    }
+    QMessageBox box(icon, title, text, buttons, parent ? parent : QApplication::activeWindow());
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+int QtDialogService::execModal(QDialog& window) { return window.exec(); }
+
+} // namespace cg

@@ -1,0 +1,114 @@
+// Dialog service script, slot guard, hourglass and translator.
+#include "platform/core/Errors.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/Translator.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DialogScript, AnswersExpectedPromptsAndReportsEveryOther)
+{
+    QStringList failures;
+    {
+        cg::DialogScript script([&](const QString& m) { failures << m; });
+        script->expectMessage(QStringLiteral("Deseja excluir registro?"), QMessageBox::No)
+            .expectMessage(QStringLiteral("never shown"));
+        EXPECT_FALSE(cg::confirm(QStringLiteral("Deseja excluir registro?")));
+        // Not expected: reported and answered with the cautious button.
+        EXPECT_EQ(cg::showMessage(QStringLiteral("surprise"), cg::MessageKind::Confirmation,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel),
+                  QMessageBox::Cancel);
+        QDialog w;
+        w.setObjectName(QStringLiteral("TF_Other"));
+        EXPECT_EQ(cg::execModal(w), QDialog::Rejected);
+    }
+    ASSERT_EQ(failures.size(), 3);
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("surprise")));
+    EXPECT_TRUE(failures[1].contains(QStringLiteral("TF_Other")));
+    EXPECT_TRUE(failures[2].contains(QStringLiteral("never shown")));
+}
+
+TEST(DialogScript, RunsModalWindowsThroughTheHandler)
+{
+    cg::DialogScript script([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+    QDialog w;
+    w.setObjectName(QStringLiteral("TF_Test"));
+    script->expectWindow(QStringLiteral("TF_Test"), [](QDialog& d) {
+        EXPECT_TRUE(d.isVisible());
+        d.accept();
+    });
+    EXPECT_EQ(cg::execModal(w), QDialog::Accepted);
+}
+
+TEST(SlotGuard, RoutesErrorsToTheHandlerAndSwallowsTheAbort)
+{
+    QStringList seen;
+    cg::setErrorHandler([&](const std::exception& e) { seen << QString::fromUtf8(e.what()); });
+    QPushButton button;
+    int clicks = 0;
+    cg::on(&button, &QPushButton::clicked, &button, [&] {
+        ++clicks;
+        if (clicks == 1)
+            throw cg::Abort();
+        throw cg::Error(QStringLiteral("falhou"));
+    });
+    struct Receiver : QObject {
+        int got = -1;
+        void take(bool checked) { got = checked; }
+    } receiver;
+    cg::on(&button, &QPushButton::clicked, &receiver, &Receiver::take);
+    button.click();
+    button.click();
+    cg::setErrorHandler({});
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("falhou")});
+    EXPECT_EQ(receiver.got, 0);
+}
+
+TEST(SlotGuard, DefaultHandlerShowsTheMessage)
+{
+    cg::DialogScript script([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+    script->expectMessage(QStringLiteral("sem tratador"));
+    cg::guarded([] { throw cg::Error(QStringLiteral("sem tratador")); });
+}
+
+TEST(Hourglass, RestoresTheCursorOnException)
+{
+    try {
+        cg::Hourglass h;
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        throw std::runtime_error("x");
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(Translator, RetranslatesRegisteredWindowsAndFallsBackToPortuguese)
+{
+    cg::setCurrentLanguage(cg::Spanish);
+    QWidget window;
+    auto* sair = new QPushButton(&window);
+    auto* grava = new QPushButton(&window);
+    auto* tr = new cg::Translations(&window);
+    tr->caption(sair, {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")})
+        .caption(grava, {QStringLiteral("&Grava"), {}, {}})
+        .message(QStringLiteral("IDS_0"), {QStringLiteral("Deseja excluir registro?"),
+                                           QStringLiteral("Desea borrar el registro?"),
+                                           QStringLiteral("Do you delete record?")});
+    EXPECT_EQ(sair->text(), QStringLiteral("&Salir"));
+    EXPECT_EQ(grava->text(), QStringLiteral("&Grava"));
+    cg::setCurrentLanguage(cg::English);
+    EXPECT_EQ(sair->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(tr->text(QStringLiteral("IDS_0")), QStringLiteral("Do you delete record?"));
+    cg::setCurrentLanguage(7);
+    EXPECT_EQ(cg::currentLanguage(), cg::Portuguese);
+    EXPECT_EQ(sair->text(), QStringLiteral("&Sair"));
+    EXPECT_EQ(tr->text(QStringLiteral("IDS_9")), QString());
+}
+
+} // namespace
