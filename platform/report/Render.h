@@ -1,0 +1,28 @@
+#pragma once
+// Drawing of the page model through QPainter: onto any paint device, into an image, a PDF file
+// or a printer.
+#include "platform/report/Report.h"
+
+#include <QImage>
+#include <QString>
+
+class QPainter;
+class QPrinter;
+
+namespace cg::report {
+
+// Draws page `index` with its top-left corner at the painter's origin, at the resolution of the
+// painter's device.
+void renderPage(const Document& doc, int index, QPainter& painter);
+
+// The page as an image at `dpi` dots per inch, on white.
+QImage renderImage(const Document& doc, int index, double dpi = 150);
+
+// Writes every page to a PDF file; throws cg::Error when the file cannot be written.
+void writePdf(const Document& doc, const QString& path);
+
+// Prints the pages in the printer's page range (all when none is set) with the document's
+// page layout.
+void printDocument(const Document& doc, QPrinter& printer);
+
+} // namespace cg::report

@@ -1,0 +1,92 @@
+#include "platform/report/Spreadsheet.h"
+
+#include "platform/core/Errors.h"
+#include "platform/report/RowSource.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+namespace cg::report {
+namespace {
+
+lxw_datetime toLxw(const QDateTime& dt)
+{
+    lxw_datetime d{};
+    d.year = dt.date().year();
+    d.month = dt.date().month();
+    d.day = dt.date().day();
+    d.hour = dt.time().hour();
+    d.min = dt.time().minute();
+    d.sec = dt.time().second() + dt.time().msec() / 1000.0;
+    return d;
+}
+
+[[noreturn]] void fail(const QString& path, const char* why)
+{
+    throw Error(QStringLiteral("Erro ao gerar a planilha %1.").arg(path), QString::fromUtf8(why));
+}
+
+} // namespace
+
+void exportSpreadsheet(RowSource& rows, const QString& path, const QString& sheetName)
+{
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* wb = workbook_new(file.constData());
+    if (!wb)
+        fail(path, "workbook_new");
+    const QByteArray name = sheetName.toUtf8();
+    lxw_worksheet* ws = workbook_add_worksheet(wb, name.constData());
+    lxw_format* dateFmt = workbook_add_format(wb);
+    format_set_num_format(dateFmt, "dd/mm/yyyy");
+    lxw_format* dateTimeFmt = workbook_add_format(wb);
+    format_set_num_format(dateTimeFmt, "dd/mm/yyyy hh:mm:ss");
+
+    const int fields = rows.fieldCount();
+    for (int c = 0; c < fields; ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c), rows.displayName(c).toUtf8().constData(), nullptr);
+
+    lxw_row_t r = 1;
+    if (rows.first()) {
+        do {
+            for (int c = 0; c < fields; ++c) {
+                const QVariant v = rows.value(c);
+                const auto col = lxw_col_t(c);
+                if (v.isNull() || !v.isValid())
+                    continue;
+                switch (v.typeId()) {
+                case QMetaType::Double:
+                case QMetaType::Float:
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                case QMetaType::Short:
+                case QMetaType::UShort:
+                    worksheet_write_number(ws, r, col, v.toDouble(), nullptr);
+                    break;
+                case QMetaType::QDate: {
+                    lxw_datetime d = toLxw(QDateTime(v.toDate(), QTime(0, 0)));
+                    worksheet_write_datetime(ws, r, col, &d, dateFmt);
+                    break;
+                }
+                case QMetaType::QDateTime: {
+                    lxw_datetime d = toLxw(v.toDateTime());
+                    worksheet_write_datetime(ws, r, col, &d, dateTimeFmt);
+                    break;
+                }
+                default:
+                    worksheet_write_string(ws, r, col, rows.displayText(c).toUtf8().constData(), nullptr);
+                    break;
+                }
+            }
+            ++r;
+        } while (rows.next());
+    }
+    const lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR)
+        fail(path, lxw_strerror(err));
+}
+
+} // namespace cg::report
