@@ -1,0 +1,367 @@
+#include "platform/http/HttpClient.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+#include <curl/curl.h>
+
+namespace cg {
+namespace {
+
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlGlobal() { curl_global_cleanup(); }
+};
+
+void ensureCurl()
+{
+    static CurlGlobal global;
+}
+
+struct Received {
+    QByteArray body;
+    QList<QByteArray> headers;
+    QByteArray statusLine;
+};
+
+size_t onBody(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<Received*>(user)->body.append(data, qsizetype(size * count));
+    return size * count;
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* r = static_cast<Received*>(user);
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.startsWith("HTTP/")) {   // a new answer (interim answers come before the last one)
+        r->statusLine = line;
+        r->headers.clear();
+    } else if (!line.isEmpty()) {
+        r->headers.append(line);
+    }
+    return size * count;
+}
+
+struct Slist {
+    curl_slist* list = nullptr;
+    ~Slist() { curl_slist_free_all(list); }
+    void add(const QByteArray& line) { list = curl_slist_append(list, line.constData()); }
+};
+
+struct Blob {
+    QByteArray data;
+    curl_blob blob() { return curl_blob{data.data(), size_t(data.size()), CURL_BLOB_COPY}; }
+};
+
+bool isPem(const QByteArray& data) { return data.contains("-----BEGIN"); }
+
+QByteArray headerName(const QByteArray& line)
+{
+    const int colon = line.indexOf(':');
+    return (colon < 0 ? line : line.left(colon)).trimmed();
+}
+
+// Secrets carried in the JSON members, form fields and query values named here.
+const QByteArrayList& secretFieldNames()
+{
+    static const QByteArrayList names{"access_token", "refresh_token", "id_token", "client_secret",
+                                      "password", "senha", "token", "secret", "api_key"};
+    return names;
+}
+
+QString redirectTarget(const QString& current, const QByteArray& locationHeader)
+{
+    QString loc = QString::fromUtf8(locationHeader);
+    const int semi = loc.indexOf(';');
+    if (semi >= 0)
+        loc.truncate(semi);
+    loc = loc.trimmed();
+    if (loc.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        loc.prepend(QLatin1String("//"));   // a host without scheme: the current scheme applies
+    return QUrl(current).resolved(QUrl(loc)).toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+QByteArray HttpResponse::header(const QByteArray& name) const
+{
+    for (const QByteArray& line : headers) {
+        if (headerName(line).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(line.indexOf(':') + 1).trimmed();
+    }
+    return {};
+}
+
+HttpClient::HttpClient() { ensureCurl(); }
+HttpClient::~HttpClient() = default;
+
+void HttpClient::log(int level, const QString& line) const
+{
+    if (log_)
+        log_(level, line);
+}
+
+HttpResponse HttpClient::send(const HttpRequest& request)
+{
+    HttpRequest current = request;
+    HttpResponse response = sendOnce(current);
+    int redirects = 0;
+    while (response.completed && redirects < settings_.maxRedirects
+           && (response.status == 301 || response.status == 302 || response.status == 303
+               || response.status == 307)) {
+        const QByteArray location = response.header("Location");
+        if (location.isEmpty())
+            break;
+        const QString target = redirectTarget(current.url, location);
+        if (!sameOrigin(current.url, target)) {
+            // Not followed: the request's credentials would reach another origin, or leave TLS.
+            log(2, QStringLiteral("  Redirect recusado (outra origem): ") + maskUrl(target));
+            response.refusedRedirect = target;
+            break;
+        }
+        ++redirects;
+        log(3, QStringLiteral("  Redirect: ") + QString::number(redirects));
+        const int status = response.status;
+        current.url = target;
+        if (status == 303 || ((status == 301 || status == 302) && current.method == "POST")) {
+            current.method = "GET";
+            current.body.clear();
+            current.contentType.clear();
+        }
+        response = sendOnce(current);
+    }
+    response.redirects = redirects;
+    return response;
+}
+
+HttpResponse HttpClient::sendOnce(const HttpRequest& request)
+{
+    HttpResponse response;
+    response.method = request.method;
+    response.url = request.url;
+
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response.errorCode = CURLE_FAILED_INIT;
+        response.error = QStringLiteral("libcurl não pôde ser iniciada");
+        return response;
+    }
+    std::unique_ptr<CURL, void (*)(CURL*)> guard(curl, curl_easy_cleanup);
+
+    const QByteArray url = request.url.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    const long connectMs = settings_.connectTimeoutMs > 0 ? settings_.connectTimeoutMs
+                                                          : DefaultConnectTimeoutMs;
+    const long totalMs = settings_.timeoutMs > 0 ? settings_.timeoutMs : DefaultTimeoutMs;
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connectMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
+    if (settings_.decompress)
+        curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+
+    const QByteArray caFile = settings_.caFile.toLocal8Bit();
+    if (!caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+
+    // Client certificate
+    Blob certBlob, keyBlob;
+    const QByteArray certFile = (settings_.pkcs12File.isEmpty() ? settings_.certificateFile
+                                                                : settings_.pkcs12File).toLocal8Bit();
+    const QByteArray keyFile = settings_.keyFile.toLocal8Bit();
+    if (!settings_.pkcs12.isEmpty() || !settings_.pkcs12File.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "P12");
+        if (!settings_.pkcs12.isEmpty()) {
+            certBlob.data = settings_.pkcs12;
+            curl_blob b = certBlob.blob();
+            curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &b);
+        } else {
+            curl_easy_setopt(curl, CURLOPT_SSLCERT, certFile.constData());
+        }
+    } else {
+        if (!settings_.certificate.isEmpty()) {
+            certBlob.data = settings_.certificate;
+            curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, isPem(certBlob.data) ? "PEM" : "DER");
+            curl_blob b = certBlob.blob();
+            curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &b);
+        } else if (!certFile.isEmpty()) {
+            curl_easy_setopt(curl, CURLOPT_SSLCERT, certFile.constData());
+        }
+        if (!settings_.key.isEmpty()) {
+            keyBlob.data = settings_.key;
+            curl_easy_setopt(curl, CURLOPT_SSLKEYTYPE, isPem(keyBlob.data) ? "PEM" : "DER");
+            curl_blob b = keyBlob.blob();
+            curl_easy_setopt(curl, CURLOPT_SSLKEY_BLOB, &b);
+        } else if (!keyFile.isEmpty()) {
+            curl_easy_setopt(curl, CURLOPT_SSLKEY, keyFile.constData());
+        }
+    }
+    const QByteArray keyPassword = settings_.keyPassword;
+    if (!keyPassword.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_KEYPASSWD, keyPassword.constData());
+    if (!settings_.certificateFile.isEmpty() || !settings_.keyFile.isEmpty())
+        log(4, QStringLiteral("\r\nHttp.Sock.SSL.PrivateKeyFile: ") + settings_.keyFile
+                   + QStringLiteral("\r\nHttp.Sock.SSL.CertificateFile: ")
+                   + settings_.certificateFile);
+
+    // Proxy: only the one configured; environment proxies are not used.
+    const QByteArray proxy = settings_.proxyHost.trimmed().isEmpty()
+        ? QByteArray()
+        : (settings_.proxyHost.trimmed()
+           + (settings_.proxyPort.trimmed().isEmpty() ? QString()
+                                                      : QLatin1Char(':') + settings_.proxyPort.trimmed()))
+              .toUtf8();
+    const QByteArray proxyUser = settings_.proxyUser.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
+    if (!proxy.isEmpty() && !proxyUser.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, settings_.proxyPassword.constData());
+    }
+
+    // Headers
+    QList<QByteArray> lines;
+    if (!settings_.basicUser.isEmpty())
+        lines.append("Authorization: Basic "
+                     + (settings_.basicUser.toUtf8() + ':' + settings_.basicPassword).toBase64());
+    else if (!settings_.bearerToken.isEmpty())
+        lines.append("Authorization: Bearer " + settings_.bearerToken);
+    lines.append(request.headers);
+    if (!request.contentType.isEmpty())
+        lines.append("Content-Type: " + request.contentType);
+    Slist headers;
+    for (const QByteArray& line : lines)
+        headers.add(line);
+    headers.add("Expect:");   // no 100-continue round trip
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+
+    // Method and body
+    const QByteArray method = request.method.toUpper();
+    if (method == "GET" && request.body.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.constData());
+        if (method != "POST")
+            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.constData());
+    }
+
+    log(3, QStringLiteral("  Req.Headers:\r\n") + maskHeaders(lines));
+    if (!request.body.isEmpty())
+        log(3, QStringLiteral("  Req.Body:\r\n") + QString::fromUtf8(maskBody(request.body)));
+
+    Received received;
+    char errorText[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &received);
+
+    const CURLcode code = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    response.status = int(status);
+    response.headers = received.headers;
+    response.body = received.body;
+    const QList<QByteArray> parts = received.statusLine.split(' ');
+    if (parts.size() > 2)
+        response.statusText = received.statusLine.mid(parts[0].size() + parts[1].size() + 2);
+    if (code == CURLE_OK) {
+        response.completed = true;
+    } else {
+        response.errorCode = int(code);
+        response.error = QString::fromUtf8(*errorText ? errorText : curl_easy_strerror(code));
+        log(4, QStringLiteral("  Sock.LastError: ") + QString::number(int(code)));
+        log(2, QStringLiteral("  Erro: ") + response.error);
+    }
+    if (response.status > 0) {
+        log(2, response.statusText.isEmpty()
+                   ? QStringLiteral("  ResultCode:") + QString::number(response.status)
+                   : QStringLiteral("  ResultCode: ") + QString::number(response.status)
+                         + QStringLiteral(" - ") + QString::fromUtf8(response.statusText));
+        log(4, QStringLiteral("  Resp.Headers:\r\n") + maskHeaders(response.headers));
+    }
+    if (settings_.decompress && !response.header("Content-Encoding").isEmpty())
+        log(3, QStringLiteral("    Decompress Content"));
+    if (!response.body.isEmpty())
+        log(3, QStringLiteral("Resp.Body:\r\n") + QString::fromUtf8(maskBody(response.body)));
+    return response;
+}
+
+bool isSecretName(const QByteArray& name)
+{
+    const QByteArray n = name.trimmed().toLower();
+    if (n == "authorization" || n == "proxy-authorization" || n == "cookie" || n == "set-cookie")
+        return true;
+    return n.contains("token") || n.contains("secret") || n.contains("password")
+        || n.contains("senha") || n.contains("api-key") || n.contains("apikey");
+}
+
+QByteArray maskHeaderLine(const QByteArray& line)
+{
+    const int colon = line.indexOf(':');
+    if (colon < 0 || !isSecretName(line.left(colon)))
+        return line;
+    return line.left(colon + 1) + (line.size() > colon + 1 && line[colon + 1] == ' ' ? " ***" : "***");
+}
+
+QString maskHeaders(const QList<QByteArray>& lines)
+{
+    QStringList out;
+    for (const QByteArray& line : lines)
+        out.append(QString::fromUtf8(maskHeaderLine(line)));
+    return out.join(QStringLiteral("\r\n"));
+}
+
+QByteArray maskBody(const QByteArray& body)
+{
+    QString text = QString::fromUtf8(body);
+    const QString names = QString::fromLatin1(secretFieldNames().join('|'));
+    // JSON members: "name" : "value" or "name" : value
+    static const QRegularExpression json(
+        QStringLiteral("(\"(?:%1)\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\s]+)").arg(names),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(json, QStringLiteral("\\1\"***\""));
+    // Form fields: name=value
+    static const QRegularExpression form(QStringLiteral("(^|&)((?:%1)=)[^&]*").arg(names),
+                                         QRegularExpression::CaseInsensitiveOption);
+    text.replace(form, QStringLiteral("\\1\\2***"));
+    return text.toUtf8();
+}
+
+QString maskUrl(const QString& url)
+{
+    const int q = url.indexOf(QLatin1Char('?'));
+    if (q < 0)
+        return url;
+    return url.left(q + 1) + QString::fromUtf8(maskBody(url.mid(q + 1).toUtf8()));
+}
+
+QByteArray percentEncode(const QString& text)
+{
+    return text.toUtf8().toPercentEncoding();
+}
+
+QString percentDecode(const QByteArray& text)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(text));
+}
+
+bool sameOrigin(const QString& a, const QString& b)
+{
+    const QUrl x(a), y(b);
+    if (!x.isValid() || !y.isValid() || x.host().isEmpty())
+        return false;
+    const QString scheme = x.scheme().toLower();
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
+    return scheme == y.scheme().toLower()
+        && x.host().compare(y.host(), Qt::CaseInsensitive) == 0
+        && x.port(defaultPort) == y.port(defaultPort);
+}
+
+} // namespace cg

@@ -1,0 +1,117 @@
+#pragma once
+// The one HTTP(S) client of the library, over libcurl. Every outside service goes through it.
+//
+// - Server certificates and host names are always verified (a CA file may be given).
+// - Every request has a finite connect and total time-out.
+// - Redirects (301, 302, 303, 307) are followed by this client itself, and only to the same
+//   origin (scheme, host and port), so credentials in the headers never reach another host and an
+//   HTTPS call never continues over plain HTTP. Any other redirect is returned as the answer.
+// - gzip and deflate answers are decompressed.
+// - Every call can be written to a log sink; header values, form fields, JSON members and query
+//   values that carry credentials are written as "***".
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace cg {
+
+struct HttpRequest {
+    QByteArray method = "GET";
+    QString url;
+    QList<QByteArray> headers;   // raw header lines, "Name: value"
+    QByteArray body;             // sent as is; text bodies are UTF-8
+    QByteArray contentType;      // Content-Type of the body, when given
+};
+
+struct HttpResponse {
+    bool completed = false;      // an HTTP answer was received
+    int status = 0;              // status code of the last answer (0 when none)
+    QByteArray statusText;       // reason phrase of the last answer
+    QList<QByteArray> headers;   // header lines of the last answer, without the status line
+    QByteArray body;             // body of the last answer, decompressed
+    QByteArray method;           // method of the last request sent
+    QString url;                 // URL of the last request sent
+    int redirects = 0;           // redirects followed
+    QString refusedRedirect;     // a redirect target that was not followed, when any
+    int errorCode = 0;           // transport error number (0 = none)
+    QString error;               // transport error text
+
+    // Value of the first header of that name (case-insensitive), trimmed; empty when absent.
+    QByteArray header(const QByteArray& name) const;
+};
+
+struct HttpSettings {
+    // Trust
+    QString caFile;                 // PEM bundle to verify servers with; empty = the system's
+    // Client certificate for mutual TLS: a PKCS#12 file or content, or a certificate and a key
+    // (file or content, PEM or DER). The password opens the PKCS#12 or the key.
+    QString pkcs12File;
+    QByteArray pkcs12;
+    QString certificateFile;
+    QByteArray certificate;
+    QString keyFile;
+    QByteArray key;
+    QByteArray keyPassword;
+    // Proxy (empty host = direct connection, environment proxies ignored)
+    QString proxyHost;
+    QString proxyPort;
+    QString proxyUser;
+    QByteArray proxyPassword;
+    // Time-outs in milliseconds; values of 0 or less fall back to the defaults.
+    int connectTimeoutMs = 30000;
+    int timeoutMs = 90000;
+    // Authentication added as an Authorization header (basic wins over bearer when both are set).
+    QString basicUser;
+    QByteArray basicPassword;
+    QByteArray bearerToken;
+    // Redirects followed at most (same origin only).
+    int maxRedirects = 11;
+    bool decompress = true;
+};
+
+class HttpClient {
+public:
+    // Log sink: a level (2 = calls and results, 3 = headers and bodies, 4 = transport detail) and
+    // one line (may hold CR LF inside).
+    using LogSink = std::function<void(int level, const QString& line)>;
+
+    static constexpr int DefaultConnectTimeoutMs = 30000;
+    static constexpr int DefaultTimeoutMs = 90000;
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    HttpSettings& settings() { return settings_; }
+    const HttpSettings& settings() const { return settings_; }
+    void setLogSink(LogSink sink) { log_ = std::move(sink); }
+
+    // Sends the request and follows same-origin redirects. Never throws for transport failures:
+    // they come back with `completed` false and the error filled.
+    HttpResponse send(const HttpRequest& request);
+
+private:
+    HttpResponse sendOnce(const HttpRequest& request);
+    void log(int level, const QString& line) const;
+
+    HttpSettings settings_;
+    LogSink log_;
+};
+
+// Masking of credentials for logs.
+bool isSecretName(const QByteArray& name);
+QByteArray maskHeaderLine(const QByteArray& line);
+QString maskHeaders(const QList<QByteArray>& lines);     // joined by CR LF
+QByteArray maskBody(const QByteArray& body);              // JSON members and form fields
+QString maskUrl(const QString& url);                      // query values
+
+// Percent-encoding of a text as UTF-8 (unreserved characters kept) and its reverse.
+QByteArray percentEncode(const QString& text);
+QString percentDecode(const QByteArray& text);
+
+// True when both URLs have the same scheme, host and port.
+bool sameOrigin(const QString& a, const QString& b);
+
+} // namespace cg

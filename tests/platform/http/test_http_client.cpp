@@ -1,0 +1,237 @@
+#include "platform/http/HttpClient.h"
+#include "tests/platform/http/peer/HttpsPeer.h"
+
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+using cgtest::HttpsPeer;
+using cgtest::PeerRequest;
+using cgtest::PeerResponse;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        pki = new cgtest::TestPki;
+        server = pki->issue("server", "127.0.0.1", {"IP:127.0.0.1", "localhost"});
+        client = pki->issue("client", "cliente-pix", {}, true);
+    }
+    static void TearDownTestSuite() { delete pki; }
+
+    static void trust(cg::HttpClient& c) { c.settings().caFile = pki->caFile(); }
+
+    static inline cgtest::TestPki* pki = nullptr;
+    static inline QString server, client;
+};
+
+PeerResponse echo(const PeerRequest& r)
+{
+    return PeerResponse::json(200, "{\"ok\":true}");
+}
+
+TEST_F(HttpClientTest, SendsMethodHeadersBodyAndAuthentication)
+{
+    HttpsPeer peer(server, echo);
+    struct Case {
+        QByteArray method, body;
+        QString basicUser;
+        QByteArray basicPassword, bearer, expectedAuthorization;
+    } cases[] = {
+        {"GET", "", "", "", "", ""},
+        {"POST", "grant_type=client_credentials", "id", "s3cr3t", "", "Basic aWQ6czNjcjN0"},
+        {"PUT", "{\"valor\":\"Ação\"}", "", "", "tok123", "Bearer tok123"},
+        {"PATCH", "{\"status\":\"X\"}", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        peer.clearRequests();
+        cg::HttpClient http;
+        trust(http);
+        http.settings().basicUser = c.basicUser;
+        http.settings().basicPassword = c.basicPassword;
+        http.settings().bearerToken = c.bearer;
+        cg::HttpRequest req;
+        req.method = c.method;
+        req.url = peer.origin() + "/api/x?a=1";
+        req.headers = {"x-correlationID: abc"};
+        req.body = c.body;
+        req.contentType = c.body.isEmpty() ? QByteArray() : "application/json";
+        const cg::HttpResponse resp = http.send(req);
+        ASSERT_TRUE(resp.completed) << resp.error.toStdString();
+        EXPECT_EQ(resp.status, 200);
+        EXPECT_EQ(resp.statusText, "OK");
+        EXPECT_EQ(resp.body, "{\"ok\":true}");
+        EXPECT_EQ(resp.header("content-type"), "application/json");
+        const auto seen = peer.requests();
+        ASSERT_EQ(seen.size(), 1);
+        EXPECT_EQ(seen[0].method, c.method);
+        EXPECT_EQ(seen[0].target, "/api/x?a=1");
+        EXPECT_EQ(seen[0].body, c.body);
+        EXPECT_EQ(seen[0].header("Authorization"), c.expectedAuthorization);
+        EXPECT_EQ(seen[0].header("x-correlationID"), "abc");
+        EXPECT_TRUE(seen[0].header("Expect").isEmpty());
+    }
+}
+
+TEST_F(HttpClientTest, FollowsRedirectsOnlyWithinTheOrigin)
+{
+    HttpsPeer other(server, echo);
+    HttpsPeer plain(echo);
+    int chain = 0;
+    HttpsPeer peer(server, [&](const PeerRequest& r) {
+        if (r.target == "/same")
+            return PeerResponse::redirect(302, "/final;x=1");
+        if (r.target == "/see-other")
+            return PeerResponse::redirect(303, "final");
+        if (r.target == "/other")
+            return PeerResponse::redirect(307, other.origin().toUtf8() + "/stolen");
+        if (r.target == "/downgrade")
+            return PeerResponse::redirect(301, plain.origin().toUtf8() + "/stolen");
+        if (r.target.startsWith("/chain"))
+            return PeerResponse::redirect(302, "/chain" + QByteArray::number(++chain));
+        return PeerResponse::json(200, r.method + " " + r.body);
+    });
+    struct Case {
+        QByteArray path;
+        int status, redirects, peerRequests;
+        QByteArray body;
+        bool refused;
+    } cases[] = {
+        {"/same", 200, 1, 2, "GET ", false},          // POST answered by 302 goes on as GET
+        {"/see-other", 200, 1, 2, "GET ", false},
+        {"/other", 307, 0, 1, "", true},              // another port is another origin
+        {"/downgrade", 301, 0, 1, "", true},          // never from HTTPS to HTTP
+        {"/chain", 302, 11, 12, "", false},           // the twelfth redirect is not followed
+    };
+    for (const Case& c : cases) {
+        peer.clearRequests();
+        cg::HttpClient http;
+        trust(http);
+        http.settings().bearerToken = "segredo";
+        cg::HttpRequest req{"POST", peer.origin() + c.path, {}, "corpo", "text/plain"};
+        const cg::HttpResponse resp = http.send(req);
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_TRUE(resp.completed);
+        EXPECT_EQ(resp.status, c.status);
+        EXPECT_EQ(resp.redirects, c.redirects);
+        EXPECT_EQ(peer.requests().size(), c.peerRequests);
+        EXPECT_EQ(resp.body, c.body);
+        EXPECT_EQ(!resp.refusedRedirect.isEmpty(), c.refused);
+    }
+    EXPECT_TRUE(other.requests().isEmpty());   // the token never reached the other host
+    EXPECT_TRUE(plain.requests().isEmpty());
+    EXPECT_EQ(peer.requests().constLast().header("Authorization"), "Bearer segredo");
+}
+
+TEST_F(HttpClientTest, RefusesServersItCannotTrust)
+{
+    cgtest::TestPki foreign(QStringLiteral("Outra CA"));
+    const QString untrusted = foreign.issue("server", "127.0.0.1", {"IP:127.0.0.1"});
+    const QString wrongName = pki->issue("wrongname", "outro.invalid", {"outro.invalid"});
+    for (const QString& cert : {untrusted, wrongName}) {
+        HttpsPeer peer(cert, echo);
+        cg::HttpClient http;
+        trust(http);
+        const cg::HttpResponse resp = http.send({"GET", peer.origin() + "/", {}, {}, {}});
+        EXPECT_FALSE(resp.completed);
+        EXPECT_EQ(resp.errorCode, CURLE_PEER_FAILED_VERIFICATION) << resp.error.toStdString();
+        EXPECT_TRUE(peer.requests().isEmpty());
+    }
+}
+
+TEST_F(HttpClientTest, GivesUpOnAServerThatNeverAnswers)
+{
+    cgtest::SilentPeer silent;
+    cg::HttpClient http;
+        trust(http);
+    http.settings().timeoutMs = 300;
+    const cg::HttpResponse resp =
+        http.send({"GET", QStringLiteral("https://127.0.0.1:%1/").arg(silent.port()), {}, {}, {}});
+    EXPECT_FALSE(resp.completed);
+    EXPECT_EQ(resp.errorCode, CURLE_OPERATION_TIMEDOUT);
+}
+
+TEST_F(HttpClientTest, PresentsTheClientCertificate)
+{
+    HttpsPeer peer(server, echo, pki->caFile());
+    QFile crt(client + ".crt"), key(client + ".key");
+    ASSERT_TRUE(crt.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+    const QByteArray crtPem = crt.readAll(), keyPem = key.readAll();
+    const QString p12 = pki->pkcs12("client", "senha-p12");
+    QFile p12File(p12);
+    ASSERT_TRUE(p12File.open(QIODevice::ReadOnly));
+    const QByteArray p12Bytes = p12File.readAll();
+
+    using Setup = std::function<void(cg::HttpSettings&)>;
+    const QList<QPair<const char*, Setup>> cases{
+        {"none", [](cg::HttpSettings&) {}},
+        {"PEM files", [&](cg::HttpSettings& s) { s.certificateFile = client + ".crt"; s.keyFile = client + ".key"; }},
+        {"PEM contents", [&](cg::HttpSettings& s) { s.certificate = crtPem; s.key = keyPem; }},
+        {"PKCS#12 file", [&](cg::HttpSettings& s) { s.pkcs12File = p12; s.keyPassword = "senha-p12"; }},
+        {"PKCS#12 content", [&](cg::HttpSettings& s) { s.pkcs12 = p12Bytes; s.keyPassword = "senha-p12"; }},
+    };
+    for (const auto& [name, setup] : cases) {
+        SCOPED_TRACE(name);
+        peer.clearRequests();
+        cg::HttpClient http;
+        trust(http);
+        setup(http.settings());
+        const cg::HttpResponse resp = http.send({"GET", peer.origin() + "/", {}, {}, {}});
+        ASSERT_TRUE(resp.completed) << resp.error.toStdString();
+        ASSERT_EQ(peer.requests().size(), 1);
+        EXPECT_EQ(peer.requests()[0].clientCommonName,
+                  QString(name) == "none" ? QString() : QStringLiteral("cliente-pix"));
+    }
+}
+
+TEST_F(HttpClientTest, DecompressesDeflatedAnswers)
+{
+    const QByteArray text = QByteArray("{\"nome\":\"José\"}").repeated(50);
+    HttpsPeer peer(server, [&](const PeerRequest&) {
+        PeerResponse r = PeerResponse::json(200, qCompress(text).mid(4));   // zlib stream
+        r.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+        return r;
+    });
+    cg::HttpClient http;
+        trust(http);
+    const cg::HttpResponse resp = http.send({"GET", peer.origin() + "/", {}, {}, {}});
+    ASSERT_TRUE(resp.completed) << resp.error.toStdString();
+    EXPECT_EQ(resp.body, text);
+}
+
+TEST_F(HttpClientTest, LogsEveryCallWithoutSecrets)
+{
+    HttpsPeer peer(server, [](const PeerRequest&) {
+        return PeerResponse::json(200, R"({"access_token" : "tok-XYZ", "refresh_token":"ref-XYZ", "expires_in":300})");
+    });
+    QStringList lines;
+    cg::HttpClient http;
+        trust(http);
+    http.settings().basicUser = "cliente";
+    http.settings().basicPassword = "pw-XYZ";
+    http.setLogSink([&](int, const QString& line) { lines.append(line); });
+    http.send({"POST", peer.origin() + "/token", {"x-sandbox-token: sbx-XYZ", "Authorization:Bearer brr-XYZ"},
+               "grant_type=client_credentials&client_id=cliente&client_secret=sec-XYZ",
+               "application/x-www-form-urlencoded"});
+    const QString log = lines.join('\n');
+    EXPECT_FALSE(log.contains("XYZ")) << log.toStdString();
+    EXPECT_FALSE(log.contains(QByteArray("cliente:pw").toBase64()));
+    for (const char* masked : {"client_secret=***", "\"access_token\" : \"***\"", "\"refresh_token\":\"***\"",
+                               "x-sandbox-token: ***", "Authorization:***", "Authorization: ***"})
+        EXPECT_TRUE(log.contains(masked)) << masked;
+    EXPECT_TRUE(log.contains("client_id=cliente"));
+    EXPECT_TRUE(log.contains("  ResultCode: 200 - OK"));
+}
+
+TEST(HttpHelpers, OriginsAndEncoding)
+{
+    EXPECT_TRUE(cg::sameOrigin("https://h.example/a", "https://H.example:443/b?c"));
+    EXPECT_FALSE(cg::sameOrigin("https://h.example/a", "http://h.example/a"));
+    EXPECT_FALSE(cg::sameOrigin("https://h.example/a", "https://h.example:8443/a"));
+    EXPECT_FALSE(cg::sameOrigin("https://h.example/a", "https://g.example/a"));
+    EXPECT_EQ(cg::percentEncode(QStringLiteral("São Paulo&x=1")), "S%C3%A3o%20Paulo%26x%3D1");
+    EXPECT_EQ(cg::percentDecode("S%C3%A3o%20Paulo"), QStringLiteral("São Paulo"));
+}
+
+} // namespace
