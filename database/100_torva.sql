@@ -1,0 +1,145 @@
+-- Schema TORVA: configuration, audit log, the session's scratch tables (host parameters, IN lists),
+-- the users' rights and the session routines. Objects belong to the schema owner.
+SET ROLE :"owner";
+
+-- The session's own key: the backend's process id and start time. A later backend that reuses the
+-- pid has another start time, so rows left by an ended session never show in a new one, and no
+-- session can take another's key (it is not a setting the session could change). Read with the
+-- owner's right to see every session's start, so the key stays the same after SET ROLE.
+CREATE FUNCTION torva.sessao_atual() RETURNS text
+LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT format('%s@%s', a.pid, extract(epoch FROM a.backend_start))
+    FROM pg_stat_get_activity(pg_backend_pid()) a
+$$;
+
+-- Rows of the per-session scratch tables live here, out of the users' reach; each scratch table is
+-- a view that shows, takes and deletes only the rows of the current session.
+CREATE SCHEMA torva_sessao;
+
+-- Connection parameters the host leaves for the library ("*BDE*" rows), per session.
+CREATE TABLE torva_sessao.torva_session (
+  sessao  text NOT NULL DEFAULT torva.sessao_atual(),
+  name    varchar(100),
+  c_value varchar(4000),
+  n_value numeric
+);
+CREATE INDEX torva_session_sessao ON torva_sessao.torva_session (sessao, n_value);
+CREATE VIEW torva.torva_session WITH (security_barrier) AS
+  SELECT name, c_value, n_value
+    FROM torva_sessao.torva_session
+   WHERE sessao = torva.sessao_atual()
+  WITH CASCADED CHECK OPTION;
+
+-- Lists of values handed to queries (IN lists), per session.
+CREATE TABLE torva_sessao.clausula_in (
+  sessao   text NOT NULL DEFAULT torva.sessao_atual(),
+  chave    integer NOT NULL,
+  numero   numeric,
+  data     timestamp(0),
+  caracter varchar(4000)
+);
+CREATE INDEX clausula_in_sessao ON torva_sessao.clausula_in (sessao, chave);
+CREATE VIEW torva.clausula_in WITH (security_barrier) AS
+  SELECT chave, numero, data, caracter
+    FROM torva_sessao.clausula_in
+   WHERE sessao = torva.sessao_atual()
+  WITH CASCADED CHECK OPTION;
+
+-- The installation's configuration: one row.
+CREATE TABLE torva.config_torva (
+  layout_romaneio_ordem_compra varchar(30),
+  layout_pesagem_carcaca       varchar(30),
+  recibo_titulo_pagar          numeric(1),
+  imprime_recibo_pagar         varchar(30),
+  aprovacao_pagamento          numeric(1),
+  utiliza_replicacao_dados     numeric(1),
+  utiliza_academico            numeric(1),
+  ativa_log_auditoria          numeric(1),
+  calculo_faturamento          varchar(30),
+  plano_contas_unificado       numeric(1),
+  moeda_nacional               numeric,
+  moeda_estrangeira1           numeric,
+  moeda_estrangeira2           numeric,
+  data_sistema_custo_ne        timestamp(0),
+  validar_cnpj_cpf             numeric(1),
+  empenho_a_vista              varchar(30),
+  empenho_a_prazo              varchar(30)
+);
+
+-- Audit log: one row per logged action.
+CREATE TABLE torva.log_torva (
+  usuario    varchar(30),
+  data       timestamp(0),
+  form       varchar(100),
+  action     varchar(30),
+  observacao varchar(4000)
+);
+CREATE INDEX log_torva_data ON torva.log_torva (data);
+
+-- The users' restrictions on the windows' records (1 = forbidden); a user without a row has none.
+-- Kept by the administrator; the users only read their own through PKG_TORVA.
+CREATE TABLE torva.restricao_usuario (
+  usuario   varchar(30) PRIMARY KEY,
+  no_insert numeric(1) NOT NULL DEFAULT 0,
+  no_update numeric(1) NOT NULL DEFAULT 0,
+  no_delete numeric(1) NOT NULL DEFAULT 0
+);
+
+-- The companies each user may work for. Kept by the administrator.
+CREATE TABLE torva.usuario_empresa (
+  usuario        varchar(30) NOT NULL,
+  codigo_empresa numeric NOT NULL,
+  PRIMARY KEY (usuario, codigo_empresa)
+);
+
+-- 1 when the session's user may work for the company, else 0.
+CREATE FUNCTION torva.permissao_empresa(p_codigo_empresa double precision) RETURNS numeric
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN EXISTS (SELECT 1 FROM torva.usuario_empresa u
+                            WHERE u.usuario = session_user
+                              AND u.codigo_empresa = p_codigo_empresa) THEN 1 ELSE 0 END::numeric
+$$;
+
+-- The companies the session's user may work for.
+CREATE VIEW torva.empresas_permitidas AS
+  SELECT u.codigo_empresa FROM torva.usuario_empresa u WHERE u.usuario = session_user;
+
+-- The digits of a text (NULL when there are none, as the ERP's server answers).
+CREATE FUNCTION torva.so_numero(p_texto text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT nullif(regexp_replace(p_texto, '[^0-9]', '', 'g'), '')
+$$;
+
+-- Session language and formats: dates typed as text read day first (dd/mm/yyyy), dates come back
+-- in ISO form.
+CREATE FUNCTION torva.set_nls_parameters() RETURNS void
+LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM set_config('datestyle', 'ISO, DMY', false);
+END $$;
+
+-- The one-row table, in the schema and on the search path. Updating it (the library refreshes a
+-- row with "UPDATE DUAL SET DUMMY = DUMMY") succeeds and changes nothing.
+CREATE VIEW torva.dual AS SELECT 'X'::varchar(1) AS dummy;
+CREATE VIEW public.dual AS SELECT 'X'::varchar(1) AS dummy;
+CREATE FUNCTION torva.dual_inalterada() RETURNS trigger
+LANGUAGE plpgsql AS $$
+BEGIN
+  RETURN NEW;
+END $$;
+CREATE TRIGGER dual_inalterada INSTEAD OF UPDATE ON torva.dual
+  FOR EACH ROW EXECUTE FUNCTION torva.dual_inalterada();
+CREATE TRIGGER dual_inalterada INSTEAD OF UPDATE ON public.dual
+  FOR EACH ROW EXECUTE FUNCTION torva.dual_inalterada();
+
+GRANT SELECT, INSERT, UPDATE, DELETE ON torva.torva_session, torva.clausula_in TO torva_user;
+GRANT SELECT ON torva.config_torva, torva.empresas_permitidas TO torva_user;
+GRANT SELECT, UPDATE ON torva.dual, public.dual TO torva_user;
+GRANT SELECT, INSERT ON torva.log_torva TO torva_user;
+
+-- The database users, as the ERP's server lists them: name, id and creation (not kept here).
+CREATE VIEW public.all_users AS
+  SELECT r.rolname::varchar(128) AS username, r.oid::bigint::numeric AS user_id, NULL::timestamp(0) AS created
+    FROM pg_catalog.pg_roles r
+   WHERE r.rolcanlogin;
+GRANT SELECT ON public.all_users TO torva_user;

@@ -1,0 +1,17 @@
+-- Schema TORVA_PCP: the companies' production lines.
+SET ROLE :"owner";
+
+CREATE TABLE torva_pcp.linha_producao (
+  id_linha_producao          numeric PRIMARY KEY,
+  codigo_empresa             numeric NOT NULL REFERENCES torva_fis.empresa,
+  descricao                  varchar(100) NOT NULL,
+  ativa                      numeric(1) NOT NULL DEFAULT 1,
+  tipo_processo              varchar(1) NOT NULL DEFAULT 'M',
+  pesagem_item_recebimento   numeric(1) NOT NULL DEFAULT 0,
+  utiliza_integ_api_vellumor numeric(1) NOT NULL DEFAULT 0
+);
+CREATE INDEX linha_producao_empresa ON torva_pcp.linha_producao (codigo_empresa);
+CREATE SEQUENCE torva_pcp.sq_linha_producao;
+
+GRANT SELECT ON torva_pcp.linha_producao TO torva_user;
+GRANT USAGE, SELECT ON torva_pcp.sq_linha_producao TO torva_user;
