@@ -1,0 +1,118 @@
+#include "bank_slips/bsCodBar.h"
+
+#include "bank_slips/bsBancoRegra.h"
+#include "bank_slips/bsCobranca.h"
+#include "bank_slips/bsFuncoes.h"
+#include "platform/core/Errors.h"
+
+#include <QLocale>
+
+namespace {
+
+// Largest value of the ten-digit value field: 99.999.999,99.
+constexpr qint64 kCentavosMaximos = 9999999999LL;
+
+QString valorEmReais(const Currency& valor)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor.ToDouble(), 'f', 2);
+}
+
+QString campoValor(const TbsTitulo& titulo)
+{
+    const qint64 centavos = titulo.ValorDocumento.ToCents();
+    if (centavos < 0 || centavos > kCentavosMaximos)
+        throw cg::Error(QStringLiteral("O valor do documento (%1) não cabe no código de barras "
+                                       "(de 0,00 a 99.999.999,99)")
+                            .arg(valorEmReais(titulo.ValorDocumento)));
+    return QStringLiteral("%1").arg(centavos, 10, 10, QChar(u'0'));
+}
+
+bool somenteDigitos(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString bsMontarCodigoBarra(TbsTitulo& titulo)
+{
+    const QString banco =
+        FormatarCampo(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0');
+    const QString fator = FormatarCampo(CalcularFatorVencimento(titulo.DataVencimento), 4, false, u'0');
+    const QString valor = campoValor(titulo);
+    const QString campoLivre = bsCampoLivreCodigoBarra(titulo);
+    // A free field of any other shape would shift the code or put letters into it.
+    if (campoLivre.size() != 25 || !somenteDigitos(campoLivre))
+        throw cg::Error(QStringLiteral("O campo livre do código de barras do banco %1 deve ter 25 "
+                                       "dígitos e tem \"%2\"")
+                            .arg(banco, campoLivre));
+    titulo.ChaveASBACE = banco == u"021" ? campoLivre : QString();
+
+    const QString juntos = banco + u'9' + fator + valor + campoLivre;
+    QString dv = CalcularModulo11(juntos, 9, false);
+    if (dv == u"0")
+        dv = QStringLiteral("1");
+    return juntos.left(4) + dv + juntos.mid(4);
+}
+
+QString TbsCobCodBar::LinhaDigitavel() const
+{
+    const QString c1 = Codigo.mid(0, 4) + Codigo.mid(19, 5);
+    const QString c2 = Codigo.mid(24, 10);
+    const QString c3 = Codigo.mid(34, 10);
+    const QString f1 = c1 + CalcularModulo10(c1);
+    const QString f2 = c2 + CalcularModulo10(c2);
+    const QString f3 = c3 + CalcularModulo10(c3);
+    return f1.mid(0, 5) + u'.' + f1.mid(5, 5) + u' ' + f2.mid(0, 5) + u'.' + f2.mid(5, 6) + u' '
+        + f3.mid(0, 5) + u'.' + f3.mid(5, 6) + u' ' + Codigo.mid(4, 1) + u' ' + Codigo.mid(5, 14);
+}
+
+QString TbsCobCodBar::GetPadraoBarras() const
+{
+    static const char* const kDigitos[10] = {"00110", "10001", "01001", "11000", "00101",
+                                             "10100", "01100", "00011", "10010", "01010"};
+    if (!somenteDigitos(Codigo))
+        return QStringLiteral("Erro");
+    QString digitos = Codigo;
+    if (digitos.size() % 2 != 0)
+        digitos.prepend(u'0');
+    QString padrao = QStringLiteral("0000");
+    padrao.reserve(4 + digitos.size() * 5 + 3);
+    for (qsizetype i = 0; i + 1 < digitos.size(); i += 2) {
+        const char* barras = kDigitos[digitos.at(i).unicode() - u'0'];
+        const char* espacos = kDigitos[digitos.at(i + 1).unicode() - u'0'];
+        for (int k = 0; k < 5; ++k) {
+            padrao += QLatin1Char(barras[k]);
+            padrao += QLatin1Char(espacos[k]);
+        }
+    }
+    padrao += QStringLiteral("100");
+    return padrao;
+}
+
+QImage TbsCobCodBar::Imagem() const
+{
+    const QString padrao = GetPadraoBarras();
+    int largura = 0;
+    for (QChar c : padrao)
+        largura += c == u'1' ? 3 : (c == u'0' ? 1 : 0);
+    // "Erro" has no narrow or wide element, so its picture has no width: the word cannot show.
+    if (largura == 0)
+        return QImage(0, 50, QImage::Format_RGB32);
+    QImage imagem(largura, 50, QImage::Format_RGB32);
+    const QRgb preto = qRgb(0, 0, 0);
+    const QRgb branco = qRgb(255, 255, 255);
+    int x = 0;
+    for (qsizetype i = 0; i < padrao.size(); ++i) {
+        const int passo = padrao.at(i) == u'1' ? 3 : 1;
+        const QRgb cor = i % 2 == 0 ? preto : branco;
+        for (int dx = 0; dx < passo; ++dx)
+            for (int y = 0; y < 50; ++y)
+                imagem.setPixel(x + dx, y, cor);
+        x += passo;
+    }
+    return imagem;
+}

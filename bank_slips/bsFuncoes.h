@@ -1,0 +1,39 @@
+#pragma once
+// Text and check-digit helpers shared by the whole bank-slip component: the fixed-width field
+// formatter of every bank rule and bank file, the module-10 and module-11 check digits, the
+// due-date factor of the bar code and the edit-mask formatter of the slip layouts.
+#include <QChar>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// The text in a field of `largura` characters: upper-cased, trimmed, with accented letters
+// reduced to their base letter and any other unusual character turned into a blank. Left-aligned
+// keeps the first characters and fills on the right; right-aligned keeps the last characters and
+// fills on the left. A fill that is not a letter or digit becomes a blank.
+QString FormatarCampo(const QString& texto, int largura, bool alinharEsquerda, QChar preenchimento);
+
+// Module-10 check digit (weights 2, 1 from the right, digits of the products added), as one
+// digit of text. A character that is not a digit raises an error.
+QString CalcularModulo10(const QString& digitos);
+
+// Module-11 check digit with the weights 2 to `base` from the right; "0" when 11 - r is above 9.
+// With `somenteResto` the remainder itself (0 to 10) is returned. A non-digit raises an error.
+QString CalcularModulo11(const QString& digitos, int base = 9, bool somenteResto = false);
+
+// Due-date factor of the bar code, as decimal text: days since 22/02/2025 plus 1000, or for
+// earlier dates days since 07/10/1997. A date whose factor does not fit the bar code's four
+// digits (before 08/10/1997 or after 13/10/2049) is refused.
+QString CalcularFatorVencimento(const QDateTime& data);
+
+// The text through an edit mask ("!000\.000\.000\-00;0; "): "0", "9", "#", "L", "l", "A", "a",
+// "C", "c" take the next character of the text, a character after a backslash is written as it
+// stands, ";0" says the text carries no literals, the character after the second ";" fills the
+// positions the text does not reach, and "!" puts those positions in front.
+QString AplicarMascara(const QString& texto, const QString& mascara);
+
+// The text without leading and trailing blanks and control characters.
+QString bsAparar(const QString& texto);
+
+// The zero date of the component: a date-time that was never set counts as 30/12/1899.
+QDate bsDataOuZero(const QDateTime& data);
