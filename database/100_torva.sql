@@ -118,10 +118,13 @@ BEGIN
   PERFORM set_config('datestyle', 'ISO, DMY', false);
 END $$;
 
--- The one-row table, in the schema and on the search path. Updating it (the library refreshes a
--- row with "UPDATE DUAL SET DUMMY = DUMMY") succeeds and changes nothing.
-CREATE VIEW torva.dual AS SELECT 'X'::varchar(1) AS dummy;
-CREATE VIEW public.dual AS SELECT 'X'::varchar(1) AS dummy;
+-- The one-row table, in the schema and on the search path, with the session user's id as the
+-- pseudo-column UID ("select uid ... from dual"; the same id as in ALL_USERS). Updating it (the
+-- library refreshes a row with "UPDATE DUAL SET DUMMY = DUMMY") succeeds and changes nothing.
+CREATE VIEW torva.dual AS
+  SELECT 'X'::varchar(1) AS dummy,
+         (SELECT r.oid::bigint::numeric FROM pg_catalog.pg_roles r WHERE r.rolname = session_user) AS uid;
+CREATE VIEW public.dual AS SELECT * FROM torva.dual;
 CREATE FUNCTION torva.dual_inalterada() RETURNS trigger
 LANGUAGE plpgsql AS $$
 BEGIN

@@ -18,6 +18,15 @@ TEST(Cluster, OracleFunctionsAndSchemasAreThere)
 TEST(Cluster, WrongPasswordDoesNotConnect)
 {
     cgtest::TestDatabase db;
-    EXPECT_THROW(db.connect(db.cluster().buyer, db.cluster().buyerPassword + "x"), std::runtime_error);
-    EXPECT_NO_THROW(db.connect(db.cluster().buyer, db.cluster().buyerPassword));
+    const cgtest::Cluster& c = db.cluster();
+    const std::pair<QString, QString> users[] = {
+        {c.owner, c.ownerPassword}, {c.buyer, c.buyerPassword}, {c.approver, c.approverPassword}};
+    for (const auto& [user, password] : users) {
+        SCOPED_TRACE(user.toStdString());
+        EXPECT_THROW(db.connect(user, password + "x"), std::runtime_error);
+        EXPECT_THROW(db.connect(user, QString()), std::runtime_error);
+        EXPECT_NO_THROW(db.connect(user, password));
+    }
+    // The library's role cannot log in by itself.
+    EXPECT_THROW(db.connect(QStringLiteral("torva_user"), c.rolePassword), std::runtime_error);
 }

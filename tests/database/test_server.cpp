@@ -228,7 +228,7 @@ TEST(ServerRoutines, AnswerAsTheLibraryExpects)
         {"SELECT torva.so_numero('12.345.678/0001-90')", "12345678000190"},
         {"SELECT NVL(torva.so_numero('abc'), 'nulo')", "nulo"},
         {"SELECT to_char('05/03/2026'::timestamp, 'YYYY-MM-DD')", "2026-03-05"},
-        {"SELECT count(*) FROM all_users WHERE username = session_user AND user_id > 0", "1"},
+        {"SELECT count(*) FROM all_users u, dual d WHERE u.username = session_user AND u.user_id = d.uid", "1"},
         {"SELECT count(*) FROM all_users WHERE username = lower(session_user)", "0"},
     };
     for (const Case& k : cases)
