@@ -1,0 +1,52 @@
+#pragma once
+// TF_FiltroGlobal2: the filter dialog of the list windows. The user fills a grid of criteria
+// (connector, column, operator, one or two values); on OK the lines of the list's query after
+// "/* Clausula WHERE */" are rewritten and the query is reopened.
+//
+// The SQL is built by the functions below: only a column name of the list's result (as a quoted
+// identifier) and the typed values written as literals of the column's type reach the SQL.
+#include "platform/db/Param.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct CriterioFiltro {
+    QString conector;   // "E" or "OU"
+    QString campo;
+    QString operador;   // one of OperadoresFiltro()
+    QString valor1;
+    QString valor2;
+};
+
+struct ColunaFiltro {
+    QString nome;
+    cg::FieldType tipo = cg::ftString;
+};
+
+// The operators of the criteria grid (sorted).
+const QStringList& OperadoresFiltro();
+
+// A criterion that cannot become SQL. `data` marks an unreadable date ("Data Inválida!" box);
+// the others end as a failed test ("Erro no Critério de Seleção!").
+struct CriterioInvalido {
+    bool data = false;
+};
+
+// The literal of the typed value for a column of that type: text quoted with inner quotes
+// doubled, a date as TO_DATE('dd/mm/yyyy', 'DD-MM-YYYY'), a number only when it reads as one.
+// Throws CriterioInvalido.
+QString LiteralFiltro(const QString& valor, cg::FieldType tipo);
+
+// One line per criterion (the first without connector), preceded by the WHERE marker and
+// "WHERE ". Empty for no criteria. Throws CriterioInvalido.
+QStringList LinhasCriterio(const QList<CriterioFiltro>& criterios, const QList<ColunaFiltro>& colunas);
+
+struct SqlFiltro {
+    QStringList sql;     // the list's new SQL
+    QStringList teste;   // the statement that tests it (returns no row)
+};
+// The list's SQL rewritten with the criteria: the old condition (from the last WHERE marker) is
+// dropped, the ordering tail (from the last ORDER BY marker) kept. Throws CriterioInvalido.
+SqlFiltro MontaSqlFiltro(const QStringList& linhas, const QList<CriterioFiltro>& criterios,
+                         const QList<ColunaFiltro>& colunas);

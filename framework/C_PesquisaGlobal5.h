@@ -1,0 +1,60 @@
+#pragma once
+// TF_PesquisaGlobal5: the lookup dialog. `Open` shows the rows of a SELECT in a read-only grid,
+// lets the user narrow them by a search on one column and returns one column of the chosen row
+// (a null QVariant on cancel). One instance lives as long as the library.
+//
+// The SQL it runs is built by the functions below (also used by the other lookup dialogs): the
+// caller's SELECT wrapped between the marker lines, the search condition with its value always
+// bound as the parameter :PESQUISA_VALOR, and the ordering by a column title.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Style of a lookup dialog.
+enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
+
+// Case mode of a search.
+enum class ModoPesquisa { Maiusculas, Minusculas, Identico };
+
+inline const QString kMarcadorWhere = QStringLiteral("/* Clausula WHERE */");
+inline const QString kMarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
+inline const QString kParametroPesquisa = QStringLiteral("PESQUISA_VALOR");
+
+// The name as a quoted identifier: in double quotes, an inner double quote doubled.
+QString IdentificadorSql(const QString& nome);
+
+// The text without leading and trailing blanks and control characters.
+QString SemBrancos(const QString& texto);
+
+// The lines of the wrapped lookup query (step 1 of Open).
+QStringList SqlPesquisa(const QString& sql, const QString& orderField);
+
+// Operators of the search, in the order of TF_PesquisaGlobal5.
+const QStringList& OperadoresPesquisa();
+
+// The comparison after the column expression for the operator: "LIKE :PESQUISA_VALOR" or
+// "= :PESQUISA_VALOR" and so on. Throws cg::Error for an unknown operator.
+QString Predicado(const QString& operador, const QString& valor);
+// The value bound for the operator: the LIKE patterns get their % signs.
+QString ValorPredicado(const QString& operador, const QString& valor);
+
+// The text converted for the case mode (upper or lower case of every letter, accented ones too).
+QString ValorPorModo(const QString& texto, ModoPesquisa modo);
+
+struct CondicaoPesquisa {
+    QString linha;   // "WHERE <expression> <predicate>"
+    QString valor;   // the value to bind to :PESQUISA_VALOR
+};
+// The search condition on the column (a name from the result's field list).
+CondicaoPesquisa MontaCondicaoPesquisa(const QString& coluna, const QString& operador,
+                                       const QString& texto, ModoPesquisa modo);
+
+// Replaces the lines from the last WHERE marker up to the last ORDER BY marker by the marker and
+// the condition line (an ordering chosen before stays).
+void AplicaCondicaoPesquisa(QStringList& linhas, const QString& linhaCondicao);
+
+// Replaces the last ORDER BY marker and what follows by the marker and "ORDER BY" the column.
+void AplicaOrdenacao(QStringList& linhas, const QString& coluna);
+
+// Position of the last field named ROWID (any case), -1 when none.
+int PosicaoRowid(const QStringList& campos);

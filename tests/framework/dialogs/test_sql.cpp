@@ -1,0 +1,253 @@
+// The SQL that the lookups and filters build, without a window.
+#include "framework/C_FiltroGlobal.h"
+#include "framework/C_FiltroGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "platform/core/Errors.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+QString s(const char* text) { return QString::fromUtf8(text); }
+}
+
+TEST(LookupSql, WrapsTheSelectBetweenTheMarkers)
+{
+    EXPECT_EQ(SqlPesquisa(s("SELECT CODIGO \"Código\" FROM ESPECIE"), s("  Descrição ")),
+              (QStringList{s("SELECT * FROM ("), s("SELECT CODIGO \"Código\" FROM ESPECIE"), s(") PESQUISA"),
+                           s("/* Clausula WHERE */"), s("/* Clausula ORDER BY */"), s("ORDER BY \"Descrição\"")}));
+    EXPECT_EQ(SqlPesquisa(s("SELECT 1 FROM DUAL"), s(" ")).size(), 5);
+}
+
+TEST(LookupSql, SearchConditionBindsTheValue)
+{
+    struct Case { const char* coluna; const char* op; const char* texto; ModoPesquisa modo; const char* linha; const char* valor; };
+    const Case cases[] = {
+        {"Descrição", "Contendo", " joão\t", ModoPesquisa::Maiusculas,
+         "WHERE UPPER(CAST(\"Descrição\" AS VARCHAR)) LIKE :PESQUISA_VALOR", "%JOÃO%"},
+        {"Nome", "Iniciado", "ÁGUA", ModoPesquisa::Minusculas,
+         "WHERE LOWER(CAST(\"Nome\" AS VARCHAR)) LIKE :PESQUISA_VALOR", "água%"},
+        {"Nome", "Finalizado", "Boi", ModoPesquisa::Identico,
+         "WHERE CAST(\"Nome\" AS VARCHAR) LIKE :PESQUISA_VALOR", "%Boi"},
+        {"Código", ">=", "5", ModoPesquisa::Identico, "WHERE \"Código\" >= :PESQUISA_VALOR", "5"},
+        {"Có\"d", "<>", "x') or 1=1 --", ModoPesquisa::Identico,
+         "WHERE \"Có\"\"d\" <> :PESQUISA_VALOR", "x') or 1=1 --"},
+        {"Nome", "=", "", ModoPesquisa::Maiusculas, "WHERE UPPER(CAST(\"Nome\" AS VARCHAR)) = :PESQUISA_VALOR", ""},
+    };
+    for (const Case& c : cases) {
+        const CondicaoPesquisa r = MontaCondicaoPesquisa(s(c.coluna), s(c.op), s(c.texto), c.modo);
+        EXPECT_EQ(r.linha, s(c.linha)) << c.coluna << ' ' << c.op;
+        EXPECT_EQ(r.valor, s(c.valor)) << c.coluna << ' ' << c.op;
+    }
+    EXPECT_THROW(Predicado(s("DROP"), s("x")), cg::Error);
+}
+
+TEST(LookupSql, SearchesAndOrderingsReplaceOnlyTheirOwnLines)
+{
+    QStringList sql = SqlPesquisa(s("SELECT * FROM T"), {});
+    AplicaCondicaoPesquisa(sql, s("WHERE A"));
+    AplicaOrdenacao(sql, s("Nome"));
+    AplicaCondicaoPesquisa(sql, s("WHERE B"));
+    EXPECT_EQ(sql, (QStringList{s("SELECT * FROM ("), s("SELECT * FROM T"), s(") PESQUISA"), s("/* Clausula WHERE */"),
+                                s("WHERE B"), s("/* Clausula ORDER BY */"), s("ORDER BY \"Nome\"")}));
+    AplicaOrdenacao(sql, s("Código"));
+    EXPECT_EQ(sql.mid(4), (QStringList{s("WHERE B"), s("/* Clausula ORDER BY */"), s("ORDER BY \"Código\"")}));
+    EXPECT_EQ(PosicaoRowid({s("rowid"), s("A"), s("RowId"), s("B")}), 2);
+    EXPECT_EQ(PosicaoRowid({s("A")}), -1);
+}
+
+namespace {
+const QList<ColunaFiltro> kColunas{{s("NOME"), cg::ftString}, {s("CODIGO"), cg::ftInteger},
+                                   {s("DATA"), cg::ftDateTime}, {s("PESO"), cg::ftFloat}};
+CriterioFiltro crit(const char* con, const char* campo, const char* op, const char* v1, const char* v2 = "")
+{
+    return {s(con), s(campo), s(op), s(v1), s(v2)};
+}
+}
+
+TEST(FilterSql, CriteriaLinesQuoteAndTypeEveryValue)
+{
+    EXPECT_EQ(LinhasCriterio({crit("E", "NOME", "CONTENDO", "O'BRIEN"), crit("OU", "CODIGO", "DENTRO", "1, 2, 3"),
+                              crit("E", "DATA", "ENTRE", "01/01/2024", " 31/01/2024 ")},
+                             kColunas),
+              (QStringList{s("/* Clausula WHERE */"), s("WHERE "), s("  \"NOME\" LIKE '%O''BRIEN%'"),
+                           s("OR  \"CODIGO\" IN (1,2,3)"),
+                           s("AND  \"DATA\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/01/2024', 'DD-MM-YYYY')")}));
+
+    struct Case { CriterioFiltro c; const char* linha; };
+    const Case cases[] = {
+        {crit("OU", "NOME", "IGUAL", "x') or 1=1 --"), "  \"NOME\" = 'x'') or 1=1 --'"},
+        {crit("E", "NOME", "DENTRO", "'A','B'"), "  \"NOME\" IN ('A','B')"},
+        {crit("E", "NOME", "DENTRO", "A, B"), "  \"NOME\" IN ('A','B')"},
+        {crit("E", "nome", "INICIADO", " JO"), "  \"NOME\" LIKE 'JO%'"},
+        {crit("E", "NOME", "FINALIZADO", "SA"), "  \"NOME\" LIKE '%SA'"},
+        {crit("E", "PESO", "MAIOR IGUAL", "-12.5"), "  \"PESO\" >= -12.5"},
+        {crit("E", "CODIGO", "DIFERENTE", "7"), "  \"CODIGO\" <> 7"},
+        {crit("E", "CODIGO", "MENOR", "7"), "  \"CODIGO\" < 7"},
+        {crit("E", "DATA", "MAIOR", "05/03/2024"), "  \"DATA\" > TO_DATE('05/03/2024', 'DD-MM-YYYY')"},
+        {crit("E", "DATA", "NULO", "ignorado"), "  \"DATA\" IS NULL "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LinhasCriterio({c.c}, kColunas).value(2), s(c.linha)) << c.linha;
+}
+
+TEST(FilterSql, RefusedCriteria)
+{
+    struct Case { CriterioFiltro c; bool data; };
+    const Case cases[] = {
+        {crit("E", "CODIGO", "CONTENDO", "5"), false},
+        {crit("E", "CODIGO", "IGUAL", "1 OR 1=1"), false},
+        {crit("E", "CODIGO", "DENTRO", "1, 2); DELETE FROM T; --"), false},
+        {crit("E", "NAO_EXISTE", "IGUAL", "1"), false},
+        {crit("E", "NOME\" = 'x' OR \"NOME", "IGUAL", "1"), false},
+        {crit("E", "DATA", "IGUAL", "31/02/2024"), true},
+        {crit("E", "DATA", "ENTRE", "01/01/2024", "amanhã"), true},
+    };
+    for (const Case& c : cases) {
+        try {
+            LinhasCriterio({c.c}, kColunas);
+            ADD_FAILURE() << c.c.valor1.toStdString();
+        } catch (const CriterioInvalido& e) {
+            EXPECT_EQ(e.data, c.data) << c.c.valor1.toStdString();
+        }
+    }
+}
+
+TEST(FilterSql, RewritesTheConditionAndKeepsTheOrderingTail)
+{
+    const QStringList lista{s("SELECT NOME FROM T /*PRG# 1*/"), s("/* Clausula WHERE */"), s("WHERE "),
+                            s("  \"NOME\" = 'A'"), s("/* Clausula ORDER BY */"), s("ORDER BY NOME")};
+    const SqlFiltro f = MontaSqlFiltro(lista, {crit("E", "CODIGO", "IGUAL", "3")}, kColunas);
+    EXPECT_EQ(f.sql, (QStringList{s("SELECT NOME FROM T /*PRG# 1*/"), s("/* Clausula WHERE */"), s("WHERE "),
+                                  s("  \"CODIGO\" = 3"), s("/* Clausula ORDER BY */"), s("ORDER BY NOME")}));
+    EXPECT_EQ(f.teste.last(), s("AND 1 = 0"));
+    EXPECT_EQ(f.teste.size(), 5);
+
+    const SqlFiltro vazio = MontaSqlFiltro(lista, {}, kColunas);
+    EXPECT_EQ(vazio.sql, (QStringList{s("SELECT NOME FROM T /*PRG# 1*/"), s("/* Clausula ORDER BY */"), s("ORDER BY NOME")}));
+    EXPECT_EQ(vazio.teste, (QStringList{s("SELECT NOME FROM T /*PRG# 1*/"), s("WHERE 1 = 0")}));
+}
+
+TEST(OlderFilterSql, CriterionTextPassesOnlyColumnsAndLiterals)
+{
+    struct Case { const char* texto; const char* saida; };
+    const Case aceitos[] = {
+        {" \"NOME\" = 'O''BRIEN' AND ( codigo >= 10 OR \"PESO\" < 2.5 )",
+         "\"NOME\" = 'O''BRIEN' AND ( \"CODIGO\" >= 10 OR \"PESO\" < 2.5 )"},
+        {"\"DATA\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/01/2024', 'DD-MM-YYYY')",
+         "\"DATA\" BETWEEN TO_DATE ( '01/01/2024' , 'DD-MM-YYYY' ) AND TO_DATE ( '31/01/2024' , 'DD-MM-YYYY' )"},
+        {"nome like '%x'') or 1=1 --%' and data is not null", "\"NOME\" LIKE '%x'') or 1=1 --%' AND \"DATA\" IS NOT NULL"},
+    };
+    for (const Case& c : aceitos)
+        EXPECT_EQ(CondicaoSegura(s(c.texto), kColunas), s(c.saida));
+    const char* recusados[] = {
+        "NOME = 'A'; DELETE FROM T", "1 = 1 -- x", "NOME = 'A' /* x */", "pg_sleep(5) IS NULL",
+        "\"SENHA\" = 'x'", "NOME = 'sem fim", "CODIGO = 1e5", "NOME = (SELECT 1)",
+    };
+    for (const char* r : recusados)
+        EXPECT_THROW(CondicaoSegura(s(r), kColunas), cg::Error) << r;
+}
+
+TEST(OlderFilterSql, ComposesTheWrappedCommandAndTheOrderingPieces)
+{
+    const ComandoFiltro extra = MontaComandoFiltro(s("SELECT * FROM T"), s("  "), s("ATIVO = 1"), {}, kColunas);
+    EXPECT_EQ(extra.sql, s("SELECT * FROM ( SELECT * FROM T) X where (ATIVO = 1)"));
+    EXPECT_EQ(extra.teste, s("SELECT * FROM ( SELECT * FROM T) X where (ATIVO = 1) and 1 = 0"));
+
+    const ComandoFiltro ambos = MontaComandoFiltro(s("SELECT * FROM T"), s("codigo = 1"), s("ATIVO = 1"),
+                                                   {s("NOME"), s("DATA desc")}, kColunas);
+    EXPECT_EQ(ambos.sql, s("SELECT * FROM ( SELECT * FROM T) X where (\"CODIGO\" = 1) AND (ATIVO = 1)"
+                           "/* Clausula ORDER BY */ order by \"NOME\",\"DATA\" desc"));
+    const ComandoFiltro nada = MontaComandoFiltro(s("SELECT * FROM T"), {}, {}, {}, kColunas);
+    EXPECT_EQ(nada.teste, s("SELECT * FROM ( SELECT * FROM T) X where 1 = 0"));
+
+    EXPECT_EQ(PecaExpressao(kColunas[0], s("="), s(" O'BRIEN ")), s(" \"NOME\" = 'O''BRIEN'"));
+    EXPECT_EQ(PecaExpressao(kColunas[1], s(">"), s("1 or 1=1")), s(" \"CODIGO\" > '1 or 1=1'"));
+    EXPECT_EQ(PecaExpressao(kColunas[1], s(">"), {}), QString());
+    EXPECT_THROW(PecaExpressao(kColunas[2], s("="), s("32/01/2024")), CriterioInvalido);
+    EXPECT_EQ(PecaExpressaoLike(s("NOME"), 1, s(" d'a ")), s(" \"NOME\" like 'd''a%'"));
+    EXPECT_EQ(PecaExpressaoLike(s("NOME"), 2, s("x")), s(" \"NOME\" like '%x%'"));
+    EXPECT_EQ(PecaExpressaoLike(s("NOME"), 3, s("x")), s(" \"NOME\" like '%x'"));
+    EXPECT_EQ(PecaPeriodo(kColunas[1], s("1"), s("9")), s(" \"CODIGO\" BETWEEN 1 AND 9"));
+}
+
+TEST(OlderLookupSql, TitleClickTogglesTheDirectionAndKeepsTheCondition)
+{
+    const QString base = s("select CODIGO, NOME from T\nwhere NOME like :wordsearch\n");
+    const QString um = ReordenaSqlPesquisa(base, s("NOME"));
+    EXPECT_EQ(um.simplified(), s("select CODIGO, NOME from T where NOME like :wordsearch order by \"NOME\" ASC /* ORDER ASC */"));
+    const QString dois = ReordenaSqlPesquisa(um, s("NOME"));
+    EXPECT_EQ(dois.simplified(), s("select CODIGO, NOME from T where NOME like :wordsearch order by \"NOME\" DESC /* ORDER DESC */"));
+    EXPECT_TRUE(ReordenaSqlPesquisa(dois, s("NOME")).endsWith(s("order by \"NOME\" ASC /* ORDER ASC */")));
+    EXPECT_EQ(ReordenaSqlPesquisa(s("select * from T"), s("X")), s("select * from T order by \"X\" ASC /* ORDER ASC */"));
+}
+
+// The built statements on the real server: bound and quoted values find what they should and
+// change nothing.
+TEST(SqlOnTheServer, ValuesNeverChangeTheStatement)
+{
+    cgtest::TestDatabase db;
+    QSqlDatabase con = db.connectOwner();
+    QSqlQuery setup(con);
+    ASSERT_TRUE(setup.exec(s("CREATE TABLE pessoa (codigo numeric, nome varchar(40), data timestamp)")))
+        << setup.lastError().text().toStdString();
+    ASSERT_TRUE(setup.exec(s("INSERT INTO pessoa VALUES (1, 'JOÃO', '2024-01-31 00:00'), (2, 'O''BRIEN', '2024-01-31 10:00'),"
+                             "(3, 'MARIA', '2024-02-01'), (12, 'joana', NULL)")));
+    auto count = [&](const QStringList& lines, const QString& value = QString(), bool bind = false) {
+        QSqlQuery q(con);
+        if (!q.prepare(lines.join(QLatin1Char('\n')))) {
+            ADD_FAILURE() << q.lastError().text().toStdString();
+            return -1;
+        }
+        if (bind)
+            q.bindValue(QLatin1Char(':') + kParametroPesquisa, value);
+        if (!q.exec()) {
+            ADD_FAILURE() << q.lastError().text().toStdString();
+            return -1;
+        }
+        int n = 0;
+        while (q.next())
+            ++n;
+        return n;
+    };
+    const QString select = s("SELECT codigo \"Código\", nome \"Nome\" FROM pessoa");
+    struct Case { const char* coluna; const char* op; const char* texto; ModoPesquisa modo; int linhas; };
+    const Case lookups[] = {
+        {"Nome", "Contendo", "joão", ModoPesquisa::Maiusculas, 1},
+        {"Nome", "Iniciado", "jo", ModoPesquisa::Maiusculas, 2},
+        {"Nome", "Iniciado", "JOA", ModoPesquisa::Maiusculas, 1},
+        {"Nome", "Contendo", "x') or 1=1 --", ModoPesquisa::Maiusculas, 0},
+        {"Nome", "=", "x' or '1'='1", ModoPesquisa::Identico, 0},
+        {"Código", "Contendo", "2", ModoPesquisa::Maiusculas, 2},
+        {"Código", "=", "12", ModoPesquisa::Identico, 1},
+        {"Código", "<", "3", ModoPesquisa::Identico, 2},
+    };
+    for (const Case& c : lookups) {
+        QStringList sql = SqlPesquisa(select, s("Nome"));
+        const CondicaoPesquisa cond = MontaCondicaoPesquisa(s(c.coluna), s(c.op), s(c.texto), c.modo);
+        AplicaCondicaoPesquisa(sql, cond.linha);
+        EXPECT_EQ(count(sql, cond.valor, true), c.linhas) << c.coluna << ' ' << c.op << ' ' << c.texto;
+    }
+
+    const QStringList lista{s("SELECT * FROM pessoa"), s("/* Clausula WHERE */"), s("/* Clausula ORDER BY */"),
+                            s("ORDER BY codigo")};
+    const QList<ColunaFiltro> colunas{{s("codigo"), cg::ftFloat}, {s("nome"), cg::ftString}, {s("data"), cg::ftDateTime}};
+    struct Filtro { QList<CriterioFiltro> criterios; int linhas; };
+    const Filtro filtros[] = {
+        {{crit("E", "nome", "CONTENDO", "O'BRIEN")}, 1},
+        {{crit("E", "nome", "IGUAL", "x') or 1=1 --")}, 0},
+        {{crit("E", "codigo", "DENTRO", "1, 2, 3")}, 3},
+        {{crit("E", "data", "ENTRE", "01/01/2024", "31/01/2024")}, 1},
+        {{crit("E", "nome", "DENTRO", "'JOÃO', MARIA"), crit("OU", "data", "NULO", "")}, 3},
+    };
+    for (const Filtro& f : filtros) {
+        const SqlFiltro sql = MontaSqlFiltro(lista, f.criterios, colunas);
+        EXPECT_GE(count(sql.teste), 0) << sql.teste.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(count(sql.sql), f.linhas) << sql.sql.join(QLatin1Char(' ')).toStdString();
+    }
+    // CONTENDO on a number never reaches the server.
+    EXPECT_THROW(MontaSqlFiltro(lista, {crit("E", "codigo", "CONTENDO", "1")}, colunas), CriterioInvalido);
+    EXPECT_EQ(count({s("SELECT * FROM pessoa")}), 4);
+}
