@@ -1,0 +1,339 @@
+#include "platform/db/Database.h"
+
+#include "platform/core/Errors.h"
+#include "platform/db/Exec.h"
+#include "platform/db/Query.h"
+#include "platform/db/Values.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <libpq-fe.h>
+
+namespace cg {
+namespace {
+
+QHash<QString, Database*>& registry()
+{
+    static QHash<QString, Database*> r;
+    return r;
+}
+
+QString key(const QString& alias) { return alias.toCaseFolded(); }
+
+PGconn* pgOf(const QString& connection)
+{
+    if (connection.isEmpty())
+        return nullptr;
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    if (!db.isValid() || !db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn* const*>(h.constData());
+}
+
+std::unique_ptr<PGresult, decltype(&PQclear)> plain(PGconn* conn, const char* sql)
+{
+    return {PQexec(conn, sql), &PQclear};
+}
+
+} // namespace
+
+Database::Database(const QString& alias) { setDatabaseName(alias); }
+
+Database::~Database()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+    for (Query* q : dataSets_)
+        q->setDatabase(nullptr);
+    auto it = registry().find(key(alias_));
+    if (it != registry().end() && it.value() == this)
+        registry().erase(it);
+}
+
+Database* Database::byAlias(const QString& alias) { return registry().value(key(alias), nullptr); }
+
+Database& Database::require(const QString& alias)
+{
+    if (Database* db = byAlias(alias))
+        return *db;
+    throw Error(QStringLiteral("Banco de dados '%1' não encontrado.").arg(alias));
+}
+
+void Database::setDatabaseName(const QString& alias)
+{
+    auto it = registry().find(key(alias_));
+    if (!alias_.isEmpty() && it != registry().end() && it.value() == this)
+        registry().erase(it);
+    alias_ = alias;
+    if (!alias_.isEmpty())
+        registry().insert(key(alias_), this);
+}
+
+QString Database::ParamValue(const QString& name) const
+{
+    for (const QString& line : params_) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+void Database::setParamValue(const QString& name, const QString& value)
+{
+    for (QString& line : params_) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+            line = name + u'=' + value;
+            return;
+        }
+    }
+    params_ << name + u'=' + value;
+}
+
+void Database::Attach(std::uintptr_t handle)
+{
+    const auto* h = reinterpret_cast<const HostDatabaseHandle*>(handle);
+    if (!h || h->version != kHostDatabaseHandleVersion || h->size < sizeof(HostDatabaseHandle)
+        || !h->connectionName)
+        throw Error(QStringLiteral("Conexão de banco de dados do sistema inválida."));
+    Attach(QString::fromUtf8(h->connectionName));
+}
+
+void Database::Attach(const QString& connectionName)
+{
+    if (Connected())
+        Close();
+    if (!QSqlDatabase::contains(connectionName) || !pgOf(connectionName))
+        throw Error(QStringLiteral("Conexão de banco de dados do sistema inválida."),
+                    QStringLiteral("connection '%1' is not an open QPSQL connection").arg(connectionName));
+    connection_ = connectionName;
+    attached_ = true;
+    own_ = false;
+}
+
+void Database::Detach()
+{
+    if (!attached_)
+        return;
+    CloseDataSets();
+    connection_.clear();
+    attached_ = false;
+}
+
+void Database::Open()
+{
+    if (Connected())
+        return;
+    static QAtomicInt counter;
+    const QString name = QStringLiteral("cg_db_%1").arg(counter.fetchAndAddRelaxed(1));
+    // "SERVER NAME": [host[:port]/]database; the host may be a unix-socket folder.
+    const QString server = ParamValue(QStringLiteral("SERVER NAME")).trimmed();
+    QString host, database = server;
+    int port = -1;
+    const qsizetype slash = server.lastIndexOf(u'/');
+    if (slash >= 0) {
+        host = server.left(slash);
+        database = server.mid(slash + 1);
+        const qsizetype colon = host.lastIndexOf(u':');
+        bool ok = false;
+        const int p = colon >= 0 ? host.mid(colon + 1).toInt(&ok) : 0;
+        if (ok) {
+            port = p;
+            host.truncate(colon);
+        }
+    }
+    bool failed = false;
+    QString detail;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        if (!host.isEmpty())
+            db.setHostName(host);
+        if (port > 0)
+            db.setPort(port);
+        db.setDatabaseName(database);
+        db.setUserName(ParamValue(QStringLiteral("USER NAME")));
+        db.setPassword(ParamValue(QStringLiteral("PASSWORD")));
+        if (!db.open()) {
+            failed = true;
+            detail = db.lastError().text();
+        }
+    }
+    if (failed) {
+        QSqlDatabase::removeDatabase(name);
+        throw Error(QStringLiteral("Não foi possível conectar ao banco de dados."), detail);
+    }
+    connection_ = name;
+    own_ = true;
+    attached_ = false;
+    if (AfterConnect)
+        AfterConnect(*this);
+}
+
+void Database::Close()
+{
+    CloseDataSets();
+    if (own_) {
+        const QString name = connection_;
+        connection_.clear();
+        own_ = false;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.isValid())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    } else {
+        connection_.clear();
+        attached_ = false;
+    }
+    routineKinds_.clear();
+    fieldTypes_.clear();
+}
+
+bool Database::Connected() const { return pgOf(connection_) != nullptr; }
+
+void Database::EnsureConnected()
+{
+    if (Connected())
+        return;
+    if (attached_)
+        throw Error(QStringLiteral("A conexão de banco de dados do sistema foi fechada."));
+    Open();
+}
+
+PGconn* Database::handle() const { return pgOf(connection_); }
+
+void Database::requireConnected() const
+{
+    if (!Connected())
+        throw Error(QStringLiteral("Banco de dados '%1' não está conectado.").arg(alias_));
+}
+
+bool Database::InTransaction() const
+{
+    PGconn* c = handle();
+    if (!c)
+        return false;
+    const PGTransactionStatusType s = PQtransactionStatus(c);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
+}
+
+void Database::StartTransaction()
+{
+    EnsureConnected();
+    if (!InTransaction())
+        exec::raw(*this, "BEGIN");
+}
+
+void Database::Commit()
+{
+    requireConnected();
+    if (!InTransaction())
+        return;
+    auto r = plain(handle(), "COMMIT");
+    const QString status = QString::fromLatin1(PQcmdStatus(r.get()));
+    if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+        throw Error(QStringLiteral("Erro ao gravar a transação."), QString::fromUtf8(PQresultErrorMessage(r.get())));
+    if (status == QLatin1String("ROLLBACK"))
+        throw Error(QStringLiteral("A transação falhou e foi desfeita; nada foi gravado."));
+}
+
+void Database::Rollback()
+{
+    requireConnected();
+    if (InTransaction())
+        exec::raw(*this, "ROLLBACK");
+}
+
+QString Database::UserName() const
+{
+    PGconn* c = handle();
+    if (c)
+        return QString::fromUtf8(PQuser(c)).toUpper();
+    return ParamValue(QStringLiteral("USER NAME")).toUpper();
+}
+
+QList<Query*> Database::DataSets() const { return dataSets_; }
+
+void Database::CloseDataSets()
+{
+    const QList<Query*> open = dataSets_;
+    for (Query* q : open)
+        q->Close();
+}
+
+void Database::ExecuteDirect(const QString& sql)
+{
+    EnsureConnected();
+    sql::Translation tr;
+    sql::Step step;
+    step.statement.text = sql;
+    tr.steps.push_back(step);
+    int rows = 0;
+    exec::run(*this, tr, {}, &rows);
+}
+
+void Database::registerDataSet(Query* query)
+{
+    if (!dataSets_.contains(query))
+        dataSets_ << query;
+}
+
+void Database::unregisterDataSet(Query* query) { dataSets_.removeAll(query); }
+
+char Database::routineKind(const QString& schema, const QString& name)
+{
+    const QString k = schema.toLower() + u'.' + name.toLower();
+    auto it = routineKinds_.find(k);
+    if (it != routineKinds_.end())
+        return it.value();
+    const QByteArray s = schema.toLower().toUtf8(), n = name.toLower().toUtf8();
+    const char* values[2] = {n.constData(), s.constData()};
+    std::unique_ptr<PGresult, decltype(&PQclear)> r(
+        PQexecParams(handle(),
+                     "SELECT p.prokind FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n "
+                     "ON n.oid = p.pronamespace WHERE p.proname = $1 AND ($2 = '' OR n.nspname = $2) "
+                     "ORDER BY p.prokind LIMIT 1",
+                     2, nullptr, values, nullptr, nullptr, 0),
+        &PQclear);
+    char kind = 'f';
+    if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1)
+        kind = PQgetvalue(r.get(), 0, 0)[0];
+    routineKinds_.insert(k, kind);
+    return kind;
+}
+
+FieldType Database::fieldTypeOf(unsigned oid)
+{
+    const FieldType builtIn = values::typeOfOid(oid);
+    if (builtIn != FieldType::Unknown)
+        return builtIn;
+    auto it = fieldTypes_.find(oid);
+    if (it != fieldTypes_.end())
+        return it.value();
+    const QByteArray o = QByteArray::number(oid);
+    const char* values[1] = {o.constData()};
+    std::unique_ptr<PGresult, decltype(&PQclear)> r(
+        PQexecParams(handle(),
+                     "SELECT t.typcategory, coalesce(b.oid, 0), coalesce(b.typcategory, t.typcategory) "
+                     "FROM pg_catalog.pg_type t LEFT JOIN pg_catalog.pg_type b ON b.oid = t.typbasetype "
+                     "WHERE t.oid = $1::oid",
+                     1, nullptr, values, nullptr, nullptr, 0),
+        &PQclear);
+    FieldType type = FieldType::String;
+    if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1)
+        type = values::typeOfCategory(PQgetvalue(r.get(), 0, 2)[0],
+                                      static_cast<unsigned>(QByteArray(PQgetvalue(r.get(), 0, 1)).toUInt()));
+    fieldTypes_.insert(oid, type);
+    return type;
+}
+
+} // namespace cg

@@ -1,0 +1,112 @@
+#pragma once
+// A database connection known by an alias ("Data_Base"). It either runs on a connection that the
+// host opened in the same process (attach) or opens one of its own from its NAME=VALUE parameters,
+// after which its AfterConnect hook prepares the session. Transactions are the connection's own:
+// the state is read from the session, so it is shared with the host.
+#include "platform/db/Param.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+typedef struct pg_conn PGconn;
+
+namespace cg {
+
+class Query;
+
+// What the host passes as its database handle: a pointer to this struct, cast to a pointer-sized
+// integer. It names the host's open QPSQL QSqlDatabase connection in the same process.
+struct HostDatabaseHandle {
+    std::uint32_t version = 1;                     // kHostDatabaseHandleVersion
+    std::uint32_t size = sizeof(HostDatabaseHandle);
+    const char* connectionName = nullptr;          // UTF-8 QSqlDatabase connection name
+};
+constexpr std::uint32_t kHostDatabaseHandleVersion = 1;
+
+class Database {
+public:
+    // Registers the database under its alias (process-wide, looked up without regard to case).
+    explicit Database(const QString& alias = {});
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The database registered under the alias, nullptr when none; require() throws cg::Error.
+    static Database* byAlias(const QString& alias);
+    static Database& require(const QString& alias);
+
+    const QString& DatabaseName() const { return alias_; }
+    void setDatabaseName(const QString& alias);
+
+    // Connection parameters, NAME=VALUE lines. Names read by the layer when it connects on its own:
+    //   "SERVER NAME"  [host[:port]/]database  (host may be a unix-socket folder)
+    //   "USER NAME", "PASSWORD"
+    QStringList& Params() { return params_; }
+    const QStringList& Params() const { return params_; }
+    // The value of NAME (without regard to case), empty when absent.
+    QString ParamValue(const QString& name) const;
+    void setParamValue(const QString& name, const QString& value);
+
+    // Attaches to the host's open connection; never closes it. Throws cg::Error on a bad handle.
+    void Attach(std::uintptr_t handle);
+    void Attach(const QString& connectionName);
+    // Lets an attached connection go (it stays open for the host).
+    void Detach();
+    bool Attached() const { return attached_; }
+
+    // Connects on its own from the parameters, then runs AfterConnect. A failed login throws
+    // cg::Error. An error of AfterConnect propagates; the connection stays open.
+    void Open();
+    // Closes every query open on it, then logs off its own connection or detaches.
+    void Close();
+    bool Connected() const;
+    // Connects on its own when not connected (the first query on a closed database does so).
+    void EnsureConnected();
+    // Runs after the layer connected on its own (not after Attach).
+    std::function<void(Database&)> AfterConnect;
+
+    bool InTransaction() const;
+    // Starts a transaction only when none is open.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+
+    // The session's login user in upper case.
+    QString UserName() const;
+
+    // Queries open on this database.
+    QList<Query*> DataSets() const;
+    void CloseDataSets();
+
+    // Runs one statement text as it stands (no parameters, no rewrite); throws cg::Error.
+    void ExecuteDirect(const QString& sql);
+
+    // The connection (for the layer itself).
+    PGconn* handle() const;
+    // The QSqlDatabase connection name in use, empty when not connected.
+    QString connectionName() const { return connection_; }
+
+    // Internal: query registry and the server routine kinds ('p' procedure, 'f' function).
+    void registerDataSet(Query* query);
+    void unregisterDataSet(Query* query);
+    char routineKind(const QString& schema, const QString& name);
+    FieldType fieldTypeOf(unsigned oid);
+
+private:
+    void requireConnected() const;
+    QString alias_;
+    QStringList params_;
+    QString connection_;
+    bool attached_ = false;
+    bool own_ = false;
+    QList<Query*> dataSets_;
+    QHash<QString, char> routineKinds_;
+    QHash<unsigned, FieldType> fieldTypes_;
+};
+
+} // namespace cg

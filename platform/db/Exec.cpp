@@ -1,0 +1,221 @@
+#include "platform/db/Exec.h"
+
+#include "platform/core/Errors.h"
+#include "platform/db/Database.h"
+
+#include <libpq-fe.h>
+
+namespace cg::exec {
+namespace {
+
+Result wrap(PGresult* r) { return Result(r, &PQclear); }
+
+bool ok(const Result& r)
+{
+    const ExecStatusType s = PQresultStatus(r.get());
+    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK || s == PGRES_EMPTY_QUERY;
+}
+
+QString serverMessage(const Result& r, PGconn* conn)
+{
+    QString m = r ? QString::fromUtf8(PQresultErrorField(r.get(), PG_DIAG_MESSAGE_PRIMARY)) : QString();
+    if (m.isEmpty())
+        m = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return m;
+}
+
+QString fullMessage(const Result& r, PGconn* conn)
+{
+    QString m = r ? QString::fromUtf8(PQresultErrorMessage(r.get())).trimmed() : QString();
+    if (m.isEmpty())
+        m = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return m;
+}
+
+[[noreturn]] void fail(const QString& statement, const Result& r, PGconn* conn)
+{
+    throw Error(QStringLiteral("Erro no comando SQL: %1\n%2").arg(serverMessage(r, conn), statement.trimmed()),
+                fullMessage(r, conn));
+}
+
+PGconn* connectionOf(Database& db)
+{
+    db.EnsureConnected();
+    PGconn* c = db.handle();
+    if (!c)
+        throw Error(QStringLiteral("Banco de dados '%1' não está conectado.").arg(db.DatabaseName()));
+    return c;
+}
+
+bool inTransaction(PGconn* c)
+{
+    const PGTransactionStatusType s = PQtransactionStatus(c);
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
+}
+
+void control(PGconn* c, const char* sql)
+{
+    Result r = wrap(PQexec(c, sql));
+    if (!ok(r))
+        fail(QString::fromLatin1(sql), r, c);
+}
+
+// Transaction control sent through a query is run as it stands, never under a savepoint.
+bool isTransactionControl(const QString& text)
+{
+    static const char* const words[] = {"COMMIT", "ROLLBACK", "BEGIN", "START", "END", "SAVEPOINT",
+                                        "RELEASE", "ABORT"};
+    const QString first = text.trimmed().section(u' ', 0, 0).section(u';', 0, 0);
+    for (const char* w : words)
+        if (first.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+class Runner {
+public:
+    Runner(Database& db, const Binder& bind) : db_(db), bind_(bind), conn_(connectionOf(db)) {}
+
+    Result statement(const QString& text, const QStringList& names, bool untyped, bool protect)
+    {
+        std::vector<values::Wire> wires;
+        wires.reserve(static_cast<size_t>(names.size()));
+        for (const QString& n : names)
+            wires.push_back(bind_ ? bind_(n, untyped) : values::Wire{});
+        std::vector<const char*> data(wires.size());
+        std::vector<int> lengths(wires.size()), formats(wires.size());
+        std::vector<Oid> oids(wires.size());
+        for (size_t i = 0; i < wires.size(); ++i) {
+            data[i] = wires[i].null ? nullptr : wires[i].data.constData();
+            lengths[i] = static_cast<int>(wires[i].data.size());
+            formats[i] = wires[i].format;
+            oids[i] = wires[i].oid;
+        }
+        const bool savepoint = protect && inTransaction(conn_) && !isTransactionControl(text);
+        if (savepoint)
+            control(conn_, "SAVEPOINT cg_statement");
+        const QByteArray utf8 = text.toUtf8();
+        Result r = wrap(PQexecParams(conn_, utf8.constData(), static_cast<int>(wires.size()), oids.data(),
+                                     data.data(), lengths.data(), formats.data(), 0));
+        if (!ok(r)) {
+            if (savepoint) {
+                control(conn_, "ROLLBACK TO SAVEPOINT cg_statement");
+                control(conn_, "RELEASE SAVEPOINT cg_statement");
+            }
+            fail(text, r, conn_);
+        }
+        if (savepoint)
+            control(conn_, "RELEASE SAVEPOINT cg_statement");
+        return r;
+    }
+
+    // Runs the steps of a block; the caller keeps them atomic.
+    void steps(const std::vector<sql::Step>& list)
+    {
+        for (const sql::Step& s : list) {
+            switch (s.kind) {
+            case sql::Step::Run:
+                last_ = statement(s.statement.text, s.statement.params, false, false);
+                rows_ = affected(last_);
+                break;
+            case sql::Step::Call: {
+                const char kind = s.schema.isEmpty() && s.routine.isEmpty() ? 'f' : db_.routineKind(s.schema, s.routine);
+                const QString verb = kind == 'p' ? QStringLiteral("CALL ") : QStringLiteral("SELECT ");
+                last_ = statement(verb + s.statement.text, s.statement.params, true, false);
+                rows_ = 1;
+                break;
+            }
+            case sql::Step::Commit:
+            case sql::Step::Rollback:
+                // Ends the transaction and opens the next one, as the session goes on.
+                control(conn_, s.kind == sql::Step::Commit ? "COMMIT" : "ROLLBACK");
+                control(conn_, "BEGIN");
+                for (const char* name : savepoints_)
+                    control(conn_, (QByteArray("SAVEPOINT ") + name).constData());
+                break;
+            case sql::Step::Block:
+                if (!s.hasHandler) {
+                    steps(s.body);
+                    break;
+                }
+                control(conn_, "SAVEPOINT cg_handler");
+                savepoints_.push_back("cg_handler");
+                try {
+                    steps(s.body);
+                    savepoints_.pop_back();
+                    control(conn_, "RELEASE SAVEPOINT cg_handler");
+                } catch (const Error&) {
+                    savepoints_.pop_back();
+                    control(conn_, "ROLLBACK TO SAVEPOINT cg_handler");
+                    control(conn_, "RELEASE SAVEPOINT cg_handler");
+                    steps(s.handler);
+                }
+                break;
+            }
+        }
+    }
+
+    Result block(const sql::Translation& tr)
+    {
+        // The block is one unit: on its own transaction when none is open, else under a savepoint.
+        const bool outer = inTransaction(conn_);
+        control(conn_, outer ? "SAVEPOINT cg_block" : "BEGIN");
+        if (outer)
+            savepoints_.push_back("cg_block");
+        try {
+            steps(tr.steps);
+        } catch (...) {
+            if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+                if (outer) {
+                    control(conn_, "ROLLBACK TO SAVEPOINT cg_block");
+                    control(conn_, "RELEASE SAVEPOINT cg_block");
+                } else {
+                    control(conn_, "ROLLBACK");
+                }
+            }
+            throw;
+        }
+        control(conn_, outer ? "RELEASE SAVEPOINT cg_block" : "COMMIT");
+        return last_;
+    }
+
+    Result last_;
+    int rows_ = -1;
+
+private:
+    Database& db_;
+    const Binder& bind_;
+    PGconn* conn_;
+    std::vector<const char*> savepoints_; // open savepoints of the block, outermost first
+};
+
+} // namespace
+
+int affected(const Result& result)
+{
+    if (!result)
+        return -1;
+    const char* n = PQcmdTuples(result.get());
+    return n && *n ? atoi(n) : (PQresultStatus(result.get()) == PGRES_TUPLES_OK ? PQntuples(result.get()) : 0);
+}
+
+Result run(Database& db, const sql::Translation& tr, const Binder& bind, int* rowsAffected)
+{
+    *rowsAffected = -1;
+    if (tr.steps.empty())
+        return nullptr;
+    Runner runner(db, bind);
+    if (tr.block) {
+        Result r = runner.block(tr);
+        *rowsAffected = runner.rows_;
+        return r;
+    }
+    const sql::Step& s = tr.steps.front();
+    Result r = runner.statement(s.statement.text, s.statement.params, false, true);
+    *rowsAffected = affected(r);
+    return r;
+}
+
+void raw(Database& db, const char* sql) { control(connectionOf(db), sql); }
+
+} // namespace cg::exec

@@ -1,0 +1,33 @@
+#pragma once
+// Running translated statements on a database: parameters bound as typed values, a savepoint
+// around each statement inside an open transaction, blocks run as one unit, and errors turned into
+// cg::Error naming the statement. Internal to the dataset layer.
+#include "platform/db/OracleSql.h"
+#include "platform/db/Values.h"
+
+#include <functional>
+#include <memory>
+
+typedef struct pg_result PGresult;
+
+namespace cg {
+class Database;
+}
+
+namespace cg::exec {
+
+using Result = std::shared_ptr<PGresult>;
+// The value of a named parameter.
+using Binder = std::function<values::Wire(const QString& name, bool untyped)>;
+
+// Runs a translation; returns the result of its last statement (nullptr when nothing was sent) and
+// the rows it changed (-1 when nothing was sent).
+Result run(Database& db, const sql::Translation& translation, const Binder& bind, int* rowsAffected);
+
+// Sends a text as it stands (transaction control, session settings).
+void raw(Database& db, const char* sql);
+
+// The server's rows-affected count of a result (-1 when it has none).
+int affected(const Result& result);
+
+} // namespace cg::exec

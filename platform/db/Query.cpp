@@ -1,0 +1,859 @@
+#include "platform/db/Query.h"
+
+#include "platform/core/Errors.h"
+#include "platform/db/Database.h"
+#include "platform/db/Exec.h"
+#include "platform/db/OracleSql.h"
+#include "platform/db/Values.h"
+
+#include <libpq-fe.h>
+
+namespace cg {
+
+struct Query::Result {
+    exec::Result res;
+    std::vector<FieldType> types;
+};
+
+struct Query::Change {
+    std::vector<QVariant> cur;
+    std::vector<QVariant> old;
+    std::vector<char> marks;
+    UpdateStatus status = UpdateStatus::Unmodified;
+    quint64 seq = 0;
+};
+
+namespace {
+
+void fire(const Query::Event& e, Query& q)
+{
+    if (e)
+        e(q);
+}
+
+[[noreturn]] void notEditing()
+{
+    throw Error(QStringLiteral("O conjunto de dados não está em modo de edição ou inclusão."));
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+} // namespace
+
+Query::Query(QObject* parent) : QObject(parent)
+{
+    sql_.OnChange = [this] { sqlChanged(); };
+}
+
+Query::~Query()
+{
+    try {
+        if (state_ != dsInactive) {
+            // No events while dying: the owner may already be half gone.
+            state_ = dsInactive;
+            rows_.clear();
+            result_.reset();
+        }
+    } catch (...) {
+    }
+    if (database_)
+        database_->unregisterDataSet(this);
+    else if (Database* db = alias_.isEmpty() ? nullptr : Database::byAlias(alias_))
+        db->unregisterDataSet(this);
+}
+
+void Query::setDatabaseName(const QString& alias)
+{
+    if (state_ != dsInactive)
+        Close();
+    alias_ = alias;
+    database_ = nullptr;
+}
+
+void Query::setDatabase(Database* database)
+{
+    if (state_ != dsInactive && database != database_) {
+        if (database == nullptr) { // the database is going away
+            state_ = dsInactive;
+            rows_.clear();
+            result_.reset();
+        } else {
+            Close();
+        }
+    }
+    database_ = database;
+    if (database)
+        alias_ = database->DatabaseName();
+}
+
+Database& Query::resolve() const
+{
+    if (database_)
+        return *database_;
+    return Database::require(alias_);
+}
+
+Database& Query::database() const { return resolve(); }
+
+void Query::sqlChanged()
+{
+    if (state_ != dsInactive)
+        Close();
+    paramsDirty_ = true;
+}
+
+void Query::rescanParams()
+{
+    if (!paramsDirty_)
+        return;
+    Params fresh;
+    for (const QString& name : sql::paramNames(sql_.Text())) {
+        Param& p = fresh.Add(name);
+        if (const Param* old = params_.FindParam(name))
+            p.Assign(*old);
+    }
+    params_ = std::move(fresh);
+    paramsDirty_ = false;
+}
+
+Params& Query::ParamsList()
+{
+    rescanParams();
+    return params_;
+}
+
+Param& Query::ParamByName(const QString& name) { return ParamsList().ParamByName(name); }
+
+int Query::ParamCount() { return ParamsList().Count(); }
+
+void Query::Prepare() { rescanParams(); }
+
+void Query::Open()
+{
+    if (state_ != dsInactive)
+        return;
+    fire(BeforeOpen, *this);
+    Database& db = resolve();
+    rescanParams();
+    const sql::Translation tr = sql::translate(sql_.Text());
+    if (tr.steps.empty())
+        throw Error(QStringLiteral("O comando SQL da consulta está vazio."));
+    const exec::Binder bind = [this](const QString& name, bool untyped) {
+        const Param* p = params_.FindParam(name);
+        return p ? values::toServer(*p, untyped) : values::Wire{};
+    };
+    int rows = 0;
+    exec::Result res = exec::run(db, tr, bind, &rows);
+    if (!res || PQresultStatus(res.get()) != PGRES_TUPLES_OK)
+        throw Error(QStringLiteral("O comando não retorna registros:\n%1").arg(sql_.Text().trimmed()));
+
+    auto result = std::make_shared<Result>();
+    result->res = res;
+    const int columns = PQnfields(res.get());
+    result->types.reserve(static_cast<size_t>(columns));
+    std::vector<std::unique_ptr<Field>> previous = std::move(fields_);
+    fields_.clear();
+    for (int c = 0; c < columns; ++c) {
+        const QString name = QString::fromUtf8(PQfname(res.get(), c));
+        const FieldType type = db.fieldTypeOf(PQftype(res.get(), c));
+        const int mod = PQfmod(res.get(), c);
+        const int size = type == FieldType::String && mod > 4 ? mod - 4 : 0;
+        result->types.push_back(type);
+        std::unique_ptr<Field> field;
+        for (auto& f : previous) {
+            if (f && f->name_.compare(name, Qt::CaseInsensitive) == 0 && f->type_ == type) {
+                field = std::move(f);
+                break;
+            }
+        }
+        if (!field)
+            field = std::make_unique<Field>(*this, c, name, type, size);
+        field->index_ = c;
+        field->name_ = name;
+        field->size_ = size;
+        fields_.push_back(std::move(field));
+    }
+    for (auto& f : previous)
+        if (f)
+            retired_.push_back(std::move(f));
+
+    result_ = result;
+    const int n = PQntuples(res.get());
+    rows_.clear();
+    rows_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        rows_[static_cast<size_t>(i)].id = nextRowId_++;
+        rows_[static_cast<size_t>(i)].source = i;
+    }
+    deleted_.clear();
+    current_ = n > 0 ? 0 : -1;
+    bof_ = true;
+    eof_ = n == 0;
+    state_ = dsBrowse;
+    db.registerDataSet(this);
+    notifyState();
+    notifyData(nullptr);
+    fire(AfterOpen, *this);
+    if (n > 0)
+        fire(AfterScroll, *this);
+}
+
+void Query::Close()
+{
+    if (state_ == dsInactive)
+        return;
+    fire(BeforeClose, *this);
+    state_ = dsInactive;
+    rows_.clear();
+    deleted_.clear();
+    buffer_.clear();
+    bufferMarks_.clear();
+    result_.reset();
+    current_ = -1;
+    bof_ = eof_ = true;
+    if (database_)
+        database_->unregisterDataSet(this);
+    else if (Database* db = Database::byAlias(alias_))
+        db->unregisterDataSet(this);
+    notifyState();
+    notifyData(nullptr);
+    fire(AfterClose, *this);
+}
+
+void Query::ExecSQL()
+{
+    Database& db = resolve();
+    rescanParams();
+    const sql::Translation tr = sql::translate(sql_.Text());
+    const exec::Binder bind = [this](const QString& name, bool untyped) {
+        const Param* p = params_.FindParam(name);
+        return p ? values::toServer(*p, untyped) : values::Wire{};
+    };
+    int rows = -1;
+    exec::run(db, tr, bind, &rows);
+    rowsAffected_ = rows;
+}
+
+Field& Query::Fields(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        throw Error(QStringLiteral("Campo de índice %1 não existe.").arg(index));
+    return *fields_[static_cast<size_t>(index)];
+}
+
+Field* Query::FindField(const QString& name) const
+{
+    for (const auto& f : fields_)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field& Query::FieldByName(const QString& name) const
+{
+    if (Field* f = FindField(name))
+        return *f;
+    throw Error(QStringLiteral("Campo '%1' não encontrado.").arg(name));
+}
+
+QStringList Query::FieldNames() const
+{
+    QStringList names;
+    for (const auto& f : fields_)
+        names << f->FieldName();
+    return names;
+}
+
+// ---- values ---------------------------------------------------------------------------------
+
+QVariant Query::sourceValue(int row, int field) const
+{
+    PGresult* r = result_->res.get();
+    if (PQgetisnull(r, row, field))
+        return {};
+    return values::fromServer(PQgetvalue(r, row, field), PQgetlength(r, row, field),
+                              result_->types[static_cast<size_t>(field)]);
+}
+
+QVariant Query::rowValue(const Row& row, int field, bool old) const
+{
+    if (row.change)
+        return (old ? row.change->old : row.change->cur)[static_cast<size_t>(field)];
+    if (row.source < 0 || !result_)
+        return {};
+    return sourceValue(row.source, field);
+}
+
+QVariant Query::cell(int field) const
+{
+    if (state_ == dsEdit || state_ == dsInsert)
+        return buffer_[static_cast<size_t>(field)];
+    if (state_ == dsInactive || current_ < 0)
+        return {};
+    return rowValue(rows_[static_cast<size_t>(current_)], field, false);
+}
+
+QVariant Query::oldCell(int field) const
+{
+    if (state_ == dsInsert || state_ == dsInactive || current_ < 0)
+        return {};
+    return rowValue(rows_[static_cast<size_t>(current_)], field, true);
+}
+
+bool Query::cellModified(int field) const
+{
+    if (state_ == dsEdit || state_ == dsInsert)
+        return bufferMarks_[static_cast<size_t>(field)] != 0;
+    if (state_ == dsInactive || current_ < 0)
+        return false;
+    const Row& row = rows_[static_cast<size_t>(current_)];
+    return row.change && !row.change->marks.empty() && row.change->marks[static_cast<size_t>(field)] != 0;
+}
+
+void Query::setCell(Field& field, const QVariant& value)
+{
+    if (state_ != dsEdit && state_ != dsInsert)
+        notEditing();
+    QVariant v = values::coerce(value, field.DataType());
+    if (v.typeId() == QMetaType::QString && v.toString().isEmpty())
+        v = QVariant(); // an empty text is NULL, as on the ERP's server
+    const size_t i = static_cast<size_t>(field.Index());
+    buffer_[i] = v;
+    bufferMarks_[i] = 1;
+    if (field.OnChange)
+        field.OnChange(field);
+    notifyData(&field);
+}
+
+// ---- navigation -----------------------------------------------------------------------------
+
+void Query::requireActive() const
+{
+    if (state_ == dsInactive)
+        throw Error(QStringLiteral("A consulta não está aberta."));
+}
+
+void Query::checkBrowseMode()
+{
+    requireActive();
+    if (state_ == dsEdit || state_ == dsInsert)
+        Post();
+}
+
+void Query::setPositionFlags()
+{
+    if (rows_.empty()) {
+        current_ = -1;
+        bof_ = eof_ = true;
+    }
+}
+
+void Query::moveTo(int row, bool fireScroll)
+{
+    if (fireScroll)
+        fire(BeforeScroll, *this);
+    current_ = row;
+    if (fireScroll) {
+        notifyScroll();
+        fire(AfterScroll, *this);
+    }
+}
+
+void Query::First()
+{
+    checkBrowseMode();
+    moveTo(rows_.empty() ? -1 : 0, true);
+    bof_ = true;
+    eof_ = rows_.empty();
+}
+
+void Query::Last()
+{
+    checkBrowseMode();
+    moveTo(static_cast<int>(rows_.size()) - 1, true);
+    eof_ = true;
+    bof_ = rows_.empty();
+}
+
+int Query::MoveBy(int distance)
+{
+    checkBrowseMode();
+    if (rows_.empty()) {
+        bof_ = eof_ = true;
+        return 0;
+    }
+    const int last = static_cast<int>(rows_.size()) - 1;
+    int target = current_ + distance;
+    bof_ = eof_ = false;
+    if (target > last) {
+        target = last;
+        eof_ = true;
+    }
+    if (target < 0) {
+        target = 0;
+        bof_ = true;
+    }
+    const int moved = target - current_;
+    if (moved != 0)
+        moveTo(target, true);
+    return moved;
+}
+
+void Query::Next() { MoveBy(1); }
+void Query::Prior() { MoveBy(-1); }
+
+void Query::setRecNo(int recNo)
+{
+    checkBrowseMode();
+    if (recNo < 1 || recNo > RecordCount())
+        return;
+    bof_ = eof_ = false;
+    moveTo(recNo - 1, true);
+}
+
+bool Query::Locate(const QString& fieldNames, const QVariant& value, LocateOptions options)
+{
+    const QStringList names = fieldNames.split(u';', Qt::SkipEmptyParts);
+    if (names.size() > 1 && value.typeId() == QMetaType::QVariantList)
+        return Locate(fieldNames, value.toList(), options);
+    return Locate(fieldNames, QVariantList{value}, options);
+}
+
+bool Query::Locate(const QString& fieldNames, const QVariantList& values, LocateOptions options)
+{
+    checkBrowseMode();
+    const QStringList names = fieldNames.split(u';', Qt::SkipEmptyParts);
+    if (names.size() != values.size())
+        throw Error(QStringLiteral("Locate: %1 campos para %2 valores.").arg(names.size()).arg(values.size()));
+    std::vector<int> columns;
+    std::vector<QVariant> wanted;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        Field& f = FieldByName(names[i].trimmed());
+        columns.push_back(f.Index());
+        QVariant v = values[i];
+        if (f.DataType() == FieldType::String || v.isNull())
+            wanted.push_back(v.isNull() ? QVariant() : QVariant(values::toText(v)));
+        else
+            wanted.push_back(values::coerce(v, f.DataType()));
+    }
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        bool match = true;
+        for (size_t k = 0; k < columns.size() && match; ++k) {
+            const QVariant have = rowValue(rows_[r], columns[k], false);
+            const QVariant& want = wanted[k];
+            if (want.isNull() || have.isNull()) {
+                match = want.isNull() && have.isNull();
+            } else if (fields_[static_cast<size_t>(columns[k])]->DataType() == FieldType::String) {
+                const QString h = have.toString(), w = want.toString();
+                const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                match = options.partialKey ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+            } else {
+                match = have == want;
+            }
+        }
+        if (match) {
+            bof_ = eof_ = false;
+            moveTo(static_cast<int>(r), true);
+            return true;
+        }
+    }
+    return false;
+}
+
+Bookmark Query::GetBookmark() const
+{
+    if (state_ == dsInactive || current_ < 0)
+        return 0;
+    return rows_[static_cast<size_t>(current_)].id;
+}
+
+bool Query::BookmarkValid(Bookmark bookmark) const
+{
+    if (bookmark == 0)
+        return false;
+    for (const Row& r : rows_)
+        if (r.id == bookmark)
+            return true;
+    return false;
+}
+
+void Query::GotoBookmark(Bookmark bookmark)
+{
+    checkBrowseMode();
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i].id == bookmark) {
+            bof_ = eof_ = false;
+            moveTo(static_cast<int>(i), true);
+            return;
+        }
+    }
+    throw Error(QStringLiteral("Registro não encontrado (marcador inválido)."));
+}
+
+// ---- states ---------------------------------------------------------------------------------
+
+void Query::Edit()
+{
+    requireActive();
+    if (state_ == dsEdit || state_ == dsInsert)
+        return;
+    if (rows_.empty()) {
+        Insert();
+        return;
+    }
+    fire(BeforeEdit, *this);
+    const size_t n = fields_.size();
+    buffer_.resize(n);
+    for (size_t f = 0; f < n; ++f)
+        buffer_[f] = rowValue(rows_[static_cast<size_t>(current_)], static_cast<int>(f), false);
+    bufferMarks_.assign(n, 0);
+    state_ = dsEdit;
+    notifyState();
+    fire(AfterEdit, *this);
+}
+
+void Query::Insert()
+{
+    checkBrowseMode();
+    fire(BeforeInsert, *this);
+    fire(BeforeScroll, *this);
+    buffer_.assign(fields_.size(), QVariant());
+    bufferMarks_.assign(fields_.size(), 0);
+    state_ = dsInsert;
+    // The new row goes before the current one (Append moves to the end first).
+    try {
+        fire(OnNewRecord, *this);
+    } catch (...) {
+        state_ = dsBrowse;
+        throw;
+    }
+    notifyState();
+    notifyData(nullptr);
+    fire(AfterInsert, *this);
+    fire(AfterScroll, *this);
+}
+
+void Query::Append()
+{
+    checkBrowseMode();
+    if (!rows_.empty())
+        current_ = static_cast<int>(rows_.size()) - 1;
+    eof_ = true;
+    Insert();
+}
+
+void Query::Post()
+{
+    requireActive();
+    if (state_ != dsEdit && state_ != dsInsert)
+        return;
+    fire(BeforePost, *this);
+    const bool inserting = state_ == dsInsert;
+    Row row;
+    int index = current_;
+    if (inserting) {
+        row.id = nextRowId_++;
+        row.change = std::make_shared<Change>();
+        row.change->old.assign(fields_.size(), QVariant());
+        row.change->status = UpdateStatus::Inserted;
+        index = eof_ || current_ < 0 ? static_cast<int>(rows_.size()) : current_;
+    } else {
+        row = rows_[static_cast<size_t>(current_)];
+        bool changed = false;
+        for (size_t f = 0; f < fields_.size(); ++f)
+            changed = changed || !sameValue(buffer_[f], rowValue(row, static_cast<int>(f), false));
+        if (!changed) {
+            state_ = dsBrowse;
+            buffer_.clear();
+            notifyState();
+            fire(AfterPost, *this);
+            return;
+        }
+        auto change = std::make_shared<Change>();
+        if (row.change) {
+            *change = *row.change;
+        } else {
+            change->old.resize(fields_.size());
+            for (size_t f = 0; f < fields_.size(); ++f)
+                change->old[f] = rowValue(row, static_cast<int>(f), false);
+            change->status = UpdateStatus::Modified;
+        }
+        row.change = change;
+    }
+    row.change->cur = buffer_;
+    if (row.change->marks.empty())
+        row.change->marks.assign(fields_.size(), 0);
+    for (size_t f = 0; f < bufferMarks_.size(); ++f)
+        row.change->marks[f] = row.change->marks[f] || bufferMarks_[f];
+    row.change->seq = ++changeSeq_;
+
+    if (!cachedUpdates_) {
+        // Written at once through the update object (when there is one); the values are then the
+        // row's old values.
+        if (updateObject_)
+            writeRow(inserting ? UpdateKind::Insert : UpdateKind::Modify, row);
+        row.change->old = row.change->cur;
+        row.change->status = UpdateStatus::Unmodified;
+        row.change->marks.clear();
+    }
+    if (inserting) {
+        rows_.insert(rows_.begin() + index, row);
+        current_ = index;
+    } else {
+        rows_[static_cast<size_t>(current_)] = row;
+    }
+    bof_ = eof_ = false;
+    state_ = dsBrowse;
+    buffer_.clear();
+    bufferMarks_.clear();
+    notifyState();
+    notifyData(nullptr);
+    fire(AfterPost, *this);
+}
+
+void Query::Cancel()
+{
+    if (state_ != dsEdit && state_ != dsInsert)
+        return;
+    fire(BeforeCancel, *this);
+    state_ = dsBrowse;
+    buffer_.clear();
+    bufferMarks_.clear();
+    setPositionFlags();
+    notifyState();
+    notifyData(nullptr);
+    fire(AfterCancel, *this);
+}
+
+void Query::Delete()
+{
+    requireActive();
+    if (state_ == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (state_ == dsEdit)
+        Cancel();
+    if (rows_.empty())
+        throw Error(QStringLiteral("Não há registro para excluir."));
+    fire(BeforeDelete, *this);
+    Row row = rows_[static_cast<size_t>(current_)];
+    const bool pendingInsert = row.change && row.change->status == UpdateStatus::Inserted;
+    if (!cachedUpdates_) {
+        if (updateObject_)
+            writeRow(UpdateKind::Delete, row);
+    } else if (!pendingInsert) {
+        auto change = std::make_shared<Change>();
+        if (row.change) {
+            *change = *row.change;
+        } else {
+            change->old.resize(fields_.size());
+            for (size_t f = 0; f < fields_.size(); ++f)
+                change->old[f] = rowValue(row, static_cast<int>(f), false);
+            change->cur = change->old;
+        }
+        change->status = UpdateStatus::Deleted;
+        change->seq = ++changeSeq_;
+        row.change = change;
+        deleted_.emplace_back(current_, row);
+    }
+    rows_.erase(rows_.begin() + current_);
+    if (current_ >= static_cast<int>(rows_.size()))
+        current_ = static_cast<int>(rows_.size()) - 1;
+    bof_ = false;
+    eof_ = rows_.empty();
+    setPositionFlags();
+    notifyData(nullptr);
+    fire(AfterDelete, *this);
+    if (!rows_.empty())
+        fire(AfterScroll, *this);
+}
+
+void Query::Refresh()
+{
+    requireActive();
+    checkBrowseMode();
+    const int recNo = RecNo();
+    Close();
+    Open();
+    if (recNo > 1 && recNo <= RecordCount())
+        setRecNo(recNo);
+}
+
+// ---- cached updates -------------------------------------------------------------------------
+
+void Query::setCachedUpdates(bool cached)
+{
+    if (cached == cachedUpdates_)
+        return;
+    if (!cached && UpdatesPending())
+        CancelUpdates();
+    cachedUpdates_ = cached;
+}
+
+bool Query::UpdatesPending() const
+{
+    if (!deleted_.empty())
+        return true;
+    for (const Row& r : rows_)
+        if (r.change && r.change->status != UpdateStatus::Unmodified)
+            return true;
+    return false;
+}
+
+UpdateStatus Query::RowUpdateStatus() const
+{
+    if (state_ == dsInactive || current_ < 0)
+        return UpdateStatus::Unmodified;
+    const Row& r = rows_[static_cast<size_t>(current_)];
+    return r.change ? r.change->status : UpdateStatus::Unmodified;
+}
+
+void Query::writeRow(UpdateKind kind, const Row& row)
+{
+    if (!updateObject_)
+        throw Error(QStringLiteral("A consulta não tem comandos de atualização."));
+    const QString text = updateObject_->SQL(kind).Text();
+    const sql::Translation tr = sql::translate(text);
+    if (tr.steps.empty())
+        return; // a comment-only statement writes nothing
+    const exec::Binder bind = [&](const QString& name, bool untyped) {
+        bool old = false;
+        Field* f = FindField(name);
+        if (!f && name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)) {
+            f = FindField(name.mid(4));
+            old = true;
+        }
+        if (!f)
+            throw Error(QStringLiteral("Campo '%1' não encontrado para o comando de atualização:\n%2")
+                            .arg(name, text.trimmed()));
+        Param p(name);
+        p.setDataType(f->DataType());
+        p.setValue(rowValue(row, f->Index(), old));
+        p.setDataType(f->DataType());
+        return values::toServer(p, untyped);
+    };
+    int rows = -1;
+    exec::run(resolve(), tr, bind, &rows);
+    if (!tr.block && rows == 0) {
+        const QString verb = text.trimmed().section(u' ', 0, 0).toUpper();
+        if (verb == QLatin1String("INSERT") || verb == QLatin1String("UPDATE") || verb == QLatin1String("DELETE"))
+            throw Error(QStringLiteral("Falha na atualização: o registro não foi encontrado.\n%1").arg(text.trimmed()));
+    }
+}
+
+void Query::ApplyUpdates()
+{
+    requireActive();
+    checkBrowseMode();
+    std::vector<const Row*> pending;
+    for (const auto& d : deleted_)
+        pending.push_back(&d.second);
+    for (const Row& r : rows_)
+        if (r.change && r.change->status != UpdateStatus::Unmodified)
+            pending.push_back(&r);
+    std::sort(pending.begin(), pending.end(),
+              [](const Row* a, const Row* b) { return a->change->seq < b->change->seq; });
+    for (const Row* r : pending) {
+        const UpdateStatus s = r->change->status;
+        writeRow(s == UpdateStatus::Inserted ? UpdateKind::Insert
+                 : s == UpdateStatus::Deleted ? UpdateKind::Delete
+                                              : UpdateKind::Modify,
+                 *r);
+    }
+}
+
+void Query::CommitUpdates()
+{
+    deleted_.clear();
+    for (Row& r : rows_) {
+        if (r.change && r.change->status != UpdateStatus::Unmodified) {
+            auto change = std::make_shared<Change>(*r.change);
+            change->old = change->cur;
+            change->status = UpdateStatus::Unmodified;
+            change->marks.clear();
+            r.change = change;
+        }
+    }
+}
+
+void Query::CancelUpdates()
+{
+    if (state_ == dsEdit || state_ == dsInsert)
+        Cancel();
+    std::vector<Row> kept;
+    kept.reserve(rows_.size());
+    int currentKept = -1;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        Row r = rows_[i];
+        if (r.change && r.change->status == UpdateStatus::Inserted)
+            continue;
+        if (r.change && r.change->status == UpdateStatus::Modified) {
+            auto change = std::make_shared<Change>(*r.change);
+            change->cur = change->old;
+            change->status = UpdateStatus::Unmodified;
+            change->marks.clear();
+            r.change = r.source >= 0 ? nullptr : change;
+        }
+        if (static_cast<int>(i) <= current_)
+            currentKept = static_cast<int>(kept.size());
+        kept.push_back(r);
+    }
+    for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
+        Row r = it->second;
+        r.change = r.source >= 0 ? nullptr : std::make_shared<Change>(*r.change);
+        if (r.change) {
+            r.change->cur = r.change->old;
+            r.change->status = UpdateStatus::Unmodified;
+        }
+        const int at = std::min(it->first, static_cast<int>(kept.size()));
+        kept.insert(kept.begin() + at, r);
+    }
+    deleted_.clear();
+    rows_ = std::move(kept);
+    current_ = rows_.empty() ? -1 : std::max(0, std::min(currentKept, static_cast<int>(rows_.size()) - 1));
+    bof_ = eof_ = rows_.empty();
+    notifyData(nullptr);
+}
+
+// ---- linked controls ------------------------------------------------------------------------
+
+void Query::EnableControls()
+{
+    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0 && pendingNotify_) {
+        pendingNotify_ = false;
+        emit stateChanged();
+        emit dataChanged(nullptr);
+    }
+}
+
+void Query::notifyScroll()
+{
+    if (ControlsDisabled())
+        pendingNotify_ = true;
+    else
+        emit scrolled();
+}
+
+void Query::notifyState()
+{
+    if (ControlsDisabled())
+        pendingNotify_ = true;
+    else
+        emit stateChanged();
+}
+
+void Query::notifyData(Field* field)
+{
+    if (ControlsDisabled())
+        pendingNotify_ = true;
+    else
+        emit dataChanged(field);
+}
+
+} // namespace cg

@@ -1,0 +1,202 @@
+#pragma once
+// A statement on a database, with the behaviour the windows build on: SQL as lines, named
+// parameters, a result of rows with fields found by name without regard to case, navigation,
+// bookmarks, Locate, edit states with events, and cached updates written through an UpdateSQL.
+//
+// Parameters are written :NAME (letters of any language, digits, "_"; or a quoted :"Any Name").
+// A repeated name is one parameter. "::" stands for a literal colon (so a PostgreSQL cast is
+// written CAST(x AS t) or x::::t). Text in quotes, double quotes and comments is never scanned.
+// Oracle forms of the ERP's statements are adapted to PostgreSQL before they are sent (see
+// OracleSql.h). Inside an open transaction every statement runs under a savepoint, so a failed
+// statement fails alone and the transaction stays usable.
+#include "platform/db/Field.h"
+#include "platform/db/Param.h"
+#include "platform/db/SqlLines.h"
+#include "platform/db/UpdateSQL.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace cg {
+
+class Database;
+
+enum DataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+
+struct LocateOptions {
+    bool caseInsensitive = false; // loCaseInsensitive
+    bool partialKey = false;      // loPartialKey: text values match at the start
+};
+constexpr LocateOptions loNone{};
+constexpr LocateOptions loCaseInsensitive{true, false};
+constexpr LocateOptions loPartialKey{false, true};
+constexpr LocateOptions loCaseInsensitivePartialKey{true, true};
+
+// Identifies a row for as long as the query stays open (0 = none).
+using Bookmark = quint64;
+
+class Query : public QObject {
+    Q_OBJECT
+public:
+    explicit Query(QObject* parent = nullptr);
+    ~Query() override;
+
+    // The alias of the database (resolved when the query runs) or a database directly.
+    QString DatabaseName() const { return alias_; }
+    void setDatabaseName(const QString& alias);
+    void setDatabase(Database* database);
+    Database& database() const;
+
+    // Changing the SQL closes the query; parameters of the same name keep their values.
+    SqlLines& SQL() { return sql_; }
+    const SqlLines& SQL() const { return sql_; }
+
+    Params& ParamsList();
+    Param& ParamByName(const QString& name);
+    int ParamCount();
+
+    void Prepare();
+    void UnPrepare() {}
+    void Open();
+    void Close();
+    bool Active() const { return state_ != dsInactive; }
+    void setActive(bool active) { active ? Open() : Close(); }
+    // Runs a statement that returns no rows. A statement made only of comments is not sent.
+    void ExecSQL();
+    // Rows changed by the last ExecSQL (-1 when nothing was sent).
+    int RowsAffected() const { return rowsAffected_; }
+
+    // Fields of the open result, in select order.
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    Field& Fields(int index) const;
+    Field* FindField(const QString& name) const;
+    // Throws cg::Error naming the field when the result has none of that name.
+    Field& FieldByName(const QString& name) const;
+    QStringList FieldNames() const;
+    QVariant FieldValues(const QString& name) const { return FieldByName(name).Value(); }
+
+    // Navigation.
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    int MoveBy(int distance);
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    bool IsEmpty() const { return rows_.empty(); }
+    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    // 1-based number of the current row, 0 when none; setting it moves there.
+    int RecNo() const { return current_ < 0 ? 0 : current_ + 1; }
+    void setRecNo(int recNo);
+
+    // Moves to the first row whose fields ("A;B;C") hold the values; false leaves the row as is.
+    bool Locate(const QString& fieldNames, const QVariant& value, LocateOptions options = {});
+    bool Locate(const QString& fieldNames, const QVariantList& values, LocateOptions options = {});
+
+    Bookmark GetBookmark() const;
+    bool BookmarkValid(Bookmark bookmark) const;
+    void GotoBookmark(Bookmark bookmark);
+    void FreeBookmark(Bookmark) {}
+
+    // States.
+    DataSetState State() const { return state_; }
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Closes and opens again, back on the same row number when possible.
+    void Refresh();
+
+    // Cached updates: posted and deleted rows are kept until ApplyUpdates writes them through the
+    // update object; CommitUpdates then forgets them, CancelUpdates takes them back. Without cached
+    // updates a posted or deleted row is written at once when an update object is set.
+    bool CachedUpdates() const { return cachedUpdates_; }
+    void setCachedUpdates(bool cached);
+    UpdateSQL* UpdateObject() const { return updateObject_; }
+    void setUpdateObject(UpdateSQL* update) { updateObject_ = update; }
+    void ApplyUpdates();
+    void CommitUpdates();
+    void CancelUpdates();
+    bool UpdatesPending() const;
+    UpdateStatus RowUpdateStatus() const;
+
+    // Controls linked to the query stop following it while disabled (nested).
+    void DisableControls() { ++controlsDisabled_; }
+    void EnableControls();
+    bool ControlsDisabled() const { return controlsDisabled_ > 0; }
+
+    // Events. A handler may throw cg::Abort to cancel the action (before-events) silently.
+    using Event = std::function<void(Query&)>;
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit, BeforePost, AfterPost;
+    Event BeforeCancel, AfterCancel, BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    Event OnNewRecord;
+
+signals:
+    // For linked controls; not emitted while controls are disabled (one dataChanged(nullptr)
+    // follows EnableControls).
+    void stateChanged();
+    void scrolled();
+    void dataChanged(cg::Field* field); // nullptr: the whole row or the row set changed
+
+private:
+    friend class Field;
+    struct Result;
+    struct Change;
+    struct Row {
+        Bookmark id = 0;
+        int source = -1;                 // row of the server's result, -1 for a row added here
+        std::shared_ptr<Change> change;  // values once the row was changed here
+    };
+
+    void sqlChanged();
+    void rescanParams();
+    Database& resolve() const;
+    QVariant sourceValue(int row, int field) const;
+    QVariant rowValue(const Row& row, int field, bool old) const;
+    QVariant cell(int field) const;
+    QVariant oldCell(int field) const;
+    void setCell(Field& field, const QVariant& value);
+    bool cellModified(int field) const;
+    void requireActive() const;
+    void checkBrowseMode();
+    void moveTo(int row, bool fireScroll);
+    void notifyScroll();
+    void notifyState();
+    void notifyData(Field* field);
+    void writeRow(UpdateKind kind, const Row& row);
+    void setPositionFlags();
+
+    QString alias_;
+    Database* database_ = nullptr;
+    SqlLines sql_;
+    Params params_;
+    bool paramsDirty_ = true;
+    DataSetState state_ = dsInactive;
+    std::vector<std::unique_ptr<Field>> fields_;   // fields of the open result, in order
+    std::vector<std::unique_ptr<Field>> retired_;  // fields of earlier results (kept for pointers)
+    std::shared_ptr<Result> result_;
+    std::vector<Row> rows_;
+    std::vector<std::pair<int, Row>> deleted_;     // cached deletions (former index, row)
+    std::vector<QVariant> buffer_;                 // the row being edited or inserted
+    std::vector<char> bufferMarks_;                // fields changed in the buffer
+    int current_ = -1;
+    bool eof_ = true;
+    bool bof_ = true;
+    int rowsAffected_ = -1;
+    bool cachedUpdates_ = false;
+    UpdateSQL* updateObject_ = nullptr;
+    Bookmark nextRowId_ = 1;
+    quint64 changeSeq_ = 0;
+    int controlsDisabled_ = 0;
+    bool pendingNotify_ = false;
+};
+
+} // namespace cg
