@@ -3,6 +3,8 @@
 #include "bank_slips/bsCobranca.h"
 #include "platform/core/Errors.h"
 
+#include "ApoioTestes.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,6 +2,8 @@
 #include "bank_slips/bsCurrency.h"
 #include "platform/core/Errors.h"
 
+#include "ApoioTestes.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
