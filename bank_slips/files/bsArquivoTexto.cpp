@@ -1,0 +1,116 @@
+#include "bank_slips/files/bsArquivoTexto.h"
+
+#include "platform/core/Errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F; the unassigned bytes keep their own value.
+constexpr char16_t kFaixa80[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char codificar(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (int i = 0; i < 32; ++i)
+        if (kFaixa80[i] == c)
+            return char(0x80 + i);
+    return '?';
+}
+
+QString decodificar(const QByteArray& conteudo)
+{
+    if (conteudo.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(conteudo.mid(3));
+    if (conteudo.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(QByteArrayView(conteudo).sliced(2));
+    if (conteudo.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(QByteArrayView(conteudo).sliced(2));
+    return bsDecodificarWindows1252(conteudo);
+}
+
+} // namespace
+
+QByteArray bsCodificarWindows1252(const QString& texto)
+{
+    QByteArray bytes(texto.size(), Qt::Uninitialized);
+    char* destino = bytes.data();
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+            *destino++ = '?'; // one character outside the code page
+            ++i;
+            continue;
+        }
+        *destino++ = codificar(c.unicode());
+    }
+    bytes.truncate(destino - bytes.data());
+    return bytes;
+}
+
+QString bsDecodificarWindows1252(QByteArrayView bytes)
+{
+    QString texto(bytes.size(), Qt::Uninitialized);
+    QChar* destino = texto.data();
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        *destino++ = QChar(u >= 0x80 && u < 0xA0 ? kFaixa80[u - 0x80] : char16_t(u));
+    }
+    return texto;
+}
+
+QStringList bsSepararLinhas(const QByteArray& conteudo)
+{
+    const QString texto = decodificar(conteudo);
+    QStringList linhas;
+    qsizetype inicio = 0;
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        linhas.append(texto.mid(inicio, i - inicio));
+        if (c == u'\r' && i + 1 < n && texto.at(i + 1) == u'\n')
+            ++i;
+        inicio = i + 1;
+    }
+    if (inicio < n)
+        linhas.append(texto.mid(inicio));
+    return linhas;
+}
+
+QStringList bsCarregarLinhas(const QString& caminho)
+{
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw cg::Error(QStringLiteral("Não foi possível ler o arquivo %1").arg(caminho),
+                        arquivo.errorString());
+    return bsSepararLinhas(arquivo.readAll());
+}
+
+void bsSalvarLinhas(const QString& caminho, const QStringList& linhas)
+{
+    QString texto;
+    qsizetype tamanho = 0;
+    for (const QString& linha : linhas)
+        tamanho += linha.size() + 2;
+    texto.reserve(tamanho);
+    for (const QString& linha : linhas) {
+        texto += linha;
+        texto += QLatin1String("\r\n");
+    }
+    const QByteArray conteudo = bsCodificarWindows1252(texto);
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size()
+        || !arquivo.commit())
+        throw cg::Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho),
+                        arquivo.errorString());
+}

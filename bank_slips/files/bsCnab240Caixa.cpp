@@ -1,0 +1,465 @@
+#include "bank_slips/files/bsCnab240Caixa.h"
+
+#include "bank_slips/bsCobranca.h"
+#include "bank_slips/bsFuncoes.h"
+#include "bank_slips/files/bsCnab400.h"
+#include "platform/core/Errors.h"
+
+namespace {
+
+constexpr int kTamanho = 240;
+const QString kCodigo = QStringLiteral("104");
+const QString kNome = QStringLiteral("Caixa Econ. Federal");
+
+using Campo = bsCampo<bsContextoRemessa>;
+using C = bsContextoRemessa;
+constexpr auto T = bsAjuste::Texto;
+constexpr auto N = bsAjuste::Numero;
+
+const TbsContaBancaria& conta(const C& c) { return c.titulo.Cedente.ContaBancaria; }
+
+QString tipoCedente(const C& c)
+{
+    switch (c.titulo.Cedente.TipoInscricao) {
+    case tiPessoaFisica: return QStringLiteral("1");
+    case tiPessoaJuridica: return QStringLiteral("2");
+    default: return QStringLiteral("3");
+    }
+}
+
+QString tipoSacado(const C& c)
+{
+    switch (c.titulo.Sacado.TipoInscricao) {
+    case tiPessoaFisica: return QStringLiteral("1");
+    case tiPessoaJuridica: return QStringLiteral("2");
+    default: return QStringLiteral("9");
+    }
+}
+
+// Check digit of agency and account: module 11 of the agency (5 digits) and the account (12).
+QString digitoAgenciaConta(const C& c)
+{
+    return CalcularModulo11(FormatarCampo(conta(c).CodigoAgencia, 5, false, u'0')
+                            + FormatarCampo(conta(c).NumeroConta, 12, false, u'0'), 9, false);
+}
+
+QString movimento(const C& c)
+{
+    switch (c.titulo.TipoOcorrencia) {
+    case toRemessaRegistrar: return QStringLiteral("01");
+    case toRemessaBaixar: return QStringLiteral("02");
+    case toRemessaConcederAbatimento: return QStringLiteral("04");
+    case toRemessaCancelarAbatimento: return QStringLiteral("05");
+    case toRemessaAlterarVencimento: return QStringLiteral("06");
+    case toRemessaConcederDesconto: return QStringLiteral("07");
+    case toRemessaCancelarDesconto: return QStringLiteral("08");
+    case toRemessaProtestar: return QStringLiteral("09");
+    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("10");
+    case toRemessaDispensarJuros:
+    case toRemessaAlterarNomeEnderecoSacado: return QStringLiteral("31");
+    default: bsFalharOcorrencia(c.titulo);
+    }
+}
+
+QString emissao(const C& c)
+{
+    switch (c.titulo.EmissaoBoleto) {
+    case ebBancoEmite: return QStringLiteral("11");
+    case ebClienteEmite: return QStringLiteral("22");
+    case ebBancoReemite: return QStringLiteral("41");
+    case ebBancoNaoReemite: return QStringLiteral("52");
+    }
+    throw cg::Error(QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso número: %1 / "
+                                   "Seu número: %2").arg(c.titulo.NossoNumero, c.titulo.SeuNumero));
+}
+
+QString especie(const C& c)
+{
+    switch (c.titulo.EspecieDocumento) {
+    case edCheque: return QStringLiteral("01");
+    case edDuplicataMercantil: return QStringLiteral("02");
+    case edDuplicataMercantialIndicacao: return QStringLiteral("03");
+    case edDuplicataServico: return QStringLiteral("04");
+    case edDuplicataServicoIndicacao: return QStringLiteral("05");
+    case edDuplicataRural: return QStringLiteral("06");
+    case edLetraCambio: return QStringLiteral("07");
+    case edNotaCreditoComercial: return QStringLiteral("08");
+    case edNotaCreditoExportacao: return QStringLiteral("09");
+    case edNotaCreditoIndustrial: return QStringLiteral("10");
+    case edNotaCreditoRural: return QStringLiteral("11");
+    case edNotaPromissoria: return QStringLiteral("12");
+    case edNotaPromissoriaRural: return QStringLiteral("13");
+    case edTriplicataMercantil: return QStringLiteral("14");
+    case edTriplicataServico: return QStringLiteral("15");
+    case edNotaSeguro: return QStringLiteral("16");
+    case edRecibo: return QStringLiteral("17");
+    case edFatura: return QStringLiteral("18");
+    case edNotaDebito: return QStringLiteral("19");
+    case edApoliceSeguro: return QStringLiteral("20");
+    case edMensalidadeEscolar: return QStringLiteral("21");
+    case edParcelaConsorcio: return QStringLiteral("22");
+    default: return QStringLiteral("99");
+    }
+}
+
+// Milliseconds of a date from the zero date (a date never set is the zero date itself).
+qint64 instante(const QDateTime& data)
+{
+    static const qint64 zero = QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    return bsDataZero(data) ? zero : QDateTime(data.date(), data.time(), Qt::UTC).toMSecsSinceEpoch();
+}
+
+bool depoisDoVencimento(const C& c, const QDateTime& data)
+{
+    return instante(data) > instante(c.titulo.DataVencimento);
+}
+
+// Whole days after the due date for protest (two digits) or write-off (three digits); a period the
+// field cannot hold is refused rather than cut to its last digits.
+QString prazo(const C& c, const QDateTime& data, int digitos, const char* oque)
+{
+    if (!depoisDoVencimento(c, data))
+        return QString();
+    const qint64 dias = (instante(data) - instante(c.titulo.DataVencimento)) / 86400000;
+    if (QString::number(dias).size() > digitos)
+        throw cg::Error(QStringLiteral("Prazo de %1 de %2 dias não cabe no arquivo remessa (máximo de %3 dias) - "
+                                       "Nosso número: %4 / Seu número: %5")
+                            .arg(QLatin1String(oque))
+                            .arg(dias)
+                            .arg(QString(digitos, u'9'))
+                            .arg(c.titulo.NossoNumero, c.titulo.SeuNumero));
+    return QString::number(dias);
+}
+
+bool temJuros(const C& c) { return c.titulo.ValorMoraJuros > Currency(); }
+bool temDesconto(const C& c) { return c.titulo.ValorDesconto > Currency(); }
+
+QString dataOuZeros(const QDateTime& data)
+{
+    return bsDataZero(data) ? QString() : bsDataDDMMAAAA(data);
+}
+
+const Campo kCabecalhoArquivo[] = {
+    {1, 3, N, u"104"},
+    {4, 7, N, u"0000"},
+    {8, 8, N, u"0"},
+    {9, 17, T},
+    {18, 18, N, nullptr, tipoCedente},
+    {19, 32, N, nullptr, [](const C& c) { return c.titulo.Cedente.NumeroCPFCGC; }},
+    {33, 48, N, nullptr, [](const C& c) { return c.titulo.Cedente.CodigoCedente; }},
+    {49, 52, T},
+    {53, 57, N, nullptr, [](const C& c) { return conta(c).CodigoAgencia; }},
+    {58, 58, N, nullptr, [](const C& c) { return conta(c).DigitoAgencia; }},
+    {59, 70, N, nullptr, [](const C& c) { return conta(c).NumeroConta; }},
+    {71, 71, N, nullptr, [](const C& c) { return conta(c).DigitoConta; }},
+    {72, 72, N, nullptr, digitoAgenciaConta},
+    {73, 102, T, nullptr, [](const C& c) { return c.titulo.Cedente.Nome; }},
+    {103, 132, T, u"CAIXA ECONOMICA FEDERAL"},
+    {133, 142, T},
+    {143, 143, N, u"1"},
+    {144, 151, N, nullptr, [](const C& c) { return bsDataDDMMAAAA(c.cobranca.DataArquivo); }},
+    {152, 157, N, nullptr, [](const C& c) {
+         return bsDataZero(c.cobranca.DataArquivo) ? QString()
+                                                   : c.cobranca.DataArquivo.time().toString(QStringLiteral("hhmmss"));
+     }},
+    {158, 163, N, nullptr, [](const C& c) { return QString::number(c.cobranca.NumeroArquivo); }},
+    {164, 166, N, u"030"},
+    {167, 171, N},
+    {172, 191, T},
+    {192, 211, T, nullptr, [](const C& c) {
+         return c.cobranca.TipoMovimento == tmRemessaTeste ? QStringLiteral("REMESSA-TESTE") : QString();
+     }},
+    {212, 240, T},
+};
+
+const Campo kCabecalhoLote[] = {
+    {1, 3, N, u"104"},
+    {4, 7, N, u"0001"},
+    {8, 8, N, u"1"},
+    {9, 9, T, u"R"},
+    {10, 11, N, u"01"},
+    {12, 13, N, u"00"},
+    {14, 16, N, u"020"},
+    {17, 17, T},
+    {18, 18, N, nullptr, tipoCedente},
+    {19, 33, N, nullptr, [](const C& c) { return c.titulo.Cedente.NumeroCPFCGC; }},
+    {34, 49, N, nullptr, [](const C& c) { return c.titulo.Cedente.CodigoCedente; }},
+    {50, 53, T},
+    {54, 58, N, nullptr, [](const C& c) { return conta(c).CodigoAgencia; }},
+    {59, 59, N, nullptr, [](const C& c) { return conta(c).DigitoAgencia; }},
+    {60, 71, N, nullptr, [](const C& c) { return conta(c).NumeroConta; }},
+    {72, 72, N, nullptr, [](const C& c) { return conta(c).DigitoConta; }},
+    {73, 73, N, nullptr, digitoAgenciaConta},
+    {74, 103, T, nullptr, [](const C& c) { return c.titulo.Cedente.Nome; }},
+    {104, 143, T},
+    {144, 183, T},
+    {184, 191, N, nullptr, [](const C& c) { return QString::number(c.cobranca.NumeroArquivo); }},
+    {192, 199, N, nullptr, [](const C& c) { return bsDataDDMMAAAA(c.cobranca.DataArquivo); }},
+    {200, 240, T},
+};
+
+const Campo kSegmentoP[] = {
+    {1, 3, N, u"104"},
+    {4, 7, N, u"0001"},
+    {8, 8, N, u"3"},
+    {9, 13, N, nullptr, [](const C& c) { return QString::number(2 * c.indice + 1); }},
+    {14, 14, T, u"P"},
+    {15, 15, T},
+    {16, 17, N, nullptr, movimento},
+    {18, 22, N, nullptr, [](const C& c) { return conta(c).CodigoAgencia; }},
+    {23, 23, N, nullptr, [](const C& c) { return conta(c).DigitoAgencia; }},
+    {24, 35, N, nullptr, [](const C& c) { return conta(c).NumeroConta; }},
+    {36, 36, N, nullptr, [](const C& c) { return conta(c).DigitoConta; }},
+    {37, 37, N, nullptr, digitoAgenciaConta},
+    {38, 46, T},
+    {47, 57, N, nullptr, [](const C& c) { return c.titulo.NossoNumero; }},
+    {58, 60, N, u"111"},
+    {61, 62, N, nullptr, emissao},
+    {63, 73, N, nullptr, [](const C& c) { return c.titulo.SeuNumero; }},
+    {74, 77, T},
+    {78, 85, N, nullptr, [](const C& c) { return bsDataDDMMAAAA(c.titulo.DataVencimento); }},
+    {86, 100, N, nullptr, [](const C& c) { return bsCentavos(c.titulo.ValorDocumento); }},
+    {101, 105, N},
+    {106, 106, T},
+    {107, 108, N, nullptr, especie},
+    {109, 109, T, nullptr, [](const C& c) { return QString(c.titulo.AceiteDocumento == adSim ? u'A' : u'N'); }},
+    {110, 117, N, nullptr, [](const C& c) { return bsDataDDMMAAAA(c.titulo.DataDocumento); }},
+    {118, 118, N, nullptr, [](const C& c) { return QString(temJuros(c) ? u'1' : u'4'); }},
+    {119, 126, N, nullptr, [](const C& c) { return temJuros(c) ? dataOuZeros(c.titulo.DataMoraJuros) : QString(); }},
+    {127, 141, N, nullptr, [](const C& c) { return temJuros(c) ? bsCentavos(c.titulo.ValorMoraJuros) : QString(); }},
+    {142, 142, N, nullptr, [](const C& c) { return QString(temDesconto(c) ? u'1' : u'0'); }},
+    {143, 150, N, nullptr, [](const C& c) { return temDesconto(c) ? dataOuZeros(c.titulo.DataDesconto) : QString(); }},
+    {151, 165, N, nullptr, [](const C& c) { return temDesconto(c) ? bsCentavos(c.titulo.ValorDesconto) : QString(); }},
+    {166, 180, N, nullptr, [](const C& c) { return bsCentavos(c.titulo.ValorIOF); }},
+    {181, 195, N, nullptr, [](const C& c) { return bsCentavos(c.titulo.ValorAbatimento); }},
+    {196, 220, T, nullptr, [](const C& c) { return c.titulo.SeuNumero; }},
+    {221, 221, N, nullptr, [](const C& c) {
+         return QString(depoisDoVencimento(c, c.titulo.DataProtesto) ? u'1' : u'3');
+     }},
+    {222, 223, N, nullptr, [](const C& c) {
+         return prazo(c, c.titulo.DataProtesto, 2, "protesto");
+     }},
+    {224, 224, N, nullptr, [](const C& c) { return QString(depoisDoVencimento(c, c.titulo.DataBaixa) ? u'1' : u'2'); }},
+    {225, 227, N, nullptr, [](const C& c) {
+         return prazo(c, c.titulo.DataBaixa, 3, "baixa");
+     }},
+    {228, 229, N, u"09"},
+    {230, 240, T},
+};
+
+const Campo kSegmentoQ[] = {
+    {1, 3, N, u"104"},
+    {4, 7, N, u"0001"},
+    {8, 8, N, u"3"},
+    {9, 13, N, nullptr, [](const C& c) { return QString::number(2 * c.indice + 2); }},
+    {14, 14, T, u"Q"},
+    {15, 15, T},
+    {16, 17, N, nullptr, movimento},
+    {18, 18, N, nullptr, tipoSacado},
+    {19, 33, N, nullptr, [](const C& c) { return c.titulo.Sacado.NumeroCPFCGC; }},
+    {34, 73, T, nullptr, [](const C& c) { return c.titulo.Sacado.Nome; }},
+    {74, 113, T, nullptr, [](const C& c) { return bsEnderecoCnab(c.titulo.Sacado.Endereco); }},
+    {114, 128, T, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Bairro; }},
+    {129, 136, bsAjuste::EsquerdaZeros, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.CEP; }},
+    {137, 151, T, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Cidade; }},
+    {152, 153, bsAjuste::DireitaBrancos, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Estado; }},
+    {154, 154, N, u"0"},
+    {155, 169, N},
+    {170, 240, T},
+};
+
+const Campo kTrailerLote[] = {
+    {1, 3, N, u"104"},
+    {4, 7, N, u"0001"},
+    {8, 8, N, u"5"},
+    {9, 17, T},
+    {18, 23, N, nullptr, [](const C& c) { return QString::number(2 * c.cobranca.Titulos.Count() + 2); }},
+    {24, 29, N},
+    {30, 46, N},
+    {47, 69, T},
+    {70, 75, N},
+    {76, 92, N},
+    {93, 240, T},
+};
+
+const Campo kTrailerArquivo[] = {
+    {1, 3, N, u"104"},
+    {4, 7, N, u"9999"},
+    {8, 8, N, u"9"},
+    {9, 17, T},
+    {18, 23, N, u"000001"},
+    {24, 29, N, nullptr, [](const C& c) { return QString::number(2 * c.cobranca.Titulos.Count() + 4); }},
+    {30, 240, T},
+};
+
+void verificarBanco(const TbsTitulo& titulo)
+{
+    if (FormatarCampo(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0') != kCodigo)
+        throw cg::Error(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)")
+                            .arg(titulo.NossoNumero, kCodigo, kNome));
+}
+
+TTipoInscricao tipoInscricao(QChar c)
+{
+    return c == u'1' ? tiPessoaFisica : c == u'2' ? tiPessoaJuridica : tiOutro;
+}
+
+TTipoOcorrencia ocorrenciaRetorno(int codigo)
+{
+    switch (codigo) {
+    case 2: return toRetornoRegistroConfirmado;
+    case 3: case 30: return toRetornoRegistroRecusado;
+    case 6: case 17: return toRetornoLiquidado;
+    case 9: return toRetornoBaixado;
+    case 12: return toRetornoRecebimentoInstrucaoConcederAbatimento;
+    case 13: return toRetornoRecebimentoInstrucaoCancelarAbatimento;
+    case 14: return toRetornoRecebimentoInstrucaoAlterarVencimento;
+    case 19: return toRetornoRecebimentoInstrucaoProtestar;
+    case 20: return toRetornoRecebimentoInstrucaoSustarProtesto;
+    case 23: return toRetornoEncaminhadoACartorio;
+    case 24: return toRetornoRetiradoDeCartorio;
+    case 25: return toRetornoProtestado;
+    case 26: return toRetornoComandoRecusado;
+    case 27: return toRetornoRecebimentoInstrucaoAlterarDados;
+    case 28: return toRetornoDebitoTarifas;
+    case 36: return toRetornoRecebimentoInstrucaoConcederDesconto;
+    case 37: return toRetornoRecebimentoInstrucaoCancelarDesconto;
+    case 43: return toRetornoProtestoOuSustacaoEstornado;
+    case 44: return toRetornoBaixaOuLiquidacaoEstornada;
+    case 45: return toRetornoDadosAlterados;
+    default: return toRetornoOutrasOcorrencias;
+    }
+}
+
+QDateTime data8(const bsRegistroLido& r, int de, int ate)
+{
+    return QDateTime(r.dataDDMMAAAA(de, ate), QTime(0, 0));
+}
+
+void lerSegmentoT(TbsTitulo& t, const bsRegistroLido& r)
+{
+    t.TipoOcorrencia = ocorrenciaRetorno(r.inteiro(16, 17));
+    t.NossoNumero = r.texto(47, 56);
+    t.SeuNumero = r.texto(59, 69);
+    t.DataVencimento = data8(r, 74, 81);
+    t.ValorDocumento = r.centavos(82, 96);
+    t.Sacado.TipoInscricao = tipoInscricao(r.caractere(133));
+    t.Sacado.NumeroCPFCGC = r.texto(134, 148);
+    t.Sacado.Nome = r.aparado(149, 188);
+    t.ValorDespesaCobranca = r.centavos(199, 213);
+    t.MotivoRejeicaoComando = r.texto(214, 223);
+    // The values of segment U belong to this title only: a T without its U leaves them empty.
+    t.ValorMoraJuros = t.ValorDesconto = t.ValorAbatimento = t.ValorIOF = Currency();
+    t.ValorOutrasDespesas = t.ValorOutrosCreditos = Currency();
+    t.DataCredito = QDateTime();
+}
+
+void lerSegmentoU(TbsTitulo& t, const bsRegistroLido& r)
+{
+    t.ValorMoraJuros = r.centavos(18, 32);
+    t.ValorDesconto = r.centavos(33, 47);
+    t.ValorAbatimento = r.centavos(48, 62);
+    t.ValorIOF = r.centavos(63, 77);
+    t.ValorOutrasDespesas = r.centavos(108, 122);
+    t.ValorOutrosCreditos = r.centavos(123, 137);
+    t.DataCredito = data8(r, 146, 153);
+}
+
+QString segmento(const QString& linha)
+{
+    return linha.mid(13, 1);
+}
+
+} // namespace
+
+bool bsGerarRemessaCNAB240(TbsCobranca& ACobranca, QStringList& Remessa)
+{
+    Remessa.clear();
+    const TbsTituloList& titulos = ACobranca.Titulos;
+    if (titulos.Count() == 0)
+        throw cg::Error(QStringLiteral("Não há títulos para gerar remessa"));
+    const TbsTitulo& primeiro = *titulos[0];
+    verificarBanco(primeiro);
+    Remessa.reserve(2 * titulos.Count() + 4);
+    Remessa.append(bsMontarRegistro<C>(kTamanho, kCabecalhoArquivo, {ACobranca, primeiro, 0}));
+    Remessa.append(bsMontarRegistro<C>(kTamanho, kCabecalhoLote, {ACobranca, primeiro, 0}));
+    for (int i = 0; i < titulos.Count(); ++i) {
+        const TbsTitulo& titulo = *titulos[i];
+        verificarBanco(titulo);
+        Remessa.append(bsMontarRegistro<C>(kTamanho, kSegmentoP, {ACobranca, titulo, i}));
+        Remessa.append(bsMontarRegistro<C>(kTamanho, kSegmentoQ, {ACobranca, titulo, i}));
+    }
+    Remessa.append(bsMontarRegistro<C>(kTamanho, kTrailerLote, {ACobranca, primeiro, 0}));
+    Remessa.append(bsMontarRegistro<C>(kTamanho, kTrailerArquivo, {ACobranca, primeiro, 0}));
+    return true;
+}
+
+bool bsLerRetornoCNAB240(TbsCobranca& ACobranca, const QStringList& Retorno)
+{
+    ACobranca.Titulos.Clear();
+    if (Retorno.isEmpty())
+        bsFalharRetornoVazio();
+    const QString& primeira = Retorno.first();
+    if (primeira.size() != kTamanho) {
+        ACobranca.LayoutArquivo = laOutro;
+        throw cg::Error(QStringLiteral("Tamanho de registro diferente de 240 bytes. Tamanho = %1 bytes")
+                            .arg(primeira.size()));
+    }
+    ACobranca.LayoutArquivo = laCNAB240;
+
+    const bsRegistroLido cabecalho(primeira, 1);
+    if (cabecalho.caractere(143) != u'2')
+        throw cg::Error(ACobranca.NomeArquivo
+                        + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
+    if (cabecalho.texto(1, 3) != kCodigo)
+        bsFalharBancoRetorno(kCodigo, kNome);
+    if (cabecalho.caractere(8) != u'0')
+        throw cg::Error(QStringLiteral("Este não é um registro HEADER válido para arquivo de retorno de cobrança "
+                                       "com layout CNAB240"));
+    TbsTitulo trabalho;
+    TbsCedente& cedente = trabalho.Cedente;
+    cedente.ContaBancaria.Banco.SetCodigo(cabecalho.texto(1, 3));
+    cedente.TipoInscricao = tipoInscricao(cabecalho.caractere(18));
+    cedente.NumeroCPFCGC = cabecalho.texto(19, 32);
+    cedente.CodigoCedente = cabecalho.texto(33, 48);
+    cedente.ContaBancaria.CodigoAgencia = cabecalho.texto(53, 57);
+    cedente.ContaBancaria.DigitoAgencia = cabecalho.texto(58, 58);
+    cedente.ContaBancaria.NumeroConta = cabecalho.texto(59, 70);
+    cedente.ContaBancaria.DigitoConta = cabecalho.texto(71, 71);
+    cedente.Nome = cabecalho.aparado(73, 102);
+
+    const int total = int(Retorno.size());
+    if (total < 2 || Retorno.at(1).mid(8, 3) != u"T01")
+        throw cg::Error(QStringLiteral("Este não é um lote de retorno de cobrança"));
+    bsVerificarTamanho(Retorno.at(1), 2, kTamanho);
+    const bsRegistroLido lote(Retorno.at(1), 2);
+    ACobranca.NumeroArquivo = lote.inteiro(184, 191);
+    ACobranca.DataArquivo = data8(lote, 192, 199);
+
+    // The last two lines are the lot trailer and the file trailer.
+    if (total < 4)
+        throw cg::Error(QStringLiteral("O arquivo retorno não tem os registros trailer de lote e de arquivo. "
+                                       "O arquivo está incompleto ou danificado"));
+    bsVerificarTrailer(Retorno.at(total - 2), total - 1, kTamanho, 8, u'5');
+    bsVerificarTrailer(Retorno.at(total - 1), total, kTamanho, 8, u'9');
+
+    const int fimDetalhes = total - 2; // index of the lot trailer
+    for (int n = 2; n < fimDetalhes;) {
+        const QString& linha = Retorno.at(n);
+        if (segmento(linha) != u"T")
+            throw cg::Error(QStringLiteral("Linha %1 do arquivo retorno: segmento \"%2\" inesperado. Cada título do "
+                                           "retorno de cobrança é um segmento T seguido do seu segmento U")
+                                .arg(n + 1)
+                                .arg(segmento(linha)));
+        bsVerificarTamanho(linha, n + 1, kTamanho);
+        lerSegmentoT(trabalho, bsRegistroLido(linha, n + 1));
+        ++n;
+        if (n < fimDetalhes && segmento(Retorno.at(n)) == u"U") {
+            bsVerificarTamanho(Retorno.at(n), n + 1, kTamanho);
+            lerSegmentoU(trabalho, bsRegistroLido(Retorno.at(n), n + 1));
+            ++n;
+        }
+        ACobranca.Titulos.Add(trabalho);
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Remittance and return files of a collection: which bank writes and reads which file, and the
+// steps around the bank's own routine (the bank of the first title for a remittance, the bank and
+// layout named by the file's header for a return).
+#include <QString>
+#include <QStringList>
+
+class TbsCobranca;
+
+// A bank's routines: the remittance fills the line list, the return fills the collection's titles.
+// Both say whether they completed; a failure is an exception with the reason.
+using bsRotinaRemessa = bool (*)(TbsCobranca& ACobranca, QStringList& Remessa);
+using bsRotinaRetorno = bool (*)(TbsCobranca& ACobranca, const QStringList& Retorno);
+
+// The lines of the remittance of `ACobranca` (the work of `GerarRemessa` before the file is
+// saved). False, with no lines, when the bank writes no remittance.
+bool bsMontarRemessa(TbsCobranca& ACobranca, QStringList& Remessa);
+
+// Reads the lines of a return file into `ACobranca` (the work of `LerRetorno` after the file is
+// loaded): finds the layout and the bank from the header and runs the bank's reader.
+bool bsLerRetornoLinhas(TbsCobranca& ACobranca, const QStringList& Retorno);
