@@ -35,6 +35,17 @@ bool somenteDigitos(const QString& s)
     return true;
 }
 
+// One field of the typed line: its digits and their module-10 digit, with a dot after the fifth
+// character, then a blank.
+void campoLinha(QString& linha, const QString& digitos)
+{
+    const QString comDigito = digitos + CalcularModulo10(digitos);
+    linha += comDigito.left(5);
+    linha += u'.';
+    linha += comDigito.mid(5);
+    linha += u' ';
+}
+
 } // namespace
 
 QString bsMontarCodigoBarra(TbsTitulo& titulo)
@@ -60,14 +71,15 @@ QString bsMontarCodigoBarra(TbsTitulo& titulo)
 
 QString TbsCobCodBar::LinhaDigitavel() const
 {
-    const QString c1 = Codigo.mid(0, 4) + Codigo.mid(19, 5);
-    const QString c2 = Codigo.mid(24, 10);
-    const QString c3 = Codigo.mid(34, 10);
-    const QString f1 = c1 + CalcularModulo10(c1);
-    const QString f2 = c2 + CalcularModulo10(c2);
-    const QString f3 = c3 + CalcularModulo10(c3);
-    return f1.mid(0, 5) + u'.' + f1.mid(5, 5) + u' ' + f2.mid(0, 5) + u'.' + f2.mid(5, 6) + u' '
-        + f3.mid(0, 5) + u'.' + f3.mid(5, 6) + u' ' + Codigo.mid(4, 1) + u' ' + Codigo.mid(5, 14);
+    QString r;
+    r.reserve(54);
+    campoLinha(r, Codigo.mid(0, 4) + Codigo.mid(19, 5));
+    campoLinha(r, Codigo.mid(24, 10));
+    campoLinha(r, Codigo.mid(34, 10));
+    r += Codigo.mid(4, 1);
+    r += u' ';
+    r += Codigo.mid(5, 14);
+    return r;
 }
 
 QString TbsCobCodBar::GetPadraoBarras() const

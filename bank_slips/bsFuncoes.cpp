@@ -2,6 +2,9 @@
 
 #include "platform/core/Errors.h"
 
+#include <array>
+#include <string_view>
+
 namespace {
 
 bool letraOuDigitoAscii(QChar c)
@@ -10,10 +13,20 @@ bool letraOuDigitoAscii(QChar c)
     return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
 }
 
+// The characters a bank field may carry as they are: blank, digits, ASCII letters and these signs.
 bool permitido(QChar c)
 {
-    static const QString sinais = QStringLiteral(" `~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>");
-    return letraOuDigitoAscii(c) || sinais.contains(c);
+    static const auto tabela = [] {
+        std::array<bool, 128> t{};
+        for (char16_t u = u'0'; u <= u'9'; ++u)
+            t[u] = true;
+        for (char16_t u = u'A'; u <= u'Z'; ++u)
+            t[u] = t[u + 32] = true;
+        for (char sinal : std::string_view(" `~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>"))
+            t[static_cast<unsigned char>(sinal)] = true;
+        return t;
+    }();
+    return c.unicode() < 128 && tabela[c.unicode()];
 }
 
 QChar substituto(QChar c)
@@ -52,14 +65,16 @@ QString FormatarCampo(const QString& texto, int largura, bool alinharEsquerda, Q
     if (largura < 0)
         largura = 0;
     QString r;
+    r.reserve(largura);
+    const qsizetype falta = std::max<qsizetype>(0, largura - s.size());
     if (alinharEsquerda) {
-        r = s.left(largura);
-        r += QString(largura - r.size(), fill);
+        r += QStringView(s).left(largura - falta);
+        r.append(QString(falta, fill.toUpper()));
     } else {
-        r = s.right(largura);
-        r.prepend(QString(largura - r.size(), fill));
+        r.append(QString(falta, fill.toUpper()));
+        r += QStringView(s).right(largura - falta);
     }
-    return r.toUpper();
+    return r;
 }
 
 QString CalcularModulo10(const QString& digitos)

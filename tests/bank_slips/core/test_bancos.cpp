@@ -269,7 +269,9 @@ TEST(RegrasDosBancos, TabelaPorBanco)
 
         EXPECT_EQ(t.Cedente.ContaBancaria.Banco.Nome(), QString(caso.nome));
         EXPECT_EQ(t.DigitoNossoNumero(), QString(caso.digito));
-        EXPECT_EQ(bsCampoLivreCodigoBarra(t), QString(caso.campoLivre));
+        const QString campoLivre = bsCampoLivreCodigoBarra(t);
+        EXPECT_EQ(campoLivre.size(), 25);
+        EXPECT_EQ(campoLivre, QString(caso.campoLivre));
 
         QString ag = "AG0", nn = "NN0", cart = "CA0", especie = "ES0", uso = "US0";
         EXPECT_TRUE(bsFormatarBoleto(t, ag, nn, cart, especie, uso));
