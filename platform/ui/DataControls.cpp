@@ -1,0 +1,434 @@
+#include "platform/ui/DataControls.h"
+
+#include "platform/core/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Guard.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace cg {
+namespace {
+
+class F3Filter : public QObject {
+public:
+    F3Filter(QObject* parent, QAbstractButton* button) : QObject(parent), button_(button) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3 && button_
+            && button_->isEnabled()) {
+            button_->click();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QAbstractButton> button_;
+};
+
+int indexOfValue(const QVariantList& values, const QVariant& v)
+{
+    if (v.isNull())
+        return -1;
+    for (int i = 0; i < values.size(); ++i)
+        if (values[i].toString() == v.toString())
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void bindF3(QWidget* field, QAbstractButton* lookupButton)
+{
+    field->installEventFilter(new F3Filter(field, lookupButton));
+}
+
+// ---- DBEdit
+
+DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this, [this] { refresh(); }))
+{
+    link_->onUpdateRecord = [this] { UpdateRecord(); };
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!link_->field())
+            return;
+        // Marked first: putting the query into edit redraws the linked controls.
+        const bool was = modified_;
+        modified_ = true;
+        bool ok = false;
+        guarded([&] { ok = link_->edit(); });
+        if (!ok) {
+            modified_ = was;
+            refresh();
+        }
+    });
+}
+
+QString DBEdit::readText(const Field& f, bool editing) const { return editing ? f.AsString() : f.DisplayText(); }
+
+void DBEdit::writeText(Field& f, const QString& text) { f.setAsString(text); }
+
+void DBEdit::refresh()
+{
+    // Typed text is kept while the row is in edit; a cancelled or posted row shows its field again.
+    if (modified_ && link_->editing())
+        return;
+    modified_ = false;
+    Field* f = link_->field();
+    const QString t = f ? readText(*f, hasFocus() || link_->editing()) : QString();
+    if (t != text())
+        setText(t);
+}
+
+void DBEdit::UpdateRecord()
+{
+    if (!modified_)
+        return;
+    Field* f = link_->field();
+    if (!f) {
+        modified_ = false;
+        return;
+    }
+    writeText(*f, text()); // may throw: the text stays for the user to correct
+    modified_ = false;
+    refresh();
+}
+
+void DBEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    refresh();
+}
+
+void DBEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    bool ok = false;
+    guarded([&] {
+        UpdateRecord();
+        ok = true;
+    });
+    if (ok && OnExit)
+        guarded([this] { OnExit(this); });
+}
+
+void DBEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && modified_) {
+        modified_ = false;
+        refresh();
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+// ---- DBDateEdit
+
+DBDateEdit::DBDateEdit(QWidget* parent) : DBEdit(parent) {}
+
+QString DBDateEdit::readText(const Field& f, bool) const
+{
+    return f.IsNull() ? QString() : f.AsDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void DBDateEdit::writeText(Field& f, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        f.Clear();
+        return;
+    }
+    const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+    if (!d.isValid())
+        throw Error(QStringLiteral("'%1' não é uma data válida").arg(t));
+    f.setAsDateTime(QDateTime(d, QTime(0, 0)));
+}
+
+// ---- DBMemo
+
+DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(new FieldLink(this, [this] { refresh(); }))
+{
+    link_->onUpdateRecord = [this] { UpdateRecord(); };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (loading_ || !link_->field())
+            return;
+        // Marked first: putting the query into edit redraws the linked controls.
+        const bool was = modified_;
+        modified_ = true;
+        bool ok = false;
+        guarded([&] { ok = link_->edit(); });
+        if (!ok) {
+            modified_ = was;
+            refresh();
+        }
+    });
+}
+
+void DBMemo::refresh()
+{
+    if (modified_ && link_->editing())
+        return;
+    modified_ = false;
+    Field* f = link_->field();
+    const QString t = f ? f->AsString() : QString();
+    if (t != toPlainText()) {
+        loading_ = true;
+        setPlainText(t);
+        loading_ = false;
+    }
+}
+
+void DBMemo::UpdateRecord()
+{
+    if (!modified_)
+        return;
+    if (Field* f = link_->field())
+        f->setAsString(toPlainText());
+    modified_ = false;
+}
+
+void DBMemo::focusOutEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusOutEvent(e);
+    bool ok = false;
+    guarded([&] {
+        UpdateRecord();
+        ok = true;
+    });
+    if (ok && OnExit)
+        guarded([this] { OnExit(this); });
+}
+
+// ---- DBText
+
+DBText::DBText(QWidget* parent) : QLabel(parent)
+{
+    link_ = new FieldLink(this, [this] {
+        Field* f = link_ ? link_->field() : nullptr;
+        setText(f ? f->DisplayText() : QString());
+    });
+}
+
+// ---- DBCheckBox
+
+DBCheckBox::DBCheckBox(QWidget* parent) : QCheckBox(parent), link_(new FieldLink(this, [this] { refresh(); })) {}
+
+void DBCheckBox::refresh()
+{
+    Field* f = link_->field();
+    setChecked(f && !f->IsNull() && f->Value().toString() == ValueChecked.toString());
+}
+
+void DBCheckBox::nextCheckState()
+{
+    if (ReadOnly)
+        return;
+    if (!link_->field()) {
+        QCheckBox::nextCheckState();
+        return;
+    }
+    guarded([this] {
+        if (!link_->edit())
+            return;
+        link_->field()->setValue(isChecked() ? ValueUnchecked : ValueChecked);
+    });
+    refresh();
+}
+
+// ---- DBRadioGroup
+
+DBRadioGroup::DBRadioGroup(QWidget* parent)
+    : QGroupBox(parent), link_(new FieldLink(this, [this] { refresh(); })), group_(new QButtonGroup(this))
+{
+    new QVBoxLayout(this);
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) { choose(id); });
+}
+
+void DBRadioGroup::setItems(const QStringList& captions, const QVariantList& values)
+{
+    for (QAbstractButton* b : group_->buttons()) {
+        group_->removeButton(b);
+        delete b;
+    }
+    values_.clear();
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* b = new QRadioButton(captions[i], this);
+        layout()->addWidget(b);
+        group_->addButton(b, i);
+        values_ << (i < values.size() ? values[i] : QVariant(captions[i]));
+    }
+    refresh();
+}
+
+int DBRadioGroup::ItemIndex() const { return group_->checkedId(); }
+
+void DBRadioGroup::setItemIndex(int index)
+{
+    loading_ = true;
+    if (QAbstractButton* b = group_->button(index)) {
+        b->setChecked(true);
+    } else if (QAbstractButton* c = group_->checkedButton()) {
+        group_->setExclusive(false);
+        c->setChecked(false);
+        group_->setExclusive(true);
+    }
+    loading_ = false;
+}
+
+QVariant DBRadioGroup::Value() const
+{
+    const int i = ItemIndex();
+    return i >= 0 && i < values_.size() ? values_[i] : QVariant();
+}
+
+void DBRadioGroup::refresh()
+{
+    if (Field* f = link_->field())
+        setItemIndex(indexOfValue(values_, f->Value()));
+}
+
+void DBRadioGroup::choose(int index)
+{
+    if (loading_)
+        return;
+    if (Field* f = link_->field()) {
+        bool written = false;
+        guarded([&] {
+            if (ReadOnly || !link_->edit())
+                return;
+            f->setValue(values_.value(index));
+            written = true;
+        });
+        if (!written)
+            refresh();
+    }
+    emit changed();
+}
+
+// ---- DBComboBox
+
+DBComboBox::DBComboBox(QWidget* parent) : QComboBox(parent), link_(new FieldLink(this, [this] { refresh(); }))
+{
+    connect(this, &QComboBox::activated, this, [this](int i) { chosen(i); });
+}
+
+void DBComboBox::setItems(const QStringList& captions, const QVariantList& values)
+{
+    loading_ = true;
+    clear();
+    addItems(captions);
+    values_.clear();
+    for (int i = 0; i < captions.size(); ++i)
+        values_ << (i < values.size() ? values[i] : QVariant(captions[i]));
+    loading_ = false;
+    refresh();
+}
+
+void DBComboBox::refresh()
+{
+    loading_ = true;
+    Field* f = link_->field();
+    setCurrentIndex(f ? indexOfValue(values_, f->Value()) : -1);
+    loading_ = false;
+}
+
+void DBComboBox::chosen(int index)
+{
+    if (loading_)
+        return;
+    Field* f = link_->field();
+    if (!f)
+        return;
+    guarded([&] {
+        if (ReadOnly || !link_->edit())
+            return;
+        f->setValue(values_.value(index));
+    });
+    refresh();
+}
+
+// ---- DBLookupComboBox
+
+DBLookupComboBox::DBLookupComboBox(QWidget* parent)
+    : QComboBox(parent), link_(new FieldLink(this, [this] { refresh(); }))
+{
+    connect(this, &QComboBox::activated, this, [this](int i) { chosen(i); });
+}
+
+void DBLookupComboBox::setListSource(DataSource* list)
+{
+    if (list_)
+        disconnect(list_, nullptr, this, nullptr);
+    list_ = list;
+    if (list_) {
+        connect(list_, &DataSource::dataChanged, this, [this](Field* f) {
+            if (!f)
+                ReloadList();
+        });
+        connect(list_, &DataSource::dataSetChanged, this, &DBLookupComboBox::ReloadList);
+    }
+    ReloadList();
+}
+
+void DBLookupComboBox::ReloadList()
+{
+    loading_ = true;
+    clear();
+    keys_.clear();
+    if (list_ && list_->DataSet() && list_->DataSet()->Active()) {
+        for (const QVariantList& row : readRows(*list_->DataSet(), {KeyField, ListField})) {
+            keys_ << row.value(0);
+            addItem(row.value(1).toString());
+        }
+    }
+    loading_ = false;
+    refresh();
+}
+
+QVariant DBLookupComboBox::KeyValue() const { return key_; }
+
+void DBLookupComboBox::setKeyValue(const QVariant& key)
+{
+    key_ = key;
+    loading_ = true;
+    setCurrentIndex(indexOfValue(keys_, key));
+    loading_ = false;
+    emit keyChanged();
+}
+
+void DBLookupComboBox::refresh()
+{
+    if (Field* f = link_->field()) {
+        key_ = f->Value();
+        loading_ = true;
+        setCurrentIndex(indexOfValue(keys_, key_));
+        loading_ = false;
+    } else {
+        loading_ = true;
+        setCurrentIndex(indexOfValue(keys_, key_));
+        loading_ = false;
+    }
+}
+
+void DBLookupComboBox::chosen(int index)
+{
+    if (loading_)
+        return;
+    const QVariant key = keys_.value(index);
+    if (Field* f = link_->field()) {
+        guarded([&] {
+            if (ReadOnly || !link_->edit())
+                return;
+            f->setValue(key);
+        });
+        refresh();
+    } else {
+        key_ = key;
+    }
+    emit keyChanged();
+}
+
+} // namespace cg

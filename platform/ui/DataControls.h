@@ -1,0 +1,183 @@
+#pragma once
+// Data-aware controls. Each shows one field of its data source's current row; a change by the
+// user puts the query into edit and is written to the field when the control is left (edits) or
+// at once (check box, radio group, combos). `OnExit` runs when the focus leaves the control, after
+// its text has reached the field; the record windows detach it to run it exactly once on save.
+#include "platform/ui/DataSource.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVariant>
+
+class QButtonGroup;
+
+namespace cg {
+
+using ExitHandler = std::function<void(QWidget*)>;
+
+// F3 in `field` clicks the lookup button.
+void bindF3(QWidget* field, QAbstractButton* lookupButton);
+
+class DBEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DBEdit(QWidget* parent = nullptr);
+    void setDataSource(DataSource* source) { link_->setDataSource(source); }
+    void setDataField(const QString& name) { link_->setFieldName(name); }
+    Field* field() const { return link_->field(); }
+    // Writes typed text to the field now (nothing when the text was not changed).
+    void UpdateRecord();
+    ExitHandler OnExit;
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    virtual void writeText(Field& field, const QString& text);
+    virtual QString readText(const Field& field, bool editing) const;
+
+private:
+    void refresh();
+    FieldLink* link_;
+    bool modified_ = false;
+};
+
+// Date entry as "dd/mm/yyyy"; an empty text stores NULL, a text that is not a date is refused.
+class DBDateEdit : public DBEdit {
+    Q_OBJECT
+public:
+    explicit DBDateEdit(QWidget* parent = nullptr);
+
+protected:
+    void writeText(Field& field, const QString& text) override;
+    QString readText(const Field& field, bool editing) const override;
+};
+
+class DBMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DBMemo(QWidget* parent = nullptr);
+    void setDataSource(DataSource* source) { link_->setDataSource(source); }
+    void setDataField(const QString& name) { link_->setFieldName(name); }
+    void UpdateRecord();
+    ExitHandler OnExit;
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void refresh();
+    FieldLink* link_;
+    bool modified_ = false;
+    bool loading_ = false;
+};
+
+class DBText : public QLabel {
+    Q_OBJECT
+public:
+    explicit DBText(QWidget* parent = nullptr);
+    void setDataSource(DataSource* source) { link_->setDataSource(source); }
+    void setDataField(const QString& name) { link_->setFieldName(name); }
+
+private:
+    FieldLink* link_;
+};
+
+// Checked when the field holds ValueChecked; writes ValueChecked or ValueUnchecked.
+class DBCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit DBCheckBox(QWidget* parent = nullptr);
+    void setDataSource(DataSource* source) { link_->setDataSource(source); }
+    void setDataField(const QString& name) { link_->setFieldName(name); }
+    QVariant ValueChecked = QStringLiteral("S");
+    QVariant ValueUnchecked = QStringLiteral("N");
+    bool ReadOnly = false;
+
+protected:
+    void nextCheckState() override;
+
+private:
+    void refresh();
+    FieldLink* link_;
+};
+
+// One radio button per item; the field holds the value of the chosen item.
+class DBRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit DBRadioGroup(QWidget* parent = nullptr);
+    void setDataSource(DataSource* source) { link_->setDataSource(source); }
+    void setDataField(const QString& name) { link_->setFieldName(name); }
+    // Captions and the stored values (the caption itself when no value is given).
+    void setItems(const QStringList& captions, const QVariantList& values = {});
+    int ItemIndex() const;
+    void setItemIndex(int index);
+    QVariant Value() const;
+    bool ReadOnly = false;
+
+signals:
+    void changed();
+
+private:
+    void refresh();
+    void choose(int index);
+    FieldLink* link_;
+    QButtonGroup* group_;
+    QVariantList values_;
+    bool loading_ = false;
+};
+
+// A combo of fixed texts (Items) or, with Values, of captions and stored values.
+class DBComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBComboBox(QWidget* parent = nullptr);
+    void setDataSource(DataSource* source) { link_->setDataSource(source); }
+    void setDataField(const QString& name) { link_->setFieldName(name); }
+    void setItems(const QStringList& captions, const QVariantList& values = {});
+    bool ReadOnly = false;
+
+private:
+    void refresh();
+    void chosen(int index);
+    FieldLink* link_;
+    QVariantList values_;
+    bool loading_ = false;
+};
+
+// A combo listing the rows of ListSource (ListField shown); stores KeyField of the chosen row in
+// the data field. Without a data field it only keeps the chosen key (KeyValue).
+class DBLookupComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DBLookupComboBox(QWidget* parent = nullptr);
+    void setDataSource(DataSource* source) { link_->setDataSource(source); }
+    void setDataField(const QString& name) { link_->setFieldName(name); }
+    void setListSource(DataSource* list);
+    QString KeyField, ListField;
+    QVariant KeyValue() const;
+    void setKeyValue(const QVariant& key);
+    // Reads the rows of the list source again.
+    void ReloadList();
+    bool ReadOnly = false;
+
+signals:
+    void keyChanged();
+
+private:
+    void refresh();
+    void chosen(int index);
+    FieldLink* link_;
+    QPointer<DataSource> list_;
+    QVariantList keys_;
+    QVariant key_;
+    bool loading_ = false;
+};
+
+} // namespace cg

@@ -1,0 +1,121 @@
+#include "platform/ui/ToolBar.h"
+
+#include <QFrame>
+
+namespace cg {
+
+ToolBar::ToolBar(QWidget* parent, QSize buttonSize) : QWidget(parent), size_(buttonSize)
+{
+    setObjectName(QStringLiteral("ToolBar1"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    setFixedHeight(buttonSize.height() + 4);
+}
+
+int ToolBar::nextLeft() const
+{
+    int left = 0;
+    for (QObject* o : children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isHidden())
+            left = qMax(left, w->geometry().right() + 1);
+    return left;
+}
+
+QToolButton* ToolBar::addButton(const QString& name, const QString& caption, const QString& hint)
+{
+    const int left = nextLeft();
+    auto* b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setGeometry(left, 2, size_.width(), size_.height());
+    b->show();
+    return b;
+}
+
+QWidget* ToolBar::addDivider(const QString& name)
+{
+    const int left = nextLeft();
+    auto* line = new QFrame(this);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(left, 2, 8, size_.height());
+    line->show();
+    return line;
+}
+
+QSize ToolBar::sizeHint() const { return QSize(qMax(nextLeft(), 200), size_.height() + 4); }
+
+} // namespace cg
+
+#include <QBoxLayout>
+
+namespace cg {
+
+ToolBarPanel addToolBarPanel(QWidget* window, QBoxLayout* layout, QSize buttonSize)
+{
+    ToolBarPanel p;
+    p.Panel_ToolBar = new QFrame(window);
+    p.Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    p.Panel_ToolBar->setAutoFillBackground(true);
+    QPalette white = p.Panel_ToolBar->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    p.Panel_ToolBar->setPalette(white);
+    auto* v = new QVBoxLayout(p.Panel_ToolBar);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    p.Panel_TopToolBar = new QWidget(p.Panel_ToolBar);
+    p.Panel_TopToolBar->setObjectName(QStringLiteral("Panel_TopToolBar"));
+    p.Panel_TopToolBar->setFixedHeight(2);
+    p.ToolBar1 = new ToolBar(p.Panel_ToolBar, buttonSize);
+    p.Bevel_Panel = new QFrame(p.Panel_ToolBar);
+    p.Bevel_Panel->setObjectName(QStringLiteral("Bevel_Panel"));
+    p.Bevel_Panel->setFrameShape(QFrame::HLine);
+    p.Bevel_Panel->setFrameShadow(QFrame::Sunken);
+    v->addWidget(p.Panel_TopToolBar);
+    v->addWidget(p.ToolBar1);
+    v->addWidget(p.Bevel_Panel);
+    layout->addWidget(p.Panel_ToolBar);
+    return p;
+}
+
+} // namespace cg
+
+#include "platform/ui/Guard.h"
+
+#include <QMenu>
+
+namespace cg {
+
+QMenu* addWindowMenu(QWidget* window, const QString& name)
+{
+    auto* menu = new QMenu(window);
+    menu->setObjectName(name);
+    window->setContextMenuPolicy(Qt::CustomContextMenu);
+    on(window, &QWidget::customContextMenuRequested, menu,
+       [window, menu](const QPoint& at) { menu->popup(window->mapToGlobal(at)); });
+    return menu;
+}
+
+QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& shortcut,
+                     QWidget* window)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(shortcut);
+        if (window) {
+            a->setShortcutContext(Qt::WindowShortcut);
+            window->addAction(a);
+        }
+    }
+    return a;
+}
+
+} // namespace cg
