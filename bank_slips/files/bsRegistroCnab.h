@@ -53,13 +53,13 @@ QString bsMontarRegistro(int tamanho, std::span<const bsCampo<Contexto>> campos,
     for (const bsCampo<Contexto>& campo : campos) {
         if (campo.de != linha.size() + 1 || campo.ate < campo.de)
             throw std::logic_error("record layout: fields out of sequence");
-        const int tamanho = campo.ate - campo.de + 1;
+        const int largura = campo.ate - campo.de + 1;
         if (campo.valor)
-            linha += bsAjustar(campo.valor(contexto), tamanho, campo.ajuste);
+            linha += bsAjustar(campo.valor(contexto), largura, campo.ajuste);
         else if (campo.fixo)
-            linha += bsAjustar(QString::fromUtf16(campo.fixo), tamanho, campo.ajuste);
+            linha += bsAjustar(QString::fromUtf16(campo.fixo), largura, campo.ajuste);
         else // a field of blanks or zeros
-            linha += QString(tamanho, campo.ajuste == bsAjuste::Numero || campo.ajuste == bsAjuste::EsquerdaZeros
+            linha += QString(largura, campo.ajuste == bsAjuste::Numero || campo.ajuste == bsAjuste::EsquerdaZeros
                                           ? u'0' : u' ');
     }
     if (linha.size() != tamanho)
@@ -78,7 +78,6 @@ class bsRegistroLido {
 public:
     bsRegistroLido(const QString& linha, int numeroLinha) : linha_(linha), numero_(numeroLinha) {}
 
-    int numeroLinha() const { return numero_; }
     QChar caractere(int posicao) const;
     QString texto(int de, int ate) const;   // as it stands
     QString aparado(int de, int ate) const; // without leading and trailing blanks

@@ -3,6 +3,8 @@
 #include "bsArquivosTeste.h"
 
 #include "bank_slips/files/bsArquivoTexto.h"
+#include "bank_slips/files/bsCnab240Caixa.h"
+#include "bank_slips/files/bsCnab400Caixa.h"
 #include "bank_slips/files/bsRemessaRetorno.h"
 #include "platform/core/Errors.h"
 
@@ -350,6 +352,26 @@ TEST(Retorno, DispatchMessages)
         }
         EXPECT_EQ(r.cobranca->LayoutArquivo, caso.layout);
     }
+}
+
+TEST(Retorno, Bank104ReaderGivenTheOtherLength)
+{
+    TbsCobranca c;
+    try {
+        bsLerRetornoCNAB400(c, linhas("retorno_104_240.ret"));
+        ADD_FAILURE();
+    } catch (const cg::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Tamanho de registro diferente de 400 bytes. Tamanho = 240 bytes"));
+    }
+    EXPECT_EQ(c.LayoutArquivo, laOutro);
+    c.LayoutArquivo = laCNAB400;
+    try {
+        bsLerRetornoCNAB240(c, linhas("retorno_104_400.ret"));
+        ADD_FAILURE();
+    } catch (const cg::Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Tamanho de registro diferente de 240 bytes. Tamanho = 400 bytes"));
+    }
+    EXPECT_EQ(c.LayoutArquivo, laOutro);
 }
 
 TEST(Retorno, FilesThatSayNothing)
