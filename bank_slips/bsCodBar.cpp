@@ -52,9 +52,10 @@ QString bsMontarCodigoBarra(TbsTitulo& titulo)
 {
     const QString banco =
         FormatarCampo(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0');
+    // The bank's rule first, so that a bank without slips says so whatever else the title holds.
+    const QString campoLivre = bsCampoLivreCodigoBarra(titulo);
     const QString fator = FormatarCampo(CalcularFatorVencimento(titulo.DataVencimento), 4, false, u'0');
     const QString valor = campoValor(titulo);
-    const QString campoLivre = bsCampoLivreCodigoBarra(titulo);
     // A free field of any other shape would shift the code or put letters into it.
     if (campoLivre.size() != 25 || !somenteDigitos(campoLivre))
         throw cg::Error(QStringLiteral("O campo livre do código de barras do banco %1 deve ter 25 "

@@ -227,8 +227,7 @@ TEST(CodigoDeBarras, BancoOuOperacaoIndisponivel)
          "O nome do banco 998 não está disponível"},
     };
     for (const Caso& c : casos) {
-        TbsTitulo t;
-        titulo341(t, "8", 1);
+        TbsTitulo t;   // no due date and no value: the missing bank or rule is what is told
         t.Cedente.ContaBancaria.Banco.SetCodigo(c.codigo);
         EXPECT_EQ(mensagem([&] { t.CodigoBarra(); }), QString(c.codigoBarra));
         EXPECT_EQ(mensagem([&] { t.DigitoNossoNumero(); }), QString(c.digito));
