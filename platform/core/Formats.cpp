@@ -191,8 +191,12 @@ QString formatSection(const QString& mask, double value)
                 minDec = maxDec;
         }
     }
-    if (firstPh < 0) // no placeholder: the mask is literal text
-        return mask;
+    if (firstPh < 0) { // no placeholder: the mask is literal text
+        QString text;
+        for (const Item& it : items)
+            text += it.kind == Item::Point ? QStringLiteral(".") : it.text;
+        return text;
+    }
     const Decimal d = toDecimal(value, maxDec, Half::AwayFromZero);
     QString integer = d.integer == QLatin1String("0") ? QString() : d.integer;
     if (integer.size() < minInt)

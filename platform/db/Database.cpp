@@ -30,7 +30,7 @@ PGconn* pgOf(const QString& connection)
     if (!db.isValid() || !db.isOpen() || !db.driver())
         return nullptr;
     const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0)
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
         return nullptr;
     return *static_cast<PGconn* const*>(h.constData());
 }
@@ -50,7 +50,8 @@ Database::~Database()
         Close();
     } catch (...) {
     }
-    for (Query* q : dataSets_)
+    const QList<Query*> users = users_;
+    for (Query* q : users)
         q->setDatabase(nullptr);
     auto it = registry().find(key(alias_));
     if (it != registry().end() && it.value() == this)
@@ -288,6 +289,14 @@ void Database::registerDataSet(Query* query)
 }
 
 void Database::unregisterDataSet(Query* query) { dataSets_.removeAll(query); }
+
+void Database::addUser(Query* query)
+{
+    if (!users_.contains(query))
+        users_ << query;
+}
+
+void Database::removeUser(Query* query) { users_.removeAll(query); }
 
 char Database::routineKind(const QString& schema, const QString& name)
 {

@@ -94,6 +94,8 @@ public:
     // Internal: query registry and the server routine kinds ('p' procedure, 'f' function).
     void registerDataSet(Query* query);
     void unregisterDataSet(Query* query);
+    void addUser(Query* query);
+    void removeUser(Query* query);
     char routineKind(const QString& schema, const QString& name);
     FieldType fieldTypeOf(unsigned oid);
 
@@ -105,6 +107,7 @@ private:
     bool attached_ = false;
     bool own_ = false;
     QList<Query*> dataSets_;
+    QList<Query*> users_; // queries bound to this object directly (told when it goes)
     QHash<QString, char> routineKinds_;
     QHash<unsigned, FieldType> fieldTypes_;
 };

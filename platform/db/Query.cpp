@@ -61,10 +61,12 @@ Query::~Query()
         }
     } catch (...) {
     }
-    if (database_)
+    if (database_) {
         database_->unregisterDataSet(this);
-    else if (Database* db = alias_.isEmpty() ? nullptr : Database::byAlias(alias_))
+        database_->removeUser(this);
+    } else if (Database* db = alias_.isEmpty() ? nullptr : Database::byAlias(alias_)) {
         db->unregisterDataSet(this);
+    }
 }
 
 void Query::setDatabaseName(const QString& alias)
@@ -72,6 +74,8 @@ void Query::setDatabaseName(const QString& alias)
     if (state_ != dsInactive)
         Close();
     alias_ = alias;
+    if (database_)
+        database_->removeUser(this);
     database_ = nullptr;
 }
 
@@ -86,9 +90,13 @@ void Query::setDatabase(Database* database)
             Close();
         }
     }
+    if (database_)
+        database_->removeUser(this);
     database_ = database;
-    if (database)
+    if (database) {
+        database->addUser(this);
         alias_ = database->DatabaseName();
+    }
 }
 
 Database& Query::resolve() const
@@ -121,6 +129,14 @@ void Query::rescanParams()
     paramsDirty_ = false;
 }
 
+std::function<values::Wire(const QString&, bool)> Query::paramBinder()
+{
+    return [this](const QString& name, bool untyped) {
+        const Param* p = params_.FindParam(name);
+        return p ? values::toServer(*p, untyped) : values::Wire{};
+    };
+}
+
 Params& Query::ParamsList()
 {
     rescanParams();
@@ -143,12 +159,8 @@ void Query::Open()
     const sql::Translation tr = sql::translate(sql_.Text());
     if (tr.steps.empty())
         throw Error(QStringLiteral("O comando SQL da consulta está vazio."));
-    const exec::Binder bind = [this](const QString& name, bool untyped) {
-        const Param* p = params_.FindParam(name);
-        return p ? values::toServer(*p, untyped) : values::Wire{};
-    };
     int rows = 0;
-    exec::Result res = exec::run(db, tr, bind, &rows);
+    exec::Result res = exec::run(db, tr, paramBinder(), &rows);
     if (!res || PQresultStatus(res.get()) != PGRES_TUPLES_OK)
         throw Error(QStringLiteral("O comando não retorna registros:\n%1").arg(sql_.Text().trimmed()));
 
@@ -230,12 +242,8 @@ void Query::ExecSQL()
     Database& db = resolve();
     rescanParams();
     const sql::Translation tr = sql::translate(sql_.Text());
-    const exec::Binder bind = [this](const QString& name, bool untyped) {
-        const Param* p = params_.FindParam(name);
-        return p ? values::toServer(*p, untyped) : values::Wire{};
-    };
     int rows = -1;
-    exec::run(db, tr, bind, &rows);
+    exec::run(db, tr, paramBinder(), &rows);
     rowsAffected_ = rows;
 }
 
@@ -581,8 +589,9 @@ void Query::Post()
             change->old.resize(fields_.size());
             for (size_t f = 0; f < fields_.size(); ++f)
                 change->old[f] = rowValue(row, static_cast<int>(f), false);
-            change->status = UpdateStatus::Modified;
         }
+        if (change->status == UpdateStatus::Unmodified)
+            change->status = UpdateStatus::Modified;
         row.change = change;
     }
     row.change->cur = buffer_;

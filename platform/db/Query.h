@@ -24,6 +24,9 @@
 namespace cg {
 
 class Database;
+namespace values {
+struct Wire;
+}
 
 enum DataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
@@ -157,6 +160,7 @@ private:
     };
 
     void sqlChanged();
+    std::function<values::Wire(const QString&, bool)> paramBinder();
     void rescanParams();
     Database& resolve() const;
     QVariant sourceValue(int row, int field) const;

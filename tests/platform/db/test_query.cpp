@@ -1,0 +1,402 @@
+// The dataset layer against the real server: a fresh database per test, the layer attached to a
+// connection opened by the test as the host would.
+#include "platform/core/Errors.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "tests/platform/db/Print.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Dataset : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host = tdb.connectOwner();
+        db.Attach(host.connectionName());
+        run("CREATE TABLE ordem (numero numeric(10) PRIMARY KEY, descricao varchar(40), valor numeric(12,2), "
+            "data_abate date)");
+    }
+
+    void run(const char* sql) { db.ExecuteDirect(QString::fromUtf8(sql)); }
+
+    std::unique_ptr<cg::Query> query(const QString& sql)
+    {
+        auto q = std::make_unique<cg::Query>();
+        q->setDatabaseName(QStringLiteral("data_base")); // alias found without regard to case
+        q->SQL().setText(sql);
+        return q;
+    }
+
+    QVariant scalar(const QString& sql)
+    {
+        auto q = query(sql);
+        q->Open();
+        return q->Fields(0).Value();
+    }
+
+    cgtest::TestDatabase tdb;
+    QSqlDatabase host;
+    cg::Database db{QStringLiteral("Data_Base")};
+};
+
+TEST_F(Dataset, AttachesToTheHostSessionAndNeverClosesIt)
+{
+    EXPECT_EQ(cg::Database::byAlias(QStringLiteral("DATA_BASE")), &db);
+    EXPECT_EQ(db.UserName(), cgtest::Cluster::get().owner.toUpper());
+
+    // One session, one transaction state with the host.
+    ASSERT_TRUE(host.transaction());
+    EXPECT_TRUE(db.InTransaction());
+    db.StartTransaction(); // joins the open one
+    auto ins = query(QStringLiteral("INSERT INTO ordem (numero) VALUES (:n)"));
+    ins->ParamByName(QStringLiteral("n")).setAsInteger(1);
+    ins->ExecSQL();
+    EXPECT_EQ(ins->RowsAffected(), 1);
+    QSqlQuery seen(host);
+    ASSERT_TRUE(seen.exec(QStringLiteral("SELECT count(*) FROM ordem")) && seen.next());
+    EXPECT_EQ(seen.value(0).toInt(), 1);
+    db.Commit();
+    EXPECT_FALSE(db.InTransaction());
+
+    // The handle the host passes, then letting go.
+    const QByteArray name = host.connectionName().toUtf8();
+    cg::HostDatabaseHandle handle;
+    handle.connectionName = name.constData();
+    db.Attach(reinterpret_cast<std::uintptr_t>(&handle));
+    auto q = query(QStringLiteral("SELECT numero FROM ordem"));
+    q->Open();
+    db.Close();
+    EXPECT_FALSE(q->Active());
+    EXPECT_FALSE(db.Connected());
+    EXPECT_TRUE(host.isOpen());
+    QSqlQuery still(host);
+    EXPECT_TRUE(still.exec(QStringLiteral("SELECT 1")));
+
+    cg::HostDatabaseHandle wrong;
+    wrong.version = 99;
+    wrong.connectionName = name.constData();
+    EXPECT_THROW(db.Attach(reinterpret_cast<std::uintptr_t>(&wrong)), cg::Error);
+    EXPECT_THROW(db.Attach(QStringLiteral("no such connection")), cg::Error);
+}
+
+TEST_F(Dataset, ConnectsOnItsOwnWithItsParametersAndAfterConnectHook)
+{
+    const auto& c = cgtest::Cluster::get();
+    cg::Database own(QStringLiteral("Outra"));
+    own.Params() << QStringLiteral("SERVER NAME=%1:%2/%3").arg(c.socket).arg(c.port).arg(tdb.name())
+                 << QStringLiteral("USER NAME=%1").arg(c.buyer) << QStringLiteral("PASSWORD=wrong");
+    EXPECT_THROW(own.Open(), cg::Error);
+    EXPECT_FALSE(own.Connected());
+
+    own.setParamValue(QStringLiteral("PASSWORD"), c.buyerPassword);
+    QStringList ran;
+    own.AfterConnect = [&](cg::Database& d) {
+        cg::Query role;
+        role.setDatabase(&d);
+        role.SQL().Add(QStringLiteral("SET ROLE TORVA_USER IDENTIFIED BY %1").arg(c.rolePassword));
+        role.ExecSQL();
+        ran << QStringLiteral("role");
+    };
+    // The first query on a closed database makes it connect.
+    cg::Query who;
+    who.setDatabaseName(QStringLiteral("OUTRA"));
+    who.SQL().setText(QStringLiteral("select user, current_user papel from dual"));
+    who.Open();
+    EXPECT_EQ(ran, QStringList{QStringLiteral("role")});
+    EXPECT_EQ(who.FieldByName(QStringLiteral("USER")).AsString(), c.buyer);
+    EXPECT_EQ(who.FieldByName(QStringLiteral("Papel")).AsString(), QStringLiteral("torva_user"));
+    EXPECT_EQ(own.UserName(), c.buyer.toUpper());
+    own.Close();
+    EXPECT_FALSE(own.Connected());
+}
+
+TEST_F(Dataset, OracleFormsRunOnTheServer)
+{
+    run("CREATE SEQUENCE sq_ordem");
+    run("CREATE SEQUENCE torva.sq_ordem START 5");
+    run("CREATE SCHEMA pkg_teste");
+    run("CREATE FUNCTION pkg_teste.dobro(n numeric) RETURNS numeric LANGUAGE sql AS 'SELECT n * 2'");
+    run("CREATE FUNCTION pkg_teste.get_valor() RETURNS numeric LANGUAGE sql AS "
+        "$$SELECT coalesce(nullif(current_setting('pkg_teste.valor', true), ''), '0')::numeric$$");
+    run("CREATE PROCEDURE pkg_teste.grava(p_numero numeric, p_descricao varchar) LANGUAGE sql AS "
+        "'INSERT INTO ordem (numero, descricao) VALUES (p_numero, p_descricao)'");
+
+    auto exec = [&](const char* sql, const QVariantMap& params = {}) {
+        auto q = query(QString::fromUtf8(sql));
+        for (auto it = params.begin(); it != params.end(); ++it)
+            q->ParamByName(it.key()).setValue(it.value());
+        q->ExecSQL();
+        return q->RowsAffected();
+    };
+    exec("BEGIN TORVA.PKG_TESTE.GRAVA(:n, :d); END;", {{"n", 10}, {"d", "dez"}});
+    exec("Begin\nTORVA.PKG_TESTE.valor ::= 7;\nEnd;");
+    EXPECT_EQ(exec("DELETE ORDEM WHERE NUMERO = :n", {{"n", 10.0}}), 1);
+
+    struct Case {
+        const char* sql;
+        const char* field;
+        QVariant value;
+    };
+    const Case cases[] = {
+        {"SELECT SQ_ORDEM.NEXTVAL SEQUENCIAL FROM DUAL", "SEQUENCIAL", 1},
+        {"SELECT TORVA.SQ_ORDEM.NEXTVAL FROM DUAL", "NEXTVAL", 5},
+        {"select user from dual", "USER", cgtest::Cluster::get().owner},
+        {"select TORVA.PKG_TESTE.get_valor VALOR from dual", "valor", 7},
+        {"SELECT torva.pkg_teste.dobro(21) r FROM DUAL", "R", 42},
+        {"select sysdate - 1 < sysdate ok from dual", "OK", "True"},
+    };
+    for (const auto& c : cases) {
+        auto q = query(QString::fromUtf8(c.sql));
+        q->Open();
+        EXPECT_EQ(q->FieldByName(QString::fromUtf8(c.field)).AsString(), c.value.toString()) << c.sql;
+    }
+    auto now = query(QStringLiteral("select sysdate from dual"));
+    now->Open();
+    EXPECT_EQ(now->FieldByName(QStringLiteral("SYSDATE")).DataType(), cg::ftDateTime);
+    EXPECT_TRUE(now->Fields(0).AsDateTime().isValid());
+
+    // A block is one unit: a failure undoes what ran before it in the block.
+    EXPECT_THROW(exec("BEGIN INSERT INTO ordem (numero) VALUES (1); INSERT INTO ordem (numero) VALUES (1); END;"),
+                 cg::Error);
+    // An inner block's handler takes the error; COMMIT inside a block keeps the work.
+    exec("begin\n begin\n  insert into ordem (numero) values (2);\n  insert into nada values (1);\n"
+         " EXCEPTION WHEN others THEN\n   null;\n end;\n insert into ordem (numero) values (3);\n commit;\nend;");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(numero::::text, ',' ORDER BY numero) FROM ordem")).toString(),
+              QStringLiteral("3"));
+}
+
+TEST_F(Dataset, FailedStatementInTransactionFailsAloneAndNamesItself)
+{
+    db.StartTransaction();
+    auto ins = query(QStringLiteral("INSERT INTO ordem (numero, descricao) VALUES (:n, :d)"));
+    ins->ParamByName(QStringLiteral("n")).setAsInteger(1);
+    ins->ParamByName(QStringLiteral("d")).setAsString(QString());
+    ins->ExecSQL();
+    try {
+        ins->ExecSQL();
+        FAIL() << "duplicate key accepted";
+    } catch (const cg::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("INSERT INTO ordem"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("duplicate key"))) << e.message().toStdString();
+        EXPECT_TRUE(e.technicalDetail().contains(QStringLiteral("duplicate key")));
+    }
+    EXPECT_TRUE(db.InTransaction());
+    ins->ParamByName(QStringLiteral("n")).setAsInteger(2);
+    ins->ExecSQL();
+    db.Commit();
+    // Both rows kept; the empty text went in as NULL.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ordem WHERE descricao IS NULL")).toInt(), 2);
+}
+
+TEST_F(Dataset, CommentOnlyStatementIsNotSent)
+{
+    cg::Database closed(QStringLiteral("Sem_Conexao")); // no connection, no parameters
+    cg::Query q;
+    q.setDatabase(&closed);
+    q.SQL().Add(QStringLiteral("/* inserido para permitir inserir */"));
+    EXPECT_NO_THROW(q.ExecSQL());
+    EXPECT_EQ(q.RowsAffected(), -1);
+    q.SQL().setText(QStringLiteral("select 1 from dual"));
+    EXPECT_THROW(q.ExecSQL(), cg::Error); // a real statement would need the connection
+
+    // Rows kept in memory only: the update statements are comments.
+    auto crit = query(QStringLiteral("select rpad(' ',2) conector, rpad(' ',30) campo from dual where 1 = 0"));
+    cg::UpdateSQL upd;
+    upd.InsertSQL().Add(QStringLiteral("/* inserido para permitir inserir */"));
+    upd.ModifySQL().Add(QStringLiteral("/* inserido para permitir alterar */"));
+    crit->setCachedUpdates(true);
+    crit->setUpdateObject(&upd);
+    crit->Open();
+    crit->Append();
+    crit->FieldByName(QStringLiteral("CAMPO")).setAsString(QStringLiteral("Número"));
+    crit->Post();
+    crit->ApplyUpdates();
+    crit->CommitUpdates();
+    EXPECT_EQ(crit->RecordCount(), 1);
+    EXPECT_EQ(crit->FieldByName(QStringLiteral("campo")).AsString(), QStringLiteral("Número"));
+}
+
+TEST_F(Dataset, CachedUpdatesRoundTripKeyedByAccentedAlias)
+{
+    auto q = query(QStringLiteral("SELECT numero \"Número Ordem Compra\", descricao \"Descrição\", valor \"Valor\",\n"
+                                  "       data_abate \"Data Abate\"\n"
+                                  "  FROM ordem\n/* Clausula WHERE */\n/* Clausula ORDER BY */\nORDER BY 1"));
+    cg::UpdateSQL upd;
+    upd.InsertSQL().setText(QStringLiteral(
+        "INSERT INTO ordem (numero, descricao, valor, data_abate)\n"
+        "VALUES (:\"Número Ordem Compra\", :\"Descrição\", :Valor, :\"Data Abate\")"));
+    upd.ModifySQL().setText(QStringLiteral(
+        "UPDATE ordem SET numero = :\"Número Ordem Compra\", descricao = :\"Descrição\", valor = :valor\n"
+        " WHERE numero = :\"OLD_Número Ordem Compra\""));
+    upd.DeleteSQL().setText(QStringLiteral("DELETE ordem WHERE numero = :\"OLD_Número Ordem Compra\""));
+    q->setCachedUpdates(true);
+    q->setUpdateObject(&upd);
+    q->Open();
+    EXPECT_TRUE(q->IsEmpty());
+
+    auto saved = [&] {
+        return scalar(QStringLiteral("SELECT string_agg(numero || ':' || coalesce(descricao, '-') || ':' || "
+                                     "coalesce(valor::::text, '-') || ':' || coalesce(to_char(data_abate, 'DD/MM'), '-'), "
+                                     "' ' ORDER BY numero) FROM ordem"))
+            .toString();
+    };
+    auto save = [&] {
+        db.StartTransaction();
+        q->ApplyUpdates();
+        db.Commit();
+        q->CommitUpdates();
+        EXPECT_FALSE(q->UpdatesPending());
+    };
+
+    q->Insert();
+    q->FieldByName(QStringLiteral("número ordem compra")).setAsInteger(100);
+    q->FieldByName(QStringLiteral("DESCRIÇÃO")).setAsString(QStringLiteral("Boi gordo"));
+    q->FieldByName(QStringLiteral("Valor")).setAsString(QStringLiteral("1.234,5"));
+    q->FieldByName(QStringLiteral("Data Abate")).setAsDateTime(QDateTime(QDate(2025, 3, 7), QTime(0, 0)));
+    q->Post();
+    EXPECT_TRUE(q->UpdatesPending());
+    EXPECT_EQ(saved(), QString()); // nothing written before the apply
+    save();
+    EXPECT_EQ(saved(), QStringLiteral("100:Boi gordo:1234.50:07/03"));
+
+    q->Edit();
+    q->FieldByName(QStringLiteral("Número Ordem Compra")).setAsInteger(101);
+    q->FieldByName(QStringLiteral("Descrição")).setAsString(QString()); // empty text: NULL
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Número Ordem Compra")).OldValue().toInt(), 100);
+    q->Post();
+    save();
+    EXPECT_EQ(saved(), QStringLiteral("101:-:1234.50:07/03"));
+
+    q->Delete();
+    EXPECT_TRUE(q->UpdatesPending());
+    save();
+    EXPECT_EQ(saved(), QString());
+
+    // A modify that finds no row is a failure, not a silent success; the cache stays for a retry.
+    run("INSERT INTO ordem (numero) VALUES (5)");
+    q->Close();
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("Descrição")).setAsString(QStringLiteral("x"));
+    q->Post();
+    run("DELETE FROM ordem");
+    EXPECT_THROW(q->ApplyUpdates(), cg::Error);
+    EXPECT_TRUE(q->UpdatesPending());
+    q->CancelUpdates();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Descrição")).IsNull(), true);
+}
+
+TEST_F(Dataset, NavigationLocateBookmarksStatesAndEvents)
+{
+    run("INSERT INTO ordem VALUES (1, 'Ana', 1234.5, '2025-03-07'), (2, 'bruno', 0.125, NULL), "
+        "(3, 'Carla', -2, '2025-12-31')");
+    auto q = query(QStringLiteral("SELECT numero \"Código\", descricao \"Nome\", valor, data_abate FROM ordem "
+                                  "ORDER BY numero"));
+    QStringList events;
+    auto log = [&](const char* name) { return [&events, name](cg::Query&) { events << QString::fromLatin1(name); }; };
+    q->AfterOpen = log("AfterOpen");
+    q->AfterScroll = log("AfterScroll");
+    q->BeforeInsert = log("BeforeInsert");
+    q->OnNewRecord = [&](cg::Query& d) {
+        events << QStringLiteral("OnNewRecord");
+        d.FieldByName(QStringLiteral("Código")).setAsInteger(9);
+    };
+    q->AfterInsert = log("AfterInsert");
+    q->BeforePost = log("BeforePost");
+    q->AfterPost = log("AfterPost");
+    q->Open();
+    EXPECT_EQ(events, (QStringList{"AfterOpen", "AfterScroll"}));
+    EXPECT_EQ(q->RecordCount(), 3);
+
+    QStringList names;
+    for (q->First(); !q->Eof(); q->Next())
+        names << q->FieldByName(QStringLiteral("nome")).AsString();
+    EXPECT_EQ(names, (QStringList{"Ana", "bruno", "Carla"}));
+    EXPECT_EQ(q->RecNo(), 3);
+    q->Prior();
+    EXPECT_EQ(q->RecNo(), 2);
+
+    struct LocateCase {
+        const char* fields;
+        QVariantList values;
+        cg::LocateOptions options;
+        int recNo; // 0: not found, the row stays
+    };
+    const LocateCase cases[] = {
+        {"Nome", {"BRU"}, cg::loCaseInsensitivePartialKey, 2},
+        {"Nome", {"BRU"}, cg::loCaseInsensitive, 0},
+        {"Nome", {"carla"}, cg::loCaseInsensitive, 3},
+        {"Nome", {"carla"}, cg::loNone, 0},
+        {"Código;Nome", {1, "Ana"}, cg::loNone, 1},
+        {"código;NOME", {QStringLiteral("3"), "Carla"}, cg::loNone, 3},
+        {"Código;Nome", {1, "Carla"}, cg::loNone, 0},
+        {"data_abate", {QVariant()}, cg::loNone, 2},
+    };
+    for (const auto& c : cases) {
+        q->setRecNo(2);
+        const bool found = q->Locate(QString::fromUtf8(c.fields), c.values, c.options);
+        EXPECT_EQ(found, c.recNo != 0) << c.fields;
+        EXPECT_EQ(q->RecNo(), c.recNo != 0 ? c.recNo : 2) << c.fields;
+    }
+
+    q->setRecNo(2);
+    const cg::Bookmark mark = q->GetBookmark();
+    q->Last();
+    q->GotoBookmark(mark);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Código")).AsInteger(), 2);
+
+    // Display formats in pt-BR.
+    q->First();
+    q->FieldByName(QStringLiteral("valor")).setDisplayFormat(QStringLiteral("##,###,##0.00"));
+    q->FieldByName(QStringLiteral("data_abate")).setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("valor")).DisplayText(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("valor")).AsString(), QStringLiteral("1234,5"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("data_abate")).DisplayText(), QStringLiteral("07/03/2025"));
+
+    // Values change only in edit states; a before-event may abort silently.
+    EXPECT_THROW(q->FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("x")), cg::Error);
+    q->Edit();
+    q->FieldByName(QStringLiteral("Nome")).setAsString(QStringLiteral("Ana Maria"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Nome")).OldValue().toString(), QStringLiteral("Ana"));
+    q->BeforePost = [](cg::Query&) { throw cg::Abort(); };
+    EXPECT_THROW(q->Post(), cg::Abort);
+    EXPECT_EQ(q->State(), cg::dsEdit);
+    q->Cancel();
+    EXPECT_EQ(q->State(), cg::dsBrowse);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("Ana"));
+
+    events.clear();
+    q->BeforePost = log("BeforePost");
+    q->Append();
+    EXPECT_EQ(q->State(), cg::dsInsert);
+    q->Post();
+    EXPECT_EQ(events, (QStringList{"BeforeInsert", "OnNewRecord", "AfterInsert", "AfterScroll", "BeforePost",
+                                   "AfterPost"}));
+    EXPECT_EQ(q->RecordCount(), 4);
+    EXPECT_EQ(q->RecNo(), 4);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Código")).AsInteger(), 9);
+
+    EXPECT_THROW(q->FieldByName(QStringLiteral("Não existe")), cg::Error);
+    EXPECT_EQ(q->FindField(QStringLiteral("Não existe")), nullptr);
+}
+
+TEST_F(Dataset, SqlLinesAfterAMarkerAreRewrittenAndParametersKeepTheirValues)
+{
+    run("INSERT INTO ordem (numero, descricao) VALUES (1, 'a'), (2, 'b'), (3, 'b')");
+    auto q = query(QStringLiteral("SELECT numero FROM ordem\n/* Clausula WHERE */\nWHERE descricao = :d\n"
+                                  "/* Clausula ORDER BY */\nORDER BY numero"));
+    q->ParamByName(QStringLiteral("D")).setAsString(QStringLiteral("b"));
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 2);
+    const int at = q->SQL().IndexOf(QStringLiteral("/* Clausula ORDER BY */"));
+    q->SQL().setLine(at + 1, QStringLiteral("ORDER BY numero DESC"));
+    EXPECT_FALSE(q->Active()); // a change of SQL closes the query
+    q->Open();
+    EXPECT_EQ(q->Fields(0).AsInteger(), 3);
+}
+
+} // namespace
