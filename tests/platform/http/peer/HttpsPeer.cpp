@@ -9,6 +9,7 @@
 #include <openssl/pkcs12.h>
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
+#include <csignal>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -212,6 +213,7 @@ void HttpsPeer::clearRequests()
 
 void HttpsPeer::start()
 {
+    std::signal(SIGPIPE, SIG_IGN);   // a client that hangs up must not end the test run
     listenFd_ = listenLoopback(&port_);
     thread_ = std::thread([this] { run(); });
 }

@@ -1,0 +1,247 @@
+#include "FakeItau.h"
+#include "bank_slips/pix/PixCDLoc.h"
+#include "bank_slips/pix/PixCDPSPItau.h"
+#include "platform/core/Clock.h"
+
+#include <gtest/gtest.h>
+
+using cgtest::PeerResponse;
+
+namespace {
+
+class ItauPSP : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        itau.instalar();
+        psp = std::make_unique<TPixCDPSPItau>();
+        loc.Recebedor.SetNome(QStringLiteral("Frigorífico Modelo"));
+        loc.Recebedor.SetCidade(QStringLiteral("Goiânia"));
+        loc.NivelLog = 4;
+        loc.QuandoGravarLog = [this](const QString& linha, bool&) { log.append(linha); };
+        loc.SetPSP(psp.get());
+        psp->SetChavePIX(QStringLiteral("compras@frigorifico.com.br"));
+        psp->SetClientID(QString::fromUtf8(itau.clientId));
+        psp->SetClientSecret(QString::fromUtf8(itau.clientSecret));
+    }
+
+    QStringList log;
+    FakeItau itau;
+    TPixCDLoc loc;
+    std::unique_ptr<TPixCDPSPItau> psp;
+};
+
+TEST_F(ItauPSP, CreatesAndReadsLocationsWithAToken)
+{
+    ASSERT_TRUE(psp->epLoc().CriarLocation(QStringLiteral("TX1")));
+    const TPixLocationCompleta criada = psp->epLoc().LocCompleta;
+    EXPECT_EQ(criada.id, 100);
+    EXPECT_EQ(criada.tipoCob, tcoCob);
+    EXPECT_TRUE(psp->epLoc().CopiaECola.contains(QStringLiteral("pix.example.com/qr/v2/100abcdef")));
+    EXPECT_TRUE(psp->epLoc().CopiaECola.contains(QStringLiteral("62070503***")));
+    EXPECT_FALSE(psp->epLoc().ConsultarLocation(QString()));   // no request for an empty id
+    ASSERT_TRUE(psp->epLoc().ConsultarLocation(QStringLiteral("100")));
+    EXPECT_EQ(psp->epLoc().LocCompleta.location, criada.location);
+    EXPECT_FALSE(psp->epLoc().ConsultarLocation(QStringLiteral("999")));
+    EXPECT_EQ(psp->epLoc().Problema.status, 404);
+    EXPECT_EQ(psp->epLoc().Problema.title, QStringLiteral("Location não encontrada"));
+
+    const auto token = itau.requests("POST", "/api/jwt");
+    ASSERT_EQ(token.size(), 1);   // one token serves the whole session
+    EXPECT_EQ(token[0].header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(token[0].body, "grant_type=client_credentials&client_id=cliente-1&client_secret=segredo-1");
+    EXPECT_TRUE(token[0].header("Authorization").isEmpty());
+    EXPECT_TRUE(token[0].header("x-sandbox-token").isEmpty());
+    const auto post = itau.requests("POST", "/loc");
+    ASSERT_EQ(post.size(), 1);
+    EXPECT_EQ(post[0].target, FakeItau::kApi.toUtf8() + "/loc");
+    EXPECT_EQ(post[0].body, R"({"tipoCob" : "cob"})");
+    EXPECT_EQ(post[0].header("Content-Type"), "application/json");
+    EXPECT_EQ(post[0].header("Authorization"), "Bearer tok-1");
+    EXPECT_EQ(post[0].header("x-sandbox-token"), "tok-1");
+    EXPECT_EQ(post[0].header("Accept-Encoding"), "gzip, compress, deflate");
+    EXPECT_EQ(post[0].header("x-correlationID").size(), 38);
+    EXPECT_TRUE(post[0].clientCommonName.isEmpty());   // no client certificate in the sandbox
+    EXPECT_EQ(itau.requests("GET", "/loc/100").constFirst().target, FakeItau::kApi.toUtf8() + "/loc/100");
+}
+
+TEST_F(ItauPSP, EnvironmentDecidesHeadersQueryAndCertificate)
+{
+    struct Case {
+        TPixCDAmbienteLoc ambiente;
+        QString correlation, statusCode;
+        QByteArray tokenPath, apiTarget, sandboxToken, correlationSent;
+        bool certificado;
+    } cases[] = {
+        {ambPreProducao, "", "201", "/api/jwt", FakeItau::kApi.toUtf8() + "/loc?status_code=201", "", "", false},
+        {ambProducao, "corr-fixo", "", "/auth/as/token.oauth2", "/prod/pix_recebimentos/v2/loc", "", "corr-fixo", true},
+    };
+    for (const Case& c : cases) {
+        itau.clear();
+        TPixCDPSPItau p;
+        TPixCDLoc l;
+        l.SetPSP(&p);
+        l.Ambiente = c.ambiente;
+        p.SetClientID(QString::fromUtf8(itau.clientId));
+        p.SetClientSecret(QString::fromUtf8(itau.clientSecret));
+        p.SetArquivoCertificado(itau.clientCertBase() + ".crt");
+        p.SetArquivoChavePrivada(itau.clientCertBase() + ".key");
+        p.xCorrelationID = c.correlation;
+        p.SandboxStatusCode = c.statusCode;
+        ASSERT_TRUE(p.epLoc().CriarLocation({})) << p.epLoc().Problema.Descricao().toStdString();
+        const auto reqs = itau.requests();
+        ASSERT_EQ(reqs.size(), 2);
+        EXPECT_EQ(reqs[0].target, c.tokenPath);   // status_code never goes to the token request
+        EXPECT_EQ(reqs[1].target, c.apiTarget);
+        EXPECT_EQ(reqs[1].header("x-sandbox-token"), c.sandboxToken);
+        if (!c.correlationSent.isEmpty())
+            EXPECT_EQ(reqs[1].header("x-correlationID"), c.correlationSent);
+        for (const auto& r : reqs)
+            EXPECT_EQ(r.clientCommonName, c.certificado ? QStringLiteral("cliente-pix") : QString());
+    }
+}
+
+TEST_F(ItauPSP, TokenIsRenewedWhenExpiredOrRejected)
+{
+    cg::ScopedClock relogio(QDateTime(QDate(2025, 3, 1), QTime(10, 0)));
+    ASSERT_TRUE(psp->epLoc().CriarLocation({}));
+    EXPECT_EQ(psp->ValidadeToken(), QDateTime(QDate(2025, 3, 1), QTime(10, 5)));
+    relogio.clock().advanceSecs(299);
+    ASSERT_TRUE(psp->epLoc().ConsultarLocation("100"));
+    EXPECT_EQ(itau.tokenCount, 1);
+    relogio.clock().advanceSecs(2);                          // past the validity
+    ASSERT_TRUE(psp->epLoc().ConsultarLocation("100"));
+    EXPECT_EQ(itau.tokenCount, 2);
+    itau.rejectNextApiCallWith401 = true;
+    EXPECT_FALSE(psp->epLoc().ConsultarLocation("100"));
+    EXPECT_FALSE(psp->Autenticado());
+    ASSERT_TRUE(psp->epLoc().ConsultarLocation("100"));      // authenticates again
+    EXPECT_EQ(itau.tokenCount, 3);
+    psp->SetClientSecret(QStringLiteral("outro"));           // new credentials drop the token
+    EXPECT_FALSE(psp->Autenticado());
+}
+
+TEST_F(ItauPSP, TokenFailuresRaise)
+{
+    struct Case {
+        std::function<void()> preparar;
+        QString mensagem;
+    } cases[] = {
+        {[&] { psp->SetClientSecret("errado"); },
+         "Erro HTTP: 401, Metodo: POST, URL: " + itau.peer().origin() + "/api/jwt"},
+        {[&] { psp->SetClientSecret(QString::fromUtf8(itau.clientSecret)); itau.semToken = true; }, "Erro de Autenticação"},
+    };
+    for (const Case& c : cases) {
+        itau.clear();
+        log.clear();
+        c.preparar();
+        try {
+            psp->epLoc().CriarLocation({});
+            ADD_FAILURE() << "expected an error";
+        } catch (const EPixHttpException& e) {
+            EXPECT_EQ(e.message(), c.mensagem);
+        }
+        EXPECT_TRUE(itau.requests("POST", "/loc").isEmpty());
+        EXPECT_TRUE(log.contains("EPixHttpException: " + c.mensagem));
+    }
+}
+
+TEST_F(ItauPSP, ProblemsAreDecoded)
+{
+    itau.forced["/loc"] = PeerResponse::json(400, R"({"type":"https://pix.example/erro","title":"Location inválida",
+        "status":400,"detail":"tipoCob inválido","correlationId":"c-9",
+        "violacoes":[{"razao":"valor não permitido","propriedade":"tipoCob","valor":"x"}]})");
+    EXPECT_FALSE(psp->epLoc().CriarLocation({}));
+    const TPixProblema& p = psp->epLoc().Problema;
+    EXPECT_EQ(p.status, 400);
+    EXPECT_EQ(p.title, QStringLiteral("Location inválida"));
+    EXPECT_EQ(p.detail, QStringLiteral("tipoCob inválido"));
+    EXPECT_EQ(p.correlationId, QStringLiteral("c-9"));
+    ASSERT_EQ(p.violacoes.size(), 1);
+    EXPECT_EQ(p.violacoes[0].propriedade, QStringLiteral("tipoCob"));
+
+    PeerResponse texto;
+    texto.status = 503;
+    texto.reason = "Service Unavailable";
+    texto.body = "fora do ar";
+    itau.forced["/loc"] = texto;
+    EXPECT_FALSE(psp->epLoc().CriarLocation({}));
+    EXPECT_EQ(p.status, 503);
+    EXPECT_EQ(p.title, QStringLiteral("Service Unavailable"));
+    EXPECT_EQ(p.detail, QStringLiteral("fora do ar"));
+}
+
+TEST_F(ItauPSP, RedirectsKeepTheTokenAtHome)
+{
+    cgtest::HttpsPeer outro(itau.serverCertBase(), [](const cgtest::PeerRequest&) {
+        return PeerResponse::json(201, "{}");
+    });
+    itau.forced["/loc"] = PeerResponse::redirect(307, outro.origin().toUtf8() + "/loc");
+    EXPECT_FALSE(psp->epLoc().CriarLocation({}));
+    EXPECT_TRUE(outro.requests().isEmpty());
+    EXPECT_EQ(psp->epLoc().Problema.status, 307);
+    EXPECT_TRUE(psp->epLoc().Problema.detail.contains(outro.origin()));
+
+    itau.forced["/loc"] = PeerResponse::redirect(302, FakeItau::kApi.toUtf8() + "/loc/100");
+    itau.locs["100"] = {{"id", 100}, {"location", "pix.example.com/qr/v2/100"}, {"tipoCob", "cob"}};
+    EXPECT_FALSE(psp->epLoc().CriarLocation({}));   // followed as GET: 200 is not a creation
+    const auto seguido = itau.requests("GET", "/loc/100");
+    ASSERT_EQ(seguido.size(), 1);
+    EXPECT_EQ(seguido[0].header("Authorization"), "Bearer tok-1");
+}
+
+TEST_F(ItauPSP, UntrustedServerAndSilentServerFail)
+{
+    cgtest::TestPki estranha(QStringLiteral("CA estranha"));
+    cgtest::HttpsPeer falso(estranha.issue("s", "127.0.0.1", {"IP:127.0.0.1"}),
+                            [](const cgtest::PeerRequest&) { return PeerResponse::json(200, "{}"); });
+    cgtest::SilentPeer mudo;
+    for (const QString& servidor : {falso.origin(), QStringLiteral("https://127.0.0.1:%1").arg(mudo.port())}) {
+        TPixCDPSPItau p;
+        TPixCDLoc l;
+        l.SetPSP(&p);
+        l.TimeOut = 300;
+        p.ServidorSandbox = servidor;
+        try {
+            p.epLoc().CriarLocation({});
+            ADD_FAILURE() << "expected an error";
+        } catch (const EPixHttpException& e) {
+            EXPECT_EQ(e.message(), "Erro HTTP: 0, Metodo: POST, URL: " + servidor + "/api/jwt");
+        }
+        EXPECT_TRUE(falso.requests().isEmpty());
+    }
+}
+
+TEST_F(ItauPSP, LogHidesCredentials)
+{
+    ASSERT_TRUE(psp->epLoc().CriarLocation({}));
+    const QString texto = log.join('\n');
+    for (const char* segredo : {"segredo-1", "tok-1", "ref-tok-1"})
+        EXPECT_FALSE(texto.contains(segredo)) << segredo;
+    for (const char* mascarado : {"client_secret=***", "\"access_token\":\"***\"", "\"refresh_token\":\"***\"",
+                                  "Authorization:***", "x-sandbox-token: ***", "TransmitirHttp( POST, ",
+                                  "  ResultCode: 201 - Created", "Atribuindo PSP: TPixCDPSPItau"})
+        EXPECT_TRUE(texto.contains(mascarado)) << mascarado;
+
+    // Level 1 keeps only the level-1 lines
+    log.clear();
+    loc.NivelLog = 1;
+    ASSERT_TRUE(psp->epLoc().ConsultarLocation("100"));
+    EXPECT_FALSE(log.join('\n').contains("TransmitirHttp"));
+
+    // The log file gets the same lines, dated
+    QTemporaryDir dir;
+    loc.ArqLOG = dir.filePath("pix.log");
+    loc.QuandoGravarLog = nullptr;
+    loc.NivelLog = 3;
+    cg::ScopedClock relogio(QDateTime(QDate(2025, 3, 1), QTime(10, 0, 0, 5)));
+    ASSERT_TRUE(psp->epLoc().ConsultarLocation("100"));
+    QFile f(loc.ArqLOG);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString arquivo = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(arquivo.startsWith("01/03/25 10:00:00:005 - ")) << arquivo.left(60).toStdString();
+    EXPECT_TRUE(arquivo.contains("x-sandbox-token: ***"));
+    EXPECT_FALSE(arquivo.contains("tok-"));
+}
+
+} // namespace
