@@ -33,8 +33,7 @@ void throughQuery(benchmark::State& state)
             sum += q.Fields(0).AsFloat() + q.Fields(4).AsFloat() + q.Fields(5).AsFloat();
             chars += q.Fields(2).AsString().size() + q.Fields(3).AsString().size() + q.Fields(9).AsString().size()
                 + q.Fields(1).AsString().size();
-            benchmark::DoNotOptimize(q.Fields(6).AsDateTime());
-            benchmark::DoNotOptimize(q.Fields(7).AsDateTime());
+            chars += q.Fields(6).AsString().size() + q.Fields(7).AsString().size();
             benchmark::DoNotOptimize(q.Fields(8).AsBoolean());
         }
         benchmark::DoNotOptimize(sum);

@@ -306,6 +306,24 @@ QVariant Query::cell(int field) const
     return rowValue(rows_[static_cast<size_t>(current_)], field, false);
 }
 
+bool Query::sourceCell(int field, const char** text, int* length) const
+{
+    if (state_ != dsBrowse || current_ < 0)
+        return false;
+    const Row& row = rows_[static_cast<size_t>(current_)];
+    if (row.change || row.source < 0)
+        return false;
+    PGresult* r = result_->res.get();
+    if (PQgetisnull(r, row.source, field)) {
+        *text = nullptr;
+        *length = 0;
+    } else {
+        *text = PQgetvalue(r, row.source, field);
+        *length = PQgetlength(r, row.source, field);
+    }
+    return true;
+}
+
 QVariant Query::oldCell(int field) const
 {
     if (state_ == dsInsert || state_ == dsInactive || current_ < 0)

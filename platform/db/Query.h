@@ -166,6 +166,9 @@ private:
     QVariant sourceValue(int row, int field) const;
     QVariant rowValue(const Row& row, int field, bool old) const;
     QVariant cell(int field) const;
+    // The server's text of a field of the current row when the row is as read (fast reads);
+    // false when the value lives elsewhere (edit buffer, changed row). *text is null for NULL.
+    bool sourceCell(int field, const char** text, int* length) const;
     QVariant oldCell(int field) const;
     void setCell(Field& field, const QVariant& value);
     bool cellModified(int field) const;
