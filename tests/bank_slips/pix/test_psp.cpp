@@ -121,6 +121,31 @@ TEST_F(ItauPSP, TokenIsRenewedWhenExpiredOrRejected)
     EXPECT_FALSE(psp->Autenticado());
 }
 
+TEST_F(ItauPSP, ManualTokenAndEventsAreHonoured)
+{
+    itau.currentToken = QStringLiteral("manual-1");
+    psp->OnAntesAutenticar = [](QString& token, QDateTime& validade) {
+        token = QStringLiteral("manual-1");
+        validade = cg::now().addSecs(60);
+    };
+    QString urlVista;
+    psp->QuandoTransmitirHttp = [&](QString& url, QString&, QList<QByteArray>& headers, const QByteArray&) {
+        urlVista = url;
+        headers.append("x-extra: 1");
+    };
+    psp->QuandoReceberRespostaHttp = [](const QString&, const QString&, const QList<QByteArray>&, int& codigo,
+                                        QByteArray&) { codigo = 500; };
+    EXPECT_FALSE(psp->epLoc().CriarLocation({}));   // the event turned 201 into 500
+    EXPECT_EQ(itau.tokenCount, 0);                   // no token request
+    EXPECT_TRUE(psp->Autenticado());
+    EXPECT_EQ(urlVista, itau.peer().origin() + FakeItau::kApi + "/loc");
+    ASSERT_EQ(itau.requests("POST", "/loc").size(), 1);
+    EXPECT_EQ(itau.requests("POST", "/loc")[0].header("x-extra"), "1");
+    EXPECT_TRUE(log.contains("  ResultCode modificado: 201 -> 500"));
+    EXPECT_TRUE(log.join('\n').contains("Efetuada autenticação manual - Validade: "));
+    EXPECT_FALSE(log.join('\n').contains("manual-1"));
+}
+
 TEST_F(ItauPSP, TokenFailuresRaise)
 {
     struct Case {

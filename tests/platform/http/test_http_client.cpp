@@ -224,6 +224,21 @@ TEST_F(HttpClientTest, LogsEveryCallWithoutSecrets)
     EXPECT_TRUE(log.contains("  ResultCode: 200 - OK"));
 }
 
+TEST_F(HttpClientTest, GoesThroughTheConfiguredProxy)
+{
+    HttpsPeer proxy(echo);   // a plain HTTP proxy: it gets the absolute URL
+    cg::HttpClient http;
+    http.settings().proxyHost = QStringLiteral("127.0.0.1");
+    http.settings().proxyPort = QString::number(proxy.port());
+    http.settings().proxyUser = QStringLiteral("usuario");
+    http.settings().proxyPassword = "senha";
+    const cg::HttpResponse resp = http.send({"GET", QStringLiteral("http://127.0.0.1:9/destino"), {}, {}, {}});
+    ASSERT_TRUE(resp.completed) << resp.error.toStdString();
+    ASSERT_EQ(proxy.requests().size(), 1);
+    EXPECT_EQ(proxy.requests()[0].target, "http://127.0.0.1:9/destino");
+    EXPECT_EQ(proxy.requests()[0].header("Proxy-Authorization"), "Basic " + QByteArray("usuario:senha").toBase64());
+}
+
 TEST(HttpHelpers, OriginsAndEncoding)
 {
     EXPECT_TRUE(cg::sameOrigin("https://h.example/a", "https://H.example:443/b?c"));
