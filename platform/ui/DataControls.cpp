@@ -39,6 +39,32 @@ int indexOfValue(const QVariantList& values, const QVariant& v)
     return -1;
 }
 
+// The user started changing a control's text: the query goes into edit (the mark comes first,
+// since that redraws the linked controls); when it cannot, the text is put back.
+void beginTyping(FieldLink& link, bool& modified, const std::function<void()>& refresh)
+{
+    const bool was = modified;
+    modified = true;
+    bool ok = false;
+    guarded([&] { ok = link.edit(); });
+    if (!ok) {
+        modified = was;
+        refresh();
+    }
+}
+
+// The focus left a control: its text goes to the field, then its exit handler runs.
+void leaveControl(QWidget* control, const std::function<void()>& update, const ExitHandler& onExit)
+{
+    bool ok = false;
+    guarded([&] {
+        update();
+        ok = true;
+    });
+    if (ok && onExit)
+        guarded([&] { onExit(control); });
+}
+
 } // namespace
 
 void bindF3(QWidget* field, QAbstractButton* lookupButton)
@@ -54,15 +80,7 @@ DBEdit::DBEdit(QWidget* parent) : QLineEdit(parent), link_(new FieldLink(this, [
     connect(this, &QLineEdit::textEdited, this, [this] {
         if (!link_->field())
             return;
-        // Marked first: putting the query into edit redraws the linked controls.
-        const bool was = modified_;
-        modified_ = true;
-        bool ok = false;
-        guarded([&] { ok = link_->edit(); });
-        if (!ok) {
-            modified_ = was;
-            refresh();
-        }
+        beginTyping(*link_, modified_, [this] { refresh(); });
     });
 }
 
@@ -105,13 +123,7 @@ void DBEdit::focusInEvent(QFocusEvent* e)
 void DBEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    bool ok = false;
-    guarded([&] {
-        UpdateRecord();
-        ok = true;
-    });
-    if (ok && OnExit)
-        guarded([this] { OnExit(this); });
+    leaveControl(this, [this] { UpdateRecord(); }, OnExit);
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* e)
@@ -155,15 +167,7 @@ DBMemo::DBMemo(QWidget* parent) : QPlainTextEdit(parent), link_(new FieldLink(th
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (loading_ || !link_->field())
             return;
-        // Marked first: putting the query into edit redraws the linked controls.
-        const bool was = modified_;
-        modified_ = true;
-        bool ok = false;
-        guarded([&] { ok = link_->edit(); });
-        if (!ok) {
-            modified_ = was;
-            refresh();
-        }
+        beginTyping(*link_, modified_, [this] { refresh(); });
     });
 }
 
@@ -193,13 +197,7 @@ void DBMemo::UpdateRecord()
 void DBMemo::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    bool ok = false;
-    guarded([&] {
-        UpdateRecord();
-        ok = true;
-    });
-    if (ok && OnExit)
-        guarded([this] { OnExit(this); });
+    leaveControl(this, [this] { UpdateRecord(); }, OnExit);
 }
 
 // ---- DBText

@@ -58,8 +58,11 @@ QSize ToolBar::sizeHint() const { return QSize(qMax(nextLeft(), 200), size_.heig
 
 namespace cg {
 
-ToolBarPanel addToolBarPanel(QWidget* window, QBoxLayout* layout, QSize buttonSize)
+ToolBarPanel addToolBarPanel(QWidget* window, QSize buttonSize)
 {
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     ToolBarPanel p;
     p.Panel_ToolBar = new QFrame(window);
     p.Panel_ToolBar->setObjectName(QStringLiteral("Panel_ToolBar"));
@@ -82,6 +85,9 @@ ToolBarPanel addToolBarPanel(QWidget* window, QBoxLayout* layout, QSize buttonSi
     v->addWidget(p.ToolBar1);
     v->addWidget(p.Bevel_Panel);
     layout->addWidget(p.Panel_ToolBar);
+    p.Client = new QWidget(window);
+    p.Client->setObjectName(QStringLiteral("Client"));
+    layout->addWidget(p.Client, 1);
     return p;
 }
 

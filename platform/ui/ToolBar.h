@@ -30,15 +30,17 @@ class QFrame;
 
 namespace cg {
 
-// The top strip of a window: `Panel_ToolBar` (white) holding `Panel_TopToolBar`, `ToolBar1` and the
-// bottom line `Bevel_Panel`, added to the window's layout. Returns `ToolBar1`.
+// The frame of a window: the top strip `Panel_ToolBar` (white) holding `Panel_TopToolBar`,
+// `ToolBar1` and the bottom line `Bevel_Panel`, and under it `Client`, the area for the window's
+// own controls. Lays the window out in a column.
 struct ToolBarPanel {
     QFrame* Panel_ToolBar = nullptr;
     QWidget* Panel_TopToolBar = nullptr;
     ToolBar* ToolBar1 = nullptr;
     QFrame* Bevel_Panel = nullptr;
+    QWidget* Client = nullptr;
 };
-ToolBarPanel addToolBarPanel(QWidget* window, QBoxLayout* layout, QSize buttonSize = QSize(70, 26));
+ToolBarPanel addToolBarPanel(QWidget* window, QSize buttonSize = QSize(70, 26));
 
 } // namespace cg
 

@@ -1,0 +1,113 @@
+#pragma once
+// What the record window bases TF_DetailGrid5 and TF_DetailGrid2 share: the toolbar and menus,
+// the user's restrictions, the read-only view, the save and delete transactions on the caller's
+// query and the save prompt on close. Each base adds its own entry points and differences.
+#include "platform/db/Query.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/ToolBar.h"
+
+#include <QMenu>
+#include <QToolButton>
+#include <functional>
+#include <vector>
+
+// The user's restrictions for the current session (true = forbidden).
+struct Permissoes {
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+};
+Permissoes LePermissoes();
+
+// Refuses a write that the user's restrictions forbid ("Usuário sem permissão para esta operação!",
+// then a silent abort).
+void RecusaSemPermissao(QWidget* parent);
+
+// One control state kept by the read-only view.
+struct TSavedObject {
+    QObject* SavedObject = nullptr;
+    QString SavedClass;
+    bool Enabled = true;
+    bool ReadOnly = false;
+    bool OnShow = false; // entry 0: the show handler was parked
+};
+using TSavedObjects = std::vector<TSavedObject>;
+
+// The frame: Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel and Client (the area for the
+// window's own controls).
+class TDetailGridBase : public cg::Form, public cg::ToolBarPanel {
+    Q_OBJECT
+public:
+    TSavedObjects SavedObjects;
+    int SavedObjectsCount = 0;
+    bool SaveObjectsNow = false;
+    cg::Query* MainTable = nullptr;
+    QWidget* FirstTabField = nullptr;
+    std::function<void(bool)> OnCommit;
+    std::function<void()> OnCancel;
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+
+    QToolButton* B_Novo;
+    QToolButton* B_Grava;
+    QToolButton* B_Sair;
+    QMenu* PopupMenu1;
+    QAction* Novo1;
+    QAction* Grava1;
+    QAction* Sair1;
+    QMenu* PopupMenu2;
+    QAction* Adiciona1;
+    QAction* Modifica1;
+    QAction* Exclui1;
+
+    // Steps.
+    void Altera();
+    void Cancela();
+
+    // Handlers a descendant may re-declare (calling the base first).
+    virtual void B_NovoClick() = 0;
+    virtual void B_GravaClick() = 0;
+    virtual void B_SairClick();
+    virtual void Novo1Click();
+    virtual void Grava1Click();
+    virtual void Sair1Click();
+
+    // Runs the window's show handler unless the read-only view parked it.
+    void RunShowHandler();
+
+protected:
+    TDetailGridBase(QWidget* parent, const QString& novoHint, const QString& gravaHint, const QString& sairHint,
+                    const QKeySequence& modificaShortcut);
+
+    void lePermissoes();
+    // Puts back the states saved by an earlier read-only view.
+    void restauraEstados();
+    // Puts back the parked show handler only.
+    void restauraShow();
+    // The save and delete transactions.
+    void transacaoGrava();
+    void transacaoExclui();
+    // Hands the pending text of the data-aware controls to their fields (as a post does).
+    void textoPendente();
+    // Asks `pergunta` when the row holds unsaved changes: Cancel keeps the window open, Yes saves
+    // with `grava`, No discards.
+    void perguntaGravar(bool& canClose, const QString& pergunta, const std::function<void()>& grava);
+    // Edit the current row (read-only view when the user may not update), shown modally.
+    void alteraRegistro(cg::Query& MTable);
+    // View only: saving disabled while shown; afterwards the four controls get their earlier
+    // state back (`restauraEstado`) or are enabled.
+    void consultaRegistro(cg::Query& MTable, bool restauraEstado);
+    // Makes the focused control hand its text to its field and runs its exit handler once (a
+    // data-aware edit's handler is detached meanwhile), then gives the focus back. With
+    // `somenteEdicao` only a data-aware edit is acted on.
+    void executaOnExit(bool somenteEdicao);
+    // After a modal loop: a row still in insert or edit is cancelled.
+    void cancelaPendente();
+
+    void FormActivate() override;
+    bool ShowHandlerParked() const override { return showParked_; }
+
+private:
+    bool showParked_ = false;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// What the list window bases TF_EntryGrid5 and TF_EntryGrid2 share: the toolbar with its pop-up
+// menu (each item clicks its button), the user's restrictions and the grids a listing prints.
+#include "platform/db/Query.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/ToolBar.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+// The frame: Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel and Client (the area for the
+// window's own controls).
+class TEntryGridBase : public cg::Form, public cg::ToolBarPanel {
+    Q_OBJECT
+public:
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+    cg::DBGrid* Grid = nullptr;
+    cg::GridView* cxGridTV = nullptr;
+    cg::BandedGrid* cxGridBandTV = nullptr;
+
+    QToolButton* B_Novo;
+    QToolButton* B_Altera;
+    QToolButton* B_Exclui;
+    QToolButton* B_Localiza = nullptr;
+    QToolButton* B_Pesquisa_Principal = nullptr;
+    QToolButton* B_Filtro;
+    QToolButton* B_Print;
+    QToolButton* B_Sair;
+    QMenu* PopupMenu1;
+    QAction *Novo1, *Altera1, *Exclui1, *Filtro1, *Imprime1, *Sair1;
+
+    virtual void B_AlteraClick() {}
+    virtual void B_ExcluiClick() {}
+    virtual void B_LocalizaClick() {}
+    virtual void B_FiltroClick() {}
+    virtual void B_PrintClick() {}
+    virtual void B_SairClick();
+    virtual void Novo1Click();
+    virtual void Altera1Click();
+    virtual void Exclui1Click();
+    virtual void Filtro1Click();
+    virtual void Imprime1Click();
+    virtual void Sair1Click();
+
+protected:
+    // `localiza`: the list has the locate and the hidden search buttons.
+    TEntryGridBase(QWidget* parent, bool localiza, const QString& sairHint);
+    void lePermissoes();
+    // The printed listing of the first grid set, titled; `antiga` prints a data grid with the
+    // older listing.
+    void imprimeListagem(const QString& titulo, bool antiga);
+};
+
+// The field name as a quoted identifier (inner double quotes doubled).
+QString CampoEntreAspas(const QString& fieldName);

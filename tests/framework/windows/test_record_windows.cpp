@@ -1,0 +1,488 @@
+// The record and list window bases on a small descendant over a real table.
+#include "framework/C_DetailGrid5.h"
+#include "framework/C_DetailGrid2.h"
+#include "framework/C_EntryGrid2.h"
+#include "framework/C_EntryGrid5.h"
+#include "platform/core/Errors.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Guard.h"
+#include "tests/platform/ui/UiFixture.h"
+
+#include <QFormLayout>
+#include <QTest>
+
+namespace {
+
+const QString kSalvar = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+const QString kExcluir = QStringLiteral("Deseja excluir registro?");
+const QString kSemPermissao = QStringLiteral("Usuário sem permissão para esta operação!");
+
+// The record window of one animal: id, name and weight.
+template <class Base>
+class TF_Animal : public Base {
+public:
+    explicit TF_Animal(cg::Query& q)
+    {
+        this->setObjectName(QStringLiteral("TF_Animal"));
+        ds = new cg::DataSource(this, &q);
+        auto* form = new QFormLayout(this->Client);
+        for (auto [edit, field] : {std::pair{&edtId, "id"}, {&edtNome, "nome"}, {&edtPeso, "peso"}}) {
+            *edit = new cg::DBEdit(this->Client);
+            (*edit)->setObjectName(QString::fromLatin1(field));
+            (*edit)->setDataSource(ds);
+            (*edit)->setDataField(QString::fromLatin1(field));
+            form->addRow(QString::fromLatin1(field), *edit);
+        }
+        grid = new cg::DBGrid(this->Client);
+        form->addRow(grid);
+        this->FirstTabField = edtId;
+    }
+    cg::DataSource* ds;
+    cg::DBEdit *edtId, *edtNome, *edtPeso;
+    cg::DBGrid* grid;
+};
+
+struct Records : cgtest::UiFixture {
+    std::unique_ptr<cg::Query> q;
+    cg::UpdateSQL upd;
+    QStringList errors;
+
+    explicit Records(bool noUpdate = false, bool noInsert = false, bool noDelete = false)
+    {
+        db.exec(QStringLiteral(
+            "CREATE TABLE public.animal (id numeric PRIMARY KEY, nome varchar(30) NOT NULL, peso numeric);"
+            "INSERT INTO public.animal VALUES (1, 'Boi', 450), (2, 'Vaca', 380);"
+            "GRANT ALL ON public.animal TO PUBLIC;"));
+        if (noUpdate || noInsert || noDelete)
+            db.exec(QStringLiteral("INSERT INTO torva.restricao_usuario VALUES ('%1', %2, %3, %4)")
+                        .arg(db.cluster().buyer)
+                        .arg(int(noInsert))
+                        .arg(int(noUpdate))
+                        .arg(int(noDelete)));
+        q = query(QStringLiteral("SELECT id, nome, peso FROM animal ORDER BY id"));
+        upd.InsertSQL().setText(QStringLiteral("INSERT INTO animal (id, nome, peso) VALUES (:id, :nome, :peso)"));
+        upd.ModifySQL().setText(QStringLiteral("UPDATE animal SET id = :id, nome = :nome, peso = :peso WHERE id = :OLD_id"));
+        upd.DeleteSQL().setText(QStringLiteral("DELETE FROM animal WHERE id = :OLD_id"));
+        q->setCachedUpdates(true);
+        q->setUpdateObject(&upd);
+        q->Open();
+        cg::setErrorHandler([this](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    }
+    ~Records() { cg::setErrorHandler({}); }
+
+    QString committedName(int id)
+    {
+        return committed(QStringLiteral("SELECT coalesce(max(nome), '<none>') FROM animal WHERE id = %1").arg(id)).toString();
+    }
+};
+
+void waitActive(QWidget& w)
+{
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+void type(QWidget* w, const QString& text)
+{
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->selectAll();
+    QTest::keyClicks(w, text);
+}
+
+TEST(RecordWindow, NewRecordSavedWithCtrlS)
+{
+    Records t;
+    TF_Animal<TF_DetailGrid5> w(*t.q);
+    t.script->expectWindow(QStringLiteral("TF_Animal"), [&](QDialog&) {
+        waitActive(w);
+        EXPECT_EQ(t.q->State(), cg::dsInsert);
+        EXPECT_EQ(QApplication::focusWidget(), w.edtId); // FirstTabField
+        QTest::keyClicks(w.edtId, QStringLiteral("7"));
+        QTest::keyClick(w.edtId, Qt::Key_Return); // Enter moves on
+        EXPECT_EQ(QApplication::focusWidget(), w.edtNome);
+        QTest::keyClicks(w.edtNome, QStringLiteral("Nelore"));
+        QTest::keyClick(w.edtNome, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(w.isVisible());
+    });
+    w.NovoRegistro(*t.q);
+    EXPECT_TRUE(t.errors.isEmpty()) << t.errors.join(u'\n').toStdString();
+    EXPECT_EQ(t.committedName(7), QStringLiteral("Nelore"));
+    EXPECT_EQ(t.q->State(), cg::dsBrowse);
+    EXPECT_FALSE(t.q->UpdatesPending());
+}
+
+TEST(RecordWindow, ClosePromptSavesDiscardsOrStays)
+{
+    struct Case {
+        QMessageBox::StandardButton answer;
+        const char* expected; // committed name of row 1 afterwards
+    };
+    for (const Case& c : {Case{QMessageBox::Yes, "Touro"}, Case{QMessageBox::No, "Boi"}}) {
+        Records t;
+        TF_Animal<TF_DetailGrid5> w(*t.q);
+        t.script->expectWindow(QStringLiteral("TF_Animal"), [&](QDialog&) {
+            waitActive(w);
+            type(w.edtNome, QStringLiteral("Touro"));
+            // Cancel keeps the window open with the typed value.
+            t.script->expectMessage(kSalvar, QMessageBox::Cancel);
+            QTest::keyClick(w.edtNome, Qt::Key_Escape);
+            EXPECT_TRUE(w.isVisible());
+            t.script->expectMessage(kSalvar, c.answer);
+            w.B_Sair->click();
+            EXPECT_FALSE(w.isVisible());
+        });
+        w.AlteraRegistro(*t.q);
+        EXPECT_EQ(t.committedName(1), QString::fromUtf8(c.expected));
+        EXPECT_EQ(t.q->State(), cg::dsBrowse);
+        EXPECT_EQ(t.q->FieldByName(QStringLiteral("nome")).AsString(), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(RecordWindow, ChangedBackAsksNothing)
+{
+    Records t;
+    TF_Animal<TF_DetailGrid5> w(*t.q);
+    t.script->expectWindow(QStringLiteral("TF_Animal"), [&](QDialog&) {
+        waitActive(w);
+        type(w.edtNome, QStringLiteral("Touro"));
+        type(w.edtNome, QStringLiteral("Boi"));
+        w.B_Sair->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    w.AlteraRegistro(*t.q);
+}
+
+TEST(RecordWindow, FailingApplyKeepsTheWindowOpenAndCommitsNothing)
+{
+    Records t;
+    TF_Animal<TF_DetailGrid5> w(*t.q);
+    t.script->expectWindow(QStringLiteral("TF_Animal"), [&](QDialog&) {
+        waitActive(w);
+        type(w.edtPeso, QStringLiteral("500"));
+        w.edtNome->setFocus();
+        w.edtNome->selectAll();
+        QTest::keyClick(w.edtNome, Qt::Key_Delete); // an empty name breaks NOT NULL
+        QTest::keyClick(w.edtNome, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(t.errors.size(), 1);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(t.q->State(), cg::dsEdit);
+        EXPECT_EQ(w.edtPeso->text(), QStringLiteral("500"));
+        EXPECT_EQ(t.committed(QStringLiteral("SELECT peso FROM animal WHERE id = 1")).toInt(), 450);
+        EXPECT_FALSE(t.dataBase->InTransaction());
+        // The error of the save in the prompt keeps the window open too; No lets it go.
+        t.script->expectMessage(kSalvar, QMessageBox::Yes);
+        w.B_Sair->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(t.errors.size(), 2);
+        t.script->expectMessage(kSalvar, QMessageBox::No);
+        w.B_Sair->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    w.AlteraRegistro(*t.q);
+    EXPECT_EQ(t.committedName(1), QStringLiteral("Boi"));
+    EXPECT_FALSE(t.q->UpdatesPending());
+}
+
+TEST(RecordWindow, SaveAndNewStartsAnotherRow)
+{
+    Records t;
+    TF_Animal<TF_DetailGrid5> w(*t.q);
+    t.script->expectWindow(QStringLiteral("TF_Animal"), [&](QDialog&) {
+        waitActive(w);
+        type(w.edtId, QStringLiteral("8"));
+        type(w.edtNome, QStringLiteral("Gir"));
+        QTest::keyClick(w.edtNome, Qt::Key_Insert);
+        EXPECT_EQ(t.committedName(8), QStringLiteral("Gir"));
+        EXPECT_EQ(t.q->State(), cg::dsInsert);
+        EXPECT_EQ(QApplication::focusWidget(), w.edtId); // the show handler ran again
+        w.B_Sair->click();
+    });
+    w.NovoRegistro(*t.q);
+    EXPECT_EQ(t.q->State(), cg::dsBrowse);
+}
+
+TEST(RecordWindow, ConsultDisablesSavingAndRestoresIt)
+{
+    Records t;
+    TF_Animal<TF_DetailGrid5> w(*t.q);
+    w.B_Novo->setEnabled(false); // a descendant's own state comes back as it was
+    t.script->expectWindow(QStringLiteral("TF_Animal"), [&](QDialog&) {
+        EXPECT_FALSE(w.B_Grava->isEnabled());
+        EXPECT_FALSE(w.Grava1->isEnabled());
+        EXPECT_FALSE(w.Novo1->isEnabled());
+        EXPECT_EQ(t.q->State(), cg::dsBrowse);
+        w.B_Sair->click();
+    });
+    w.ConsultaRegistro(*t.q);
+    EXPECT_TRUE(w.B_Grava->isEnabled());
+    EXPECT_TRUE(w.Grava1->isEnabled());
+    EXPECT_FALSE(w.B_Novo->isEnabled());
+}
+
+TEST(RecordWindow, DeleteAsksAndCommits)
+{
+    Records t;
+    TF_DetailGrid5 w;
+    int retorno = QMessageBox::No;
+    w.ExcluiRegistro(*t.q, false, retorno); // not asked, not Yes: nothing happens
+    EXPECT_EQ(t.q->RecordCount(), 2);
+    t.script->expectMessage(kExcluir, QMessageBox::No);
+    w.ExcluiRegistro(*t.q, true, retorno);
+    EXPECT_EQ(retorno, QMessageBox::No);
+    EXPECT_EQ(t.committedName(1), QStringLiteral("Boi"));
+    bool hook = false;
+    w.OnCommit = [&](bool deleting) { hook = deleting; };
+    t.script->expectMessage(kExcluir, QMessageBox::Yes);
+    w.ExcluiRegistro(*t.q, true, retorno);
+    EXPECT_TRUE(hook);
+    EXPECT_EQ(t.committedName(1), QStringLiteral("<none>"));
+    EXPECT_EQ(t.q->RecordCount(), 1);
+    EXPECT_FALSE(t.q->UpdatesPending());
+}
+
+TEST(RecordWindow, RestrictionsAreEnforcedWhereTheWriteHappens)
+{
+    // No update: the read-only view; typed values go without a question, and a save is refused.
+    {
+        Records t(true);
+        TF_Animal<TF_DetailGrid5> w(*t.q);
+        t.script->expectWindow(QStringLiteral("TF_Animal"), [&](QDialog&) {
+            waitActive(w);
+            EXPECT_FALSE(w.B_Grava->isEnabled());
+            EXPECT_FALSE(w.B_Novo->isEnabled());
+            EXPECT_FALSE(w.Grava1->isEnabled());
+            EXPECT_TRUE(w.B_Sair->isEnabled());
+            EXPECT_TRUE(w.Sair1->isEnabled());
+            EXPECT_TRUE(w.grid->isReadOnly());
+            type(w.edtNome, QStringLiteral("Touro"));
+            t.script->expectMessage(kSemPermissao);
+            EXPECT_THROW(w.Grava(), cg::Abort);
+            QTest::keyClick(w.edtNome, Qt::Key_Escape);
+            EXPECT_FALSE(w.isVisible());
+        });
+        w.AlteraRegistro(*t.q);
+        EXPECT_EQ(t.committedName(1), QStringLiteral("Boi"));
+        EXPECT_EQ(t.q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Boi"));
+        // A later new record on the same window object gets the controls back.
+        t.script->expectWindow(QStringLiteral("TF_Animal"), [&](QDialog&) {
+            EXPECT_TRUE(w.B_Grava->isEnabled());
+            EXPECT_FALSE(w.grid->isReadOnly());
+            w.B_Sair->click();
+        });
+        w.NovoRegistro(*t.q);
+    }
+    // No insert: the new row is refused at the save; no delete: the delete is refused.
+    {
+        Records t(false, true, true);
+        TF_Animal<TF_DetailGrid5> w(*t.q);
+        t.script->expectWindow(QStringLiteral("TF_Animal"), [&](QDialog&) {
+            waitActive(w);
+            type(w.edtId, QStringLiteral("9"));
+            type(w.edtNome, QStringLiteral("Gir"));
+            t.script->expectMessage(kSemPermissao);
+            w.B_Grava->click();
+            EXPECT_TRUE(w.isVisible());
+            t.script->expectMessage(kSalvar, QMessageBox::No);
+            w.B_Sair->click();
+        });
+        w.NovoRegistro(*t.q);
+        EXPECT_EQ(t.committedName(9), QStringLiteral("<none>"));
+        int retorno = QMessageBox::Yes;
+        t.script->expectMessage(kSemPermissao);
+        EXPECT_THROW(w.ExcluiRegistro(*t.q, false, retorno), cg::Abort);
+        EXPECT_EQ(t.committedName(1), QStringLiteral("Boi"));
+    }
+}
+
+TEST(RecordWindow, OlderBaseSavesThroughItsVirtualGrava)
+{
+    struct TF_Modalidade : TF_Animal<TF_DetailGrid2> {
+        using TF_Animal::TF_Animal;
+        int gravou = 0;
+        void Grava() override
+        {
+            ++gravou;
+            TF_DetailGrid2::Grava();
+        }
+    };
+    Records t;
+    TF_Modalidade w(*t.q);
+    t.script->expectWindow(QStringLiteral("TF_Animal"), [&](QDialog&) {
+        waitActive(w);
+        type(w.edtNome, QStringLiteral("Touro"));
+        w.edtPeso->setFocus(); // the older base commits no pending text on close
+        t.script->expectMessage(kSalvar, QMessageBox::Yes);
+        QTest::keyClick(w.edtPeso, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    });
+    w.AlteraRegistro(*t.q);
+    EXPECT_EQ(w.gravou, 1);
+    EXPECT_EQ(t.committedName(1), QStringLiteral("Touro"));
+    t.script->expectMessage(kExcluir, QMessageBox::Yes);
+    w.ExcluiRegistro(*t.q);
+    EXPECT_EQ(t.committedName(1), QStringLiteral("<none>"));
+}
+
+// ---- list bases
+
+class TF_Animais : public TF_EntryGrid5 {
+public:
+    TF_Animais()
+    {
+        MainTable->SQL().setLines({QStringLiteral("SELECT id, nome, peso FROM animal"),
+                                   QStringLiteral("/* Clausula WHERE */"), QStringLiteral("WHERE peso > :minimo"),
+                                   QStringLiteral("/* Clausula ORDER BY */"), QStringLiteral("ORDER BY id")});
+        MainTable->ParamByName(QStringLiteral("minimo")).setAsFloat(0);
+        Grid = new cg::DBGrid(Client);
+        Grid->setDataSource(DS_MainTable);
+    }
+};
+
+TEST(ListWindow, ButtonsFollowRowsAndRestrictions)
+{
+    struct Case {
+        bool rows, noInsert, noDelete;
+        bool novo, altera, exclui, print;
+    };
+    const Case cases[] = {
+        {true, false, false, true, true, true, true},
+        {false, false, false, true, false, false, false},
+        {true, false, true, true, true, false, true},
+        {false, true, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Records t(false, c.noInsert, c.noDelete);
+        TF_Animais w;
+        w.MainTable->ParamByName(QStringLiteral("minimo")).setAsFloat(c.rows ? 0 : 1000);
+        w.show();
+        const bool states[] = {w.B_Novo->isEnabled(), w.B_Altera->isEnabled(), w.B_Exclui->isEnabled(),
+                               w.B_Print->isEnabled()};
+        const bool menu[] = {w.Novo1->isEnabled(), w.Altera1->isEnabled(), w.Exclui1->isEnabled(),
+                             w.Imprime1->isEnabled()};
+        const bool expected[] = {c.novo, c.altera, c.exclui, c.print};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(states[i], expected[i]) << "button " << i << " rows " << c.rows;
+            EXPECT_EQ(menu[i], expected[i]) << "item " << i << " rows " << c.rows;
+        }
+        if (!c.rows) {
+            // The first row posted enables them.
+            w.MainTable->Append();
+            w.MainTable->FieldByName(QStringLiteral("id")).setAsInteger(5);
+            w.MainTable->FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("Gir"));
+            w.MainTable->Post();
+            EXPECT_TRUE(w.B_Altera->isEnabled());
+            EXPECT_TRUE(w.Imprime1->isEnabled());
+        }
+        w.hide();
+    }
+}
+
+TEST(ListWindow, TitleClickOrdersTheList)
+{
+    Records t;
+    TF_Animais w;
+    w.show();
+    w.CliqueTitulo(*w.MainTable, QStringLiteral("nome"));
+    EXPECT_EQ(w.MainTable->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Boi"));
+    EXPECT_EQ(w.MainTable->SQL().Lines().last(), QStringLiteral("ORDER BY \"nome\""));
+    w.hide();
+
+    TF_EntryGrid2 old;
+    auto q = t.query(QStringLiteral("SELECT id, nome FROM animal"));
+    old.MainTable = q.get();
+    old.show();
+    EXPECT_EQ(old.B_Altera->text(), QStringLiteral("&Altera"));
+    old.OnCliqueTitulo(*q, QStringLiteral("nome"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Boi"));
+    old.OnCliqueTitulo(*q, QStringLiteral("nome"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Vaca"));
+    EXPECT_EQ(old.ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"nome\""));
+    EXPECT_EQ(old.GetSQLPrincipal(), QStringLiteral("SELECT id, nome FROM animal"));
+    old.hide();
+}
+
+TEST(ListWindow, OlderListShowsVisualizaWithoutUpdateRight)
+{
+    Records t(true);
+    TF_EntryGrid2 old;
+    old.MainTable = t.q.get();
+    old.show();
+    EXPECT_EQ(old.B_Altera->text(), QStringLiteral("&Visualiza"));
+    old.hide();
+}
+
+TEST(ListWindow, RefreshesTheCurrentRowWithoutWriting)
+{
+    Records t;
+    TF_EntryGrid2 old;
+    old.MainTable = t.q.get();
+    old.show();
+    t.db.exec(QStringLiteral("UPDATE animal SET nome = 'Boi Gordo' WHERE id = 1"));
+    t.q->First();
+    old.AtualizaValueFields(QStringLiteral("id"));
+    EXPECT_EQ(t.q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Boi Gordo"));
+    EXPECT_FALSE(t.q->UpdatesPending());
+    EXPECT_EQ(t.upd.ModifySQL().Text(), QStringLiteral("UPDATE animal SET id = :id, nome = :nome, peso = :peso WHERE id = :OLD_id"));
+    t.db.exec(QStringLiteral("DELETE FROM animal WHERE id = 2"));
+    t.q->Last();
+    old.AtualizaValueFields(QStringLiteral("id"));
+    EXPECT_EQ(t.q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Vaca"));
+    old.hide();
+}
+
+// ---- title-click rewrites
+
+struct OrderCase {
+    const char* name;
+    int base;  // 5: record window, 8: list window, 9: list window of a view grid (direction), 2: older list
+    QStringList sql;
+    const char* field;
+    const char* direction;
+    QStringList expected;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class OrderBy : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(OrderBy, RewritesTheSql)
+{
+    const OrderCase& c = GetParam();
+    const QString field = QString::fromUtf8(c.field);
+    QStringList got;
+    if (c.base == 5)
+        got = TF_DetailGrid5::OrdenaSQL(c.sql, field);
+    else if (c.base == 8 || c.base == 9)
+        got = TF_EntryGrid5::OrdenaSQL(c.sql, field, QString::fromUtf8(c.direction));
+    else
+        got = TF_EntryGrid2::OrdenaSQL(c.sql.join(u'\n'), field).split(u'\n');
+    EXPECT_EQ(got, c.expected);
+}
+
+const QString W = QStringLiteral("/* Clausula WHERE */");
+const QString O = QStringLiteral("/* Clausula ORDER BY */");
+const QString S = QStringLiteral("SELECT a, b FROM t");
+
+INSTANTIATE_TEST_SUITE_P(TitleClick, OrderBy, ::testing::Values(
+    OrderCase{"RecordNoMarkers", 5, {S}, "b", "", {S, W, O, "ORDER BY \"b\""}},
+    OrderCase{"RecordReplacesTail", 5, {S, W, "WHERE a > 1", O, "ORDER BY a"}, "b", "",
+              {S, W, "WHERE a > 1", O, "ORDER BY \"b\""}},
+    OrderCase{"RecordLastMarkerCounts", 5, {S, O, "ORDER BY a", O, "ORDER BY b"}, "Nome do Gado", "",
+              {S, O, "ORDER BY a", O, "ORDER BY \"Nome do Gado\""}},
+    OrderCase{"RecordQuoteDoubled", 5, {S, O, "ORDER BY a"}, "a\"b", "", {S, O, "ORDER BY \"a\"\"b\""}},
+    OrderCase{"ListWhereOnly", 8, {S, W, "WHERE a > 1"}, "a", "", {S, W, "WHERE a > 1", O, "ORDER BY \"a\""}},
+    OrderCase{"ListNoMarkers", 8, {S}, "a", "", {S, W, O, "ORDER BY \"a\""}},
+    OrderCase{"ListOrderMarkerOnly", 8, {S, O, "ORDER BY b"}, "a", "", {S, W, O, "ORDER BY \"a\""}},
+    OrderCase{"ViewDescending", 9, {S, W, O, "ORDER BY \"a\" ASC"}, "a", "DESC", {S, W, O, "ORDER BY \"a\" DESC"}},
+    OrderCase{"OlderWrapsWithoutMarker", 2, {S}, "a", "",
+              {"SELECT * FROM (" + S + ") X", O, "ORDER BY \"a\" ASC /* ORDER ASC */"}},
+    OrderCase{"OlderTogglesToDescending", 2, {S, O, "ORDER BY \"a\" ASC /* ORDER ASC */"}, "a", "",
+              {S, O, "ORDER BY \"a\" DESC /* ORDER DESC */"}},
+    OrderCase{"OlderBackToAscending", 2, {S, O, "ORDER BY \"a\" DESC /* ORDER DESC */"}, "a", "",
+              {S, O, "ORDER BY \"a\" ASC /* ORDER ASC */"}},
+    OrderCase{"OlderOtherColumnAscending", 2, {S, O, "ORDER BY \"a\" ASC /* ORDER ASC */"}, "b", "",
+              {S, O, "ORDER BY \"b\" ASC /* ORDER ASC */"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
