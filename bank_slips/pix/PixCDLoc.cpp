@@ -69,13 +69,12 @@ void TPixCDLoc::SetPSP(TPixCDPSP* psp)
 {
     if (psp == fPSP)
         return;
-    if (fPSP) {
-        RegistrarLog(QStringLiteral("Removendo PSP: %1, Nome: %2").arg(fPSP->ClassName(), fPSP->Name));
+    if (fPSP)
         fPSP->fPixCD = nullptr;
-    }
     fPSP = psp;
     if (psp) {
-        RegistrarLog(QStringLiteral("Atribuindo PSP: %1, Nome: %2").arg(psp->ClassName(), psp->Name));
+        fClassePSP = psp->ClassName();
+        RegistrarLog(QStringLiteral("Atribuindo PSP: %1, Nome: %2").arg(fClassePSP, psp->Name));
         if (psp->fPixCD && psp->fPixCD != this)
             psp->fPixCD->fPSP = nullptr;
         psp->fPixCD = this;

@@ -85,4 +85,5 @@ private:
         throw e;
     }
     TPixCDPSP* fPSP = nullptr;
+    QString fClassePSP;   // class of the linked provider, for the log line of its destruction
 };

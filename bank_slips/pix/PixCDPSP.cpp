@@ -200,8 +200,10 @@ TPixCDPSP::TPixCDPSP()
 
 TPixCDPSP::~TPixCDPSP()
 {
-    if (fPixCD)
-        fPixCD->SetPSP(nullptr);
+    if (fPixCD) {   // the location component forgets its provider
+        fPixCD->RegistrarLog(QStringLiteral("Removendo PSP: %1, Nome: %2").arg(fPixCD->fClassePSP, Name));
+        fPixCD->fPSP = nullptr;
+    }
 }
 
 void TPixCDPSP::SetPixCD(TPixCDLoc* pixCD)

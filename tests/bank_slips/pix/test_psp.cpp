@@ -267,6 +267,12 @@ TEST_F(ItauPSP, LogHidesCredentials)
     EXPECT_TRUE(arquivo.startsWith("01/03/25 10:00:00:005 - ")) << arquivo.left(60).toStdString();
     EXPECT_TRUE(arquivo.contains("x-sandbox-token: ***"));
     EXPECT_FALSE(arquivo.contains("tok-"));
+
+    loc.QuandoGravarLog = [this](const QString& linha, bool&) { log.append(linha); };
+    log.clear();
+    psp.reset();
+    EXPECT_EQ(log, QStringList{"Removendo PSP: TPixCDPSPItau, Nome: "});
+    EXPECT_EQ(loc.PSP(), nullptr);
 }
 
 } // namespace
