@@ -63,6 +63,11 @@ TEST_F(ItauPSP, CreatesAndReadsLocationsWithAToken)
     EXPECT_EQ(post[0].header("x-correlationID").size(), 38);
     EXPECT_TRUE(post[0].clientCommonName.isEmpty());   // no client certificate in the sandbox
     EXPECT_EQ(itau.requests("GET", "/loc/100").constFirst().target, FakeItau::kApi.toUtf8() + "/loc/100");
+
+    itau.clear();
+    psp->ServidorSandbox = itau.peer().origin() + "/";   // a final "/" of the base is dropped
+    ASSERT_TRUE(psp->epLoc().ConsultarLocation(QStringLiteral("100")));
+    EXPECT_EQ(itau.requests().constLast().target, FakeItau::kApi.toUtf8() + "/loc/100");
 }
 
 TEST_F(ItauPSP, EnvironmentDecidesHeadersQueryAndCertificate)
