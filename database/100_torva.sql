@@ -1,5 +1,9 @@
 -- Schema TORVA: configuration, audit log, the session's scratch tables (host parameters, IN lists),
 -- the users' rights and the session routines. Objects belong to the schema owner.
+
+-- The owner reads the start time of every session (the key of the per-session scratch tables).
+GRANT pg_read_all_stats TO :"owner";
+
 SET ROLE :"owner";
 
 -- The session's own key: the backend's process id and start time. A later backend that reuses the

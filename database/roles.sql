@@ -5,8 +5,6 @@ CREATE ROLE :"owner" LOGIN PASSWORD :'owner_password' CREATEROLE;
 CREATE ROLE :"buyer" LOGIN PASSWORD :'buyer_password';
 CREATE ROLE :"approver" LOGIN PASSWORD :'approver_password';
 GRANT torva_user TO :"owner", :"buyer", :"approver";
--- The owner reads the start time of every session (the key of the per-session scratch tables).
-GRANT pg_read_all_stats TO :"owner";
 -- Oracle's functions come from orafce's schema; every session finds them without a prefix.
 ALTER ROLE :"owner" SET search_path = "$user", public, oracle, pg_catalog;
 ALTER ROLE :"buyer" SET search_path = "$user", public, oracle, pg_catalog;
