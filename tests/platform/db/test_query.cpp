@@ -187,9 +187,24 @@ TEST_F(Dataset, FailedStatementInTransactionFailsAloneAndNamesItself)
     EXPECT_TRUE(db.InTransaction());
     ins->ParamByName(QStringLiteral("n")).setAsInteger(2);
     ins->ExecSQL();
+    // A failing block inside the transaction undoes only itself.
+    auto block = query(QStringLiteral("BEGIN INSERT INTO ordem (numero) VALUES (3); "
+                                      "INSERT INTO ordem (numero) VALUES (1); END;"));
+    EXPECT_THROW(block->ExecSQL(), cg::Error);
+    EXPECT_TRUE(db.InTransaction());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ordem")).toInt(), 2);
     db.Commit();
     // Both rows kept; the empty text went in as NULL.
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ordem WHERE descricao IS NULL")).toInt(), 2);
+
+    // COMMIT inside a block ends the open transaction's work for good; a new one goes on.
+    db.StartTransaction();
+    run("INSERT INTO ordem (numero) VALUES (4)");
+    query(QStringLiteral("BEGIN INSERT INTO ordem (numero) VALUES (5); COMMIT; END;"))->ExecSQL();
+    EXPECT_TRUE(db.InTransaction());
+    run("INSERT INTO ordem (numero) VALUES (6)");
+    db.Rollback();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT max(numero) FROM ordem")).toInt(), 5);
 }
 
 TEST_F(Dataset, CommentOnlyStatementIsNotSent)
