@@ -1,0 +1,32 @@
+#pragma once
+// TF_Erro: the library's one error window. Every exception that escapes a window's handler ends in
+// Translate, which shows the wording the server gives for the message (the raw message is kept
+// for the clipboard); an error of the on-line accounting ("CTB_ONLINE") shows the list of the
+// accounting inconsistencies instead.
+#include "platform/ui/Form.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QToolButton>
+#include <exception>
+
+class TF_Erro : public cg::Form {
+    Q_OBJECT
+public:
+    explicit TF_Erro(QWidget* parent = nullptr);
+
+    QPlainTextEdit* Memo1;
+    QToolButton* SpeedButton1;
+    QMenu* PopupMenu1;
+    QAction* Copiarinformaestcnicas1;
+    QAction* Fechar1;
+    QString sMensagemTecnica;
+
+    // The application's exception handler; returns when the user has closed the window.
+    void Translate(const std::exception& E);
+    void Copiarinformaestcnicas1Click();
+    void SpeedButton1Click();
+    // The text put on the clipboard.
+    QString InformacoesTecnicas() const;
+};
