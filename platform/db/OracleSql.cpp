@@ -381,6 +381,17 @@ void describeSteps(const std::vector<Step>& steps, QStringList& out)
     }
 }
 
+// Index of the closing "$" of a dollar-quote tag starting at i ("$$" or "$tag$"), or -1.
+qsizetype dollarTagEnd(const QString& sql, qsizetype i)
+{
+    qsizetype j = i + 1;
+    if (j < sql.size() && sql[j].isDigit())
+        return -1; // $1: a positional parameter
+    while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
+        ++j;
+    return j < sql.size() && sql[j] == u'$' ? j : -1;
+}
+
 } // namespace
 
 std::vector<Token> lex(const QString& sql)
@@ -419,6 +430,13 @@ std::vector<Token> lex(const QString& sql)
                 }
                 ++i;
             }
+            push(Token::String, start, i);
+        } else if (c == u'$' && dollarTagEnd(sql, i) > i) {
+            // PostgreSQL dollar quoting ($$...$$, $tag$...$tag$): a literal, never scanned.
+            const qsizetype tagEnd = dollarTagEnd(sql, i);
+            const QString tag = sql.mid(i, tagEnd - i + 1);
+            const qsizetype close = sql.indexOf(tag, tagEnd + 1);
+            i = close < 0 ? n : close + tag.size();
             push(Token::String, start, i);
         } else if (c == u'"') {
             QString name;

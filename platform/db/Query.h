@@ -5,7 +5,8 @@
 //
 // Parameters are written :NAME (letters of any language, digits, "_"; or a quoted :"Any Name").
 // A repeated name is one parameter. "::" stands for a literal colon (so a PostgreSQL cast is
-// written CAST(x AS t) or x::::t). Text in quotes, double quotes and comments is never scanned.
+// written CAST(x AS t) or x::::t). Text in quotes, double quotes, dollar quotes and comments is
+// never scanned.
 // Oracle forms of the ERP's statements are adapted to PostgreSQL before they are sent (see
 // OracleSql.h). Inside an open transaction every statement runs under a savepoint, so a failed
 // statement fails alone and the transaction stays usable.

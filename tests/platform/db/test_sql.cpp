@@ -28,6 +28,8 @@ TEST(ParamScanner, FindsNamesOutsideQuotesAndComments)
         {"where k = :1 and v = :\"OLD_Número Ordem Compra\"", {"1", "OLD_Número Ordem Compra"}},
         {"select 'it''s :not' from t where a=:a", {"a"}},                      // doubled quote
         {"select a := 1", {}},
+        {"do $$ begin perform x::int, :no; end $$; select :y", {"y"}},            // dollar quoting
+        {"do $f$ :no $f$", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(paramNames(QString::fromUtf8(c.sql)), c.names) << c.sql;
