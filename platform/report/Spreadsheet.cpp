@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QLocale>
 
 #include <xlsxwriter.h>
 
@@ -30,8 +31,38 @@ lxw_datetime toLxw(const QDateTime& dt)
 
 } // namespace
 
-void exportSpreadsheet(RowSource& rows, const QString& path, const QString& sheetName)
+std::optional<double> readNumber(const QString& text)
 {
+    static const QLocale ptBR(QLocale::Portuguese, QLocale::Brazil);
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    double v = ptBR.toDouble(t, &ok);
+    if (ok)
+        return v;
+    v = QLocale::c().toDouble(t, &ok);
+    if (ok)
+        return v;
+    return std::nullopt;
+}
+
+namespace {
+std::optional<QDateTime> readDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const char* f : {"dd/MM/yyyy hh:mm:ss", "dd/MM/yyyy hh:mm", "dd/MM/yyyy"}) {
+        const QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (d.isValid())
+            return d;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+void exportSpreadsheet(RowSource& rows, const QString& path, const SpreadsheetOptions& options)
+{
+    const QString& sheetName = options.sheetName;
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* wb = workbook_new(file.constData());
     if (!wb)
@@ -43,7 +74,9 @@ void exportSpreadsheet(RowSource& rows, const QString& path, const QString& shee
     lxw_format* dateTimeFmt = workbook_add_format(wb);
     format_set_num_format(dateTimeFmt, "dd/mm/yyyy hh:mm:ss");
 
-    const int fields = rows.fieldCount();
+    int fields = rows.fieldCount();
+    if (options.maxColumns > 0)
+        fields = std::min(fields, options.maxColumns);
     for (int c = 0; c < fields; ++c)
         worksheet_write_string(ws, 0, lxw_col_t(c), rows.displayName(c).toUtf8().constData(), nullptr);
 
@@ -55,6 +88,18 @@ void exportSpreadsheet(RowSource& rows, const QString& path, const QString& shee
                 const auto col = lxw_col_t(c);
                 if (v.isNull() || !v.isValid())
                     continue;
+                if (options.typeFromText) {
+                    const QString text = rows.displayText(c);
+                    if (const auto n = readNumber(text)) {
+                        worksheet_write_number(ws, r, col, *n, nullptr);
+                    } else if (const auto d = readDate(text)) {
+                        lxw_datetime dt = toLxw(*d);
+                        worksheet_write_datetime(ws, r, col, &dt, d->time() == QTime(0, 0) ? dateFmt : dateTimeFmt);
+                    } else {
+                        worksheet_write_string(ws, r, col, text.toUtf8().constData(), nullptr);
+                    }
+                    continue;
+                }
                 switch (v.typeId()) {
                 case QMetaType::Double:
                 case QMetaType::Float:

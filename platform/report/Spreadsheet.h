@@ -3,13 +3,25 @@
 // one row per record; numbers stay numbers, dates become date-times, everything else is written
 // as its display text (so "00123" stays text).
 #include <QString>
+#include <optional>
 
 namespace cg::report {
 
 class RowSource;
 
-// Writes the rows into `path`, one sheet named `sheetName`. Throws cg::Error on failure.
-void exportSpreadsheet(RowSource& rows, const QString& path,
-                       const QString& sheetName = QStringLiteral("Relatório"));
+struct SpreadsheetOptions {
+    QString sheetName = QStringLiteral("Relatório");
+    // Only the first fields (0: all of them).
+    int maxColumns = 0;
+    // Cells typed by their display text instead of the value's type: a text that reads as a
+    // number becomes a number, one that reads as a date a date-time, anything else text.
+    bool typeFromText = false;
+};
+
+// Writes the rows into `path`, one sheet. Throws cg::Error on failure.
+void exportSpreadsheet(RowSource& rows, const QString& path, const SpreadsheetOptions& options = {});
+
+// The number a text reads as (pt-BR "1.234,56" or "1234.56"), if it reads as one.
+std::optional<double> readNumber(const QString& text);
 
 } // namespace cg::report

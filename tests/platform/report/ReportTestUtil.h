@@ -21,4 +21,20 @@ inline QString pdfText(const QString& path)
     return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
 }
 
+// The cells of the first sheet of a spreadsheet file, one line each: "A1 s text" for a text cell,
+// "B2 n 12.5" for a number; the first line names the sheets: "SHEET ['Relatório']".
+inline QStringList xlsxCells(const QString& path)
+{
+    const QString script = QStringLiteral(
+        "import re,sys,zipfile\n"
+        "z=zipfile.ZipFile(sys.argv[1])\n"
+        "wb=z.read('xl/workbook.xml').decode()\n"
+        "print('SHEET', re.findall(r'<sheet name=\"([^\"]*)\"',wb))\n"
+        "ss=re.findall(r'<t[^>]*>([^<]*)</t>',z.read('xl/sharedStrings.xml').decode()) if 'xl/sharedStrings.xml' in z.namelist() else []\n"
+        "for r,t,v in re.findall(r'<c r=\"([A-Z]+[0-9]+)\"(?: s=\"[0-9]+\")?(?: t=\"(\\w+)\")?><v>([^<]*)</v>',"
+        "z.read('xl/worksheets/sheet1.xml').decode()):\n"
+        "  print(r, t or 'n', ss[int(v)] if t=='s' else v)\n");
+    return run(QStringLiteral("python3"), {QStringLiteral("-c"), script, path}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 } // namespace reporttest

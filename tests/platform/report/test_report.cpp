@@ -233,18 +233,7 @@ TEST(Spreadsheet, TextStaysTextNumbersAndDatesKeepTheirType)
     const QString path = dir.filePath(QStringLiteral("planilha.xlsx"));
     exportSpreadsheet(src, path);
 
-    // Cells read back as (reference, type, value, shared string) lines.
-    const QString script = QStringLiteral(
-        "import re,sys,zipfile\n"
-        "z=zipfile.ZipFile(sys.argv[1])\n"
-        "wb=z.read('xl/workbook.xml').decode()\n"
-        "print('SHEET', re.findall(r'<sheet name=\"([^\"]*)\"',wb))\n"
-        "ss=re.findall(r'<t[^>]*>([^<]*)</t>',z.read('xl/sharedStrings.xml').decode())\n"
-        "for r,t,v in re.findall(r'<c r=\"([A-Z]+[0-9]+)\"(?: s=\"[0-9]+\")?(?: t=\"(\\w+)\")?><v>([^<]*)</v>',"
-        "z.read('xl/worksheets/sheet1.xml').decode()):\n"
-        "  print(r, t or 'n', ss[int(v)] if t=='s' else v)\n");
-    const QString out = reporttest::run(QStringLiteral("python3"), {QStringLiteral("-c"), script, path});
-    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = reporttest::xlsxCells(path);
     const QStringList expected{
         QStringLiteral("SHEET ['Relatório']"),
         QStringLiteral("A1 s Código"), QStringLiteral("B1 s Nome"), QStringLiteral("C1 s PESO"),
@@ -253,7 +242,7 @@ TEST(Spreadsheet, TextStaysTextNumbersAndDatesKeepTheirType)
         QStringLiteral("D2 n 7"), QStringLiteral("E2 n 45322"),
         QStringLiteral("A3 s 00456"), QStringLiteral("D3 n 8"),
     };
-    EXPECT_EQ(lines, expected) << out.toStdString();
+    EXPECT_EQ(lines, expected) << lines.join(QLatin1Char('\n')).toStdString();
 
     EXPECT_THROW(exportSpreadsheet(src, dir.filePath(QStringLiteral("nao/existe/x.xlsx"))), cg::Error);
 }

@@ -1,0 +1,65 @@
+#pragma once
+// TF_Print_Form5: base of the report windows. A tool bar with preview and print buttons whose
+// handlers never run twice at once, Enter moving to the next control, and the export operations:
+// a dataset to a spreadsheet file, a report to a PDF file, and the export dialog that offers both.
+//
+// Descendants override B_VisualizaClick and B_ImprimeClick (calling the base first); the buttons
+// run them through ExecutaVisualiza and ExecutaImprime, which refuse a second click while the
+// first one is still running.
+#include <QDialog>
+#include <QString>
+
+class QToolButton;
+class QHBoxLayout;
+
+namespace cg::report {
+class Report;
+class RowSource;
+}
+
+class TF_Print_Form5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Print_Form5(QWidget* parent = nullptr);
+
+    QToolButton* B_Visualiza = nullptr;
+    QToolButton* B_Imprime = nullptr;
+    QToolButton* B_Exportar = nullptr;
+    QToolButton* B_Envia = nullptr;
+    QToolButton* B_Sair = nullptr;
+    QHBoxLayout* ToolBar1 = nullptr;
+
+    void ExecutaVisualiza();
+    void ExecutaImprime();
+    bool BotaoClicado() const { return botaoClicado_; }
+
+    virtual void FormShow() {}
+    virtual void B_VisualizaClick() {}
+    virtual void B_ImprimeClick() {}
+
+    // Shows the report in the preview window; the window is released also when the preview fails.
+    void Preview(QObject* sender, cg::report::Report& report);
+    // Every row of the dataset into the spreadsheet file (sheet "Relatório"; numbers as numbers,
+    // dates as date-times, everything else as its display text), then offers to open it.
+    void exportar_excel2(cg::report::RowSource& Q_Registro, const QString& caminho);
+    // The same with every cell typed by its text (the first NumeroTotalColunas fields, all for 0),
+    // after asking before overwriting an existing file.
+    void exportar_excel(cg::report::RowSource& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+    // The report into a PDF file, after asking before overwriting an existing file.
+    void exportar_pdf(cg::report::Report& ppRelatorio, const QString& caminho);
+
+    // Opens a saved file with the desktop's default application; false when none could.
+    static bool AbreArquivo(const QString& caminho);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void executa(void (TF_Print_Form5::*handler)());
+    bool botaoClicado_ = false;
+};
+
+// Enter moves the focus to the next control, except in a grid (next column, wrapping to the
+// first) and in a memo (a line break). Answers whether the key was taken.
+bool TeclaEnterComoTab(QWidget* janela, QKeyEvent* evento);
