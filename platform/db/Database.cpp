@@ -160,7 +160,10 @@ void Database::Open()
         if (port > 0)
             db.setPort(port);
         db.setDatabaseName(database);
-        db.setUserName(ParamValue(QStringLiteral("USER NAME")));
+        QString user = ParamValue(QStringLiteral("USER NAME"));
+        if (user.isEmpty())
+            user = ParamValue(QStringLiteral("USERNAME"));
+        db.setUserName(user);
         db.setPassword(ParamValue(QStringLiteral("PASSWORD")));
         if (!db.open()) {
             failed = true;

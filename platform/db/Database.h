@@ -45,7 +45,7 @@ public:
 
     // Connection parameters, NAME=VALUE lines. Names read by the layer when it connects on its own:
     //   "SERVER NAME"  [host[:port]/]database  (host may be a unix-socket folder)
-    //   "USER NAME", "PASSWORD"
+    //   "USER NAME" (or "USERNAME"), "PASSWORD"
     QStringList& Params() { return params_; }
     const QStringList& Params() const { return params_; }
     // The value of NAME (without regard to case), empty when absent.

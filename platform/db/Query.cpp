@@ -543,15 +543,19 @@ void Query::Edit()
     fire(AfterEdit, *this);
 }
 
-void Query::Insert()
+void Query::Insert() { insertRow(false); }
+void Query::Append() { insertRow(true); }
+
+void Query::insertRow(bool append)
 {
     checkBrowseMode();
     fire(BeforeInsert, *this);
     fire(BeforeScroll, *this);
     buffer_.assign(fields_.size(), QVariant());
     bufferMarks_.assign(fields_.size(), 0);
+    // The new row goes before the current one, or at the end for Append.
+    insertAt_ = append ? static_cast<int>(rows_.size()) : std::max(current_, 0);
     state_ = dsInsert;
-    // The new row goes before the current one (Append moves to the end first).
     try {
         fire(OnNewRecord, *this);
     } catch (...) {
@@ -562,15 +566,6 @@ void Query::Insert()
     notifyData(nullptr);
     fire(AfterInsert, *this);
     fire(AfterScroll, *this);
-}
-
-void Query::Append()
-{
-    checkBrowseMode();
-    if (!rows_.empty())
-        current_ = static_cast<int>(rows_.size()) - 1;
-    eof_ = true;
-    Insert();
 }
 
 void Query::Post()
@@ -587,7 +582,7 @@ void Query::Post()
         row.change = std::make_shared<Change>();
         row.change->old.assign(fields_.size(), QVariant());
         row.change->status = UpdateStatus::Inserted;
-        index = eof_ || current_ < 0 ? static_cast<int>(rows_.size()) : current_;
+        index = std::clamp(insertAt_, 0, static_cast<int>(rows_.size()));
     } else {
         row = rows_[static_cast<size_t>(current_)];
         bool changed = false;

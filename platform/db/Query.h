@@ -161,6 +161,7 @@ private:
     };
 
     void sqlChanged();
+    void insertRow(bool append);
     std::function<values::Wire(const QString&, bool)> paramBinder();
     void rescanParams();
     Database& resolve() const;
@@ -196,6 +197,7 @@ private:
     std::vector<QVariant> buffer_;                 // the row being edited or inserted
     std::vector<char> bufferMarks_;                // fields changed in the buffer
     int current_ = -1;
+    int insertAt_ = 0;                             // where an inserted row goes when posted
     bool eof_ = true;
     bool bof_ = true;
     int rowsAffected_ = -1;

@@ -394,6 +394,12 @@ TEST_F(Dataset, NavigationLocateBookmarksStatesAndEvents)
     EXPECT_EQ(q->RecordCount(), 4);
     EXPECT_EQ(q->RecNo(), 4);
     EXPECT_EQ(q->FieldByName(QStringLiteral("Código")).AsInteger(), 9);
+    q->setRecNo(2);
+    q->Insert(); // before the current row
+    q->Post();
+    EXPECT_EQ(q->RecNo(), 2);
+    q->Next();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Nome")).AsString(), QStringLiteral("bruno"));
 
     EXPECT_THROW(q->FieldByName(QStringLiteral("Não existe")), cg::Error);
     EXPECT_EQ(q->FindField(QStringLiteral("Não existe")), nullptr);
