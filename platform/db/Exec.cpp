@@ -65,9 +65,9 @@ bool isTransactionControl(const QString& text)
 {
     static const char* const words[] = {"COMMIT", "ROLLBACK", "BEGIN", "START", "END", "SAVEPOINT",
                                         "RELEASE", "ABORT"};
-    const QString first = text.trimmed().section(u' ', 0, 0).section(u';', 0, 0);
+    const QString first = sql::firstWord(text);
     for (const char* w : words)
-        if (first.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+        if (first == QLatin1String(w))
             return true;
     return false;
 }

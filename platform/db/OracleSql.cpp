@@ -503,6 +503,17 @@ QStringList paramNames(const QString& sql)
     return names;
 }
 
+QString firstWord(const QString& sql)
+{
+    for (const Token& t : lex(sql)) {
+        if (t.kind == Token::Word)
+            return t.text.toUpper();
+        if (significant(t))
+            return {};
+    }
+    return {};
+}
+
 bool isCommentOnly(const QString& sql)
 {
     for (const Token& t : lex(sql))

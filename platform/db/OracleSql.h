@@ -32,6 +32,9 @@ std::vector<Token> lex(const QString& sql);
 // Names of the parameters of a text, first spelling kept, each name once (without regard to case).
 QStringList paramNames(const QString& sql);
 
+// The first word of a statement in upper case (blanks and comments before it skipped).
+QString firstWord(const QString& sql);
+
 // True when the text holds nothing but blanks and comments.
 bool isCommentOnly(const QString& sql);
 

@@ -763,7 +763,7 @@ void Query::writeRow(UpdateKind kind, const Row& row)
     int rows = -1;
     exec::run(resolve(), tr, bind, &rows);
     if (!tr.block && rows == 0) {
-        const QString verb = text.trimmed().section(u' ', 0, 0).toUpper();
+        const QString verb = sql::firstWord(text);
         if (verb == QLatin1String("INSERT") || verb == QLatin1String("UPDATE") || verb == QLatin1String("DELETE"))
             throw Error(QStringLiteral("Falha na atualização: o registro não foi encontrado.\n%1").arg(text.trimmed()));
     }

@@ -245,7 +245,7 @@ TEST_F(Dataset, CachedUpdatesRoundTripKeyedByAccentedAlias)
         "INSERT INTO ordem (numero, descricao, valor, data_abate)\n"
         "VALUES (:\"Número Ordem Compra\", :\"Descrição\", :Valor, :\"Data Abate\")"));
     upd.ModifySQL().setText(QStringLiteral(
-        "UPDATE ordem SET numero = :\"Número Ordem Compra\", descricao = :\"Descrição\", valor = :valor\n"
+        "/*PRG# 3362*/ UPDATE ordem SET numero = :\"Número Ordem Compra\", descricao = :\"Descrição\", valor = :valor\n"
         " WHERE numero = :\"OLD_Número Ordem Compra\""));
     upd.DeleteSQL().setText(QStringLiteral("DELETE ordem WHERE numero = :\"OLD_Número Ordem Compra\""));
     q->setCachedUpdates(true);
