@@ -1,5 +1,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 
 namespace cg {
@@ -60,6 +62,12 @@ int ScriptedDialogs::execModal(QDialog& window)
     QPointer<QDialog> guard(&window);
     window.setResult(0);
     window.show();
+    // A modal window takes the keyboard as it would on screen.
+    window.activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (guard && !window.isActiveWindow() && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     if (step.handler)
         step.handler(window);
     if (!guard)
