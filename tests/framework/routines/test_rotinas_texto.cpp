@@ -2,6 +2,8 @@
 #include "framework/U_RotinasTexto.h"
 #include "platform/core/Errors.h"
 
+#include "tests/platform/db/Print.h"
+
 #include <gtest/gtest.h>
 
 namespace {

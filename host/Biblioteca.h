@@ -1,0 +1,19 @@
+#pragma once
+// Start and stop of the library inside the host's process. The library never creates the
+// QApplication: its "application object" is a hidden root widget that owns the long-lived objects
+// (lookup dialogs, error window, data module) and the windows the library opens.
+#include <QString>
+
+class QWidget;
+
+// The root widget; null before the library starts and after it stops.
+QWidget* AplicacaoBiblioteca();
+// The load block: the root and the long-lived objects, in order. Does nothing when already done.
+// `pastaPrograma` is the host program's folder (the running program's by default).
+void CarregaBiblioteca(const QString& pastaPrograma = {});
+// Frees everything the library made, its windows included, so that it can be unloaded.
+void FinalizaBiblioteca();
+
+// Set by the shared library's own start-up code: the library runs as a plug-in loaded with
+// dlopen(), so it also frees itself if the host unloads it without calling LibExit.
+extern bool ModoPlugin;

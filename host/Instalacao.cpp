@@ -1,0 +1,19 @@
+#include "host/Instalacao.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+
+QString ArquivoInstalacao()
+{
+    const QString arquivo = qEnvironmentVariable("COMPRAGADO_INSTALACAO");
+    if (!arquivo.isEmpty())
+        return arquivo;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("compragado.ini"));
+}
+
+QString ConfiguracaoInstalacao(const QString& chave)
+{
+    const QSettings ini(ArquivoInstalacao(), QSettings::IniFormat);
+    return ini.value(chave).toString();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The installation's settings: an INI file kept by the administrator beside the host program
+// ("compragado.ini" in the host program's folder) or named by the environment variable
+// COMPRAGADO_INSTALACAO. It holds what must not live in the code, such as the database role's
+// password. Keep the file readable by the installation's users only.
+//
+//   [database]
+//   server_name=/run/postgresql:5432/compragado   ; "SERVER NAME" of the library's own connection
+//   user_name=...                                 ; "USER NAME"
+//   password=...                                  ; "PASSWORD"
+//   role_password=...                             ; password of the database role TORVA_USER
+#include <QString>
+
+// The file in use.
+QString ArquivoInstalacao();
+// A value of the file ("group/key"); empty when the file or the key is absent.
+QString ConfiguracaoInstalacao(const QString& chave);
