@@ -14,6 +14,7 @@ bool Param::IsNull() const
 void Param::setValue(const QVariant& value)
 {
     value_ = value;
+    bound_ = true;
     if (!value.isNull())
         type_ = values::typeOf(value);
 }
@@ -23,6 +24,7 @@ void Param::setAsString(const QString& value)
 {
     type_ = FieldType::String;
     value_ = value;
+    bound_ = true;
 }
 
 qint64 Param::AsInteger() const { return values::toInteger(value_); }
@@ -30,6 +32,7 @@ void Param::setAsInteger(qint64 value)
 {
     type_ = FieldType::Integer;
     value_ = value;
+    bound_ = true;
 }
 
 double Param::AsFloat() const { return values::toFloat(value_); }
@@ -37,6 +40,7 @@ void Param::setAsFloat(double value)
 {
     type_ = FieldType::Float;
     value_ = value;
+    bound_ = true;
 }
 
 QDateTime Param::AsDateTime() const { return values::toDateTime(value_); }
@@ -44,6 +48,8 @@ void Param::setAsDateTime(const QDateTime& value)
 {
     type_ = FieldType::DateTime;
     value_ = value.isValid() ? QVariant(value) : QVariant();
+    bound_ = true;
+    bound_ = true;
 }
 
 void Param::setAsDate(const QDate& value)
@@ -57,6 +63,7 @@ void Param::setAsBoolean(bool value)
 {
     type_ = FieldType::Boolean;
     value_ = value;
+    bound_ = true;
 }
 
 QByteArray Param::AsBlob() const { return value_.toByteArray(); }
@@ -64,12 +71,14 @@ void Param::setAsBlob(const QByteArray& value)
 {
     type_ = FieldType::Blob;
     value_ = value;
+    bound_ = true;
 }
 
 void Param::Assign(const Param& other)
 {
     type_ = other.type_;
     value_ = other.value_;
+    bound_ = other.bound_;
 }
 
 Param* Params::FindParam(const QString& name)

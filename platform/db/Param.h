@@ -31,8 +31,14 @@ public:
     void setDataType(FieldType type) { type_ = type; }
 
     bool IsNull() const;
-    // NULL, the data type kept.
-    void Clear() { value_ = QVariant(); }
+    // NULL, the data type kept (a cleared parameter is bound: it is sent as NULL).
+    void Clear()
+    {
+        value_ = QVariant();
+        bound_ = true;
+    }
+    // False until a value (or Clear) was given; a statement does not run with such a parameter.
+    bool Bound() const { return bound_; }
 
     QVariant Value() const { return value_; }
     // The data type follows the variant's type (text, integer, float, date, date-time, bytes).
@@ -59,6 +65,7 @@ private:
     QString name_;
     FieldType type_ = FieldType::Unknown;
     QVariant value_;
+    bool bound_ = false;
 };
 
 // An ordered list of parameters; names are found without regard to case.

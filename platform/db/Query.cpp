@@ -133,7 +133,9 @@ std::function<values::Wire(const QString&, bool)> Query::paramBinder()
 {
     return [this](const QString& name, bool untyped) {
         const Param* p = params_.FindParam(name);
-        return p ? values::toServer(*p, untyped) : values::Wire{};
+        if (!p || !p->Bound())
+            throw Error(QStringLiteral("Parâmetro '%1' sem valor:\n%2").arg(name, sql_.Text().trimmed()));
+        return values::toServer(*p, untyped);
     };
 }
 

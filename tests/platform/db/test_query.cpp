@@ -418,6 +418,19 @@ TEST_F(Dataset, SqlLinesAfterAMarkerAreRewrittenAndParametersKeepTheirValues)
     EXPECT_FALSE(q->Active()); // a change of SQL closes the query
     q->Open();
     EXPECT_EQ(q->Fields(0).AsInteger(), 3);
+
+    // A parameter without a value stops the statement; a cleared one is sent as NULL.
+    q->SQL().setLine(at + 1, QStringLiteral("AND numero <> :fora ORDER BY numero"));
+    try {
+        q->Open();
+        FAIL() << "ran without a value for :fora";
+    } catch (const cg::Error& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("'fora'"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(q->ParamByName(QStringLiteral("d")).AsString(), QStringLiteral("b")); // kept
+    q->ParamByName(QStringLiteral("fora")).Clear();
+    q->Open();
+    EXPECT_TRUE(q->IsEmpty());
 }
 
 } // namespace
