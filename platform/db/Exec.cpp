@@ -91,7 +91,8 @@ public:
             formats[i] = wires[i].format;
             oids[i] = wires[i].oid;
         }
-        const bool savepoint = protect && inTransaction(conn_) && !isTransactionControl(text);
+        // A transaction the host left failed gets no savepoint: the statement fails by itself.
+        const bool savepoint = protect && PQtransactionStatus(conn_) == PQTRANS_INTRANS && !isTransactionControl(text);
         if (savepoint)
             control(conn_, "SAVEPOINT cg_statement");
         const QByteArray utf8 = text.toUtf8();
