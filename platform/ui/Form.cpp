@@ -79,10 +79,15 @@ bool Form::handleEnter(QWidget* f)
 {
     if (!f || f->window() != this)
         return false;
+    // A cell editor or the viewport of a grid counts as the grid itself.
     QWidget* grid = f;
-    // The viewport of a grid passes its keys to the grid itself.
-    if (!qobject_cast<QTableView*>(grid) && qobject_cast<QTableView*>(f->parentWidget()))
-        grid = f->parentWidget();
+    for (QWidget* p = f; p && p != this; p = p->parentWidget()) {
+        if (qobject_cast<QTableView*>(p)) {
+            grid = p;
+            break;
+        }
+    }
+    const bool inCell = grid != f;
     switch (enterRule_) {
     case EnterRule::None:
         return false;
@@ -91,8 +96,8 @@ bool Form::handleEnter(QWidget* f)
         return true;
     case EnterRule::ExceptDataGrids:
         if (isDataGrid(grid)) {
-            moveGridColumn(grid);
-            return false;
+            moveGridColumn(grid); // the cell being edited is written as the column moves
+            return inCell;
         }
         focusNextChild();
         return true;
@@ -100,7 +105,7 @@ bool Form::handleEnter(QWidget* f)
     case EnterRule::ExceptAllGridsAndMemos:
         if (isDataGrid(grid)) {
             moveGridColumn(grid);
-            return false;
+            return inCell;
         }
         if (isMemo(f) || (enterRule_ == EnterRule::ExceptAllGridsAndMemos && isViewGrid(grid)))
             return false;

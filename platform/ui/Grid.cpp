@@ -167,10 +167,11 @@ void GridModel::reload()
     reloading_ = true;
     guarded([this] {
         Query* q = dataSet();
-        if (q && q->Active() && q->State() != dsBrowse && !autoColumns_) {
-            // Editing: the rows stay as read, the current row shows the edit buffer.
+        if (q && q->Active() && q->State() != dsBrowse && !rows_.empty()) {
+            // Editing: the rows stay as read, the current row shows the edit buffer; a row being
+            // inserted shows once it is posted.
             const int row = q->RecNo() - 1;
-            if (row >= 0 && row < int(rows_.size())) {
+            if (q->State() == dsEdit && row >= 0 && row < int(rows_.size())) {
                 std::vector<QStringList> shown;
                 auto current = readRows(*q, names_, &shown);
                 if (!current.empty()) {

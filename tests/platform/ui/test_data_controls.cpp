@@ -189,3 +189,34 @@ TEST(EnterAsTab, FollowsTheRuleOfTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EnterAsTab, InAGridCellWritesTheCellAndMovesTheColumn)
+{
+    Controls t;
+    cg::Form form;
+    form.setEnterRule(cg::EnterRule::ExceptGridsAndMemos);
+    form.setKeyPreview(true);
+    auto* l = new QVBoxLayout(&form);
+    auto* grid = new cg::DBGrid(&form);
+    cg::DataSource ds(&form, t.q.get());
+    grid->setDataSource(&ds);
+    l->addWidget(grid);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const QModelIndex cell = grid->model()->index(0, 1);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Zebu"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(t.q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Zebu"));
+    EXPECT_EQ(grid->currentIndex().column(), 2);
+    t.q->Cancel();
+}
+
+} // namespace
