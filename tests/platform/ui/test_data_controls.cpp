@@ -2,6 +2,8 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Guard.h"
+#include "platform/core/Clock.h"
 #include "tests/platform/ui/UiFixture.h"
 
 #include <QTest>
@@ -62,6 +64,40 @@ TEST(DataControls, FollowTheRowAndWriteTheirFields)
     EXPECT_EQ(t.q->FieldByName(QStringLiteral("ativo")).AsString(), QStringLiteral("S"));
     t.q->Cancel();
     EXPECT_EQ(nome->text(), QStringLiteral("Vaca"));
+}
+
+TEST(DataControls, DateEditTakesDatesAndRefusesOthers)
+{
+    Controls t;
+    t.q->Close();
+    t.q->SQL().setText(QStringLiteral("SELECT id, nome, current_date AS nascimento FROM animal ORDER BY id"));
+    t.q->Open();
+    QWidget w;
+    cg::DataSource ds(&w, t.q.get());
+    auto* data = new cg::DBDateEdit(&w);
+    data->setDataSource(&ds);
+    data->setDataField(QStringLiteral("nascimento"));
+    EXPECT_EQ(data->text(), cg::today().toString(QStringLiteral("dd/MM/yyyy")));
+    struct Case {
+        const char* typed;
+        bool accepted;
+        QDate stored; // invalid: NULL
+    };
+    for (const Case& c : {Case{"15/03/2024", true, QDate(2024, 3, 15)}, Case{"", true, QDate()},
+                          Case{"31/02/2024", false, QDate()}}) {
+        data->setText(QString::fromUtf8(c.typed));
+        emit data->textEdited(data->text());
+        if (!c.accepted)
+            t.script->expectMessage(QStringLiteral("'31/02/2024' não é uma data válida"));
+        data->clearFocus();
+        cg::guarded([&] { data->UpdateRecord(); });
+        cg::Field& f = t.q->FieldByName(QStringLiteral("nascimento"));
+        if (c.accepted)
+            EXPECT_EQ(f.IsNull() ? QDate() : f.AsDate(), c.stored) << c.typed;
+        else
+            EXPECT_EQ(data->text(), QStringLiteral("31/02/2024")); // kept for the user to correct
+    }
+    t.q->Cancel();
 }
 
 TEST(DataControls, RadioGroupAndLookupComboStoreValues)
