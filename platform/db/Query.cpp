@@ -822,7 +822,7 @@ void Query::CancelUpdates()
             change->cur = change->old;
             change->status = UpdateStatus::Unmodified;
             change->marks.clear();
-            r.change = r.source >= 0 ? nullptr : change;
+            r.change = change;
         }
         if (static_cast<int>(i) <= current_)
             currentKept = static_cast<int>(kept.size());
@@ -830,11 +830,10 @@ void Query::CancelUpdates()
     }
     for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
         Row r = it->second;
-        r.change = r.source >= 0 ? nullptr : std::make_shared<Change>(*r.change);
-        if (r.change) {
-            r.change->cur = r.change->old;
-            r.change->status = UpdateStatus::Unmodified;
-        }
+        r.change = std::make_shared<Change>(*r.change);
+        r.change->cur = r.change->old;
+        r.change->status = UpdateStatus::Unmodified;
+        r.change->marks.clear();
         const int at = std::min(it->first, static_cast<int>(kept.size()));
         kept.insert(kept.begin() + at, r);
     }

@@ -405,6 +405,40 @@ TEST_F(Dataset, NavigationLocateBookmarksStatesAndEvents)
     EXPECT_EQ(q->FindField(QStringLiteral("Não existe")), nullptr);
 }
 
+TEST_F(Dataset, CancelUpdatesTakesBackEveryPendingChange)
+{
+    run("INSERT INTO ordem (numero, descricao) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+    auto q = query(QStringLiteral("SELECT numero, descricao FROM ordem ORDER BY numero"));
+    q->setCachedUpdates(true);
+    q->Open();
+    auto rows = [&] {
+        QStringList out;
+        for (q->First(); !q->Eof(); q->Next())
+            out << q->Fields(0).AsString() + q->Fields(1).AsString();
+        return out.join(u' ');
+    };
+    auto setDescricao = [&](int recNo, const char* text) {
+        q->setRecNo(recNo);
+        q->Edit();
+        q->FieldByName(QStringLiteral("descricao")).setAsString(QString::fromUtf8(text));
+        q->Post();
+    };
+    setDescricao(3, "c2");
+    q->CommitUpdates(); // "c2" is now the row's own value
+    setDescricao(1, "a2");
+    setDescricao(3, "c3");
+    q->setRecNo(2);
+    q->Delete();
+    q->Append();
+    q->Fields(0).setAsInteger(9);
+    q->Post();
+    EXPECT_EQ(rows(), QStringLiteral("1a2 3c3 9"));
+    EXPECT_TRUE(q->UpdatesPending());
+    q->CancelUpdates();
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(rows(), QStringLiteral("1a 2b 3c2"));
+}
+
 TEST_F(Dataset, SqlLinesAfterAMarkerAreRewrittenAndParametersKeepTheirValues)
 {
     run("INSERT INTO ordem (numero, descricao) VALUES (1, 'a'), (2, 'b'), (3, 'b')");
