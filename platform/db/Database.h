@@ -2,7 +2,8 @@
 // A database connection known by an alias ("Data_Base"). It either runs on a connection that the
 // host opened in the same process (attach) or opens one of its own from its NAME=VALUE parameters,
 // after which its AfterConnect hook prepares the session. Transactions are the connection's own:
-// the state is read from the session, so it is shared with the host.
+// the state is read from the session, so it is shared with the host. Statements run synchronously
+// on the session, so the host has no statement of its own in progress while it calls the library.
 #include "platform/db/Param.h"
 
 #include <QHash>

@@ -51,6 +51,7 @@ public:
     QDateTime AsDateTime() const;
     void setAsDateTime(const QDateTime& value);
     QDate AsDate() const { return AsDateTime().date(); }
+    void setAsDate(const QDate& value) { setValue(value.isValid() ? QVariant(value) : QVariant()); }
     bool AsBoolean() const;
     void setAsBoolean(bool value);
     QByteArray AsBlob() const;
