@@ -412,6 +412,21 @@ TEST(ListWindow, OlderListShowsVisualizaWithoutUpdateRight)
     old.hide();
 }
 
+TEST(ListWindow, OlderListAppliesAnExtraCondition)
+{
+    Records t;
+    TF_EntryGrid2 old;
+    old.MainTable = t.q.get();
+    old.show();
+    old.AplicaFiltro(QStringLiteral("peso > 400"));
+    EXPECT_EQ(t.q->RecordCount(), 1);
+    EXPECT_EQ(old.ULTIMA_CONDICAO_EXTRA, QStringLiteral("peso > 400"));
+    EXPECT_EQ(old.GetSQLPrincipal(), QStringLiteral("SELECT id, nome, peso FROM animal ORDER BY id"));
+    old.AplicaFiltro(QString());
+    EXPECT_EQ(t.q->RecordCount(), 2);
+    old.hide();
+}
+
 TEST(ListWindow, RefreshesTheCurrentRowWithoutWriting)
 {
     Records t;
