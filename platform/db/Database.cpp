@@ -110,7 +110,7 @@ void Database::Attach(std::uintptr_t handle)
 
 void Database::Attach(const QString& connectionName)
 {
-    if (Connected())
+    if (Connected() || own_ || attached_)
         Close();
     if (!QSqlDatabase::contains(connectionName) || !pgOf(connectionName))
         throw Error(QStringLiteral("Conexão de banco de dados do sistema inválida."),
