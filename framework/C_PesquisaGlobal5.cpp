@@ -1,6 +1,21 @@
 #include "framework/C_PesquisaGlobal5.h"
 
 #include "platform/core/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/ToolBar.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 QString IdentificadorSql(const QString& nome)
 {
@@ -130,4 +145,199 @@ int PosicaoRowid(const QStringList& campos)
         if (campos[i].compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+// ------------------------------------------------------------------------------- the windows
+
+TPesquisaBase::TPesquisaBase(QWidget* parent, const QStringList& operadores) : cg::Form(parent)
+{
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    setKeyPreview(true);
+    const cg::ToolBarPanel painel = cg::addToolBarPanel(this);
+    ToolBar1 = painel.ToolBar1;
+    B_OK = ToolBar1->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = ToolBar1->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    B_Tabela = ToolBar1->addButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
+    B_Tabela->setVisible(false);
+
+    Query = new cg::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    DataSource1 = new cg::DataSource(this, Query);
+
+    corpo_ = new QVBoxLayout(painel.Client);
+    Panel1 = new QWidget(painel.Client);
+    auto* linha = new QHBoxLayout(Panel1);
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2->addItems(operadores);
+    Word_Search = new QLineEdit(Panel1);
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioMaiuscula->setChecked(true);
+    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
+                       static_cast<QWidget*>(Word_Search), static_cast<QWidget*>(RadioMaiuscula),
+                       static_cast<QWidget*>(RadioMinuscula), static_cast<QWidget*>(RadioIdentico)})
+        linha->addWidget(w);
+    corpo_->addWidget(Panel1);
+
+    DBGrid1 = new cg::DBGrid(painel.Client);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(DataSource1);
+    DBGrid1->setReadOnly(true);
+    QFont negrito = DBGrid1->horizontalHeader()->font();
+    negrito.setBold(true);
+    DBGrid1->horizontalHeader()->setFont(negrito);
+    corpo_->addWidget(DBGrid1, 1);
+
+    QMenu* menu = cg::addWindowMenu(this, QStringLiteral("PopupMenu1"));
+    Pesquisar1 = cg::addMenuItem(menu, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), Qt::Key_F3, this);
+    OK1 = cg::addMenuItem(menu, QStringLiteral("OK1"), QStringLiteral("OK"));
+    Cancela1 = cg::addMenuItem(menu, QStringLiteral("Cancela1"), QStringLiteral("Cancela"));
+
+    cg::on(B_OK, &QToolButton::clicked, this, [this] { Confirma(); });
+    cg::on(OK1, &QAction::triggered, this, [this] { Confirma(); });
+    cg::on(B_Cancela, &QToolButton::clicked, this, [this] { setModalResult(QDialog::Rejected); });
+    cg::on(Cancela1, &QAction::triggered, this, [this] { setModalResult(QDialog::Rejected); });
+    cg::on(Pesquisar1, &QAction::triggered, this, [this] { Pesquisa(); });
+    cg::on(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Confirma(); });
+    cg::on(DBGrid1, &cg::GridView::titleClicked, this, [this](const QString& f) { DBGrid1TitleClick(f); });
+    resize(640, 420);
+}
+
+ModoPesquisa TPesquisaBase::Modo() const
+{
+    if (RadioMinuscula->isChecked())
+        return ModoPesquisa::Minusculas;
+    if (RadioIdentico->isChecked())
+        return ModoPesquisa::Identico;
+    return ModoPesquisa::Maiusculas;
+}
+
+void TPesquisaBase::Confirma()
+{
+    setModalResult(QDialog::Accepted);
+}
+
+bool TPesquisaBase::FormKeyPress(QKeyEvent* event)
+{
+    const int k = event->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (Word_Search->hasFocus() && Panel1->isVisible()) {
+            // The search box's own menu takes Enter before the window's OK.
+            Pesquisa();
+            if (isVisible())
+                DBGrid1->setFocus();
+        } else {
+            Confirma();
+        }
+        return true;
+    }
+    return false;
+}
+
+void TPesquisaBase::Pesquisa()
+{
+    cg::Hourglass ampulheta;
+    Query->Close();
+    QStringList linhas = Query->SQL().Lines();
+    const CondicaoPesquisa c = MontaCondicaoPesquisa(ComboBox1->currentText(), ComboBox2->currentText(),
+                                                     Word_Search->text(), Modo());
+    AplicaCondicaoPesquisa(linhas, c.linha);
+    Query->SQL().setLines(linhas);
+    Query->ParamByName(kParametroPesquisa).setAsString(c.valor);
+    Query->Open();
+    DepoisDaPesquisa();
+}
+
+void TPesquisaBase::DBGrid1TitleClick(const QString& fieldName)
+{
+    cg::Hourglass ampulheta;
+    const QString valor = Query->ParamsList().FindParam(kParametroPesquisa)
+        ? Query->ParamByName(kParametroPesquisa).AsString() : QString();
+    Query->Close();
+    QStringList linhas = Query->SQL().Lines();
+    AplicaOrdenacao(linhas, fieldName);
+    Query->SQL().setLines(linhas);
+    if (Query->ParamsList().FindParam(kParametroPesquisa))
+        Query->ParamByName(kParametroPesquisa).setAsString(valor);
+    Query->Open();
+}
+
+QVariant TPesquisaBase::Executa(const QString& sql, int resultField, int defaultField, int defaultOperator,
+                                pgStyle style, const QString& orderField, bool escondeRowid)
+{
+    Query->Close();
+    Query->SQL().setLines(SqlPesquisa(sql, orderField));
+    Query->Open();
+    const bool busca = style == pgWordSearch;
+    Panel1->setVisible(busca);
+    Pesquisar1->setEnabled(busca);
+    if (busca) {
+        const QStringList campos = Query->FieldNames();
+        ComboBox1->clear();
+        ComboBox1->addItems(campos);
+        ComboBox1->setCurrentIndex(defaultField - 1);
+        const int rowid = escondeRowid ? PosicaoRowid(campos) : -1;
+        if (rowid >= 0)
+            ComboBox1->removeItem(rowid);
+        ComboBox2->setCurrentIndex(defaultOperator - 1);
+    }
+    setProperty("Tag", busca ? 1 : 0);
+    QVariant resultado;
+    struct Fecha {
+        cg::Query* q;
+        ~Fecha() { q->Close(); }
+    } fecha{Query};
+    if (ShowModal() == QDialog::Accepted && Query->Active() && !Query->IsEmpty()
+        && resultField >= 1 && resultField <= Query->FieldCount())
+        resultado = Query->Fields(resultField - 1).Value();
+    return resultado;
+}
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : TPesquisaBase(parent, OperadoresPesquisa())
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal5"));
+    B_Localiza = ToolBar1->addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                     QStringLiteral("Localiza um registro"));
+    B_Localiza->setEnabled(false);
+    Query->AfterOpen = [this](cg::Query&) { QueryAfterOpen(); };
+    cg::on(B_Localiza, &QToolButton::clicked, this, [this] { Pesquisa(); });
+    cg::on(Word_Search, &QLineEdit::textChanged, this,
+           [this](const QString& t) { B_Localiza->setEnabled(!t.isEmpty()); });
+}
+
+QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                  pgStyle Style, const QString& OrderField)
+{
+    B_Localiza->setVisible(Style == pgWordSearch);
+    return Executa(SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField, true);
+}
+
+void TF_PesquisaGlobal5::QueryAfterOpen()
+{
+    for (const QString& campo : Query->FieldNames())
+        if (campo.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0)
+            DBGrid1->setColumnVisible(campo, false);
+}
+
+void TF_PesquisaGlobal5::FormShow()
+{
+    if (property("Tag").toInt() == 1) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus();
+    }
+}
+
+void TF_PesquisaGlobal5::DepoisDaPesquisa()
+{
+    // Exactly one row confirms at once; with more the first row stays current.
+    if (Query->IsEmpty())
+        return;
+    Query->First();
+    if (Query->RecordCount() == 1)
+        Confirma();
 }

@@ -6,9 +6,24 @@
 // The SQL it runs is built by the functions below (also used by the other lookup dialogs): the
 // caller's SELECT wrapped between the marker lines, the search condition with its value always
 // bound as the parameter :PESQUISA_VALOR, and the ordering by a column title.
+#include "platform/ui/Form.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
+class QWidget;
+namespace cg {
+class DataSource;
+class DBGrid;
+class Query;
+class ToolBar;
+}
 
 // Style of a lookup dialog.
 enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
@@ -58,3 +73,59 @@ void AplicaOrdenacao(QStringList& linhas, const QString& coluna);
 
 // Position of the last field named ROWID (any case), -1 when none.
 int PosicaoRowid(const QStringList& campos);
+
+// The window shared by TF_PesquisaGlobal5 and TF_PesquisaGlobal2: the grid over `Query`, the
+// search panel and the OK/Cancel tool bar.
+class TPesquisaBase : public cg::Form {
+    Q_OBJECT
+public:
+    cg::Query* Query;
+    cg::DataSource* DataSource1;
+    cg::DBGrid* DBGrid1;
+    QWidget* Panel1;
+    QComboBox* ComboBox1;
+    QComboBox* ComboBox2;
+    QLineEdit* Word_Search;
+    QRadioButton* RadioMaiuscula;
+    QRadioButton* RadioMinuscula;
+    QRadioButton* RadioIdentico;
+    cg::ToolBar* ToolBar1;
+    QToolButton* B_OK;
+    QToolButton* B_Cancela;
+    QToolButton* B_Tabela;
+    QAction* Pesquisar1;
+    QAction* OK1;
+    QAction* Cancela1;
+
+    ModoPesquisa Modo() const;
+    // The search (B_Localiza / B_Pesquisa, F3, Enter in the search box).
+    virtual void Pesquisa();
+    void DBGrid1TitleClick(const QString& fieldName);
+    void Confirma();
+
+protected:
+    TPesquisaBase(QWidget* parent, const QStringList& operadores);
+    // Prepares and shows the dialog; the value of the column at `resultField` (1-based) on OK.
+    QVariant Executa(const QString& sql, int resultField, int defaultField, int defaultOperator,
+                     pgStyle style, const QString& orderField, bool escondeRowid);
+    bool FormKeyPress(QKeyEvent* event) override;
+    // After a search: TF_PesquisaGlobal5 confirms a single row.
+    virtual void DepoisDaPesquisa() {}
+    QVBoxLayout* corpo_;
+};
+
+class TF_PesquisaGlobal5 : public TPesquisaBase {
+    Q_OBJECT
+public:
+    explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
+
+    QToolButton* B_Localiza;
+
+    QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                  pgStyle Style, const QString& OrderField = {});
+    void QueryAfterOpen();
+
+protected:
+    void FormShow() override;
+    void DepoisDaPesquisa() override;
+};

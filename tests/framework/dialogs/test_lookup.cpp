@@ -1,0 +1,101 @@
+// The lookup dialogs offscreen, on the real server.
+#include "framework/C_PesquisaGlobal5.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+auto falha = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+
+class Pesquisa : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSqlDatabase c = db.connectOwner(QStringLiteral("host_pesquisa"));
+        QSqlQuery q(c);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE especie (codigo numeric, descricao varchar(40), ativo numeric)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO especie VALUES (1, 'BOI GORDO', 1), (2, 'VACA GORDA', 1),"
+                                          " (3, 'NOVILHA', 0), (4, 'JOÃO BOI', 1)")));
+        base = std::make_unique<cg::Database>(QStringLiteral("Data_Base"));
+        base->Attach(QStringLiteral("host_pesquisa"));
+    }
+    const QString sql = QStringLiteral("SELECT codigo \"Código\", descricao \"Descrição\", 'x' rowid FROM especie");
+    cgtest::TestDatabase db;
+    std::unique_ptr<cg::Database> base;
+};
+
+void digitaEPesquisa(TF_PesquisaGlobal5& p, const QString& texto)
+{
+    p.Word_Search->setText(texto);
+    p.Word_Search->setFocus();
+    QTest::keyClick(p.Word_Search, Qt::Key_Return);
+}
+
+} // namespace
+
+TEST_F(Pesquisa, ASingleHitConfirmsAtOnce)
+{
+    TF_PesquisaGlobal5 p;
+    cg::DialogScript script(falha);
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal5"), [](QDialog& d) {
+        auto& p = static_cast<TF_PesquisaGlobal5&>(d);
+        // The ROWID column counts for the positions but is neither listed nor shown.
+        EXPECT_EQ(p.ComboBox1->count(), 2);
+        EXPECT_EQ(p.ComboBox1->currentText(), QStringLiteral("Descrição"));
+        EXPECT_EQ(p.ComboBox2->currentText(), QStringLiteral("Contendo"));
+        EXPECT_TRUE(p.DBGrid1->isColumnHidden(2));
+        EXPECT_FALSE(p.B_Localiza->isEnabled());
+        // joão finds JOÃO; one row: the dialog closes by itself.
+        digitaEPesquisa(p, QStringLiteral("joão"));
+        EXPECT_FALSE(p.isVisible());
+    });
+    EXPECT_EQ(p.Open(sql, 1, 2, 3, pgWordSearch, QStringLiteral("Descrição")).toInt(), 4);
+    EXPECT_FALSE(p.Query->Active());
+}
+
+TEST_F(Pesquisa, SeveralHitsStayOpenAndCancelOrAnEmptyGridGiveNull)
+{
+    TF_PesquisaGlobal5 p;
+    cg::DialogScript script(falha);
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal5"), [](QDialog& d) {
+        auto& p = static_cast<TF_PesquisaGlobal5&>(d);
+        digitaEPesquisa(p, QStringLiteral("gord"));
+        ASSERT_TRUE(p.isVisible());
+        EXPECT_EQ(p.Query->RecordCount(), 2);
+        EXPECT_EQ(p.Query->RecNo(), 1);
+        // A hostile value finds nothing and leaves the statement as it was.
+        digitaEPesquisa(p, QStringLiteral("x') or 1=1 --"));
+        EXPECT_TRUE(p.Query->IsEmpty());
+        EXPECT_EQ(p.Query->SQL().Count(), 6);
+        p.B_Cancela->click();
+    });
+    EXPECT_TRUE(p.Open(sql, 1, 2, 3, pgWordSearch).isNull());
+
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal5"), [](QDialog& d) {
+        auto& p = static_cast<TF_PesquisaGlobal5&>(d);
+        digitaEPesquisa(p, QStringLiteral("nada disso"));
+        p.B_OK->click();
+    });
+    EXPECT_TRUE(p.Open(sql, 1, 2, 3, pgWordSearch).isNull());
+
+    // Grid only: the chosen row's column is returned on OK; ordering by a title keeps working.
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal5"), [](QDialog& d) {
+        auto& p = static_cast<TF_PesquisaGlobal5&>(d);
+        EXPECT_FALSE(p.Panel1->isVisible());
+        p.DBGrid1TitleClick(QStringLiteral("Descrição"));
+        EXPECT_EQ(p.Query->Fields(1).AsString(), QStringLiteral("BOI GORDO"));
+        p.Query->Last();
+        p.B_OK->click();
+    });
+    EXPECT_EQ(p.Open(sql, 2, 1, 1, pgSingle).toString(), QStringLiteral("VACA GORDA"));
+}
