@@ -216,10 +216,12 @@ TEST(EnterAsTab, FollowsTheRuleOfTheWindow)
             grid->setCurrentIndex(grid->model()->index(0, 3));
         QTest::keyClick(from, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget() != from, c.movesFocus) << c.from << int(c.rule);
-        if (from == memo && !c.movesFocus)
+        if (from == memo && !c.movesFocus) {
             EXPECT_EQ(memo->toPlainText(), QStringLiteral("\n"));
-        if (c.gridColumn >= 0)
+        }
+        if (c.gridColumn >= 0) {
             EXPECT_EQ(grid->currentIndex().column(), c.gridColumn);
+        }
         form.hide();
     }
 }
