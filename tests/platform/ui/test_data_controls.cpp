@@ -173,6 +173,23 @@ TEST(Grids, FooterColumnsColoursAndCurrentRow)
     EXPECT_EQ(titles, QStringList{QStringLiteral("peso")});
 }
 
+TEST(Grids, BandedGridTitlesStillOrder)
+{
+    Controls t;
+    cg::DataSource ds(nullptr, t.q.get());
+    cg::BandedGrid grid;
+    grid.setDataSource(&ds);
+    const int plain = grid.horizontalHeader()->sizeHint().height();
+    grid.setBands({{QStringLiteral("Animal"), 0, 2}, {QStringLiteral("Pesagem"), 2, 2}});
+    EXPECT_EQ(grid.horizontalHeader()->sizeHint().height(), 2 * plain);
+    QStringList titles;
+    QObject::connect(&grid, &cg::GridView::titleClicked, [&](const QString& f) { titles << f; });
+    emit grid.horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(titles, QStringList{QStringLiteral("nome")});
+    grid.show();
+    grid.grab(); // paints bands and titles
+}
+
 TEST(EnterAsTab, FollowsTheRuleOfTheWindow)
 {
     struct Case {
