@@ -156,7 +156,7 @@ Item& TBoletoLayout::texto(TParteBoleto parte, const QString& nome, const QStrin
     Item& item = Banda(parte).addText(texto, QRectF(mm(x), mm(y), mm(w), mm(h)));
     item.font = QFont(QStringLiteral("Arial"), pontos);
     item.font.setBold(negrito);
-    item.alignment = alinhamento | Qt::AlignVCenter;
+    item.alignment = alinhamento | Qt::AlignTop;
     if (!nome.isEmpty())
         registrar(nome, item);
     return item;
