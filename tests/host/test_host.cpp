@@ -1,0 +1,299 @@
+// The library's boundary with the host, driven in the test process: the host's connection is a
+// connection of the test, the entry points are called as the host calls them.
+#include "framework/U_Rotinas.h"
+#include "host/Biblioteca.h"
+#include "host/DataModule_Library.h"
+#include "host/Exports.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/Translator.h"
+#include "purchase_orders/U_OrdemCompra.h"
+#include "tests/platform/db/Print.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using cgtest::TestDatabase;
+
+void falha(const QString& texto) { ADD_FAILURE() << texto.toStdString(); }
+
+class Host : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        conexao = QStringLiteral("erp_%1").arg(++contador);
+        db.connect(db.cluster().buyer, db.cluster().buyerPassword, conexao);
+        nome = conexao.toUtf8();
+        handle.connectionName = nome.constData();
+        CarregaBiblioteca(pasta.path());
+    }
+    void TearDown() override { LibExit(); }
+
+    void hostExec(const QString& sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(conexao));
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
+    }
+    QVariant hostValor(const QString& sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(conexao));
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q.next() ? q.value(0) : QVariant();
+    }
+    void linha(const QString& nome, const QVariant& valor, int ordem)
+    {
+        QSqlQuery q(QSqlDatabase::database(conexao));
+        q.prepare(QStringLiteral("INSERT INTO torva.torva_session (name, c_value, n_value) VALUES (?, ?, ?)"));
+        q.addBindValue(nome);
+        q.addBindValue(valor);
+        q.addBindValue(ordem);
+        ASSERT_TRUE(q.exec());
+    }
+    void dbSync() { DBSync(0, reinterpret_cast<std::intptr_t>(&handle), 0); }
+    cg::Database& database1() { return DataModule_Library->Database1; }
+
+    TestDatabase db;
+    QTemporaryDir pasta;
+    QString conexao;
+    QByteArray nome;
+    cg::HostDatabaseHandle handle;
+    static inline int contador = 0;
+};
+
+TEST_F(Host, DBSyncTomaOsParametrosDaSessaoEOIdioma)
+{
+    QLabel janela;
+    cg::Translations traducoes(&janela);
+    traducoes.caption(&janela, {QStringLiteral("Sair"), QStringLiteral("Salir"), QStringLiteral("Exit")});
+
+    hostExec(QStringLiteral("INSERT INTO torva.torva_session (name, c_value, n_value) VALUES ('OUTRO', 'y', 0)"));
+    linha(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 2);
+    linha(QStringLiteral("*BDE*SERVER NAME"), QStringLiteral("db1"), 1);
+    linha(QStringLiteral("*BDE*A*BDE*B"), QStringLiteral("x"), 3);
+    linha(QStringLiteral("*BDE*EMPTY"), QVariant(QMetaType::fromType<QString>()), 4);
+    dbSync();
+    EXPECT_EQ(database1().Params(), (QStringList{QStringLiteral("SERVER NAME=db1"), QStringLiteral("LANGUAGE=2"),
+                                                 QStringLiteral("AB=x"), QStringLiteral("EMPTY=")}));
+    EXPECT_EQ(hostValor(QStringLiteral("SELECT count(*) FROM torva.torva_session WHERE name LIKE '*BDE*%'")).toInt(), 0);
+    EXPECT_EQ(hostValor(QStringLiteral("SELECT count(*) FROM torva.torva_session")).toInt(), 1);
+    EXPECT_EQ(cg::currentLanguage(), cg::Spanish);
+    EXPECT_EQ(janela.text(), QStringLiteral("Salir"));
+    EXPECT_TRUE(database1().Attached());
+    EXPECT_EQ(database1().connectionName(), conexao);
+    EXPECT_EQ(UsuarioBanco(), db.cluster().buyer); // queries run on the host's session
+
+    // The language falls back to Portuguese for a value that is no integer and for no row.
+    struct Caso { const char* valor; int idioma; };
+    for (const Caso& c : {Caso{"3", cg::English}, Caso{"abc", cg::Portuguese}, Caso{"", cg::Portuguese},
+                          Caso{"2", cg::Spanish}, Caso{nullptr, cg::Portuguese}}) {
+        if (c.valor)
+            linha(QStringLiteral("*BDE*LANGUAGE"), QString::fromLatin1(c.valor), 1);
+        dbSync();
+        EXPECT_EQ(cg::currentLanguage(), c.idioma) << (c.valor ? c.valor : "no row");
+    }
+    EXPECT_TRUE(database1().Params().isEmpty()); // a second DBSync finds the rows gone
+    EXPECT_EQ(janela.text(), QStringLiteral("Sair"));
+    EXPECT_TRUE(QSqlDatabase::database(conexao, false).isOpen());
+}
+
+TEST_F(Host, DBSyncSemAcessoAsLinhasDaSessaoFalhaSemMudarNada)
+{
+    linha(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
+    dbSync();
+    ASSERT_EQ(cg::currentLanguage(), cg::English);
+    db.exec(QStringLiteral("REVOKE ALL ON torva.torva_session FROM torva_user"));
+    EXPECT_THROW(dbSync(), cg::Error);
+    EXPECT_EQ(database1().Params(), QStringList{QStringLiteral("LANGUAGE=3")});
+    EXPECT_EQ(cg::currentLanguage(), cg::English);
+    EXPECT_TRUE(database1().Attached());
+    cg::HostDatabaseHandle errado;
+    EXPECT_THROW(DBSync(0, reinterpret_cast<std::intptr_t>(&errado), 0), cg::Error);
+}
+
+// The session preparation of a connection of the library's own is recorded by the server routines
+// themselves, with the role in force at each call.
+class HostComConexaoPropria : public Host {
+protected:
+    void SetUp() override
+    {
+        Host::SetUp();
+        db.exec(QStringLiteral(R"(
+            CREATE OR REPLACE FUNCTION torva.set_nls_parameters() RETURNS void LANGUAGE plpgsql AS $$
+            BEGIN
+              PERFORM set_config('teste.chamadas', coalesce(current_setting('teste.chamadas', true), '')
+                                 || 'nls:' || current_user || ';', false);
+            END $$;
+            CREATE OR REPLACE FUNCTION pkg_torva.set_empresa(p_codigo_empresa double precision) RETURNS void
+            LANGUAGE plpgsql AS $$
+            BEGIN
+              PERFORM set_config('teste.chamadas', coalesce(current_setting('teste.chamadas', true), '')
+                                 || 'empresa=' || p_codigo_empresa || ':' || current_user || ';', false);
+            END $$;)"));
+        const cgtest::Cluster& c = db.cluster();
+        const QString ini = pasta.filePath(QStringLiteral("compragado.ini"));
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[database]\nserver_name=%1:%2/%3\nuser_name=%4\npassword=%5\nrole_password=%6\n")
+                    .arg(c.socket).arg(c.port).arg(db.name(), c.buyer, c.buyerPassword, c.rolePassword)
+                    .toUtf8());
+        f.close();
+        qputenv("COMPRAGADO_INSTALACAO", QFile::encodeName(ini));
+        LibExit(); // start again, with the installation's settings
+        CarregaBiblioteca(pasta.path());
+    }
+    void TearDown() override
+    {
+        Host::TearDown();
+        qunsetenv("COMPRAGADO_INSTALACAO");
+    }
+    QString doBanco(const QString& sql)
+    {
+        cg::Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.SQL().setLines({sql});
+        q.Open();
+        return q.Fields(0).AsString();
+    }
+};
+
+TEST_F(HostComConexaoPropria, ConexaoPropriaPreparaASessaoEmOrdem)
+{
+    struct Caso { const char* empresa; QString esperado; };
+    const Caso casos[] = {
+        {nullptr, QStringLiteral("nls:torva_user;empresa=1:torva_user;")},
+        {"7", QStringLiteral("nls:torva_user;empresa=7:torva_user;")},
+        {"abc", QStringLiteral("nls:torva_user;empresa=1:torva_user;")},
+        {"2,5", QStringLiteral("nls:torva_user;empresa=2.5:torva_user;")},
+        {"", QStringLiteral("nls:torva_user;empresa=1:torva_user;")},
+    };
+    for (const Caso& c : casos) {
+        cg::Database& d = database1();
+        d.Close();
+        d.Params().removeIf([](const QString& l) { return l.startsWith(QLatin1String("DEFAULT COMPANY=")); });
+        if (c.empresa)
+            d.Params() << QStringLiteral("DEFAULT COMPANY=") + QLatin1String(c.empresa);
+        EXPECT_EQ(doBanco(QStringLiteral("SELECT current_setting('teste.chamadas', true)")), c.esperado)
+            << (c.empresa ? c.empresa : "absent");
+        EXPECT_FALSE(d.Attached());
+    }
+    EXPECT_EQ(UsuarioBanco(), db.cluster().buyer);
+}
+
+TEST_F(HostComConexaoPropria, HandleDoHostNaoRodaNenhumaPreparacao)
+{
+    dbSync();
+    EXPECT_TRUE(database1().Attached());
+    EXPECT_EQ(doBanco(QStringLiteral("SELECT coalesce(current_setting('teste.chamadas', true), '') || current_user")),
+              db.cluster().buyer);
+}
+
+TEST_F(Host, RelogioDoServidorDecideAJanelaModal)
+{
+    dbSync();
+    constexpr qint64 limite = 3 * 60 * 60;
+    struct Caso { qint64 localMenosServidor; bool abre; };
+    const Caso casos[] = {
+        {-limite, true}, {-limite - 1, false}, {limite, true}, {limite + 1, false}, {0, true},
+    };
+    for (const Caso& c : casos) {
+        // The server's clock moves on: a run is valid only when it read the same second throughout.
+        bool verificado = false;
+        for (int tentativa = 0; tentativa < 10 && !verificado; ++tentativa) {
+            const QDateTime servidor = DataHoraServidor();
+            cg::ScopedClock relogio(servidor.addSecs(c.localMenosServidor));
+            bool mostrada = false;
+            {
+                cg::DialogScript roteiro(falha);
+                if (c.abre)
+                    roteiro->expectWindow(QStringLiteral("F_OrdemCompra"), [&](QDialog& w) {
+                        mostrada = true;
+                        w.reject();
+                    });
+                else
+                    roteiro->expectMessage(QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+                Ex_F_OrdemCompra(0, true);
+            }
+            if (DataHoraServidor() != servidor)
+                continue;
+            EXPECT_EQ(mostrada, c.abre) << c.localMenosServidor;
+            EXPECT_TRUE(F_OrdemCompra.isNull()); // freed in both cases
+            verificado = true;
+        }
+        EXPECT_TRUE(verificado) << c.localMenosServidor;
+    }
+}
+
+TEST_F(Host, JanelasNaoModaisVivemAteLibExit)
+{
+    dbSync();
+    Ex_F_OrdemCompra(0, false);
+    QPointer<TF_OrdemCompra> primeira = F_OrdemCompra;
+    Ex_F_OrdemCompra(0, false);
+    QPointer<TF_OrdemCompra> segunda = F_OrdemCompra;
+    ASSERT_TRUE(primeira && segunda);
+    EXPECT_NE(primeira, segunda);
+    EXPECT_TRUE(primeira->isVisible() && segunda->isVisible());
+    primeira->close(); // closing hides it
+    EXPECT_TRUE(primeira);
+    QPointer<TDataModule_Library> dm = DataModule_Library;
+    LibExit();
+    EXPECT_TRUE(primeira.isNull() && segunda.isNull() && dm.isNull() && F_OrdemCompra.isNull());
+    EXPECT_EQ(AplicacaoBiblioteca(), nullptr);
+    EXPECT_TRUE(QSqlDatabase::database(conexao, false).isOpen()); // the host's connection stays
+    // Loaded again, the library works as before.
+    CarregaBiblioteca(pasta.path());
+    linha(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 1);
+    dbSync();
+    EXPECT_EQ(database1().Params(), QStringList{QStringLiteral("LANGUAGE=2")});
+}
+
+TEST(DataModule, ArquivoDeTraducaoDasGrades)
+{
+    struct Caso { const char* conteudo; bool ativo; QString nome; QString texto; int linhaComErro; };
+    const Caso casos[] = {
+        {"[Português]\nsFiltro=Filtro\n\n; comentário\n[Español]\nsFiltro = Filtrar\n[English]\nsFiltro=Filter\n",
+         true, QStringLiteral("Español"), QStringLiteral("Filtrar"), 0},
+        {"[Español]\nsFiltro=Filtrar\n", true, QStringLiteral("Español"), QStringLiteral("Filtrar"), 0},
+        {"", true, QString(), QStringLiteral("padrão"), 0},
+        {nullptr, false, QString(), QStringLiteral("padrão"), 0},              // no file
+        {"sFiltro=Filtrar\n", false, QString(), QStringLiteral("padrão"), 1},   // text outside a language
+        {"[Español]\nsem sinal de igual\n", false, QString(), QStringLiteral("padrão"), 2},
+    };
+    for (const Caso& c : casos) {
+        QTemporaryDir pasta;
+        if (c.conteudo) {
+            QFile f(pasta.filePath(QStringLiteral("traducaodevexpress.ini")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.conteudo);
+        }
+        cg::DialogScript roteiro(falha);
+        if (c.linhaComErro)
+            roteiro->expectMessage(QStringLiteral("Arquivo de tradução \"%1\", linha %2: esperado [idioma] ou identificador=texto.")
+                                       .arg(pasta.filePath(QStringLiteral("traducaodevexpress.ini")))
+                                       .arg(c.linhaComErro));
+        TDataModule_Library dm(nullptr, pasta.path());
+        EXPECT_EQ(dm.cxLocalizer.Active(), c.ativo) << c.conteudo;
+        EXPECT_EQ(dm.cxLocalizer.LanguageName(dm.cxLocalizer.LanguageIndex()), c.nome);
+        EXPECT_EQ(dm.cxLocalizer.Translate(QStringLiteral("sFiltro"), QStringLiteral("padrão")), c.texto);
+    }
+    // A file that cannot be read is reported and loading goes on.
+    QTemporaryDir pasta;
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("traducaodevexpress.ini")));
+    cg::DialogScript roteiro(falha);
+    TDataModule_Library* dm = nullptr;
+    roteiro->expectMessage(QStringLiteral("Não foi possível ler o arquivo de tradução \"%1\": file to open is a directory")
+                               .arg(pasta.filePath(QStringLiteral("traducaodevexpress.ini"))));
+    dm = new TDataModule_Library(nullptr, pasta.path());
+    EXPECT_FALSE(dm->cxLocalizer.Active());
+    delete dm;
+}
+
+} // namespace
