@@ -9,6 +9,7 @@
 #include "bank_slips/bsQrCodePix.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -246,6 +247,15 @@ public:
     // Copies the listed fields; not `DataJuliana`, `ChaveASBACE`, `EmissaoQrCode`, `QRCodePix`
     // nor `TipoImpressaoBoleto`.
     void Assign(const TbsTitulo& origem);
+
+    // The printed slip: preview, print, PDF and pictures belong to the layouts library
+    // (bank_slips/layouts), which defines these members.
+    void Visualizar();
+    void Imprimir();
+    QString GerarPDF(const QString& Operacao, const QString& OrigemGeracao, QStringList& MensagemInstrucao);
+    QImage ImagemBoleto();
+    QImage ImagemFichaCompensacao();
+    QString ModuloHsbc(const QString& Valor1, const QString& Valor2, const QString& Valor3) const;
 };
 
 // A list of titles that owns its items.

@@ -134,7 +134,7 @@ TEST_F(Saida, GerarPdfPaginasTextoEInstrucoes)
         t.GeraObsevacaoPadraoVariaveis = 1;
         t.ValorDesconto = Currency(10);
         QStringList mensagem{QStringLiteral("antiga")};
-        const QString caminho = GerarPDF(t, QString(), QStringLiteral("A"), mensagem);
+        const QString caminho = t.GerarPDF(QString(), QStringLiteral("A"), mensagem);
         EXPECT_EQ(QFileInfo(caminho).absolutePath(), QFileInfo(pasta_.path()).absoluteFilePath());
         EXPECT_EQ(mensagem, QStringList{QStringLiteral("Conceder desconto de R$ 10,00")});
         EXPECT_EQ(leiautetest::paginasPdf(caminho), caso.paginas);
