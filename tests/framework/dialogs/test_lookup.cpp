@@ -1,4 +1,6 @@
 // The lookup dialogs offscreen, on the real server.
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -7,6 +9,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTest>
@@ -98,4 +101,57 @@ TEST_F(Pesquisa, SeveralHitsStayOpenAndCancelOrAnEmptyGridGiveNull)
         p.B_OK->click();
     });
     EXPECT_EQ(p.Open(sql, 2, 1, 1, pgSingle).toString(), QStringLiteral("VACA GORDA"));
+}
+
+TEST_F(Pesquisa, OlderTwinNeverConfirmsByItself)
+{
+    TF_PesquisaGlobal2 p;
+    cg::DialogScript script(falha);
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal2"), [](QDialog& d) {
+        auto& p = static_cast<TF_PesquisaGlobal2&>(d);
+        EXPECT_EQ(p.ComboBox2->currentText(), QStringLiteral("Contendo"));
+        EXPECT_EQ(p.ComboBox1->count(), 3);   // ROWID stays in the list
+        p.Word_Search->setText(QStringLiteral("novilha"));
+        p.B_Pesquisa->click();
+        EXPECT_TRUE(p.isVisible());
+        EXPECT_EQ(p.Query->RecordCount(), 1);
+        p.DBGrid1->setFocus();
+        QTest::keyClick(p.DBGrid1, Qt::Key_Return);
+        EXPECT_FALSE(p.isVisible());
+    });
+    EXPECT_EQ(p.Open(sql, 1, 2, 1, pgWordSearch).toInt(), 3);
+}
+
+TEST_F(Pesquisa, OldestDialogFeedsWordSearchAndKeepsTheLastChosenRow)
+{
+    TF_PesquisaGlobal p;
+    p.Query->SQL().setLines({QStringLiteral("select codigo, descricao from especie"),
+                             QStringLiteral("where descricao like :wordsearch")});
+    p.ResultField = 2;
+    p.WordSearch = true;
+    cg::DialogScript script(falha);
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal"), [](QDialog& d) {
+        auto& p = static_cast<TF_PesquisaGlobal&>(d);
+        EXPECT_EQ(p.Query->RecordCount(), 4);   // %% on the first showing
+        p.RadioButton2->setChecked(true);
+        p.Word_Search->setText(QStringLiteral("vaca"));
+        p.B_PesquisaClick();
+        ASSERT_EQ(p.Query->RecordCount(), 1);
+        p.B_OK->click();
+    });
+    EXPECT_EQ(p.Open().toString(), QStringLiteral("VACA GORDA"));
+    EXPECT_EQ(p.GetResults(1).toInt(), 2);
+
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal"), [](QDialog& d) {
+        auto& p = static_cast<TF_PesquisaGlobal&>(d);
+        // Two clicks on the same title: ascending, then descending; the condition stays.
+        p.DBGrid1TitleClick(QStringLiteral("codigo"));
+        EXPECT_EQ(p.Query->Fields(0).AsInteger(), 1);
+        p.DBGrid1TitleClick(QStringLiteral("codigo"));
+        EXPECT_EQ(p.Query->Fields(0).AsInteger(), 4);
+        EXPECT_TRUE(p.Query->SQL().Text().contains(QStringLiteral("like :wordsearch")));
+        p.B_Cancela->click();
+    });
+    EXPECT_TRUE(p.Open().isNull());
+    EXPECT_EQ(p.GetResults(2).toString(), QStringLiteral("VACA GORDA"));
 }
