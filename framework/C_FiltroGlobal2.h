@@ -6,10 +6,18 @@
 // The SQL is built by the functions below: only a column name of the list's result (as a quoted
 // identifier) and the typed values written as literals of the column's type reach the SQL.
 #include "platform/db/Param.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/ui/Form.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+class QTableWidget;
+class QToolButton;
+namespace cg {
+class Query;
+}
 
 struct CriterioFiltro {
     QString conector;   // "E" or "OU"
@@ -50,3 +58,39 @@ struct SqlFiltro {
 // dropped, the ordering tail (from the last ORDER BY marker) kept. Throws CriterioInvalido.
 SqlFiltro MontaSqlFiltro(const QStringList& linhas, const QList<CriterioFiltro>& criterios,
                          const QList<ColunaFiltro>& colunas);
+
+// The dialog. The caller fills Q_Criterio with the criteria kept from the last use, calls Filtro
+// and, when OK is true afterwards, keeps Q_Criterio's rows for the next use.
+class TF_FiltroGlobal2 : public cg::Form {
+    Q_OBJECT
+public:
+    explicit TF_FiltroGlobal2(QWidget* parent = nullptr);
+
+    cg::Query* Q_Criterio;
+    cg::UpdateSQL UPD_Criterio;
+    cg::Query* QryTeste;
+    QTableWidget* DBCtrlGrid1;      // one row per criterion
+    QToolButton* B_Insere;
+    QToolButton* B_Exclui;
+    QToolButton* B_OK;
+    QToolButton* B_Cancela;
+    bool OK = false;
+
+    void Filtro(cg::Query& MTable);
+
+    // Rows of the criteria editor.
+    void InsereCriterio(const CriterioFiltro& criterio);
+    QList<CriterioFiltro> Criterios() const;
+    void setCriterio(int linha, const CriterioFiltro& criterio);
+
+private:
+    void carregaCriterios();
+    void gravaCriterios();
+    void operadorMudou(int linha);
+    QStringList campos_;
+    QString CampoDefault;
+};
+
+// The filter button of a list window: the dialog with the criteria kept in `criterios`, the
+// list's query rewritten and reopened on OK, the criteria kept again for the next time.
+void FiltraLista(QWidget* dono, cg::Query& MainTable, cg::Query& criterios);

@@ -1,0 +1,140 @@
+// The criteria filter of the list windows, offscreen on the real server.
+#include "framework/C_FiltroGlobal2.h"
+#include "platform/core/Errors.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+auto falha = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
+
+class Filtro : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QSqlDatabase c = db.connectOwner(QStringLiteral("host_filtro"));
+        QSqlQuery q(c);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE pessoa (codigo numeric, nome varchar(40), data timestamp)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO pessoa VALUES (1, 'JOÃO', '2024-01-31 00:00'),"
+                                          " (2, 'O''BRIEN', '2024-01-31 10:00'), (3, 'MARIA', '2024-02-01'),"
+                                          " (12, 'joana', NULL), (40, 'FORA', NULL)")));
+        base = std::make_unique<cg::Database>(QStringLiteral("Data_Base"));
+        base->Attach(QStringLiteral("host_filtro"));
+        lista.setDatabaseName(QStringLiteral("Data_Base"));
+        lista.SQL().setLines({QStringLiteral("SELECT * FROM (SELECT codigo, nome, data FROM pessoa WHERE codigo < :limite) T"),
+                              QStringLiteral("/* Clausula WHERE */"), QStringLiteral("/* Clausula ORDER BY */"),
+                              QStringLiteral("ORDER BY codigo")});
+        lista.ParamByName(QStringLiteral("limite")).setAsInteger(20);
+        lista.Open();
+        kept.setDatabaseName(QStringLiteral("Data_Base"));
+        kept.SQL().setLines({QStringLiteral("select rpad(' ',2) conector, rpad(' ',30) campo, rpad(' ',15) operador,"
+                                            " rpad(' ',40) valor1, rpad(' ',40) valor2 from dual where 1 = 0")});
+        kept.setCachedUpdates(true);
+        upd.InsertSQL().setText(QStringLiteral("/* x */"));
+        kept.setUpdateObject(&upd);
+        kept.Open();
+    }
+
+    QList<int> codigos()
+    {
+        QList<int> r;
+        for (lista.First(); !lista.Eof(); lista.Next())
+            r << int(lista.FieldByName(QStringLiteral("codigo")).AsInteger());
+        return r;
+    }
+
+    // Runs the filter button with the criteria typed by `preenche`, answered with OK.
+    void filtra(std::function<void(TF_FiltroGlobal2&)> preenche, cg::DialogScript& script, bool ok = true,
+                const QString& mensagem = {})
+    {
+        script->expectWindow(QStringLiteral("F_FiltroGlobal2"), [&](QDialog& d) {
+            auto& f = static_cast<TF_FiltroGlobal2&>(d);
+            preenche(f);
+            (ok ? f.B_OK : f.B_Cancela)->click();
+        });
+        if (!mensagem.isEmpty())
+            script->expectMessage(mensagem);
+        try {
+            FiltraLista(nullptr, lista, kept);
+        } catch (const cg::Abort&) {
+        }
+    }
+
+    cgtest::TestDatabase db;
+    std::unique_ptr<cg::Database> base;
+    cg::Query lista;
+    cg::Query kept;
+    cg::UpdateSQL upd;
+};
+
+CriterioFiltro crit(const char* con, const char* campo, const char* op, const char* v1, const char* v2 = "")
+{
+    return {QString::fromUtf8(con), QString::fromUtf8(campo), QString::fromUtf8(op), QString::fromUtf8(v1),
+            QString::fromUtf8(v2)};
+}
+
+} // namespace
+
+TEST_F(Filtro, CriteriaRewriteTheListAndAreOfferedAgain)
+{
+    cg::DialogScript script(falha);
+    filtra([](TF_FiltroGlobal2& f) {
+        EXPECT_EQ(f.DBCtrlGrid1->rowCount(), 0);
+        f.InsereCriterio(crit("E", "nome", "CONTENDO", "O'BRIEN"));
+        f.InsereCriterio(crit("OU", "codigo", "DENTRO", "1, 3, 40"));
+    }, script);
+    EXPECT_EQ(codigos(), (QList<int>{1, 2, 3}));   // the list's own parameter still applies
+    EXPECT_TRUE(lista.SQL().Text().contains(QStringLiteral("\"nome\" LIKE '%O''BRIEN%'")));
+
+    // The next filter starts from the kept criteria; a cancelled one changes nothing.
+    filtra([](TF_FiltroGlobal2& f) {
+        ASSERT_EQ(f.Criterios().size(), 2);
+        EXPECT_EQ(f.Criterios()[1].valor1, QStringLiteral("1, 3, 40"));
+        f.DBCtrlGrid1->setRowCount(0);
+    }, script, false);
+    EXPECT_EQ(codigos(), (QList<int>{1, 2, 3}));
+
+    // A date range: a time of day on the last day falls outside.
+    filtra([](TF_FiltroGlobal2& f) {
+        f.DBCtrlGrid1->setRowCount(0);
+        f.InsereCriterio(crit("E", "data", "ENTRE", "01/01/2024", "31/01/2024"));
+    }, script);
+    EXPECT_EQ(codigos(), (QList<int>{1}));
+
+    // OK without rows removes the filter.
+    filtra([](TF_FiltroGlobal2& f) { f.DBCtrlGrid1->setRowCount(0); }, script);
+    EXPECT_EQ(codigos(), (QList<int>{1, 2, 3, 12}));
+    EXPECT_EQ(kept.RecordCount(), 0);
+}
+
+TEST_F(Filtro, RefusedCriteriaLeaveTheListAsItWas)
+{
+    const QString antes = lista.SQL().Text();
+    cg::DialogScript script(falha);
+    struct Case { CriterioFiltro c; QString mensagem; };
+    const Case cases[] = {
+        {crit("E", "codigo", "CONTENDO", "1"), QStringLiteral("Erro no Critério de Seleção!")},
+        {crit("E", "codigo", "IGUAL", "1) or (1=1"), QStringLiteral("Erro no Critério de Seleção!")},
+        {crit("E", "data", "IGUAL", "31/13/2024"), QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA")},
+    };
+    for (const Case& c : cases) {
+        filtra([&](TF_FiltroGlobal2& f) { f.InsereCriterio(c.c); }, script, true, c.mensagem);
+        EXPECT_EQ(lista.SQL().Text(), antes);
+        EXPECT_TRUE(lista.Active());
+        EXPECT_EQ(codigos().size(), 4);
+        EXPECT_EQ(kept.RecordCount(), 0);
+    }
+    // A hostile text value is a literal: it finds nothing and the table is intact.
+    filtra([](TF_FiltroGlobal2& f) { f.InsereCriterio(crit("E", "nome", "IGUAL", "x') or 1=1 --")); }, script);
+    EXPECT_TRUE(lista.IsEmpty());
+    QSqlQuery q(QSqlDatabase::database(QStringLiteral("host_filtro")));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM pessoa")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 5);
+}
