@@ -1,5 +1,7 @@
 #include "host/Biblioteca.h"
 
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Erro.h"
 #include "host/DataModule_Library.h"
 #include "platform/ui/Guard.h"
 
@@ -10,6 +12,8 @@
 #include <dlfcn.h>
 
 bool ModoPlugin = false;
+QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
+QPointer<TF_Erro> F_Erro;
 
 namespace {
 
@@ -33,7 +37,21 @@ void finalizaNaDescarga()
         FinalizaBiblioteca();
 }
 
+template <class T>
+void libera(QPointer<T>& referencia)
+{
+    T* objeto = referencia.data();
+    referencia = nullptr;
+    delete objeto;
+}
+
 } // namespace
+
+void TrataExcecao(const std::exception& erro)
+{
+    if (F_Erro)
+        F_Erro->Translate(erro);
+}
 
 QWidget* AplicacaoBiblioteca()
 {
@@ -53,11 +71,13 @@ void CarregaBiblioteca(const QString& pastaPrograma)
     aplicacao = new QWidget(nullptr, Qt::Window);
     aplicacao->setObjectName(QStringLiteral("Application"));
     aplicacao->setAttribute(Qt::WA_DontShowOnScreen);
-    // The long-lived objects, owned by the root, in this order:
-    //   TF_PesquisaGlobal, TF_PesquisaGlobal2, TF_PesquisaGlobal5, TF_PesquisaGlobal5Report
-    //   (lookup dialogs) and TF_Erro (error window): created here once their units are in the
-    //   library;
-    //   TDataModule_Library last (it reads the grid-text translation file).
+    // The long-lived objects, owned by the root, in this order: the lookup dialogs
+    // TF_PesquisaGlobal, TF_PesquisaGlobal2, TF_PesquisaGlobal5 and TF_PesquisaGlobal5Report,
+    // the error window TF_Erro, and the data module last (it reads the grid-text translation
+    // file). TF_PesquisaGlobal, TF_PesquisaGlobal2 and TF_PesquisaGlobal5Report join here when
+    // their units are in the library.
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(aplicacao);
+    F_Erro = new TF_Erro(aplicacao);
     DataModule_Library = new TDataModule_Library(aplicacao, pastaPrograma);
     // Dates: the library's own formats always write and read "dd/mm/yyyy" (platform/core/Formats),
     // whatever the host's settings.
@@ -68,28 +88,30 @@ void FinalizaBiblioteca()
     if (!aplicacao)
         return;
     cg::setErrorHandler({});
-    QObject* longaVida[] = {DataModule_Library.data()};
+    QObject* longaVida[] = {F_PesquisaGlobal5.data(), F_Erro.data(), DataModule_Library.data()};
     // Windows first, newest first: modeless list windows and anything else left open.
-    const QList<QObject*> filhos = aplicacao->children();
-    for (qsizetype i = filhos.size() - 1; i >= 0; --i) {
-        QObject* filho = filhos[i];
+    QList<QPointer<QObject>> filhos;
+    for (QObject* filho : aplicacao->children())
         if (std::find(std::begin(longaVida), std::end(longaVida), filho) == std::end(longaVida))
-            delete filho;
-    }
-    if (ModoPlugin) {
-        // Top-level windows of the library's classes that were made without an owner.
-        for (QWidget* janela : QApplication::topLevelWidgets())
-            if (janela != aplicacao && classeDaBiblioteca(janela))
-                delete janela;
-    }
+            filhos.prepend(filho);
+    for (const QPointer<QObject>& filho : filhos)
+        delete filho.data(); // a window freed by an earlier one is null here
     // The long-lived objects in the order of their creation, each reference cleared first.
-    {
-        TDataModule_Library* dm = DataModule_Library.data();
-        DataModule_Library = nullptr;
-        delete dm;
-    }
+    libera(F_PesquisaGlobal5);
+    libera(F_Erro);
+    libera(DataModule_Library);
     delete aplicacao.data();
     aplicacao = nullptr;
+    if (ModoPlugin) {
+        // Top-level windows of the library's classes that were made without an owner (deleting one
+        // may delete others).
+        QList<QPointer<QWidget>> janelas;
+        for (QWidget* janela : QApplication::topLevelWidgets())
+            janelas << janela;
+        for (const QPointer<QWidget>& janela : janelas)
+            if (janela && classeDaBiblioteca(janela))
+                delete janela.data();
+    }
     // Deletions posted by the library's objects must not run after it is unloaded.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -2,15 +2,25 @@
 // Start and stop of the library inside the host's process. The library never creates the
 // QApplication: its "application object" is a hidden root widget that owns the long-lived objects
 // (lookup dialogs, error window, data module) and the windows the library opens.
+#include <QPointer>
 #include <QString>
+#include <exception>
 
 class QWidget;
+class TF_Erro;
+class TF_PesquisaGlobal5;
+
+// The long-lived objects the load block makes (null before and after the library's life).
+extern QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
+extern QPointer<TF_Erro> F_Erro;
 
 // The root widget; null before the library starts and after it stops.
 QWidget* AplicacaoBiblioteca();
 // The load block: the root and the long-lived objects, in order. Does nothing when already done.
 // `pastaPrograma` is the host program's folder (the running program's by default).
 void CarregaBiblioteca(const QString& pastaPrograma = {});
+// Sends an exception that escaped a window's action to the error window.
+void TrataExcecao(const std::exception& erro);
 // Frees everything the library made, its windows included, so that it can be unloaded.
 void FinalizaBiblioteca();
 

@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Formats.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Translator.h"
 #include "purchase_orders/U_OrdemCompra.h"
 
@@ -23,7 +24,8 @@ void DBSync(std::intptr_t, std::intptr_t databaseHandle, std::intptr_t)
 {
     CarregaBiblioteca();
     // The root widget is the window of the library's application object; errors that escape a
-    // window's action go to the error window from now on (installed with it).
+    // window's action go to the error window from now on.
+    cg::setErrorHandler(TrataExcecao);
     cg::Database& db = DataModule_Library->Database1;
     db.CloseDataSets();
     db.Close();

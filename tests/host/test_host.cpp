@@ -1,5 +1,7 @@
 // The library's boundary with the host, driven in the test process: the host's connection is a
 // connection of the test, the entry points are called as the host calls them.
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Erro.h"
 #include "framework/U_Rotinas.h"
 #include "host/Biblioteca.h"
 #include "host/DataModule_Library.h"
@@ -7,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/Translator.h"
 #include "purchase_orders/U_OrdemCompra.h"
@@ -102,6 +105,25 @@ TEST_F(Host, DBSyncTomaOsParametrosDaSessaoEOIdioma)
     EXPECT_TRUE(database1().Params().isEmpty()); // a second DBSync finds the rows gone
     EXPECT_EQ(janela.text(), QStringLiteral("Sair"));
     EXPECT_TRUE(QSqlDatabase::database(conexao, false).isOpen());
+}
+
+TEST_F(Host, DepoisDoDBSyncOsErrosVaoParaAJanelaDeErro)
+{
+    ASSERT_TRUE(F_Erro && F_PesquisaGlobal5 && DataModule_Library);
+    EXPECT_EQ(F_Erro->parent(), AplicacaoBiblioteca());
+    dbSync();
+    QString mostrado;
+    {
+        cg::DialogScript roteiro(falha);
+        roteiro->expectWindow(QStringLiteral("TF_Erro"), [&](QDialog& w) {
+            mostrado = F_Erro->Memo1->toPlainText();
+            w.reject();
+        });
+        cg::guarded([] { throw cg::Error(QStringLiteral("Falha ao gravar a ordem.")); });
+    }
+    EXPECT_TRUE(mostrado.contains(QStringLiteral("Falha ao gravar a ordem."))) << mostrado.toStdString();
+    cg::DialogScript nada(falha);
+    cg::guarded([] { throw cg::Abort(); }); // the silent abort shows nothing
 }
 
 TEST_F(Host, DBSyncSemAcessoAsLinhasDaSessaoFalhaSemMudarNada)

@@ -56,13 +56,10 @@ QWidget* findWindow(const QString& name)
     return nullptr;
 }
 
+// The host shows no window of its own in a scripted run: every window left belongs to the library.
 int countLibraryWindows()
 {
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("F_OrdemCompra") || w->objectName() == QLatin1String("Application"))
-            ++n;
-    return n;
+    return static_cast<int>(QApplication::topLevelWidgets().size());
 }
 
 // The whole life of the plug-in, twice, reporting what the host can see of it.
