@@ -1,5 +1,6 @@
 #include "framework/C_EntryGrid5.h"
 
+#include "framework/C_FiltroGlobal2.h"
 #include "platform/ui/Hourglass.h"
 
 #include <QApplication>
@@ -93,6 +94,10 @@ void TF_EntryGrid5::B_LocalizaClick()
     if (QWidget* f = QApplication::focusWidget(); f && f->window() == this)
         f->clearFocus();
 }
+
+// The criteria dialog starts from the criteria kept since the window was shown; confirmed ones are
+// kept for the next time, cancelled ones leave the kept criteria as they were.
+void TF_EntryGrid5::B_FiltroClick() { FiltraLista(this, *MainTable, *Q_Criterio_Filtro2); }
 
 void TF_EntryGrid5::B_PrintClick()
 {

@@ -35,6 +35,7 @@ public:
     virtual void MainTableAfterPost();
     virtual void MainTableAfterDelete();
     void B_LocalizaClick() override;
+    void B_FiltroClick() override;
     void B_PrintClick() override;
 
 protected:

@@ -378,6 +378,19 @@ TEST(ListWindow, ButtonsFollowRowsAndRestrictions)
     }
 }
 
+TEST(ListWindow, FilterButtonOpensTheCriteriaDialog)
+{
+    Records t;
+    TF_Animais w;
+    w.show();
+    const QStringList sql = w.MainTable->SQL().Lines();
+    t.script->expectWindow(QStringLiteral("TF_FiltroGlobal2"), [](QDialog& d) { d.reject(); });
+    w.B_Filtro->click();
+    EXPECT_EQ(w.MainTable->SQL().Lines(), sql); // cancelled: the list as it was
+    EXPECT_EQ(w.MainTable->RecordCount(), 2);
+    w.hide();
+}
+
 TEST(ListWindow, TitleClickOrdersTheList)
 {
     Records t;
