@@ -1,6 +1,7 @@
 #include "framework/C_Print_Form5.h"
 
 #include "framework/U_Preview.h"
+#include "framework/U_RelatorioExportar.h"
 #include "platform/core/Errors.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
@@ -13,10 +14,6 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
-#include <QTableView>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -33,31 +30,10 @@ QToolButton* botao(QWidget* parent, const QString& caption, const QString& hint)
 }
 } // namespace
 
-bool TeclaEnterComoTab(QWidget* janela, QKeyEvent* evento)
+TF_Print_Form5::TF_Print_Form5(QWidget* parent) : cg::Form(parent)
 {
-    if (evento->key() != Qt::Key_Return && evento->key() != Qt::Key_Enter)
-        return false;
-    QWidget* foco = QApplication::focusWidget();
-    if (!foco || !janela->isAncestorOf(foco))
-        return false;
-    if (qobject_cast<QPlainTextEdit*>(foco) || qobject_cast<QTextEdit*>(foco))
-        return false;
-    if (auto* grade = qobject_cast<QTableView*>(foco)) {
-        const QModelIndex atual = grade->currentIndex();
-        if (grade->model() && atual.isValid()) {
-            const int colunas = grade->model()->columnCount();
-            const int proxima = atual.column() + 1 >= colunas ? 0 : atual.column() + 1;
-            grade->setCurrentIndex(grade->model()->index(atual.row(), proxima));
-        }
-        return false;
-    }
-    if (QWidget* proximo = foco->nextInFocusChain())
-        proximo->setFocus(Qt::TabFocusReason);
-    return true;
-}
-
-TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent)
-{
+    setKeyPreview(true);
+    setEnterRule(cg::EnterRule::ExceptGridsAndMemos);
     setObjectName(QStringLiteral("F_Print_Form5"));
     setWindowTitle(QStringLiteral("Relatorio"));
     B_Visualiza = botao(this, QStringLiteral("&Visualiza"), QStringLiteral("Exibir o relatório em vídeo"));
@@ -77,22 +53,8 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : QDialog(parent)
 
     cg::on(B_Visualiza, &QToolButton::clicked, this, [this] { ExecutaVisualiza(); });
     cg::on(B_Imprime, &QToolButton::clicked, this, [this] { ExecutaImprime(); });
-    cg::on(B_Sair, &QToolButton::clicked, this, [this] { close(); });
-    installEventFilter(this);
+    cg::on(B_Sair, &QToolButton::clicked, this, [this] { Close(); });
     QApplication::processEvents();
-}
-
-void TF_Print_Form5::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    cg::guarded([this] { FormShow(); });
-}
-
-bool TF_Print_Form5::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && TeclaEnterComoTab(this, static_cast<QKeyEvent*>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
 }
 
 void TF_Print_Form5::executa(void (TF_Print_Form5::*handler)())
@@ -124,6 +86,16 @@ void TF_Print_Form5::Preview(QObject* sender, cg::report::Report& report)
     Q_UNUSED(sender);
     TF_Preview preview(this);
     preview.Execute(report);
+}
+
+void TF_Print_Form5::exportar_relatorio(cg::report::RowSource* Q_Registro, cg::report::Report* ppRelatorio,
+                                        int NumeroTotalColunas)
+{
+    TF_RelatorioExportar dialogo(this);
+    dialogo.Q_Registro = Q_Registro;
+    dialogo.ppRelatorio = ppRelatorio;
+    dialogo.NumeroTotalColunas = NumeroTotalColunas;
+    dialogo.ShowModal();
 }
 
 bool TF_Print_Form5::AbreArquivo(const QString& caminho)

@@ -6,7 +6,8 @@
 // Descendants override B_VisualizaClick and B_ImprimeClick (calling the base first); the buttons
 // run them through ExecutaVisualiza and ExecutaImprime, which refuse a second click while the
 // first one is still running.
-#include <QDialog>
+#include "platform/ui/Form.h"
+
 #include <QString>
 
 class QToolButton;
@@ -17,7 +18,7 @@ class Report;
 class RowSource;
 }
 
-class TF_Print_Form5 : public QDialog {
+class TF_Print_Form5 : public cg::Form {
     Q_OBJECT
 public:
     explicit TF_Print_Form5(QWidget* parent = nullptr);
@@ -33,12 +34,14 @@ public:
     void ExecutaImprime();
     bool BotaoClicado() const { return botaoClicado_; }
 
-    virtual void FormShow() {}
     virtual void B_VisualizaClick() {}
     virtual void B_ImprimeClick() {}
 
     // Shows the report in the preview window; the window is released also when the preview fails.
     void Preview(QObject* sender, cg::report::Report& report);
+    // Opens the export dialog for the rows and the report.
+    void exportar_relatorio(cg::report::RowSource* Q_Registro, cg::report::Report* ppRelatorio,
+                            int NumeroTotalColunas);
     // Every row of the dataset into the spreadsheet file (sheet "Relatório"; numbers as numbers,
     // dates as date-times, everything else as its display text), then offers to open it.
     void exportar_excel2(cg::report::RowSource& Q_Registro, const QString& caminho);
@@ -51,15 +54,7 @@ public:
     // Opens a saved file with the desktop's default application; false when none could.
     static bool AbreArquivo(const QString& caminho);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void executa(void (TF_Print_Form5::*handler)());
     bool botaoClicado_ = false;
 };
-
-// Enter moves the focus to the next control, except in a grid (next column, wrapping to the
-// first) and in a memo (a line break). Answers whether the key was taken.
-bool TeclaEnterComoTab(QWidget* janela, QKeyEvent* evento);

@@ -1,11 +1,14 @@
 // The report window base: its re-entrancy guard and the exports.
 #include "framework/C_Print_Form5.h"
+#include "framework/U_RelatorioExportar.h"
 #include "platform/report/Report.h"
 #include "platform/report/RowSource.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/platform/report/ReportTestUtil.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -132,4 +135,55 @@ TEST(Print_Form5, PdfExportWritesTheReportAndAsksBeforeOverwriting)
         j.exportar_pdf(r, caminho);
     }
     EXPECT_TRUE(reporttest::pdfText(caminho).contains(QStringLiteral("Relatório de Acerto")));
+}
+
+TEST(RelatorioExportar, SavesInTheChosenFormatAndAddsThePdfExtensionOnlyWhenMissing)
+{
+    struct Case { const char* caminho; const char* pdf; };
+    const Case cases[] = {{"/tmp/x", "/tmp/x.pdf"}, {"/tmp/x.pdf", "/tmp/x.pdf"}, {"/tmp/x.PDF", "/tmp/x.PDF"},
+                          {"/tmp/x.pdf.txt", "/tmp/x.pdf.txt.pdf"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TF_RelatorioExportar::CaminhoPdf(QString::fromUtf8(c.caminho)), QString::fromUtf8(c.pdf));
+
+    QTemporaryDir dir;
+    TableRowSource src = registros();
+    cg::report::Report r;
+    r.detail().height = 10;
+    r.detail().addText(QStringLiteral("Exportado"), QRectF(0, 0, 50, 8));
+    TF_Print_Form5 j;
+    cg::DialogScript script(falha);
+    script->expectWindow(QStringLiteral("F_RelatorioExportar"), [&](QDialog& d) {
+        auto& e = static_cast<TF_RelatorioExportar&>(d);
+        EXPECT_EQ(e.cxComboFormaExportar->currentText(), QStringLiteral("Excel"));
+        script->expectMessage(QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
+        e.B_Localiza->click();
+        e.caminho->setText(dir.filePath(QStringLiteral("dados.xlsx")));
+        script->expectMessage(QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"), QMessageBox::No);
+        e.B_Localiza->click();
+        e.cxComboFormaExportar->setCurrentText(QStringLiteral("PDF"));
+        e.caminho->setText(dir.filePath(QStringLiteral("relatorio.pdf")));
+        script->expectMessage(QStringLiteral("Relatório exportado com sucesso"));
+        e.B_Localiza->click();
+        EXPECT_TRUE(e.isVisible());   // the dialog stays open
+        e.B_Sair->click();
+    });
+    j.exportar_relatorio(&src, &r, 0);
+    EXPECT_TRUE(reporttest::xlsxCells(dir.filePath(QStringLiteral("dados.xlsx"))).contains(QStringLiteral("A2 s 00123")));
+    EXPECT_TRUE(reporttest::pdfText(dir.filePath(QStringLiteral("relatorio.pdf"))).contains(QStringLiteral("Exportado")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("relatorio.pdf.pdf"))));
+}
+
+TEST(Consult_Form5, TitleClickReplacesTheOrderingTail)
+{
+    struct Case { QStringList sql; QStringList esperado; };
+    const QString w = QStringLiteral("/* Clausula WHERE */"), o = QStringLiteral("/* Clausula ORDER BY */");
+    const Case cases[] = {
+        {{QStringLiteral("SELECT * FROM T")}, {QStringLiteral("SELECT * FROM T"), w, o, QStringLiteral("ORDER BY \"Nome \"\"X\"\"\"")}},
+        {{QStringLiteral("SELECT * FROM T"), w, QStringLiteral("WHERE A = 1"), o, QStringLiteral("ORDER BY B")},
+         {QStringLiteral("SELECT * FROM T"), w, QStringLiteral("WHERE A = 1"), o, QStringLiteral("ORDER BY \"Nome \"\"X\"\"\"")}},
+        {{o + QStringLiteral(" SELECT * FROM T")},
+         {o + QStringLiteral(" SELECT * FROM T"), w, o, QStringLiteral("ORDER BY \"Nome \"\"X\"\"\"")}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TF_Consult_Form5::OrdenaConsulta(c.sql, QStringLiteral("Nome \"X\"")), c.esperado);
 }
