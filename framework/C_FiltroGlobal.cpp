@@ -3,7 +3,21 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/core/Errors.h"
 
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/ToolBar.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -231,4 +245,292 @@ QString ReordenaSqlPesquisa(const QString& texto, const QString& coluna)
     if (ordemAntiga != id)
         novo += QStringLiteral(" order by ") + id + direcao;
     return novo;
+}
+
+// ------------------------------------------------------------------------------------ dialog
+
+TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent) : cg::Form(parent)
+{
+    setObjectName(QStringLiteral("F_FiltroGlobal"));
+    setWindowTitle(QStringLiteral("Filtro"));
+    const cg::ToolBarPanel painel = cg::addToolBarPanel(this);
+    B_OK = painel.ToolBar1->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = painel.ToolBar1->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    Query1 = new cg::Query(this);
+    Query1->setDatabaseName(QStringLiteral("Data_Base"));
+
+    auto* corpo = new QVBoxLayout(painel.Client);
+    PageControl1 = new QTabWidget(painel.Client);
+    corpo->addWidget(PageControl1);
+
+    auto* criterio = new QWidget;
+    auto* g1 = new QGridLayout(criterio);
+    g1->addWidget(new QLabel(QStringLiteral("Campos disponíveis")), 0, 0);
+    g1->addWidget(new QLabel(QStringLiteral("Critério")), 0, 1);
+    ListFieldWhere = new QListWidget;
+    ListFieldWhere->setSortingEnabled(true);
+    MemoWhere = new QPlainTextEdit;
+    g1->addWidget(ListFieldWhere, 1, 0);
+    g1->addWidget(MemoWhere, 1, 1);
+    SpeedButton1 = new QToolButton;
+    SpeedButton1->setText(QStringLiteral("&Limpar"));
+    SpeedButton2 = new QToolButton;
+    SpeedButton2->setText(QStringLiteral("&Restaurar"));
+    g1->addWidget(SpeedButton1, 2, 0);
+    g1->addWidget(SpeedButton2, 2, 1);
+    auto* grupo = new QGroupBox(QStringLiteral("Operadores"));
+    auto* g2 = new QGridLayout(grupo);
+    const QList<QPair<QString, QString>> botoes{
+        {QStringLiteral("="), QStringLiteral("Igual")}, {QStringLiteral("<>"), QStringLiteral("Diferente")},
+        {QStringLiteral("<"), QStringLiteral("Menor")}, {QStringLiteral(">"), QStringLiteral("Maior")},
+        {QStringLiteral("<="), QStringLiteral("Menor ou Igual")}, {QStringLiteral(">="), QStringLiteral("Maior ou Igual")},
+        {QStringLiteral("("), QStringLiteral("Abre Parênteses")}, {QStringLiteral(")"), QStringLiteral("Fecha Parênteses")},
+        {QStringLiteral("E"), {}}, {QStringLiteral("OU"), {}}, {QStringLiteral("Iniciado por"), {}},
+        {QStringLiteral("Finalizado por"), {}}, {QStringLiteral("Contendo"), {}}, {QStringLiteral("Período"), {}}};
+    const QStringList titulos{QStringLiteral("Valor igual a"), QStringLiteral("Diferente de"), QStringLiteral("Menor que"),
+                              QStringLiteral("Maior que"), QStringLiteral("Menor ou igual a"),
+                              QStringLiteral("Maior ou igual a")};
+    for (int i = 0; i < botoes.size(); ++i) {
+        auto* b = new QToolButton(grupo);
+        b->setText(botoes[i].first);
+        b->setToolTip(botoes[i].second);
+        g2->addWidget(b, i / 7, i % 7);
+        Operadores << b;
+        const QString texto = botoes[i].first;
+        cg::on(b, &QToolButton::clicked, this, [this, i, texto, titulos] {
+            if (i < 6)
+                acrescenta(Expressao(titulos[i], texto));
+            else if (texto == QLatin1String("("))
+                acrescenta(QStringLiteral(" ( "));
+            else if (texto == QLatin1String(")"))
+                acrescenta(QStringLiteral(" ) "));
+            else if (texto == QLatin1String("E"))
+                acrescenta(QStringLiteral(" AND "));
+            else if (texto == QLatin1String("OU"))
+                acrescenta(QStringLiteral(" OR "));
+            else if (texto == QLatin1String("Iniciado por"))
+                acrescenta(ExpressaoLike(1));
+            else if (texto == QLatin1String("Contendo"))
+                acrescenta(ExpressaoLike(2));
+            else if (texto == QLatin1String("Finalizado por"))
+                acrescenta(ExpressaoLike(3));
+            else
+                acrescenta(Periodo());
+        });
+    }
+    g1->addWidget(grupo, 3, 0, 1, 2);
+    PageControl1->addTab(criterio, QStringLiteral("Critério de Seleção"));
+
+    auto* classificacao = new QWidget;
+    auto* g3 = new QGridLayout(classificacao);
+    g3->addWidget(new QLabel(QStringLiteral("Campos disponíveis")), 0, 0);
+    g3->addWidget(new QLabel(QStringLiteral("Classificar por")), 0, 2);
+    ListFieldOrder = new QListWidget;
+    ListFieldOrder->setSortingEnabled(true);
+    ListFieldOrderSelect = new QListWidget;
+    B_adiciona = new QToolButton;
+    B_adiciona->setText(QStringLiteral("&Adiciona >>"));
+    B_Remove = new QToolButton;
+    B_Remove->setText(QStringLiteral("<< &Remove"));
+    ckDesc = new QCheckBox(QStringLiteral("Decrescente"));
+    auto* meio = new QVBoxLayout;
+    meio->addWidget(B_adiciona);
+    meio->addWidget(B_Remove);
+    meio->addWidget(ckDesc);
+    g3->addWidget(ListFieldOrder, 1, 0);
+    g3->addLayout(meio, 1, 1);
+    g3->addWidget(ListFieldOrderSelect, 1, 2);
+    PageControl1->addTab(classificacao, QStringLiteral("Classificação"));
+
+    cg::on(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
+    cg::on(B_Cancela, &QToolButton::clicked, this, [this] { setModalResult(QDialog::Rejected); });
+    cg::on(SpeedButton1, &QToolButton::clicked, this, [this] { MemoWhere->clear(); });
+    cg::on(SpeedButton2, &QToolButton::clicked, this, [this] { MemoWhere->setPlainText(StrWhere); });
+    cg::on(B_adiciona, &QToolButton::clicked, this, [this] { B_adicionaClick(); });
+    cg::on(B_Remove, &QToolButton::clicked, this, [this] { B_RemoveClick(); });
+    cg::on(ListFieldOrder, &QListWidget::itemDoubleClicked, this, [this] { B_adicionaClick(); });
+    cg::on(ListFieldOrderSelect, &QListWidget::itemDoubleClicked, this, [this] { B_RemoveClick(); });
+}
+
+void TF_FiltroGlobal::acrescenta(const QString& texto)
+{
+    if (!texto.isEmpty())
+        MemoWhere->setPlainText(MemoWhere->toPlainText() + texto);
+}
+
+bool TF_FiltroGlobal::pedeValor(const QString& titulo, QString& valor)
+{
+    QInputDialog caixa(this);
+    caixa.setObjectName(QStringLiteral("InputBox"));
+    caixa.setWindowTitle(titulo);
+    caixa.setLabelText(QString());
+    caixa.setTextValue(QString());
+    if (cg::execModal(caixa) != QDialog::Accepted)
+        return false;
+    valor = caixa.textValue();
+    return true;
+}
+
+const ColunaFiltro* TF_FiltroGlobal::colunaSelecionada() const
+{
+    const QListWidgetItem* item = ListFieldWhere->currentItem();
+    if (!item || !item->isSelected())
+        return nullptr;
+    for (const ColunaFiltro& c : colunas_)
+        if (c.nome == item->text())
+            return &c;
+    return nullptr;
+}
+
+QString TF_FiltroGlobal::Expressao(const QString& titulo, const QString& operador)
+{
+    QString valor;
+    if (!pedeValor(titulo, valor))
+        return {};
+    const ColunaFiltro* coluna = colunaSelecionada();
+    if (!coluna) {
+        cg::showMessage(QStringLiteral("Selecione um campo disponível!"), cg::MessageKind::Error, QMessageBox::Ok, this);
+        return {};
+    }
+    try {
+        return PecaExpressao(*coluna, operador, valor);
+    } catch (const CriterioInvalido&) {
+        cg::fail(QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"), this);
+    }
+}
+
+QString TF_FiltroGlobal::ExpressaoLike(int opcao)
+{
+    const ColunaFiltro* coluna = colunaSelecionada();
+    if (!coluna)
+        throw cg::Error(QStringLiteral("Nenhum campo foi selecionado !"));
+    static const QStringList titulos{QStringLiteral("Iniciado por"), QStringLiteral("Contendo"),
+                                     QStringLiteral("Finalizado por")};
+    QString valor;
+    if (!pedeValor(titulos.value(opcao - 1), valor))
+        return {};
+    return PecaExpressaoLike(coluna->nome, opcao, valor);
+}
+
+QString TF_FiltroGlobal::Periodo()
+{
+    const ColunaFiltro* coluna = colunaSelecionada();
+    if (!coluna) {
+        cg::showMessage(QStringLiteral("Selecione um campo disponível!"), cg::MessageKind::Error, QMessageBox::Ok, this);
+        return {};
+    }
+    QString inicial, final_;
+    if (!pedeValor(QStringLiteral("Valor Inicial"), inicial) || !pedeValor(QStringLiteral("Valor Final"), final_))
+        return {};
+    try {
+        return PecaPeriodo(*coluna, inicial, final_);
+    } catch (const CriterioInvalido&) {
+        cg::fail(QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"), this);
+    }
+}
+
+void TF_FiltroGlobal::setOrdem(const QString& ordem)
+{
+    ListFieldOrderSelect->clear();
+    for (const QString& e : ordem.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ListFieldOrderSelect->addItem(e.trimmed());
+}
+
+QString TF_FiltroGlobal::Ordem() const
+{
+    QStringList r;
+    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
+        r << ListFieldOrderSelect->item(i)->text();
+    return r.join(QLatin1Char(','));
+}
+
+void TF_FiltroGlobal::B_adicionaClick()
+{
+    QListWidgetItem* item = ListFieldOrder->currentItem();
+    if (!item)
+        return;
+    ListFieldOrderSelect->addItem(item->text() + (ckDesc->isChecked() ? QStringLiteral(" desc") : QString()));
+    delete ListFieldOrder->takeItem(ListFieldOrder->row(item));
+}
+
+void TF_FiltroGlobal::B_RemoveClick()
+{
+    QListWidgetItem* item = ListFieldOrderSelect->currentItem();
+    if (!item)
+        return;
+    QString nome = item->text();
+    if (nome.endsWith(QLatin1String(" desc")))
+        nome.chop(5);
+    ListFieldOrder->addItem(nome);
+    delete ListFieldOrderSelect->takeItem(ListFieldOrderSelect->row(item));
+}
+
+QString TF_FiltroGlobal::Filtro(cg::Query& MainTable, bool Oculto)
+{
+    MTable = &MainTable;
+    ParametersValues.clear();
+    for (const cg::Param& p : MainTable.ParamsList())
+        ParametersValues.push_back({p.Value(), p.Name(), p.DataType()});
+    ParametersCount = int(ParametersValues.size());
+
+    colunas_.clear();
+    ListFieldWhere->clear();
+    ListFieldOrder->clear();
+    QStringList escolhidas;
+    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
+        escolhidas << ListFieldOrderSelect->item(i)->text();
+    for (int i = 0; i < MainTable.FieldCount(); ++i) {
+        const QString nome = MainTable.Fields(i).FieldName();
+        colunas_ << ColunaFiltro{nome, MainTable.Fields(i).DataType()};
+        ListFieldWhere->addItem(nome);
+        if (!escolhidas.contains(nome) && !escolhidas.contains(nome + QStringLiteral(" desc")))
+            ListFieldOrder->addItem(nome);
+    }
+    StrWhere = MemoWhere->toPlainText();
+
+    if (Oculto) {
+        B_OKClick();
+        return ResultCommand;
+    }
+    if (ShowModal() == QDialog::Accepted)
+        return ResultCommand;
+    return MainTable.SQL().Text();
+}
+
+void TF_FiltroGlobal::B_OKClick()
+{
+    QStringList ordem;
+    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
+        ordem << ListFieldOrderSelect->item(i)->text();
+    auto erro = [this](const QString& detalhe) {
+        cg::fail(QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r") + detalhe, this);
+    };
+    ComandoFiltro comando;
+    try {
+        comando = MontaComandoFiltro(SQL_MAINTABLE, MemoWhere->toPlainText(), CONDICAO_EXTRA, ordem, colunas_);
+    } catch (const cg::Error& e) {
+        erro(e.message());
+    }
+    try {
+        Query1->Close();
+        Query1->SQL().setText(comando.teste);
+        for (const ValorParametro& p : ParametersValues)
+            if (cg::Param* alvo = Query1->ParamsList().FindParam(p.nome)) {
+                alvo->setValue(p.valor);
+                alvo->setDataType(p.tipo);
+            }
+        Query1->Open();
+        Query1->Close();
+    } catch (const cg::Abort&) {
+        throw;
+    } catch (const cg::Error& e) {
+        Query1->Close();
+        erro(e.message());
+    } catch (const std::exception& e) {
+        Query1->Close();
+        erro(QString::fromUtf8(e.what()));
+    }
+    ResultCommand = comando.sql;
+    if (isVisible())
+        setModalResult(QDialog::Accepted);
 }

@@ -9,8 +9,21 @@
 // (a comment, a semicolon, a name that is not a column) refuses the filter.
 #include "framework/C_FiltroGlobal2.h"
 
+#include "platform/ui/Form.h"
+
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <vector>
+
+class QCheckBox;
+class QListWidget;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+namespace cg {
+class Query;
+}
 
 // The piece of the comparison buttons: " "col" op literal"; empty for an empty value.
 // Throws CriterioInvalido{true} for an unreadable date.
@@ -37,3 +50,60 @@ ComandoFiltro MontaComandoFiltro(const QString& sqlMainTable, const QString& cri
 // Rebuilds the oldest lookup's SQL text to order by the column (title click): the condition
 // kept, the ordering toggled between ascending and descending on repeated clicks.
 QString ReordenaSqlPesquisa(const QString& texto, const QString& coluna);
+
+// The dialog.
+class TF_FiltroGlobal : public cg::Form {
+    Q_OBJECT
+public:
+    explicit TF_FiltroGlobal(QWidget* parent = nullptr);
+
+    QTabWidget* PageControl1;
+    QListWidget* ListFieldWhere;
+    QPlainTextEdit* MemoWhere;
+    QToolButton* SpeedButton1;   // "&Limpar"
+    QToolButton* SpeedButton2;   // "&Restaurar"
+    QList<QToolButton*> Operadores;   // "=", "<>", "<", ">", "<=", ">=", "(", ")", "E", "OU",
+                                      // "Iniciado por", "Finalizado por", "Contendo", "Período"
+    QListWidget* ListFieldOrder;
+    QListWidget* ListFieldOrderSelect;
+    QToolButton* B_adiciona;
+    QToolButton* B_Remove;
+    QCheckBox* ckDesc;
+    QToolButton* B_OK;
+    QToolButton* B_Cancela;
+    cg::Query* Query1;
+
+    struct ValorParametro {
+        QVariant valor;
+        QString nome;
+        cg::FieldType tipo = cg::ftUnknown;
+    };
+    QString ResultCommand;
+    std::vector<ValorParametro> ParametersValues;
+    int ParametersCount = 0;
+    QString SQL_MAINTABLE;
+    QString CONDICAO_EXTRA;
+
+    // The SQL the list should run (with Oculto the dialog is not shown).
+    QString Filtro(cg::Query& MainTable, bool Oculto);
+    QString Expressao(const QString& titulo, const QString& operador);
+    QString ExpressaoLike(int opcao);
+    QString Periodo();
+
+    // The sort list as the caller keeps it: entries joined by commas.
+    void setOrdem(const QString& ordem);
+    QString Ordem() const;
+
+    void B_OKClick();
+    void B_adicionaClick();
+    void B_RemoveClick();
+
+private:
+    // Asks for a value in an input box; false when the user cancelled.
+    bool pedeValor(const QString& titulo, QString& valor);
+    const ColunaFiltro* colunaSelecionada() const;
+    void acrescenta(const QString& texto);
+    cg::Query* MTable = nullptr;
+    QString StrWhere;
+    QList<ColunaFiltro> colunas_;
+};

@@ -1,4 +1,5 @@
 // The criteria filter of the list windows, offscreen on the real server.
+#include "framework/C_FiltroGlobal.h"
 #include "framework/C_FiltroGlobal2.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
@@ -6,6 +7,10 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QToolButton>
@@ -137,4 +142,55 @@ TEST_F(Filtro, RefusedCriteriaLeaveTheListAsItWas)
     QSqlQuery q(QSqlDatabase::database(QStringLiteral("host_filtro")));
     ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM pessoa")) && q.next());
     EXPECT_EQ(q.value(0).toInt(), 5);
+}
+
+TEST_F(Filtro, OlderFilterComposesCheckedSql)
+{
+    const QString base = QStringLiteral("SELECT codigo, nome, data FROM pessoa");
+    {
+        // Hidden, with only the caller's condition.
+        TF_FiltroGlobal f;
+        f.SQL_MAINTABLE = base;
+        f.CONDICAO_EXTRA = QStringLiteral("codigo < 10");
+        EXPECT_EQ(f.Filtro(lista, true), QStringLiteral("SELECT * FROM ( ") + base + QStringLiteral(") X where (codigo < 10)"));
+        EXPECT_EQ(f.ParametersCount, 1);
+        EXPECT_EQ(f.ParametersValues[0].nome, QStringLiteral("limite"));
+    }
+    TF_FiltroGlobal f;
+    f.SQL_MAINTABLE = base;
+    f.setOrdem(QStringLiteral("nome desc"));
+    cg::DialogScript script(falha);
+    script->expectWindow(QStringLiteral("F_FiltroGlobal"), [&](QDialog& d) {
+        auto& f = static_cast<TF_FiltroGlobal&>(d);
+        EXPECT_EQ(f.ListFieldOrder->count(), 2);   // "nome" is already chosen
+        // "=" on the selected column asks for the value and appends the typed literal.
+        f.ListFieldWhere->setCurrentRow(f.ListFieldWhere->row(f.ListFieldWhere->findItems(QStringLiteral("nome"), Qt::MatchExactly)[0]));
+        script->expectWindow(QStringLiteral("InputBox"), [](QDialog& caixa) {
+            static_cast<QInputDialog&>(caixa).setTextValue(QStringLiteral("O'BRIEN"));
+            caixa.accept();
+        });
+        f.Operadores[0]->click();
+        EXPECT_EQ(f.MemoWhere->toPlainText(), QStringLiteral(" \"nome\" = 'O''BRIEN'"));
+        // A statement typed into the criterion is refused; the dialog stays open.
+        f.MemoWhere->setPlainText(QStringLiteral("nome = 'x'; DELETE FROM pessoa"));
+        script->expectMessage(QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"
+                                             "Termo não permitido no critério: ; DELETE F"));
+        f.B_OK->click();
+        EXPECT_TRUE(f.isVisible());
+        f.MemoWhere->setPlainText(QStringLiteral("nome = 'O''BRIEN' OR codigo = 12"));
+        f.ListFieldOrder->setCurrentRow(0);
+        f.ckDesc->setChecked(false);
+        f.B_adicionaClick();
+        f.B_OK->click();
+        EXPECT_FALSE(f.isVisible());
+    });
+    const QString sql = f.Filtro(lista, false);
+    EXPECT_TRUE(sql.startsWith(QStringLiteral("SELECT * FROM ( ") + base + QStringLiteral(") X where (\"nome\" = 'O''BRIEN' OR \"codigo\" = 12)")))
+        << sql.toStdString();
+    EXPECT_TRUE(sql.endsWith(QStringLiteral("order by \"nome\" desc,\"codigo\""))) << sql.toStdString();
+    cg::Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL().setText(sql);
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 2);
 }
