@@ -1,5 +1,7 @@
 #include "host/Biblioteca.h"
 
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
 #include "host/DataModule_Library.h"
@@ -12,6 +14,8 @@
 #include <dlfcn.h>
 
 bool ModoPlugin = false;
+QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
+QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
 QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
 QPointer<TF_Erro> F_Erro;
 
@@ -74,8 +78,9 @@ void CarregaBiblioteca(const QString& pastaPrograma)
     // The long-lived objects, owned by the root, in this order: the lookup dialogs
     // TF_PesquisaGlobal, TF_PesquisaGlobal2, TF_PesquisaGlobal5 and TF_PesquisaGlobal5Report,
     // the error window TF_Erro, and the data module last (it reads the grid-text translation
-    // file). TF_PesquisaGlobal, TF_PesquisaGlobal2 and TF_PesquisaGlobal5Report join here when
-    // their units are in the library.
+    // file). TF_PesquisaGlobal5Report joins here when its unit is in the library.
+    F_PesquisaGlobal = new TF_PesquisaGlobal(aplicacao);
+    F_PesquisaGlobal2 = new TF_PesquisaGlobal2(aplicacao);
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5(aplicacao);
     F_Erro = new TF_Erro(aplicacao);
     DataModule_Library = new TDataModule_Library(aplicacao, pastaPrograma);
@@ -88,7 +93,7 @@ void FinalizaBiblioteca()
     if (!aplicacao)
         return;
     cg::setErrorHandler({});
-    QObject* longaVida[] = {F_PesquisaGlobal5.data(), F_Erro.data(), DataModule_Library.data()};
+    QObject* longaVida[] = {F_PesquisaGlobal.data(), F_PesquisaGlobal2.data(), F_PesquisaGlobal5.data(), F_Erro.data(), DataModule_Library.data()};
     // Windows first, newest first: modeless list windows and anything else left open.
     QList<QPointer<QObject>> filhos;
     for (QObject* filho : aplicacao->children())
@@ -97,6 +102,8 @@ void FinalizaBiblioteca()
     for (const QPointer<QObject>& filho : filhos)
         delete filho.data(); // a window freed by an earlier one is null here
     // The long-lived objects in the order of their creation, each reference cleared first.
+    libera(F_PesquisaGlobal);
+    libera(F_PesquisaGlobal2);
     libera(F_PesquisaGlobal5);
     libera(F_Erro);
     libera(DataModule_Library);

@@ -8,9 +8,13 @@
 
 class QWidget;
 class TF_Erro;
+class TF_PesquisaGlobal;
+class TF_PesquisaGlobal2;
 class TF_PesquisaGlobal5;
 
 // The long-lived objects the load block makes (null before and after the library's life).
+extern QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
+extern QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
 extern QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
 extern QPointer<TF_Erro> F_Erro;
 

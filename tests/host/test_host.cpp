@@ -1,5 +1,7 @@
 // The library's boundary with the host, driven in the test process: the host's connection is a
 // connection of the test, the entry points are called as the host calls them.
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
 #include "framework/U_Rotinas.h"
@@ -103,14 +105,23 @@ TEST_F(Host, DBSyncTomaOsParametrosDaSessaoEOIdioma)
         EXPECT_EQ(cg::currentLanguage(), c.idioma) << (c.valor ? c.valor : "no row");
     }
     EXPECT_TRUE(database1().Params().isEmpty()); // a second DBSync finds the rows gone
+    // A DBSync closes what was open on the connection.
+    cg::Query aberta;
+    aberta.setDatabaseName(QStringLiteral("Data_Base"));
+    aberta.SQL().setLines({QStringLiteral("SELECT 1 FROM dual")});
+    aberta.Open();
+    dbSync();
+    EXPECT_FALSE(aberta.Active());
     EXPECT_EQ(janela.text(), QStringLiteral("Sair"));
     EXPECT_TRUE(QSqlDatabase::database(conexao, false).isOpen());
 }
 
 TEST_F(Host, DepoisDoDBSyncOsErrosVaoParaAJanelaDeErro)
 {
-    ASSERT_TRUE(F_Erro && F_PesquisaGlobal5 && DataModule_Library);
-    EXPECT_EQ(F_Erro->parent(), AplicacaoBiblioteca());
+    ASSERT_TRUE(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 && F_Erro && DataModule_Library);
+    // Owned by the library's root, in the order they were made.
+    const QObjectList filhos = AplicacaoBiblioteca()->children();
+    EXPECT_EQ(filhos, (QObjectList{F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_Erro, DataModule_Library}));
     dbSync();
     QString mostrado;
     {
@@ -207,6 +218,8 @@ TEST_F(HostComConexaoPropria, ConexaoPropriaPreparaASessaoEmOrdem)
         EXPECT_FALSE(d.Attached());
     }
     EXPECT_EQ(UsuarioBanco(), db.cluster().buyer);
+    DataModule_Library->SetEmpresa(9);
+    EXPECT_TRUE(doBanco(QStringLiteral("SELECT current_setting('teste.chamadas', true)")).endsWith(QStringLiteral("empresa=9:torva_user;")));
 }
 
 TEST_F(HostComConexaoPropria, HandleDoHostNaoRodaNenhumaPreparacao)

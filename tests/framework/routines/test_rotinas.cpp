@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QBuffer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -329,9 +330,29 @@ TEST_F(Rotinas, ConsultasPorChaveConfiguracaoESessao)
     EXPECT_EQ(NomeEmpresa(1), QStringLiteral("FRIGORÍFICO MODELO"));
     EXPECT_EQ(NomeEmpresa(99), QString());
     EXPECT_EQ(NomeEmpresa(0), QStringLiteral("<Todas>"));
-    EXPECT_TRUE(LogotipoEmpresa().isNull());
+    EXPECT_TRUE(LogotipoEmpresa().isNull()); // no logo
+    db.exec(QStringLiteral("UPDATE torva_fis.empresa SET logotipo = 'nada' WHERE codigo_empresa = 1"));
+    EXPECT_TRUE(LogotipoEmpresa().isNull()); // not a picture: none, no error
+    std::unique_ptr<cg::Query> aberta;
+    EXPECT_EQ(AbreConsulta(aberta, QStringLiteral("SELECT 5 N FROM dual")).FieldByName(QStringLiteral("N")).AsInteger(), 5);
+    EXPECT_TRUE(aberta && aberta->Active());
     EXPECT_LT(std::abs(DataHoraServidor().secsTo(nestaSessao(QStringLiteral("SELECT localtimestamp(0)")).toDateTime())), 2);
     EXPECT_EQ(LiberacaoVencimento(QStringLiteral("T1"), QStringLiteral("X"), 1, 2, QDateTime(QDate(2026, 12, 1), QTime())), 0);
+}
+
+// The host's Qt connection reads binary columns in the server's escape form, which the dataset
+// layer does not decode yet: the picture comes back as its escaped text.
+TEST_F(Rotinas, DISABLED_LogotipoDaEmpresa)
+{
+    db.exec(QStringLiteral("INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico Modelo')"));
+    nestaSessao(QStringLiteral("SELECT pkg_torva.set_empresa(1)"));
+    QImage logo(4, 3, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    logo.save(&buffer, "PNG");
+    db.exec(QStringLiteral("UPDATE torva_fis.empresa SET logotipo = '\\x%1' WHERE codigo_empresa = 1").arg(QString::fromLatin1(png.toHex())));
+    EXPECT_EQ(LogotipoEmpresa().size(), QSize(4, 3));
 }
 
 TEST(RotinasSemBanco, NomeEstacao)
