@@ -2,12 +2,14 @@
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5Report.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QLineEdit>
@@ -154,4 +156,53 @@ TEST_F(Pesquisa, OldestDialogFeedsWordSearchAndKeepsTheLastChosenRow)
     });
     EXPECT_TRUE(p.Open().isNull());
     EXPECT_EQ(p.GetResults(2).toString(), QStringLiteral("VACA GORDA"));
+}
+
+TEST_F(Pesquisa, MultipleSelectionReturnsTheTickedKeys)
+{
+    TF_PesquisaGlobal5Report p;
+    const QString sel = QStringLiteral("SELECT 0 sel, codigo, descricao, ativo FROM especie ORDER BY codigo");
+    cg::DialogScript script(falha);
+
+    p.parametrosPesquisa.Sql = sel;
+    p.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal5Report"), [](QDialog& d) {
+        auto& p = static_cast<TF_PesquisaGlobal5Report&>(d);
+        // The SELECT names ATIVO: the active filter is on, active rows only at first.
+        EXPECT_TRUE(p.pnlAtivo->isVisible());
+        EXPECT_EQ(p.Query->RecordCount(), 3);
+        EXPECT_EQ(p.ComboBox1->count(), 2);   // SEL and the active column are not searched
+        p.chkInativos->click();
+        EXPECT_EQ(p.Query->RecordCount(), 4);
+        p.Marca(1);
+        p.Query->setRecNo(2);
+        p.Query->Edit();
+        p.Query->FieldByName(QStringLiteral("sel")).setValue(0);
+        p.Query->Post();
+        p.B_OK->click();
+    });
+    EXPECT_EQ(p.Open(), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_TRUE(p.parametrosPesquisa.Sql.isEmpty());   // reset after each use
+
+    // Neither situation ticked: the message, and the rows stay; one row left confirms with every column.
+    p.parametrosPesquisa.Sql = sel;
+    p.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal5Report"), [&script](QDialog& d) {
+        auto& p = static_cast<TF_PesquisaGlobal5Report&>(d);
+        script->expectMessage(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        p.chkAtivos->click();
+        EXPECT_EQ(p.Query->RecordCount(), 3);
+        p.chkAtivos->click();
+        p.Word_Search->setText(QStringLiteral("vaca"));
+        p.Pesquisa();
+        EXPECT_FALSE(p.isVisible());
+    });
+    EXPECT_EQ(p.Open(), (QStringList{QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("VACA GORDA"), QStringLiteral("1")}));
+
+    // Cancel gives nothing.
+    p.parametrosPesquisa.Sql = sel;
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal5Report"), [](QDialog& d) {
+        static_cast<TF_PesquisaGlobal5Report&>(d).B_Cancela->click();
+    });
+    EXPECT_FALSE(p.Open().has_value());
 }
