@@ -69,6 +69,12 @@ TEST(ProgramaHost, EntradaRuimTemMensagemClara)
         EXPECT_TRUE(e.erros.contains(c.mensagem)) << e.erros.toStdString();
         EXPECT_FALSE(e.erros.contains(QStringLiteral("errada"))); // never the password
     }
+    // An error inside the plug-in reaches the host's call as an exception with its message.
+    db.exec(QStringLiteral("REVOKE SELECT, DELETE ON torva.torva_session FROM torva_user"));
+    const Execucao e = executa({QStringLiteral("--cluster"), db.cluster().handle, QStringLiteral("--database"), db.name(),
+                                QStringLiteral("--smoke")});
+    EXPECT_EQ(e.codigo, 1);
+    EXPECT_TRUE(e.erros.contains(QStringLiteral("torva_session"))) << e.erros.toStdString();
 }
 
 } // namespace
