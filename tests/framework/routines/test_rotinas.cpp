@@ -392,6 +392,10 @@ TEST(RotinasSemBanco, TextosECondicao)
     SubstituiSQL(q, QStringLiteral("B\n="), QStringLiteral("X")); // never across lines
     EXPECT_EQ(q.SQL().Lines(), (QStringList{QStringLiteral("SELECT B"), QStringLiteral("FROM T WHERE B"), QStringLiteral("= 1")}));
 
+    // No database is needed for "all companies".
+    EXPECT_EQ(NomeEmpresa(0), QStringLiteral("<Todas>"));
+    EXPECT_EQ(NomeEmpresa(-1), QStringLiteral("<Todas>"));
+
     EXPECT_EQ(Iif(true, 1, 2), QVariant(1));
     EXPECT_EQ(Iif(0, 1, 2), QVariant(2));
     EXPECT_EQ(Iif(QStringLiteral("True"), 1, 2), QVariant(1));
@@ -432,6 +436,12 @@ TEST(RotinasSemBanco, HabilitaControlesECampo)
     HabilitaCampo(edit, 1);
     EXPECT_FALSE(edit->isReadOnly());
     EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(Qt::white));
+    HabilitaEdicao(&janela, 0);
+    EXPECT_TRUE(edit->isReadOnly() && memo->isReadOnly());
+    EXPECT_FALSE(botao->isEnabled());
+    HabilitaEdicao(&janela, 1);
+    EXPECT_FALSE(edit->isReadOnly() || memo->isReadOnly());
+    EXPECT_TRUE(botao->isEnabled());
     const QPalette antes = derivado->palette();
     HabilitaCampo(derivado, 0); // a derived class is left alone
     EXPECT_FALSE(derivado->isReadOnly());
