@@ -3,6 +3,7 @@
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5Report.h"
 #include "framework/U_Erro.h"
 #include "host/DataModule_Library.h"
 #include "platform/ui/Guard.h"
@@ -17,6 +18,7 @@ bool ModoPlugin = false;
 QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
 QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
 QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
+QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
 QPointer<TF_Erro> F_Erro;
 
 namespace {
@@ -78,10 +80,11 @@ void CarregaBiblioteca(const QString& pastaPrograma)
     // The long-lived objects, owned by the root, in this order: the lookup dialogs
     // TF_PesquisaGlobal, TF_PesquisaGlobal2, TF_PesquisaGlobal5 and TF_PesquisaGlobal5Report,
     // the error window TF_Erro, and the data module last (it reads the grid-text translation
-    // file). TF_PesquisaGlobal5Report joins here when its unit is in the library.
+    // file).
     F_PesquisaGlobal = new TF_PesquisaGlobal(aplicacao);
     F_PesquisaGlobal2 = new TF_PesquisaGlobal2(aplicacao);
     F_PesquisaGlobal5 = new TF_PesquisaGlobal5(aplicacao);
+    F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report(aplicacao);
     F_Erro = new TF_Erro(aplicacao);
     DataModule_Library = new TDataModule_Library(aplicacao, pastaPrograma);
     // Dates: the library's own formats always write and read "dd/mm/yyyy" (platform/core/Formats),
@@ -93,7 +96,8 @@ void FinalizaBiblioteca()
     if (!aplicacao)
         return;
     cg::setErrorHandler({});
-    QObject* longaVida[] = {F_PesquisaGlobal.data(), F_PesquisaGlobal2.data(), F_PesquisaGlobal5.data(), F_Erro.data(), DataModule_Library.data()};
+    QObject* longaVida[] = {F_PesquisaGlobal.data(), F_PesquisaGlobal2.data(), F_PesquisaGlobal5.data(),
+                            F_PesquisaGlobal5Report.data(), F_Erro.data(), DataModule_Library.data()};
     // Windows first, newest first: modeless list windows and anything else left open.
     QList<QPointer<QObject>> filhos;
     for (QObject* filho : aplicacao->children())
@@ -105,6 +109,7 @@ void FinalizaBiblioteca()
     libera(F_PesquisaGlobal);
     libera(F_PesquisaGlobal2);
     libera(F_PesquisaGlobal5);
+    libera(F_PesquisaGlobal5Report);
     libera(F_Erro);
     libera(DataModule_Library);
     delete aplicacao.data();

@@ -11,11 +11,13 @@ class TF_Erro;
 class TF_PesquisaGlobal;
 class TF_PesquisaGlobal2;
 class TF_PesquisaGlobal5;
+class TF_PesquisaGlobal5Report;
 
 // The long-lived objects the load block makes (null before and after the library's life).
 extern QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
 extern QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
 extern QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
+extern QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
 extern QPointer<TF_Erro> F_Erro;
 
 // The root widget; null before the library starts and after it stops.

@@ -3,6 +3,7 @@
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5Report.h"
 #include "framework/U_Erro.h"
 #include "framework/U_Rotinas.h"
 #include "host/Biblioteca.h"
@@ -118,10 +119,12 @@ TEST_F(Host, DBSyncTomaOsParametrosDaSessaoEOIdioma)
 
 TEST_F(Host, DepoisDoDBSyncOsErrosVaoParaAJanelaDeErro)
 {
-    ASSERT_TRUE(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 && F_Erro && DataModule_Library);
+    ASSERT_TRUE(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 && F_PesquisaGlobal5Report && F_Erro
+                && DataModule_Library);
     // Owned by the library's root, in the order they were made.
     const QObjectList filhos = AplicacaoBiblioteca()->children();
-    EXPECT_EQ(filhos, (QObjectList{F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_Erro, DataModule_Library}));
+    EXPECT_EQ(filhos, (QObjectList{F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_PesquisaGlobal5Report, F_Erro,
+                                   DataModule_Library}));
     dbSync();
     QString mostrado;
     {
