@@ -1,10 +1,16 @@
 // The report window base: its re-entrancy guard and the exports.
 #include "framework/C_Print_Form5.h"
 #include "framework/U_RelatorioExportar.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/report/QueryRowSource.h"
 #include "platform/report/Report.h"
 #include "platform/report/RowSource.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/platform/report/ReportTestUtil.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QSqlQuery>
 
 #include <QComboBox>
 #include <QFile>
@@ -186,4 +192,44 @@ TEST(Consult_Form5, TitleClickReplacesTheOrderingTail)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TF_Consult_Form5::OrdenaConsulta(c.sql, QStringLiteral("Nome \"X\"")), c.esperado);
+}
+
+TEST(Print_Form5, ADatasetFeedsReportsAndSpreadsheets)
+{
+    cgtest::TestDatabase db;
+    QSqlDatabase c = db.connectOwner(QStringLiteral("host_relatorio"));
+    QSqlQuery setup(c);
+    ASSERT_TRUE(setup.exec(QStringLiteral("CREATE TABLE lote (codigo varchar(10), peso numeric(10,2), abate date)")));
+    ASSERT_TRUE(setup.exec(QStringLiteral("INSERT INTO lote VALUES ('00123', 450.50, '2024-01-31'), ('00124', 12, NULL)")));
+    cg::Database base(QStringLiteral("Data_Base"));
+    base.Attach(QStringLiteral("host_relatorio"));
+    cg::Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL().setLines({QStringLiteral("SELECT codigo \"Código\", peso, abate FROM lote ORDER BY codigo")});
+    q.Open();
+    cg::report::QueryRowSource linhas(q);
+
+    QTemporaryDir dir;
+    TF_Print_Form5 j;
+    {
+        cg::DialogScript script(falha);
+        script->expectMessage(QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"), QMessageBox::No);
+        j.exportar_excel2(linhas, dir.filePath(QStringLiteral("lotes.xlsx")));
+    }
+    EXPECT_EQ(reporttest::xlsxCells(dir.filePath(QStringLiteral("lotes.xlsx"))).mid(1),
+              (QStringList{QStringLiteral("A1 s Código"), QStringLiteral("B1 s peso"), QStringLiteral("C1 s abate"),
+                           QStringLiteral("A2 s 00123"), QStringLiteral("B2 n 450.5"), QStringLiteral("C2 n 45322"),
+                           QStringLiteral("A3 s 00124"), QStringLiteral("B3 n 12")}));
+
+    cg::report::Report r;
+    r.setRowSource(&linhas);
+    r.detail().height = 6;
+    r.detail().addField(QStringLiteral("código"), QRectF(0, 0, 30, 5));
+    r.detail().addField(QStringLiteral("ABATE"), QRectF(40, 0, 30, 5));
+    const cg::report::Document doc = r.generate();
+    ASSERT_EQ(doc.pages.size(), 1);
+    QStringList textos;
+    for (const auto& i : doc.pages[0].items)
+        textos << i.text;
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("00123"), QStringLiteral("31/01/2024"), QStringLiteral("00124"), QString()}));
 }
