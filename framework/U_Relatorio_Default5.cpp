@@ -1,14 +1,9 @@
 #include "framework/U_Relatorio_Default5.h"
 
 #include "framework/U_Preview.h"
+#include "framework/U_Rotinas.h"
 
 namespace {
-std::function<QImage()>& provedorLogotipo()
-{
-    static std::function<QImage()> provedor;
-    return provedor;
-}
-
 QFont arial(int size, bool bold = false)
 {
     QFont f(QStringLiteral("Arial"), size);
@@ -16,11 +11,6 @@ QFont arial(int size, bool bold = false)
     return f;
 }
 } // namespace
-
-void DefineLogotipoEmpresa(std::function<QImage()> provedor)
-{
-    provedorLogotipo() = std::move(provedor);
-}
 
 using cg::report::Item;
 using cg::report::SysData;
@@ -78,8 +68,7 @@ void TF_Relatorio_Default5::CarregaLogotipo()
         return;
     logotipoLido_ = true;
     try {
-        if (provedorLogotipo())
-            QRImage1.image = provedorLogotipo()();
+        QRImage1.image = LogotipoEmpresa();
     } catch (...) {
         // A logo that cannot be read leaves the image empty.
         QRImage1.image = QImage();

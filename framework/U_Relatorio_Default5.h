@@ -17,10 +17,6 @@ class RowSource;
 constexpr double PixelsParaMm(double pixels) { return pixels * 25.4 / 96.0; }
 constexpr double MmParaPixels(double mm) { return mm * 96.0 / 25.4; }
 
-// The company logo of the reports (the shared routine LogotipoEmpresa is installed here when the
-// library starts); an empty image when none is installed.
-void DefineLogotipoEmpresa(std::function<QImage()> provedor);
-
 class TF_Relatorio_Default5 {
 protected:
     cg::report::Report report_;   // first: the bands and items below live in it
