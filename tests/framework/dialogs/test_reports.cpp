@@ -5,8 +5,12 @@
 #include "framework/U_Preview.h"
 #include "platform/report/RowSource.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "tests/platform/report/ReportTestUtil.h"
 
 #include <QComboBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -131,8 +135,10 @@ TEST(Preview, NavigatesPagesZoomsAndCloses)
     l.setTitulo(QStringLiteral("Listagem Teste"));
     l.CriaRelatorio(&src, {col(QStringLiteral("C0"), 100), col(QStringLiteral("C1"), 100)});
 
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("impresso.pdf"));
     cg::DialogScript script([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
-    script->expectWindow(QStringLiteral("TF_Preview"), [](QDialog& d) {
+    script->expectWindow(QStringLiteral("TF_Preview"), [&](QDialog& d) {
         auto& p = static_cast<TF_Preview&>(d);
         EXPECT_TRUE(p.Executed());
         ASSERT_GE(p.ppViewer1->pageCount(), 3);
@@ -169,8 +175,20 @@ TEST(Preview, NavigatesPagesZoomsAndCloses)
         EXPECT_DOUBLE_EQ(p.ppViewer1->zoomPercent(), normal);
         EXPECT_DOUBLE_EQ(normal, 100);
 
+        // Printing goes through the print dialog; here the printer writes a PDF file.
+        script->expectWindow(QStringLiteral("QPrintDialog"), [&](QDialog& dialogo) {
+            QPrinter* printer = static_cast<QPrintDialog&>(dialogo).printer();
+            dialogo.accept();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+        });
+        p.B_Imprime->click();
+
         p.Sair1->trigger();
         EXPECT_FALSE(p.isVisible());
     });
     l.Visualiza();
+    const QString texto = reporttest::pdfText(pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Listagem Teste"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("v149_1")));
 }
