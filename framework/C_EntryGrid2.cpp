@@ -39,32 +39,45 @@ void TF_EntryGrid2::FormShow()
         MainTable->Open();
 }
 
-bool TF_EntryGrid2::TrocaSQL(const QString& sql)
-{
-    if (sql.compare(MainTableFiltro->SQL().Text(), Qt::CaseInsensitive) == 0)
-        return false;
-    cg::Hourglass hourglass;
-    MainTableFiltro->Close();
-    // Parameters of the same name keep their type and value across the change of text.
-    MainTableFiltro->SQL().setText(sql);
-    MainTableFiltro->Open();
-    return true;
-}
-
-void TF_EntryGrid2::AplicaFiltro(const QString& Condicao)
+void TF_EntryGrid2::Filtra(const QString& condicao, bool oculto)
 {
     if (!MainTableFiltro)
         return;
-    QList<ColunaFiltro> colunas;
-    if (MainTableFiltro->Active())
-        for (int i = 0; i < MainTableFiltro->FieldCount(); ++i)
-            colunas << ColunaFiltro{MainTableFiltro->Fields(i).FieldName(), MainTableFiltro->Fields(i).DataType()};
-    const QStringList ordem = ULTIMO_ORDER_BY_Filtro.isEmpty() ? QStringList()
-                                                              : ULTIMO_ORDER_BY_Filtro.split(u',');
-    const ComandoFiltro comando = MontaComandoFiltro(SQL_INICIAL_Filtro, ULTIMO_CRITERIO_Filtro, Condicao, ordem, colunas);
-    ULTIMA_CONDICAO_EXTRA = Condicao;
-    TrocaSQL(comando.sql);
+    QString sql, criterio, ordem;
+    std::vector<TF_FiltroGlobal::ValorParametro> parametros;
+    {
+        TF_FiltroGlobal dialogo;
+        dialogo.SQL_MAINTABLE = SQL_INICIAL_Filtro;
+        dialogo.MemoWhere->setPlainText(ULTIMO_CRITERIO_Filtro);
+        dialogo.CONDICAO_EXTRA = condicao;
+        dialogo.setOrdem(ULTIMO_ORDER_BY_Filtro);
+        sql = dialogo.Filtro(*MainTableFiltro, oculto);
+        parametros = dialogo.ParametersValues;
+        criterio = dialogo.MemoWhere->toPlainText();
+        ordem = dialogo.Ordem();
+        if (oculto)
+            ULTIMA_CONDICAO_EXTRA = dialogo.CONDICAO_EXTRA;
+    }
+    if (sql.compare(MainTableFiltro->SQL().Text(), Qt::CaseInsensitive) == 0)
+        return;
+    ULTIMO_CRITERIO_Filtro = criterio;
+    ULTIMO_ORDER_BY_Filtro = ordem;
+    cg::Hourglass hourglass;
+    MainTableFiltro->Close();
+    MainTableFiltro->SQL().setText(sql);
+    for (const auto& p : parametros) {
+        if (cg::Param* param = MainTableFiltro->ParamsList().FindParam(p.nome)) {
+            param->setDataType(p.tipo);
+            param->setValue(p.valor);
+            param->setDataType(p.tipo);
+        }
+    }
+    MainTableFiltro->Open();
 }
+
+void TF_EntryGrid2::B_FiltroClick() { Filtra(ULTIMA_CONDICAO_EXTRA, false); }
+
+void TF_EntryGrid2::AplicaFiltro(const QString& Condicao) { Filtra(Condicao, true); }
 
 void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica)
 {

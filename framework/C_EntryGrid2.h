@@ -30,11 +30,13 @@ public:
     void OnCliqueTitulo(cg::Query& query, const QString& fieldName);
     static QString OrdenaSQL(const QString& sql, const QString& fieldName);
 
+    void B_FiltroClick() override;
     void B_PrintClick() override;
 
 protected:
     void FormShow() override;
-    // Replaces the filtered query's SQL by the new text when it differs (not only in case) and
-    // opens it; false when nothing changed.
-    bool TrocaSQL(const QString& sql);
+    // Runs the older filter dialog (hidden with `oculto`) from the kept criteria, order and the
+    // extra condition; when the SQL it returns differs (not only in case) from the filtered
+    // query's, keeps the criteria and order and reopens the query with it and its parameters.
+    void Filtra(const QString& condicao, bool oculto);
 };

@@ -3,6 +3,7 @@
 #include "framework/C_DetailGrid2.h"
 #include "framework/C_EntryGrid2.h"
 #include "framework/C_EntryGrid5.h"
+#include "framework/C_FiltroGlobal.h"
 #include "platform/core/Errors.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Guard.h"
@@ -437,6 +438,20 @@ TEST(ListWindow, OlderListAppliesAnExtraCondition)
     EXPECT_EQ(old.GetSQLPrincipal(), QStringLiteral("SELECT id, nome, peso FROM animal ORDER BY id"));
     old.AplicaFiltro(QString());
     EXPECT_EQ(t.q->RecordCount(), 2);
+
+    // The filter button: a cancelled dialog changes nothing; a confirmed criterion is kept.
+    t.script->expectWindow(QStringLiteral("TF_FiltroGlobal"), [](QDialog& d) { d.reject(); });
+    old.B_Filtro->click();
+    EXPECT_EQ(t.q->RecordCount(), 2);
+    EXPECT_TRUE(old.GetCriterioFiltro().isEmpty());
+    t.script->expectWindow(QStringLiteral("TF_FiltroGlobal"), [](QDialog& d) {
+        auto& filtro = static_cast<TF_FiltroGlobal&>(d);
+        filtro.MemoWhere->setPlainText(QStringLiteral("peso < 400"));
+        filtro.B_OK->click();
+    });
+    old.B_Filtro->click();
+    EXPECT_EQ(t.q->RecordCount(), 1);
+    EXPECT_EQ(old.GetCriterioFiltro(), QStringLiteral("peso < 400"));
     old.hide();
 }
 
