@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
 
+#include <libpq-fe.h>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -285,7 +286,16 @@ QVariant fromServer(const char* text, int length, FieldType type)
     case FieldType::Blob: {
         if (length >= 2 && text[0] == '\\' && text[1] == 'x')
             return QByteArray::fromHex(QByteArray::fromRawData(text + 2, length - 2));
-        return QByteArray(text, length);
+        // The escape format, which a session set to bytea_output = 'escape' (as Qt's driver does
+        // on the host's connection) sends: libpq knows both forms.
+        size_t size = 0;
+        const std::string copy(text, static_cast<size_t>(length));
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(copy.c_str()), &size);
+        if (!raw)
+            return QByteArray(text, length);
+        QByteArray bytes(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(size));
+        PQfreemem(raw);
+        return bytes;
     }
     default:
         return QString::fromUtf8(text, length);

@@ -342,7 +342,7 @@ TEST_F(Rotinas, ConsultasPorChaveConfiguracaoESessao)
 
 // The host's Qt connection reads binary columns in the server's escape form, which the dataset
 // layer does not decode yet: the picture comes back as its escaped text.
-TEST_F(Rotinas, DISABLED_LogotipoDaEmpresa)
+TEST_F(Rotinas, LogotipoDaEmpresa)
 {
     db.exec(QStringLiteral("INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico Modelo')"));
     nestaSessao(QStringLiteral("SELECT pkg_torva.set_empresa(1)"));
