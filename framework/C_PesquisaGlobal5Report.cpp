@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -47,6 +48,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : TPesquisaB
     lm->addStretch();
     corpo_->addWidget(pnlMultiplasSelecao);
 
+    // A selected row in white on dark blue.
+    QPalette cores = DBGrid1->palette();
+    cores.setColor(QPalette::Highlight, QColor(10, 36, 106));
+    cores.setColor(QPalette::HighlightedText, Qt::white);
+    DBGrid1->setPalette(cores);
     // The grid's row colours: inactive rows in red while the active filter is shown.
     DBGrid1->setRowColor([this](const cg::GridRow& row) {
         const QString ativo = colunaAtiva();
@@ -122,6 +128,13 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
             const bool oculta = c.compare(colunaAtiva(), Qt::CaseInsensitive) == 0
                 || (!multipla && c.compare(QLatin1String("SEL"), Qt::CaseInsensitive) == 0);
             DBGrid1->setColumnVisible(c, !oculta);
+        }
+        // Many columns: each as wide as its contents; few: they share the width.
+        if (ComboBox1->count() > 3) {
+            DBGrid1->horizontalHeader()->setStretchLastSection(false);
+            DBGrid1->resizeColumnsToContents();
+        } else {
+            DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         }
         const int sel = ComboBox1->findText(QStringLiteral("SEL"), Qt::MatchFixedString);
         if (sel >= 0)
