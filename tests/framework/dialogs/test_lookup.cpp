@@ -66,6 +66,16 @@ TEST_F(Pesquisa, ASingleHitConfirmsAtOnce)
     });
     EXPECT_EQ(p.Open(sql, 1, 2, 3, pgWordSearch, QStringLiteral("Descrição")).toInt(), 4);
     EXPECT_FALSE(p.Query->Active());
+
+    // The same instance serves the next caller's SELECT with its own columns.
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal5"), [](QDialog& d) {
+        auto& p = static_cast<TF_PesquisaGlobal5&>(d);
+        EXPECT_EQ(p.DBGrid1->model()->columnCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(p.DBGrid1->isColumnHidden(i)) << i;
+        p.B_OK->click();
+    });
+    EXPECT_EQ(p.Open(QStringLiteral("SELECT descricao, codigo, ativo FROM especie ORDER BY codigo"), 3, 1, 1, pgSingle).toInt(), 1);
 }
 
 TEST_F(Pesquisa, SeveralHitsStayOpenAndCancelOrAnEmptyGridGiveNull)
