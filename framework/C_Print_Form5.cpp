@@ -145,6 +145,7 @@ void TF_Print_Form5::exportar_excel(cg::report::RowSource& Q_Registro, const QSt
         cg::report::SpreadsheetOptions opcoes;
         opcoes.maxColumns = NumeroTotalColunas;
         opcoes.typeFromText = true;
+        opcoes.widenColumns = true;
         cg::report::exportSpreadsheet(Q_Registro, caminho, opcoes);
     }
     cg::showMessage(QStringLiteral("Relatório exportado com sucesso"), cg::MessageKind::Information,

@@ -77,8 +77,14 @@ void exportSpreadsheet(RowSource& rows, const QString& path, const SpreadsheetOp
     int fields = rows.fieldCount();
     if (options.maxColumns > 0)
         fields = std::min(fields, options.maxColumns);
-    for (int c = 0; c < fields; ++c)
+    std::vector<double> widths(std::size_t(std::max(fields, 0)), LXW_DEF_COL_WIDTH);
+    auto widen = [&](int c, qsizetype length) {
+        widths[std::size_t(c)] = std::max(widths[std::size_t(c)], double(length));
+    };
+    for (int c = 0; c < fields; ++c) {
         worksheet_write_string(ws, 0, lxw_col_t(c), rows.displayName(c).toUtf8().constData(), nullptr);
+        widen(c, rows.displayName(c).size() + 3);
+    }
 
     lxw_row_t r = 1;
     if (rows.first()) {
@@ -88,6 +94,7 @@ void exportSpreadsheet(RowSource& rows, const QString& path, const SpreadsheetOp
                 const auto col = lxw_col_t(c);
                 if (v.isNull() || !v.isValid())
                     continue;
+                widen(c, rows.displayText(c).size() + 5);
                 if (options.typeFromText) {
                     const QString text = rows.displayText(c);
                     if (const auto n = readNumber(text)) {
@@ -129,6 +136,10 @@ void exportSpreadsheet(RowSource& rows, const QString& path, const SpreadsheetOp
             ++r;
         } while (rows.next());
     }
+    if (options.widenColumns)
+        for (int c = 0; c < fields; ++c)
+            if (widths[std::size_t(c)] > LXW_DEF_COL_WIDTH)
+                worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[std::size_t(c)], nullptr);
     const lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR)
         fail(path, lxw_strerror(err));

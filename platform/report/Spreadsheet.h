@@ -16,6 +16,8 @@ struct SpreadsheetOptions {
     // Cells typed by their display text instead of the value's type: a text that reads as a
     // number becomes a number, one that reads as a date a date-time, anything else text.
     bool typeFromText = false;
+    // Widens each column to its title's length + 3 and to its longest value's length + 5.
+    bool widenColumns = false;
 };
 
 // Writes the rows into `path`, one sheet. Throws cg::Error on failure.

@@ -93,7 +93,10 @@ TEST(Print_Form5, SpreadsheetExportsKeepTextOrTypeByText)
     }
     const QStringList b = reporttest::xlsxCells(dir.filePath(QStringLiteral("b.xlsx")));
     EXPECT_EQ(b.mid(1), (QStringList{QStringLiteral("A1 s CODIGO"), QStringLiteral("B1 s NOME"), QStringLiteral("C1 s PESO"),
-                                     QStringLiteral("A2 n 123"), QStringLiteral("B2 s JOÃO"), QStringLiteral("C2 n 450.5")}));
+                                     QStringLiteral("A2 n 123"), QStringLiteral("B2 s JOÃO"), QStringLiteral("C2 n 450.5"),
+                                     // widened to the longest text + 5 ("00123", "JOÃO", "450,5")
+                                     QStringLiteral("WIDTH 1 10.7109375"), QStringLiteral("WIDTH 2 9.7109375"),
+                                     QStringLiteral("WIDTH 3 10.7109375")}));
 
     // An existing file is kept when the user says No.
     {
