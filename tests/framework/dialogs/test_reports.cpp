@@ -90,9 +90,10 @@ TEST(Listagem5, PortraitWhileTheColumnsFitLandscapeForOneMoreAndLeavesOutTheRest
         EXPECT_EQ(page.find(QStringLiteral("v2_0")).size(), 1);
         const bool aviso = page.findByName(QStringLiteral("ColunasOmitidas")) != nullptr;
         EXPECT_EQ(aviso, c.omitidas > 0);
-        if (c.omitidas == 2)
+        if (c.omitidas == 2) {
             EXPECT_EQ(page.findByName(QStringLiteral("ColunasOmitidas"))->text,
                       QStringLiteral("2 colunas não couberam na página e não foram impressas."));
+        }
         // The page number stays inside the page's right margin.
         EXPECT_LE(page.findByName(QStringLiteral("QRSysData2"))->rect.right(), doc.pageSizeMm().width() - 10 + 0.5);
     }

@@ -78,9 +78,11 @@ TEST(Report, EveryBandKindLaysOutPagesAndWritesThemToPdf)
         EXPECT_EQ(number->text, QStringLiteral("Página: %1").arg(page.number));
         EXPECT_DOUBLE_EQ(number->rect.top(), 297.0 - 10 - 8 + 1);
         EXPECT_EQ(page.find(QStringLiteral("de %1").arg(doc.pages.size())).size(), 1);
-        for (const PageItem& i : page.items)
-            if (i.band != BandKind::PageFooter)
+        for (const PageItem& i : page.items) {
+            if (i.band != BandKind::PageFooter) {
                 EXPECT_LE(i.rect.bottom(), 297.0 - 10 - 8) << i.text.toStdString();
+            }
+        }
     }
     // Group header before each raiser's first lot, footer (with the last row's values) after.
     QStringList sequence;
