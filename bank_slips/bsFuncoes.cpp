@@ -1,6 +1,7 @@
 #include "bank_slips/bsFuncoes.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Formats.h"
 
 #include <array>
 #include <string_view>
@@ -119,6 +120,15 @@ QDate bsDataOuZero(const QDateTime& data)
 {
     return data.isValid() ? data.date() : QDate(1899, 12, 30);
 }
+
+bool bsDataZero(const QDateTime& data)
+{
+    return !data.isValid() || (data.date() == QDate(1899, 12, 30) && data.time() == QTime(0, 0));
+}
+
+QString bsDataTexto(const QDateTime& data) { return cg::dateToStr(bsDataOuZero(data)); }
+
+QString bsValorTexto(double valor) { return cg::formatFloat(QStringLiteral("#,##0.00"), valor); }
 
 QString CalcularFatorVencimento(const QDateTime& data)
 {

@@ -37,3 +37,10 @@ QString bsAparar(const QString& texto);
 
 // The zero date of the component: a date-time that was never set counts as 30/12/1899.
 QDate bsDataOuZero(const QDateTime& data);
+// Whether a date is the component's zero date (never set).
+bool bsDataZero(const QDateTime& data);
+
+// A slip date as printed ("dd/mm/yyyy"; the zero date when never set) and an amount as printed
+// ("#,##0.00").
+QString bsDataTexto(const QDateTime& data);
+QString bsValorTexto(double valor);

@@ -160,7 +160,3 @@ void bsVerificarTrailer(const QString& linha, int numeroLinha, int tamanho, int 
     bsVerificarTamanho(linha, numeroLinha, tamanho);
 }
 
-bool bsDataZero(const QDateTime& data)
-{
-    return !data.isValid() || (data.date() == QDate(1899, 12, 30) && data.time() == QTime(0, 0));
-}

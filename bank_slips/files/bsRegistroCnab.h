@@ -104,8 +104,6 @@ void bsVerificarTamanho(const QString& linha, int numeroLinha, int tamanho);
 // short would otherwise lose its last titles without a word.
 void bsVerificarTrailer(const QString& linha, int numeroLinha, int tamanho, int posicao, QChar tipo);
 
-// Whether a date is the component's zero date (never set).
-bool bsDataZero(const QDateTime& data);
 
 // The integer in `texto` (decimal digits only, at most 18), or false.
 bool bsLerDigitos(QStringView texto, qint64& valor);

@@ -12,15 +12,8 @@ const QString kMascaraCPF = QStringLiteral("!###\\.###\\.###\\-##;0; ");
 const QString kMascaraCNPJ = QStringLiteral("!##\\.###\\.###\\/####\\-##;0; ");
 const QString kMascaraCEP = QStringLiteral("#####\\-###;0; ");
 
-QString data(const QDateTime& valor)
-{
-    return cg::dateToStr(bsDataOuZero(valor));
-}
-
-QString valor(const Currency& v)
-{
-    return cg::formatFloat(QStringLiteral("#,##0.00"), v.ToDouble());
-}
+QString data(const QDateTime& valor) { return bsDataTexto(valor); }
+QString valor(const Currency& v) { return bsValorTexto(v.ToDouble()); }
 
 bool preenchido(const QString& texto) { return !texto.trimmed().isEmpty(); }
 bool preenchido(const QDateTime& d) { return !bsDataZero(d); }

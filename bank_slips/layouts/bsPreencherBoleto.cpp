@@ -27,20 +27,9 @@ const QString kMascaraCNPJ = QStringLiteral("!00\\.000\\.000\\/0000\\-00;0; ");
 const QString kMascaraCEP = QStringLiteral("00000-000;0; ");
 const QString kQuatroBrancos = QStringLiteral("    ");
 
-QString data(const QDateTime& d)
-{
-    return cg::dateToStr(bsDataOuZero(d));
-}
-
-bool temData(const QDateTime& d)
-{
-    return bsDataOuZero(d) != QDate(1899, 12, 30);
-}
-
-QString valor(const Currency& v)
-{
-    return cg::formatFloat(QStringLiteral("#,##0.00"), v.ToDouble());
-}
+QString data(const QDateTime& d) { return bsDataTexto(d); }
+bool temData(const QDateTime& d) { return !bsDataZero(d); }
+QString valor(const Currency& v) { return bsValorTexto(v.ToDouble()); }
 
 QString valorReais(const Currency& v)
 {
