@@ -20,22 +20,10 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TEntryGridBase(parent, true, QSt
     DS_MainTable = new cg::DataSource(this, MainTable);
     DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
 
-    // The kept filter criteria: an empty row set filled in memory only; its update statements are
-    // comments, so rows can be added and changed and nothing is ever written.
+    // The kept filter criteria, in memory only.
     Q_Criterio_Filtro2 = new cg::Query(this);
     Q_Criterio_Filtro2->setObjectName(QStringLiteral("Q_Criterio_Filtro2"));
-    Q_Criterio_Filtro2->setDatabaseName(QStringLiteral("Data_base"));
-    Q_Criterio_Filtro2->SQL().setLines({QStringLiteral("select  rpad(' ',2) conector, "),
-                                        QStringLiteral("           rpad(' ',30) campo,"),
-                                        QStringLiteral("           rpad(' ',15) operador,"),
-                                        QStringLiteral("           rpad(' ',40) valor1,"),
-                                        QStringLiteral("           rpad(' ',40) valor2"),
-                                        QStringLiteral("    from dual"), QStringLiteral("where 1 = 0")});
-    Q_Criterio_Filtro2->setCachedUpdates(true);
-    Upd_Criterio.InsertSQL().setText(QStringLiteral("/* inserido para permitir inserir */"));
-    Upd_Criterio.ModifySQL().setText(QStringLiteral("/* inserido para permitir alterar */"));
-    Upd_Criterio.DeleteSQL().setText(QStringLiteral("/* inserido para permitir excluir */"));
-    Q_Criterio_Filtro2->setUpdateObject(&Upd_Criterio);
+    PreparaCriterios(*Q_Criterio_Filtro2, Upd_Criterio);
 
     siLang_F_EntryGrid5 = new cg::Translations(this);
     siLang_F_EntryGrid5->setObjectName(QStringLiteral("siLang_F_EntryGrid5"));

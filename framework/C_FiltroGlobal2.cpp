@@ -152,16 +152,7 @@ SqlFiltro MontaSqlFiltro(const QStringList& linhas, const QList<CriterioFiltro>&
     return r;
 }
 
-// ------------------------------------------------------------------------------------ dialog
-
-namespace {
-enum { cConector, cCampo, cOperador, cValor1, cValor2 };
-
-const QStringList kCamposCriterio{QStringLiteral("CONECTOR"), QStringLiteral("CAMPO"), QStringLiteral("OPERADOR"),
-                                  QStringLiteral("VALOR1"), QStringLiteral("VALOR2")};
-
-// An in-memory query of criteria rows: nothing it holds is ever written.
-void preparaCriterios(cg::Query& q, cg::UpdateSQL& upd)
+void PreparaCriterios(cg::Query& q, cg::UpdateSQL& upd)
 {
     q.setDatabaseName(QStringLiteral("Data_Base"));
     q.SQL().setLines({QStringLiteral("select  rpad(' ',2) conector, "), QStringLiteral("           rpad(' ',30) campo,"),
@@ -174,6 +165,14 @@ void preparaCriterios(cg::Query& q, cg::UpdateSQL& upd)
     upd.DeleteSQL().setText(QStringLiteral("/* inserido para permitir excluir */"));
     q.setUpdateObject(&upd);
 }
+
+// ------------------------------------------------------------------------------------ dialog
+
+namespace {
+enum { cConector, cCampo, cOperador, cValor1, cValor2 };
+
+const QStringList kCamposCriterio{QStringLiteral("CONECTOR"), QStringLiteral("CAMPO"), QStringLiteral("OPERADOR"),
+                                  QStringLiteral("VALOR1"), QStringLiteral("VALOR2")};
 
 // Copies every row of `de` into `para` (reopened empty), field by position.
 void copiaCriterios(cg::Query& de, cg::Query& para)
@@ -202,7 +201,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : cg::Form(parent)
 
     Q_Criterio = new cg::Query(this);
     Q_Criterio->setObjectName(QStringLiteral("Q_Criterio"));
-    preparaCriterios(*Q_Criterio, UPD_Criterio);
+    PreparaCriterios(*Q_Criterio, UPD_Criterio);
     Q_Criterio->AfterInsert = [this](cg::Query& q) {
         q.FieldByName(QStringLiteral("CONECTOR")).setAsString(QStringLiteral("E"));
         q.FieldByName(QStringLiteral("OPERADOR")).setAsString(QStringLiteral("IGUAL"));

@@ -94,3 +94,7 @@ private:
 // The filter button of a list window: the dialog with the criteria kept in `criterios`, the
 // list's query rewritten and reopened on OK, the criteria kept again for the next time.
 void FiltraLista(QWidget* dono, cg::Query& MainTable, cg::Query& criterios);
+
+// Sets up an in-memory query of criteria rows (CONECTOR, CAMPO, OPERADOR, VALOR1, VALOR2) whose
+// update statements are comments: rows can be added and changed and nothing is ever written.
+void PreparaCriterios(cg::Query& q, cg::UpdateSQL& upd);
