@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
+
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : cg::Form(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));

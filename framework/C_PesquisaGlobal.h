@@ -2,6 +2,7 @@
 // TF_PesquisaGlobal: the oldest lookup dialog. The caller fills its query (with a parameter named
 // WordSearch in its own condition when the search panel is wanted), sets ResultField and
 // WordSearch, and calls Open; GetResults gives any column of the row chosen last.
+#include <QPointer>
 #include "platform/ui/Form.h"
 
 #include <QVariant>
@@ -54,3 +55,6 @@ private:
     void defineParametro();
     QVector<QVariant> Results;
 };
+
+// The library's one instance, made when the library loads and freed when it stops.
+extern QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
+
 namespace {
 QStringList operadores()
 {

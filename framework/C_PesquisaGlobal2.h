@@ -2,6 +2,7 @@
 // TF_PesquisaGlobal2: the older twin of the lookup dialog: no ordering argument, no ROWID
 // handling, no automatic confirmation; the search button is in the search panel and the
 // operators start with "Contendo".
+#include <QPointer>
 #include "framework/C_PesquisaGlobal5.h"
 
 class TF_PesquisaGlobal2 : public TPesquisaBase {
@@ -16,3 +17,6 @@ public:
 protected:
     void FormShow() override;
 };
+
+// The library's one instance, made when the library loads and freed when it stops.
+extern QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;

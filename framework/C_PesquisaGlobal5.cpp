@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
+
 QString IdentificadorSql(const QString& nome)
 {
     QString n = nome;

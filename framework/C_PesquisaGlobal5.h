@@ -6,6 +6,7 @@
 // The SQL it runs is built by the functions below (also used by the other lookup dialogs): the
 // caller's SELECT wrapped between the marker lines, the search condition with its value always
 // bound as the parameter :PESQUISA_VALOR, and the ordering by a column title.
+#include <QPointer>
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -129,3 +130,6 @@ protected:
     void FormShow() override;
     void DepoisDaPesquisa() override;
 };
+
+// The library's one instance, made when the library loads and freed when it stops.
+extern QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;

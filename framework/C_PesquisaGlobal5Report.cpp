@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
+
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : TPesquisaBase(parent, OperadoresPesquisa())
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));

@@ -2,6 +2,7 @@
 // TF_PesquisaGlobal5Report: a lookup dialog that can return several rows. The rows of the SELECT
 // carry a SEL column (1 ticked, 0 not) that the user ticks; the dialog returns one column of every
 // ticked row. It can also filter by an "active" column and shows inactive rows in red.
+#include <QPointer>
 #include "framework/C_PesquisaGlobal5.h"
 
 #include <optional>
@@ -51,3 +52,6 @@ private:
     bool primeiraPesquisa_ = false;
     QStringList campos_;   // the result's field names, as the first opening gave them
 };
+
+// The library's one instance, made when the library loads and freed when it stops.
+extern QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
+QPointer<TF_Erro> F_Erro;
+
 namespace {
 
 QString textoDoErro(const std::exception& e)

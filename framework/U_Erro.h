@@ -3,6 +3,7 @@
 // Translate, which shows the wording the server gives for the message (the raw message is kept
 // for the clipboard); an error of the on-line accounting ("CTB_ONLINE") shows the list of the
 // accounting inconsistencies instead.
+#include <QPointer>
 #include "platform/ui/Form.h"
 
 #include <QAction>
@@ -30,3 +31,6 @@ public:
     // The text put on the clipboard.
     QString InformacoesTecnicas() const;
 };
+
+// The library's one instance, made when the library loads and freed when it stops.
+extern QPointer<TF_Erro> F_Erro;

@@ -15,11 +15,6 @@
 #include <dlfcn.h>
 
 bool ModoPlugin = false;
-QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
-QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
-QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
-QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
-QPointer<TF_Erro> F_Erro;
 
 namespace {
 

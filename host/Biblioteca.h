@@ -7,18 +7,10 @@
 #include <exception>
 
 class QWidget;
-class TF_Erro;
-class TF_PesquisaGlobal;
-class TF_PesquisaGlobal2;
-class TF_PesquisaGlobal5;
-class TF_PesquisaGlobal5Report;
 
-// The long-lived objects the load block makes (null before and after the library's life).
-extern QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
-extern QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
-extern QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
-extern QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
-extern QPointer<TF_Erro> F_Erro;
+// The long-lived objects the load block makes (the lookup dialogs' F_PesquisaGlobal*, the error
+// window's F_Erro) are declared beside their classes; they are null before and after the
+// library's life.
 
 // The root widget; null before the library starts and after it stops.
 QWidget* AplicacaoBiblioteca();
