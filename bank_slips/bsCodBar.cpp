@@ -4,6 +4,7 @@
 #include "bank_slips/bsCobranca.h"
 #include "bank_slips/bsFuncoes.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Interleaved2of5.h"
 
 #include <QLocale>
 
@@ -85,25 +86,7 @@ QString TbsCobCodBar::LinhaDigitavel() const
 
 QString TbsCobCodBar::GetPadraoBarras() const
 {
-    static const char* const kDigitos[10] = {"00110", "10001", "01001", "11000", "00101",
-                                             "10100", "01100", "00011", "10010", "01010"};
-    if (!somenteDigitos(Codigo))
-        return QStringLiteral("Erro");
-    QString digitos = Codigo;
-    if (digitos.size() % 2 != 0)
-        digitos.prepend(u'0');
-    QString padrao = QStringLiteral("0000");
-    padrao.reserve(4 + digitos.size() * 5 + 3);
-    for (qsizetype i = 0; i + 1 < digitos.size(); i += 2) {
-        const char* barras = kDigitos[digitos.at(i).unicode() - u'0'];
-        const char* espacos = kDigitos[digitos.at(i + 1).unicode() - u'0'];
-        for (int k = 0; k < 5; ++k) {
-            padrao += QLatin1Char(barras[k]);
-            padrao += QLatin1Char(espacos[k]);
-        }
-    }
-    padrao += QStringLiteral("100");
-    return padrao;
+    return cg::interleaved2of5Pattern(Codigo).value_or(QStringLiteral("Erro"));
 }
 
 QImage TbsCobCodBar::Imagem() const
