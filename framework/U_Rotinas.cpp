@@ -109,6 +109,19 @@ QList<QWidget*> filhos(QWidget* container)
     return container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
 }
 
+// The date edits (a data-aware date edit is a line edit underneath, but not a plain edit).
+bool ehDataEdit(const QWidget* w)
+{
+    return w->inherits("cg::DBDateEdit") || qobject_cast<const QDateTimeEdit*>(w) != nullptr;
+}
+
+// A plain or data-aware line edit (descendants included); the numeric edit is an edit of
+// another family.
+bool ehEditSimples(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) != nullptr && !w->inherits("TNumEdit");
+}
+
 bool temPropriedade(const QWidget* w, const char* nome)
 {
     return w->metaObject()->indexOfProperty(nome) >= 0;
@@ -238,12 +251,10 @@ double ProximoSequencial(const QString& sequencia)
         auto q = consulta({QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")});
         q->Open();
         return q->FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
-    } catch (const cg::Error& e) {
-        throw cg::Error(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"),
-                        e.technicalDetail().isEmpty() ? e.message() : e.technicalDetail());
-    } catch (const std::exception& e) {
-        throw cg::Error(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"),
-                        QString::fromUtf8(e.what()));
+    } catch (const std::exception&) {
+        // Whatever went wrong (no such sequence, no rights, lost connection), the user is told
+        // only that the sequence does not exist.
+        throw cg::Error(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
     }
 }
 
@@ -505,12 +516,17 @@ void HabilitaControles(QWidget* container, bool habilita)
     for (QWidget* c : filhos(container)) {
         if (!controleSimples(c) && !filhos(c).isEmpty())
             HabilitaControles(c, habilita);
-        if (qobject_cast<QLineEdit*>(c))
+        // Plain and data-aware edits turn read-only; date edits, other edits (memos, numeric
+        // edits), buttons, option groups, spin editors, lookup combos and grids are enabled or
+        // disabled; anything else (other combo boxes among them) keeps its state.
+        if (ehDataEdit(c))
+            c->setEnabled(habilita);
+        else if (ehEditSimples(c))
             static_cast<QLineEdit*>(c)->setReadOnly(!habilita);
-        else if (qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QTextEdit*>(c))
+        else if (qobject_cast<QLineEdit*>(c) || qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QTextEdit*>(c))
             c->setEnabled(habilita);
         else if (qobject_cast<QAbstractButton*>(c) || grupoOpcoes(c) || qobject_cast<QAbstractSpinBox*>(c)
-                 || qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractItemView*>(c))
+                 || c->inherits("cg::DBLookupComboBox") || qobject_cast<QAbstractItemView*>(c))
             c->setEnabled(habilita);
     }
 }

@@ -1,6 +1,8 @@
 // The shared database routines against the real server, on a connection attached as the host's.
 #include "framework/U_Rotinas.h"
+#include "framework/NumEdit.h"
 #include "platform/core/Errors.h"
+#include "platform/ui/DataControls.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "tests/support/TestDatabase.h"
@@ -69,7 +71,7 @@ TEST_F(Rotinas, ProximoSequencial)
             ADD_FAILURE() << "no error for " << texto(nome);
         } catch (const cg::Error& e) {
             EXPECT_EQ(e.message(), QStringLiteral("Sequence TORVA.SQ_NAO_EXISTE não existe!"));
-            EXPECT_FALSE(e.technicalDetail().isEmpty());
+            EXPECT_TRUE(e.technicalDetail().isEmpty()); // the server's own message is not kept
         }
     }
     // A failure inside a transaction leaves it usable.
@@ -426,6 +428,25 @@ TEST(RotinasSemBanco, HabilitaControlesECampo)
     HabilitaControles(&janela, true);
     EXPECT_FALSE(edit->isReadOnly());
     EXPECT_TRUE(memo->isEnabled() && botao->isEnabled());
+
+    {
+        // The family of the control decides: data-aware edits turn read-only, a date edit (a line
+        // edit underneath) and the numeric edit are disabled, other combo boxes keep their state.
+        QWidget tela;
+        auto* dbEdit = new cg::DBEdit(&tela);
+        auto* dbData = new cg::DBDateEdit(&tela);
+        auto* numero = new TNumEdit(&tela);
+        auto* lookup = new cg::DBLookupComboBox(&tela);
+        auto* combo = new cg::DBComboBox(&tela);
+        HabilitaControles(&tela, false);
+        EXPECT_TRUE(dbEdit->isReadOnly() && dbEdit->isEnabled());
+        EXPECT_TRUE(!dbData->isEnabled() && !dbData->isReadOnly());
+        EXPECT_TRUE(!numero->isEnabled() && !numero->isReadOnly());
+        EXPECT_FALSE(lookup->isEnabled());
+        EXPECT_TRUE(combo->isEnabled());
+        HabilitaControles(&tela, true);
+        EXPECT_TRUE(!dbEdit->isReadOnly() && dbData->isEnabled() && numero->isEnabled() && lookup->isEnabled());
+    }
 
     HabilitaCampo(edit, 0);
     EXPECT_TRUE(edit->isReadOnly());
