@@ -289,8 +289,11 @@ void TF_FiltroGlobal2::operadorMudou(int linha)
         v1->clear();
     if (op != QLatin1String("ENTRE"))
         v2->clear();
+    // A box that takes no value shows the "no" cursor.
     v1->setReadOnly(op == QLatin1String("NULO"));
     v2->setReadOnly(op != QLatin1String("ENTRE"));
+    for (QLineEdit* v : {v1, v2})
+        v->setCursor(v->isReadOnly() ? Qt::ForbiddenCursor : Qt::IBeamCursor);
 }
 
 QList<CriterioFiltro> TF_FiltroGlobal2::Criterios() const

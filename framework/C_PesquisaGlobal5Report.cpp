@@ -75,6 +75,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : TPesquisaB
     DBGrid1->disconnect(this);
     cg::on(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     cg::on(DBGrid1, &cg::GridView::titleClicked, this, [this](const QString& f) { DBGrid1TitleClick(f); });
+    cg::on(DBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { DBGrid1CellClick(i); });
 }
 
 QStringList TF_PesquisaGlobal5Report::sqlBase() const
@@ -250,4 +251,18 @@ void TF_PesquisaGlobal5Report::DBGrid1DblClick()
         Query->Post();
     }
     Confirma();
+}
+
+void TF_PesquisaGlobal5Report::DBGrid1CellClick(const QModelIndex& index)
+{
+    // A click on the check column ticks or unticks that row; the data columns stay read-only.
+    if (!parametrosPesquisa.utilizaMultiplasSelecao || !index.isValid() || !Query->Active() || Query->IsEmpty())
+        return;
+    cg::Field* sel = Query->FindField(QStringLiteral("SEL"));
+    if (!sel || DBGrid1->columnOf(sel->FieldName()) != index.column())
+        return;
+    Query->setRecNo(index.row() + 1);
+    Query->Edit();
+    sel->setValue(sel->AsInteger() == 1 ? 0 : 1);
+    Query->Post();
 }

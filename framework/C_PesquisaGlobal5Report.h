@@ -41,6 +41,7 @@ public:
     void Pesquisa() override;
     void Marca(int modo);   // 1 all, 0 none, -1 invert
     void DBGrid1DblClick();
+    void DBGrid1CellClick(const QModelIndex& index);
 
 protected:
     void FormShow() override;

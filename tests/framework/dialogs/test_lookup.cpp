@@ -96,6 +96,13 @@ TEST_F(Pesquisa, SeveralHitsStayOpenAndCancelOrAnEmptyGridGiveNull)
     });
     EXPECT_TRUE(p.Open(sql, 1, 2, 3, pgWordSearch).isNull());
 
+    // Esc in the grid cancels as well.
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal5"), [](QDialog& d) {
+        auto& p = static_cast<TF_PesquisaGlobal5&>(d);
+        QTest::keyClick(p.DBGrid1, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(p.Open(sql, 1, 2, 3, pgWordSearch).isNull());
+
     script->expectWindow(QStringLiteral("F_PesquisaGlobal5"), [](QDialog& d) {
         auto& p = static_cast<TF_PesquisaGlobal5&>(d);
         digitaEPesquisa(p, QStringLiteral("nada disso"));
@@ -185,10 +192,11 @@ TEST_F(Pesquisa, MultipleSelectionReturnsTheTickedKeys)
         p.chkInativos->click();
         EXPECT_EQ(p.Query->RecordCount(), 4);
         p.Marca(1);
-        p.Query->setRecNo(2);
-        p.Query->Edit();
-        p.Query->FieldByName(QStringLiteral("sel")).setValue(0);
-        p.Query->Post();
+        // A click on the check column of the second row unticks it; a click on a data cell does not.
+        const QModelIndex marca = p.DBGrid1->model()->index(1, p.DBGrid1->columnOf(QStringLiteral("sel")));
+        QTest::mouseClick(p.DBGrid1->viewport(), Qt::LeftButton, {}, p.DBGrid1->visualRect(marca).center());
+        const QModelIndex dado = p.DBGrid1->model()->index(2, p.DBGrid1->columnOf(QStringLiteral("descricao")));
+        QTest::mouseClick(p.DBGrid1->viewport(), Qt::LeftButton, {}, p.DBGrid1->visualRect(dado).center());
         p.B_OK->click();
     });
     EXPECT_EQ(p.Open(), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}));
