@@ -6,7 +6,9 @@
 #include "tests/platform/ui/UiFixture.h"
 
 #include <QClipboard>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QTest>
 
 namespace {
 
@@ -42,7 +44,10 @@ TEST(ErrorWindow, ShowsTheWordingAndCopiesTheTechnicalText)
     // A server error is shown in the server's wording; the raw text stays technical.
     t.script->expectWindow(QStringLiteral("TF_Erro"), [&](QDialog&) {
         EXPECT_EQ(erro.Memo1->toPlainText(), QStringLiteral("Registro já cadastrado."));
-        erro.SpeedButton1->click();
+        // Enter closes like OK ("Fechar").
+        QWidget* foco = QApplication::focusWidget() ? QApplication::focusWidget() : erro.Memo1;
+        QTest::keyClick(foco, Qt::Key_Return);
+        EXPECT_FALSE(erro.isVisible());
     });
     const QString raw = QStringLiteral("ERROR:  duplicate key value violates unique constraint \"pk\"");
     erro.Translate(cg::Error(raw));
