@@ -241,7 +241,11 @@ QVariant LeConfiguracao(const QString& coluna)
     q->Open();
     if (q->IsEmpty())
         return {};
-    return q->FieldByName(coluna).Value();
+    // An empty text reads as no value, as the callers compare it.
+    const QVariant valor = q->FieldByName(coluna).Value();
+    if (valor.typeId() == QMetaType::QString && valor.toString().isEmpty())
+        return {};
+    return valor;
 }
 
 double ProximoSequencial(const QString& sequencia)

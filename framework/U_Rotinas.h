@@ -45,16 +45,20 @@ QVariant BuscaValor(const QString& tabela, const QString& campo, const QString& 
 std::unique_ptr<cg::Params> BuscaRegistro(const QString& tabela, const QString& campos,
                                           const QString& campoChave, const QString& condicao,
                                           const QVariant& chave);
-// A column of the first row of TORVA.CONFIG_TORVA; null when the table is empty.
+// A column of the first row of TORVA.CONFIG_TORVA; null when the table is empty or the value is an
+// empty text. A column that does not exist raises the server's error.
 QVariant LeConfiguracao(const QString& coluna);
 // The session's current company (PKG_TORVA.GET_EMPRESA), an integer; 0 when none is set.
 QVariant EmpresaCorrente();
 // Replaces the text in every line of the query's SQL.
 void SubstituiSQL(cg::Query& query, const QString& antigo, const QString& novo);
-// The next value of a sequence; any failure raises "Sequence <name> não existe!".
+// The next value of a sequence (name trimmed); any failure raises "Sequence <name> não existe!"
+// without the server's own message.
 double ProximoSequencial(const QString& sequencia);
 
-// Makes the controls of a container editable or read-only (recursively).
+// Makes the controls of a container editable or read-only (recursively): line edits turn
+// read-only; date and numeric edits, memos, buttons, option groups, spin editors, lookup combos
+// and grids are enabled or disabled; other controls keep their state.
 void HabilitaControles(QWidget* container, bool habilita);
 // The same through HabilitaCampo for the edit controls (1 = editable).
 void HabilitaEdicao(QWidget* container, int habilita);

@@ -323,6 +323,8 @@ TEST_F(Rotinas, ConsultasPorChaveConfiguracaoESessao)
     EXPECT_EQ(LeConfiguracao(QStringLiteral("validar_cnpj_cpf")).toInt(), 1);
     EXPECT_EQ(LeConfiguracao(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).toString(), QStringLiteral("J"));
     EXPECT_THROW(LeConfiguracao(QStringLiteral("nao_existe")), cg::Error);
+    db.exec(QStringLiteral("UPDATE torva.config_torva SET layout_romaneio_ordem_compra = ''"));
+    EXPECT_TRUE(LeConfiguracao(QStringLiteral("LAYOUT_ROMANEIO_ORDEM_COMPRA")).isNull());
 
     EXPECT_EQ(UsuarioBanco(), db.cluster().buyer);
     EXPECT_EQ(CodigoUsuarioBanco(), outraSessao(QStringLiteral("SELECT oid FROM pg_roles WHERE rolname = '%1'").arg(db.cluster().buyer)).toInt());
