@@ -94,6 +94,7 @@ bool TPixEndPointLoc::CriarLocation(const QString& txId)
         corpo = QStringLiteral("{\"tipoCob\" : \"cob\"}");
     else
         corpo = LocSolicitada.AsJSON().trimmed();
+    Clear();   // nothing of an earlier call (location, copy-and-paste text) stands for this one
     QByteArray resposta;
     if (!Enviar(QStringLiteral("POST"), {}, corpo.toUtf8(), 201, resposta))
         return false;
@@ -115,6 +116,7 @@ bool TPixEndPointLoc::ConsultarLocation(const QString& idLocation)
     Log(QStringLiteral("ConsultarLocation( %1 )").arg(idLocation), 2);
     if (idLocation.trimmed().isEmpty())
         return false;
+    Clear();
     QByteArray resposta;
     if (!Enviar(QStringLiteral("GET"), {idLocation.trimmed()}, {}, 200, resposta))
         return false;
@@ -369,7 +371,9 @@ bool TPixCDPSP::AcessarEndPoint(const QString& metodo, const QString& endPoint, 
     resposta.clear();
     ConfigurarAutenticacao(metodo, endPoint);
     const QString url = CalcularURLEndPoint(metodo, endPoint);
-    return TransmitirHttp(metodo, url, resposta, resultCode);
+    const bool enviado = TransmitirHttp(metodo, url, resposta, resultCode);
+    RegistrarLog(QStringLiteral("  RespostaHttp: ") + QString::fromUtf8(cg::maskBody(resposta)), 3);
+    return enviado;
 }
 
 bool TPixCDPSP::TransmitirHttp(const QString& metodoPedido, const QString& urlPedida, QByteArray& resposta,

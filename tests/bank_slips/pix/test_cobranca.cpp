@@ -280,6 +280,18 @@ TEST_F(CobrancaPix, LocationsAreCreatedReadAndRebuiltLocally)
     titulo.EmissaoQrCode.TXID = "CURTO";
     EXPECT_EQ(erroDe([&] { GerarLocationPix(titulo); }), "Chave TxId inferior a 26 Caracteres");
 
+    // A stored id without its URL: nothing to build and nothing sent; the txid stays
+    const QString url = titulo.EmissaoQrCode.Location;
+    titulo.EmissaoQrCode.TXID = QString(26, 'T');
+    titulo.EmissaoQrCode.Location.clear();
+    itau.clear();
+    GerarLocationPix(titulo);
+    EXPECT_TRUE(itau.requests().isEmpty());
+    EXPECT_TRUE(titulo.QRCodePix.QrCode.isEmpty() && titulo.QRCodePix.idLocation.isEmpty()
+                && titulo.QRCodePix.Location.isEmpty());
+    EXPECT_EQ(titulo.QRCodePix.IdTX, QString(26, 'T'));
+    titulo.EmissaoQrCode.Location = url;
+
     titulo.EmissaoQrCode.TXID.clear();
     ConsultarLocation(titulo);
     EXPECT_EQ(itau.requests("GET", "/loc/100").size(), 1);

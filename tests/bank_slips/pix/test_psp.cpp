@@ -45,6 +45,11 @@ TEST_F(ItauPSP, CreatesAndReadsLocationsWithAToken)
     EXPECT_FALSE(psp->epLoc().ConsultarLocation(QStringLiteral("999")));
     EXPECT_EQ(psp->epLoc().Problema.status, 404);
     EXPECT_EQ(psp->epLoc().Problema.title, QStringLiteral("Location não encontrada"));
+    EXPECT_EQ(psp->epLoc().LocCompleta.id, 0);   // nothing of the location read before
+    // A second location gets its own copy-and-paste text
+    ASSERT_TRUE(psp->epLoc().CriarLocation(QStringLiteral("TX2")));
+    EXPECT_EQ(psp->epLoc().LocCompleta.id, 101);
+    EXPECT_TRUE(psp->epLoc().CopiaECola.contains(QStringLiteral("pix.example.com/qr/v2/101abcdef")));
 
     const auto token = itau.requests("POST", "/api/jwt");
     ASSERT_EQ(token.size(), 1);   // one token serves the whole session
@@ -53,7 +58,7 @@ TEST_F(ItauPSP, CreatesAndReadsLocationsWithAToken)
     EXPECT_TRUE(token[0].header("Authorization").isEmpty());
     EXPECT_TRUE(token[0].header("x-sandbox-token").isEmpty());
     const auto post = itau.requests("POST", "/loc");
-    ASSERT_EQ(post.size(), 1);
+    ASSERT_EQ(post.size(), 2);
     EXPECT_EQ(post[0].target, FakeItau::kApi.toUtf8() + "/loc");
     EXPECT_EQ(post[0].body, R"({"tipoCob" : "cob"})");
     EXPECT_EQ(post[0].header("Content-Type"), "application/json");
@@ -250,7 +255,7 @@ TEST_F(ItauPSP, LogHidesCredentials)
         EXPECT_FALSE(texto.contains(segredo)) << segredo;
     for (const char* mascarado : {"client_secret=***", "\"access_token\":\"***\"", "\"refresh_token\":\"***\"",
                                   "Authorization:***", "x-sandbox-token: ***", "TransmitirHttp( POST, ",
-                                  "  ResultCode: 201 - Created", "Atribuindo PSP: TPixCDPSPItau"})
+                                  "  ResultCode: 201 - Created", "  RespostaHttp: {", "Atribuindo PSP: TPixCDPSPItau"})
         EXPECT_TRUE(texto.contains(mascarado)) << mascarado;
 
     // Level 1 keeps only the level-1 lines
