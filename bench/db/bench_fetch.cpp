@@ -44,6 +44,22 @@ void throughQuery(benchmark::State& state)
     }
 }
 
+// Date and date-time fields read as values, as windows and grids read them.
+void dateTimesThroughQuery(benchmark::State& state)
+{
+    cg::Query q;
+    q.setDatabase(database);
+    q.SQL().setText(QString::fromLatin1(kSelect));
+    q.Open();
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (q.First(); !q.Eof(); q.Next())
+            sum += q.Fields(7).AsDateTime().time().minute() + q.Fields(6).AsDate().day();
+        benchmark::DoNotOptimize(sum);
+    }
+    q.Close();
+}
+
 void throughLibpq(benchmark::State& state)
 {
     PGconn* conn = database->handle();
@@ -79,6 +95,7 @@ public:
 
 BENCHMARK(throughLibpq)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(throughQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(dateTimesThroughQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {

@@ -298,10 +298,12 @@ QString floatToStr(double value)
     return s;
 }
 
-QString formatDateTime(const QString& mask, const QDateTime& value)
+namespace {
+
+// Formats a date and a wall-clock time as they stand, with no local-time conversion (a date of a
+// day whose midnight does not exist in the local zone stays that date).
+QString formatParts(const QString& mask, const QDate& date, const QTime& time)
 {
-    const QDate date = value.date();
-    const QTime time = value.time();
     QString out;
     const qsizetype n = mask.size();
     bool lastWasHour = false;
@@ -364,9 +366,16 @@ QString formatDateTime(const QString& mask, const QDateTime& value)
     return out;
 }
 
+} // namespace
+
+QString formatDateTime(const QString& mask, const QDateTime& value)
+{
+    return formatParts(mask, value.date(), value.time());
+}
+
 QString formatDateTime(const QString& mask, const QDate& value)
 {
-    return formatDateTime(mask, QDateTime(value, QTime(0, 0)));
+    return formatParts(mask, value, QTime(0, 0));
 }
 
 QString dateToStr(const QDate& value) { return formatDateTime(QStringLiteral("dd/mm/yyyy"), value); }

@@ -109,7 +109,12 @@ double Field::AsFloat() const
 }
 void Field::setAsFloat(double value) { setValue(value); }
 QDateTime Field::AsDateTime() const { return values::toDateTime(Value()); }
-void Field::setAsDateTime(const QDateTime& value) { setValue(value.isValid() ? QVariant(value) : QVariant()); }
+QDate Field::AsDate() const { return values::toDate(Value()); }
+void Field::setAsDateTime(const QDateTime& value)
+{
+    // A wall time missing from the local zone (summer time starting at midnight) is still a value.
+    setValue(value.date().isValid() ? QVariant(value) : QVariant());
+}
 bool Field::AsBoolean() const
 {
     const char* t;
@@ -133,6 +138,7 @@ QString Field::DisplayText() const
         case FieldType::Float:
             return formatFloat(displayFormat_, values::toFloat(v));
         case FieldType::Date:
+            return formatDateTime(displayFormat_, values::toDate(v));
         case FieldType::DateTime:
             return formatDateTime(displayFormat_, values::toDateTime(v));
         default:

@@ -50,7 +50,7 @@ public:
     void setAsFloat(double value);
     QDateTime AsDateTime() const;
     void setAsDateTime(const QDateTime& value);
-    QDate AsDate() const { return AsDateTime().date(); }
+    QDate AsDate() const;
     void setAsDate(const QDate& value) { setValue(value.isValid() ? QVariant(value) : QVariant()); }
     bool AsBoolean() const;
     void setAsBoolean(bool value);

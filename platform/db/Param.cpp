@@ -47,8 +47,8 @@ QDateTime Param::AsDateTime() const { return values::toDateTime(value_); }
 void Param::setAsDateTime(const QDateTime& value)
 {
     type_ = FieldType::DateTime;
-    value_ = value.isValid() ? QVariant(value) : QVariant();
-    bound_ = true;
+    // A wall time missing from the local zone (summer time starting at midnight) is still a value.
+    value_ = value.date().isValid() ? QVariant(value) : QVariant();
     bound_ = true;
 }
 
@@ -56,6 +56,7 @@ void Param::setAsDate(const QDate& value)
 {
     type_ = FieldType::Date;
     value_ = value.isValid() ? QVariant(value) : QVariant();
+    bound_ = true;
 }
 
 bool Param::AsBoolean() const { return values::toBoolean(value_); }

@@ -7,12 +7,17 @@
 #include "platform/db/Values.h"
 
 #include <libpq-fe.h>
+#include <string_view>
+#include <unordered_map>
 
 namespace cg {
 
 struct Query::Result {
     exec::Result res;
     std::vector<FieldType> types;
+    // Date-times already read, by their server text (kept in the result's own memory): a local
+    // time is worked out once per distinct value, not on every read of a cell.
+    std::unordered_map<std::string_view, QVariant> dateTimes;
 };
 
 struct Query::Change {
@@ -286,8 +291,16 @@ QVariant Query::sourceValue(int row, int field) const
     PGresult* r = result_->res.get();
     if (PQgetisnull(r, row, field))
         return {};
-    return values::fromServer(PQgetvalue(r, row, field), PQgetlength(r, row, field),
-                              result_->types[static_cast<size_t>(field)]);
+    const char* text = PQgetvalue(r, row, field);
+    const int length = PQgetlength(r, row, field);
+    const FieldType type = result_->types[static_cast<size_t>(field)];
+    if (type != FieldType::DateTime)
+        return values::fromServer(text, length, type);
+    const std::string_view key(text, static_cast<size_t>(length));
+    auto found = result_->dateTimes.find(key);
+    if (found == result_->dateTimes.end())
+        found = result_->dateTimes.emplace(key, values::fromServer(text, length, type)).first;
+    return found->second;
 }
 
 QVariant Query::rowValue(const Row& row, int field, bool old) const

@@ -123,6 +123,28 @@ QDateTime toDateTime(const QVariant& value)
     }
 }
 
+QDate toDate(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    switch (typeOf(value)) {
+    case FieldType::Date:
+        return value.toDate();
+    case FieldType::DateTime:
+        return value.toDateTime().date();
+    default: {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty())
+            return {};
+        if (const auto d = tryStrToDate(text))
+            return *d;
+        if (const auto v = tryStrToDateTime(text))
+            return v->date();
+        throw Error(QStringLiteral("'%1' não é uma data válida.").arg(text));
+    }
+    }
+}
+
 bool toBoolean(const QVariant& value)
 {
     if (value.isNull())
@@ -160,12 +182,14 @@ QVariant coerce(const QVariant& value, FieldType type)
     case FieldType::Boolean:
         return toBoolean(value);
     case FieldType::Date: {
-        const QDateTime dt = toDateTime(value);
-        return dt.isValid() ? QVariant(dt.date()) : QVariant();
+        const QDate d = toDate(value);
+        return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::DateTime: {
+        // A date and time kept as given even where the local zone has no such wall time (a day
+        // whose summer time starts at midnight has no 00:00): its date and time still stand.
         const QDateTime dt = toDateTime(value);
-        return dt.isValid() ? QVariant(dt) : QVariant();
+        return dt.date().isValid() ? QVariant(dt) : QVariant();
     }
     case FieldType::Blob:
         return typeOf(value) == FieldType::Blob ? value : QVariant(toText(value).toUtf8());
@@ -333,13 +357,16 @@ Wire toServer(const Param& param, bool untyped)
         w.oid = 16;
         break;
     case FieldType::Date:
-        w.data = toDateTime(v).date().toString(Qt::ISODate).toLatin1();
+        w.data = toDate(v).toString(Qt::ISODate).toLatin1();
         w.oid = 1082;
         break;
-    case FieldType::DateTime:
-        w.data = toDateTime(v).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+    case FieldType::DateTime: {
+        // From the date and time as they stand, also for a wall time the local zone lacks.
+        const QDateTime dt = toDateTime(v);
+        w.data = (dt.date().toString(Qt::ISODate) + u' ' + dt.time().toString(QStringLiteral("HH:mm:ss.zzz"))).toLatin1();
         w.oid = 1114;
         break;
+    }
     case FieldType::Time:
         w.data = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
         w.oid = 1083;

@@ -15,6 +15,8 @@ QString toText(const QVariant& value);
 qint64 toInteger(const QVariant& value);
 double toFloat(const QVariant& value);
 QDateTime toDateTime(const QVariant& value);
+// A date as itself, never through a local time (a day may have no local midnight).
+QDate toDate(const QVariant& value);
 bool toBoolean(const QVariant& value);
 // The value converted to a field's type (text is read in the library's formats).
 QVariant coerce(const QVariant& value, FieldType type);

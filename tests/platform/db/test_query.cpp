@@ -1,12 +1,14 @@
 // The dataset layer against the real server: a fresh database per test, the layer attached to a
 // connection opened by the test as the host would.
 #include "platform/core/Errors.h"
+#include "platform/core/Formats.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "tests/platform/db/Print.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSqlQuery>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -468,3 +470,64 @@ TEST_F(Dataset, SqlLinesAfterAMarkerAreRewrittenAndParametersKeepTheirValues)
 }
 
 } // namespace
+
+// In a zone whose summer time began at midnight, that day has no local 00:00: a date must still
+// read, show and convert as itself, and date-times read the same on every access.
+TEST_F(Dataset, DatesOfADayWithoutLocalMidnightStayDates)
+{
+    const QByteArray savedTz = qgetenv("TZ");
+    const bool hadTz = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    struct Restore {
+        QByteArray tz;
+        bool had;
+        ~Restore()
+        {
+            if (had)
+                qputenv("TZ", tz);
+            else
+                qunsetenv("TZ");
+            tzset();
+        }
+    } restore{savedTz, hadTz};
+
+    const QDate day(2018, 11, 4);
+    EXPECT_EQ(cg::dateToStr(day), QStringLiteral("04/11/2018"));
+    EXPECT_EQ(cg::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), day), QStringLiteral("04/11/2018 00:00"));
+
+    run("INSERT INTO ordem (numero, data_abate) VALUES (1, DATE '2018-11-04')");
+    auto q = query(QStringLiteral("SELECT numero, data_abate, TIMESTAMP '2018-11-04 10:30:00' AS pesagem FROM ordem"));
+    q->Open();
+    cg::Field& date = q->FieldByName(QStringLiteral("data_abate"));
+    date.setDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    EXPECT_EQ(date.AsString(), QStringLiteral("04/11/2018"));
+    EXPECT_EQ(date.DisplayText(), QStringLiteral("04/11/2018"));
+    EXPECT_EQ(date.AsDate(), day);
+    cg::Field& weighed = q->FieldByName(QStringLiteral("pesagem"));
+    const QDateTime first = weighed.AsDateTime();
+    EXPECT_EQ(first, QDateTime(day, QTime(10, 30)));
+    EXPECT_EQ(first.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(weighed.AsDateTime(), first);
+
+    // Typed or bound, the date is kept and reaches the server as that day at 00:00.
+    q->Edit();
+    date.setAsString(QStringLiteral("04/11/2018"));
+    EXPECT_EQ(date.AsDate(), day);
+    EXPECT_EQ(date.DisplayText(), QStringLiteral("04/11/2018"));
+    q->Cancel();
+    auto ins = query(QStringLiteral("INSERT INTO ordem (numero, data_abate) VALUES (:n, :d)"));
+    for (int n : {2, 3}) {
+        ins->ParamByName(QStringLiteral("n")).setAsInteger(n);
+        if (n == 2)
+            ins->ParamByName(QStringLiteral("d")).setAsDate(day);
+        else
+            ins->ParamByName(QStringLiteral("d")).setAsDateTime(QDateTime(day, QTime(0, 0)));
+        ins->ExecSQL();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT to_char(data_abate, 'DD/MM/YYYY HH24:MI') FROM ordem WHERE numero = %1")
+                             .arg(n))
+                      .toString(),
+                  QStringLiteral("04/11/2018 00:00"))
+            << n;
+    }
+}
