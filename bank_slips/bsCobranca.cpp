@@ -13,8 +13,8 @@ void TbsEndereco::Assign(const TbsEndereco& origem)
     Bairro = origem.Bairro;
     Cidade = origem.Cidade;
     EMail = origem.EMail;
-    Estado = origem.Estado.left(2);
-    CEP = origem.CEP.left(8);
+    Estado = origem.Estado;
+    CEP = origem.CEP;
 }
 
 void TbsBanco::SetCodigo(const QString& codigo)

@@ -71,9 +71,37 @@ enum TTipoOcorrencia {
     toRetornoOutrasOcorrencias,
 };
 
+// A short text of at most N characters: whatever is written into it keeps only its first N
+// characters, so a longer state or postal code never reaches a bank file or a slip whole.
+template <int N>
+class bsTextoCurto {
+public:
+    bsTextoCurto() = default;
+    bsTextoCurto(const QString& texto) : texto_(texto.left(N)) {}
+    bsTextoCurto(const char* texto) : bsTextoCurto(QString::fromUtf8(texto)) {}
+    bsTextoCurto& operator=(const QString& texto)
+    {
+        texto_ = texto.left(N);
+        return *this;
+    }
+    bsTextoCurto& operator=(const char* texto) { return *this = QString::fromUtf8(texto); }
+
+    operator const QString&() const { return texto_; }
+    const QString& Texto() const { return texto_; }
+    bool isEmpty() const { return texto_.isEmpty(); }
+    qsizetype size() const { return texto_.size(); }
+
+    friend bool operator==(const bsTextoCurto& a, const QString& b) { return a.texto_ == b; }
+    friend QString operator+(const QString& a, const bsTextoCurto& b) { return a + b.texto_; }
+    friend QString operator+(const bsTextoCurto& a, const QString& b) { return a.texto_ + b; }
+
+private:
+    QString texto_;
+};
+
 // `TEstado` and `TCEP` are short texts of at most 2 and 8 characters.
-using TEstado = QString;
-using TCEP = QString;
+using TEstado = bsTextoCurto<2>;
+using TCEP = bsTextoCurto<8>;
 
 class TbsEndereco {
 public:

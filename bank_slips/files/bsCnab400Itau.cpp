@@ -102,9 +102,9 @@ const Campo kDetalhe[] = {
     {265, 274, T},
     {275, 314, T, nullptr, [](const C& c) { return bsEnderecoCnab(c.titulo.Sacado.Endereco); }},
     {315, 326, T, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Bairro; }},
-    {327, 334, bsAjuste::EsquerdaZeros, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.CEP; }},
+    {327, 334, bsAjuste::EsquerdaZeros, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.CEP.Texto(); }},
     {335, 349, T, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Cidade; }},
-    {350, 351, bsAjuste::DireitaBrancos, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Estado; }},
+    {350, 351, bsAjuste::DireitaBrancos, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Estado.Texto(); }},
     {352, 394, T},
 };
 

@@ -203,7 +203,7 @@ private:
             if (v_ != V::SemRegistro)
                 linhas << QStringLiteral("Titulo cedido fiduciariamente, não pagar diretamente a ") + c.RazaoSocial;
             linhas << c.RazaoSocial + QStringLiteral(" CNPJ: ") + c.NumeroCPFCGC;
-            linhas << QStringLiteral("%1, %2 - %3 %4 %5 %6").arg(e.Rua, e.Numero, e.CEP, e.Bairro, e.Cidade, e.Estado);
+            linhas << QStringLiteral("%1, %2 - %3 %4 %5 %6").arg(e.Rua, e.Numero, e.CEP.Texto(), e.Bairro, e.Cidade, e.Estado.Texto());
         }
         return linhas;
     }

@@ -210,6 +210,20 @@ TEST(Remessa, RequestAndKindCodesOfBank341)
     }
 }
 
+// The state holds two characters and the postal code eight: a longer value written into them
+// keeps its first characters, so the bank reads "MS", never the tail of the text.
+TEST(Remessa, StateAndPostalCodeKeepTheirFirstCharacters)
+{
+    auto cobranca = bsCobranca341();
+    TbsEndereco& endereco = cobranca->Titulos[0]->Sacado.Endereco;
+    endereco.Estado = QStringLiteral("MSX");
+    endereco.CEP = QStringLiteral("790021209");
+    EXPECT_EQ(endereco.Estado.Texto(), QStringLiteral("MS"));
+    const QString detalhe = linhas(*cobranca)[1];
+    EXPECT_EQ(detalhe.mid(349, 2), QStringLiteral("MS"));
+    EXPECT_EQ(detalhe.mid(326, 8), QStringLiteral("79002120"));
+}
+
 TEST(Remessa, MovementAndKindCodesOfBank104Cnab240)
 {
     struct Caso {
