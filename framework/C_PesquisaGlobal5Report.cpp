@@ -76,6 +76,24 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : TPesquisaB
     cg::on(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     cg::on(DBGrid1, &cg::GridView::titleClicked, this, [this](const QString& f) { DBGrid1TitleClick(f); });
     cg::on(DBGrid1, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { DBGrid1CellClick(i); });
+    // The grid reads its columns again whenever the rows change (a search, a tick): the hidden ones
+    // are hidden again each time.
+    cg::on(DBGrid1->model(), &QAbstractItemModel::modelReset, this, [this] { EscondeColunas(); });
+}
+
+void TF_PesquisaGlobal5Report::EscondeColunas()
+{
+    // The active column (read for the row colours) and, without multiple selection, SEL stay hidden.
+    const bool multipla = parametrosPesquisa.utilizaMultiplasSelecao;
+    for (const QString& c : campos_) {
+        const bool oculta = c.compare(colunaAtiva(), Qt::CaseInsensitive) == 0
+            || (!multipla && c.compare(QLatin1String("SEL"), Qt::CaseInsensitive) == 0);
+        DBGrid1->setColumnVisible(c, !oculta);
+    }
+    // The check column has no title.
+    const int sel = multipla ? DBGrid1->columnOf(QStringLiteral("SEL")) : -1;
+    if (sel >= 0)
+        DBGrid1->gridModel()->columns()[std::size_t(sel)].caption = QStringLiteral(" ");
 }
 
 QStringList TF_PesquisaGlobal5Report::sqlBase() const
@@ -127,11 +145,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         const int ativo = campos.indexOf(colunaAtiva());
         if (ativo >= 0)
             ComboBox1->removeItem(ativo);
-        for (const QString& c : campos) {
-            const bool oculta = c.compare(colunaAtiva(), Qt::CaseInsensitive) == 0
-                || (!multipla && c.compare(QLatin1String("SEL"), Qt::CaseInsensitive) == 0);
-            DBGrid1->setColumnVisible(c, !oculta);
-        }
+        EscondeColunas();
         // Many columns: each as wide as its contents; few: they share the width.
         if (ComboBox1->count() > 3) {
             DBGrid1->horizontalHeader()->setStretchLastSection(false);

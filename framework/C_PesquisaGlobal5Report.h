@@ -50,6 +50,7 @@ protected:
 private:
     QStringList sqlBase() const;
     QString colunaAtiva() const;
+    void EscondeColunas();
     bool primeiraPesquisa_ = false;
     QStringList campos_;   // the result's field names, as the first opening gave them
 };

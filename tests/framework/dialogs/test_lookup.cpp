@@ -197,6 +197,10 @@ TEST_F(Pesquisa, MultipleSelectionReturnsTheTickedKeys)
         QTest::mouseClick(p.DBGrid1->viewport(), Qt::LeftButton, {}, p.DBGrid1->visualRect(marca).center());
         const QModelIndex dado = p.DBGrid1->model()->index(2, p.DBGrid1->columnOf(QStringLiteral("descricao")));
         QTest::mouseClick(p.DBGrid1->viewport(), Qt::LeftButton, {}, p.DBGrid1->visualRect(dado).center());
+        // The active column stays out of sight through searches and ticks.
+        EXPECT_TRUE(p.DBGrid1->isColumnHidden(p.DBGrid1->columnOf(QStringLiteral("ativo"))));
+        EXPECT_EQ(p.DBGrid1->model()->headerData(p.DBGrid1->columnOf(QStringLiteral("sel")), Qt::Horizontal)
+                      .toString().trimmed(), QString());
         p.B_OK->click();
     });
     EXPECT_EQ(p.Open(), (QStringList{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("4")}));
