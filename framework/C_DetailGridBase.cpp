@@ -8,11 +8,29 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Guard.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabBar>
 
 namespace {
 
 constexpr int kMaxSavedObjects = 512;
+
+// Buttons that Qt builds inside its own composite controls (the scroll arrows of a tab bar, the
+// parts of a calendar, spin box or combo box) belong to those controls, not to the window's
+// toolbar: the read-only view leaves them to their control.
+bool botaoInterno(const QObject* o, const QObject* janela)
+{
+    for (const QObject* p = o->parent(); p && p != janela; p = p->parent())
+        if (qobject_cast<const QTabBar*>(p) || qobject_cast<const QCalendarWidget*>(p)
+            || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p)
+            || qobject_cast<const QLineEdit*>(p))
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -151,7 +169,7 @@ void TDetailGridBase::FormActivate()
         TSavedObject s;
         s.SavedObject = o;
         s.SavedClass = cls;
-        if (cls == QLatin1String("QToolButton") && o != B_Sair) {
+        if (cls == QLatin1String("QToolButton") && o != B_Sair && !botaoInterno(o, this)) {
             auto* b = static_cast<QToolButton*>(o);
             s.Enabled = b->isEnabled();
             b->setEnabled(false);

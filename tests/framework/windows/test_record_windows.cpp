@@ -10,6 +10,7 @@
 #include "tests/platform/ui/UiFixture.h"
 
 #include <QFormLayout>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -248,8 +249,18 @@ TEST(RecordWindow, RestrictionsAreEnforcedWhereTheWriteHappens)
     {
         Records t(true);
         TF_Animal<TF_DetailGrid5> w(*t.q);
+        // A tab bar too narrow for its tabs: its scroll arrows belong to it, not to the toolbar.
+        auto* abas = new QTabBar(w.Client);
+        abas->setUsesScrollButtons(true);
+        for (int i = 0; i < 12; ++i)
+            abas->addTab(QStringLiteral("Aba %1").arg(i));
+        abas->setGeometry(0, 0, 90, 30);
         t.script->expectWindow(QStringLiteral("TF_Animal"), [&](QDialog&) {
             waitActive(w);
+            int setas = 0;
+            for (QToolButton* b : abas->findChildren<QToolButton*>())
+                setas += b->isEnabled() ? 1 : 0;
+            EXPECT_EQ(setas, 1); // the right arrow; the left one is off at the first tab
             EXPECT_FALSE(w.B_Grava->isEnabled());
             EXPECT_FALSE(w.B_Novo->isEnabled());
             EXPECT_FALSE(w.Grava1->isEnabled());
