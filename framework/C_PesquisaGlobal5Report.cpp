@@ -162,17 +162,16 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         if (ShowModal() != QDialog::Accepted)
             return std::nullopt;
 
-        QStringList textos;
+        // Filled in place: an error halfway returns what was read up to then.
+        QStringList& textos = resultado.emplace();
         if (!Query->Active() || Query->IsEmpty())
-            return textos;
+            return resultado;
         auto linhaInteira = [&] {
-            QStringList l;
             for (int i = 0; i < Query->FieldCount(); ++i)
-                l << Query->Fields(i).AsString();
-            return l;
+                textos << Query->Fields(i).AsString();
         };
         if (multipla && Query->RecordCount() == 1) {
-            textos = linhaInteira();
+            linhaInteira();
         } else if (multipla) {
             const int coluna = p.ResultField.toInt();
             cg::Field& sel = Query->FieldByName(QStringLiteral("SEL"));
@@ -180,9 +179,8 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
                 if (sel.AsInteger() == 1)
                     textos << Query->Fields(coluna).AsString();
         } else {
-            textos = linhaInteira();
+            linhaInteira();
         }
-        resultado = textos;
     } catch (const cg::Abort&) {
     } catch (const std::exception&) {
         // An error in the dialog's own steps is not shown: what was built so far is returned.

@@ -227,4 +227,19 @@ TEST_F(Pesquisa, MultipleSelectionReturnsTheTickedKeys)
         static_cast<TF_PesquisaGlobal5Report&>(d).B_Cancela->click();
     });
     EXPECT_FALSE(p.Open().has_value());
+
+    // A column that the result lacks: the error is not shown and the list read so far (none) comes back.
+    p.parametrosPesquisa.Sql = sel;
+    p.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    p.parametrosPesquisa.ResultField = 9;
+    p.Word_Search->clear();
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal5Report"), [](QDialog& d) {
+        auto& p = static_cast<TF_PesquisaGlobal5Report&>(d);
+        p.Marca(1);
+        p.B_OK->click();
+    });
+    const std::optional<QStringList> parcial = p.Open();
+    ASSERT_TRUE(parcial.has_value());
+    EXPECT_TRUE(parcial->isEmpty());
+    EXPECT_EQ(p.parametrosPesquisa.ResultField.toInt(), 1);
 }
