@@ -156,11 +156,21 @@ static std::unique_ptr<TbsTitulo> adotar(TbsTitulo* titulo)
     return std::unique_ptr<TbsTitulo>(titulo);
 }
 
+// The list holds each title once: a second place for the same object would free it twice.
+void TbsTituloList::checkNovo(const TbsTitulo* titulo) const
+{
+    const int atual = IndexOf(titulo);
+    if (titulo && atual >= 0)
+        throw cg::Error(QStringLiteral("O título já está na lista de títulos (índice %1)").arg(atual));
+}
+
 void TbsTituloList::SetItems(int index, TbsTitulo* titulo)
 {
     checkIndex(index, Count() - 1);
-    if (items_[static_cast<size_t>(index)].get() != titulo)
-        items_[static_cast<size_t>(index)] = adotar(titulo);
+    if (items_[static_cast<size_t>(index)].get() == titulo)
+        return;
+    checkNovo(titulo);
+    items_[static_cast<size_t>(index)] = adotar(titulo);
 }
 
 int TbsTituloList::Add(const TbsTitulo& ATitulo)
@@ -174,6 +184,7 @@ int TbsTituloList::Add(const TbsTitulo& ATitulo)
 void TbsTituloList::Insert(int Index, TbsTitulo* ATitulo)
 {
     checkIndex(Index, Count());
+    checkNovo(ATitulo);
     items_.insert(items_.begin() + Index, adotar(ATitulo));
 }
 

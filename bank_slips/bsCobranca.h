@@ -314,6 +314,7 @@ public:
 
 private:
     void checkIndex(int index, int limit) const;
+    void checkNovo(const TbsTitulo* titulo) const;
     std::vector<std::unique_ptr<TbsTitulo>> items_;
 };
 

@@ -276,6 +276,12 @@ TEST(ModeloBoleto, ListaGuardaCopiasOuOProprioTitulo)
     EXPECT_EQ(lista.IndexOf(inserido), 0);
     EXPECT_EQ(lista.Items(1)->NossoNumero, QString("1"));
 
+    // The same object in a second place would be freed twice: refused, the list unchanged.
+    EXPECT_THROW(lista.Insert(2, inserido), cg::Error);
+    EXPECT_THROW(lista.SetItems(1, inserido), cg::Error);
+    EXPECT_EQ(lista.Count(), 2);
+    EXPECT_EQ(lista.Items(1)->NossoNumero, QString("1"));
+
     EXPECT_EQ(lista.FindInstanceOf(TituloDerivado::staticMetaObject, true, 0), 0);
     EXPECT_EQ(lista.FindInstanceOf(TbsTitulo::staticMetaObject, true, 0), 1);
     EXPECT_EQ(lista.FindInstanceOf(TbsTitulo::staticMetaObject, false, 0), 0);
