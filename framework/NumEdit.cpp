@@ -1,5 +1,6 @@
 #include "framework/NumEdit.h"
 
+#include "platform/ui/DataControls.h"
 #include "platform/ui/Guard.h"
 
 #include <QApplication>
@@ -175,6 +176,13 @@ void TNumEdit::focusInEvent(QFocusEvent* e)
 
 void TNumEdit::focusOutEvent(QFocusEvent* e)
 {
+    // Another window in front (a message, a lookup, another program) is not leaving the control:
+    // no range check and no exit handler.
+    if (cg::leftTheWindow(e)) {
+        update();
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
     const double v = Value();
     if ((MinValue == 0 && MaxValue == 0) || (MinValue <= v && v <= MaxValue)) {
         update();

@@ -53,19 +53,27 @@ void beginTyping(FieldLink& link, bool& modified, const std::function<void()>& r
     }
 }
 
-// The focus left a control: its text goes to the field, then its exit handler runs.
-void leaveControl(QWidget* control, const std::function<void()>& update, const ExitHandler& onExit)
+// The focus left a control: its text goes to the field, then its exit handler runs. The handler
+// runs only when the focus moved inside the window: another window coming to the front (a
+// lookup, a message box, another program) or the window closing is not leaving the field.
+void leaveControl(QWidget* control, const QFocusEvent* e, const std::function<void()>& update,
+                  const ExitHandler& onExit)
 {
     bool ok = false;
     guarded([&] {
         update();
         ok = true;
     });
-    if (ok && onExit)
+    if (ok && onExit && !leftTheWindow(e))
         guarded([&] { onExit(control); });
 }
 
 } // namespace
+
+bool leftTheWindow(const QFocusEvent* e)
+{
+    return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
+}
 
 void bindF3(QWidget* field, QAbstractButton* lookupButton)
 {
@@ -123,7 +131,7 @@ void DBEdit::focusInEvent(QFocusEvent* e)
 void DBEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    leaveControl(this, [this] { UpdateRecord(); }, OnExit);
+    leaveControl(this, e, [this] { UpdateRecord(); }, OnExit);
 }
 
 void DBEdit::keyPressEvent(QKeyEvent* e)
@@ -197,7 +205,7 @@ void DBMemo::UpdateRecord()
 void DBMemo::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    leaveControl(this, [this] { UpdateRecord(); }, OnExit);
+    leaveControl(this, e, [this] { UpdateRecord(); }, OnExit);
 }
 
 // ---- DBText

@@ -2,7 +2,9 @@
 // Data-aware controls. Each shows one field of its data source's current row; a change by the
 // user puts the query into edit and is written to the field when the control is left (edits) or
 // at once (check box, radio group, combos). `OnExit` runs when the focus leaves the control, after
-// its text has reached the field; the record windows detach it to run it exactly once on save.
+// its text has reached the field, and only when the focus moved inside the window (not when
+// another window comes to the front or the window closes); the record windows detach it to run it
+// exactly once on save.
 #include "platform/ui/DataSource.h"
 
 #include <QAbstractButton>
@@ -15,6 +17,7 @@
 #include <QVariant>
 
 class QButtonGroup;
+class QFocusEvent;
 
 namespace cg {
 
@@ -22,6 +25,9 @@ using ExitHandler = std::function<void(QWidget*)>;
 
 // F3 in `field` clicks the lookup button.
 void bindF3(QWidget* field, QAbstractButton* lookupButton);
+// True when a control lost the focus because another window came to the front or its own window
+// went away, rather than because the focus moved on inside the window.
+bool leftTheWindow(const QFocusEvent* e);
 
 class DBEdit : public QLineEdit {
     Q_OBJECT

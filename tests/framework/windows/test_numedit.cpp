@@ -116,6 +116,19 @@ TEST(NumEdit, RangeHoldsTheFocus)
         win.edit->OnExit = [&](TNumEdit*) { ++exits; };
         win.focusEdit();
         win.edit->setValue(c.value);
+        {
+            // Another window in front checks nothing and runs no exit handler.
+            QWidget outra;
+            outra.show();
+            outra.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(win.edit->beeps, 0);
+            EXPECT_EQ(exits, 0);
+        }
+        win.w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&win.w));
+        ASSERT_TRUE(win.edit->hasFocus());
         win.other->setFocus();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();

@@ -60,6 +60,22 @@ TEST(DataControls, FollowTheRowAndWriteTheirFields)
     other->setFocus();
     EXPECT_EQ(t.q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Touro"));
     EXPECT_EQ(exits, 1);
+    // Another window coming to the front is not leaving the field; coming back and moving on is.
+    nome->setFocus();
+    QTest::keyClicks(nome, QStringLiteral("s"));
+    {
+        QWidget outra;
+        outra.show();
+        outra.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+        EXPECT_EQ(exits, 1);
+    }
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), nome);
+    other->setFocus();
+    EXPECT_EQ(exits, 2);
+    EXPECT_EQ(t.q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Touros"));
     ativo->click();
     EXPECT_EQ(t.q->FieldByName(QStringLiteral("ativo")).AsString(), QStringLiteral("S"));
     t.q->Cancel();
