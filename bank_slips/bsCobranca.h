@@ -18,6 +18,7 @@
 #include <vector>
 
 class TbsCobCodBar;
+class TConsultaImediata;
 
 enum TTipoInscricao { tiPessoaFisica, tiPessoaJuridica, tiOutro };
 enum TAceiteDocumento { adSim, adNao };
@@ -284,6 +285,14 @@ public:
     QImage ImagemBoleto();
     QImage ImagemFichaCompensacao();
     QString ModuloHsbc(const QString& Valor1, const QString& Valor2, const QString& Valor3) const;
+
+    // The PIX charges of the slip belong to the PIX library (bank_slips/pix), which defines these
+    // members.
+    TQrCodePIX& GerarCobrancaPix();
+    TQrCodePIX& GerarCobrancaImediataPix();
+    TQrCodePIX& GerarLocationPix();
+    TQrCodePIX& ConsultarLocation();
+    std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId();
 };
 
 // A list of titles that owns its items.

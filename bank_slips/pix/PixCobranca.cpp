@@ -379,3 +379,13 @@ std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(TbsTitulo& t)
     }
     return r;
 }
+
+// The slip's own PIX members, handed to the routines above.
+TQrCodePIX& TbsTitulo::GerarCobrancaPix() { return ::GerarCobrancaPix(*this); }
+TQrCodePIX& TbsTitulo::GerarCobrancaImediataPix() { return ::GerarCobrancaImediataPix(*this); }
+TQrCodePIX& TbsTitulo::GerarLocationPix() { return ::GerarLocationPix(*this); }
+TQrCodePIX& TbsTitulo::ConsultarLocation() { return ::ConsultarLocation(*this); }
+std::unique_ptr<TConsultaImediata> TbsTitulo::ConsultarCobrancaImediataTXId()
+{
+    return ::ConsultarCobrancaImediataTXId(*this);
+}

@@ -78,7 +78,7 @@ QString erroDe(const std::function<void()>& f)
 
 TEST_F(CobrancaPix, DueDateChargeIsCreatedAndThePreviousWithdrawn)
 {
-    TQrCodePIX& qr = GerarCobrancaPix(titulo);
+    TQrCodePIX& qr = titulo.GerarCobrancaPix();
     EXPECT_EQ(&qr, &titulo.QRCodePix);
     ASSERT_EQ(itau.requests("PUT", "/cobv/").size(), 1);
     const QString txid = qr.IdTX;
@@ -152,7 +152,7 @@ TEST_F(CobrancaPix, DebtorAndDiscountForms)
 
 TEST_F(CobrancaPix, ImmediateChargeIsReusedOnlyWhileActiveAndUnchanged)
 {
-    GerarCobrancaImediataPix(titulo);
+    titulo.GerarCobrancaImediataPix();
     const QString primeiro = titulo.QRCodePix.IdTX;
     const json pedido = corpo("PUT", "/cob/");
     EXPECT_EQ(pedido.dump(), R"({"calendario":{"expiracao":3600},"devedor":{"cpf":"12345678909","nome":"João da Silva"},)"
