@@ -108,12 +108,14 @@ void TF_Print_Form5::exportar_excel2(cg::report::RowSource& Q_Registro, const QS
     try {
         cg::report::exportSpreadsheet(Q_Registro, caminho);
         if (cg::showMessage(QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
-                            cg::MessageKind::Confirmation, QMessageBox::Yes | QMessageBox::No, this)
+                            cg::MessageKind::Confirmation, QMessageBox::Yes | QMessageBox::No, this,
+                            QStringLiteral(".:: Processo Concluído ::."))
             == QMessageBox::Yes) {
             if (!AbreArquivo(caminho))
                 cg::showMessage(QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\n"
                                                "Verifique se algum destes softwares estão instalado!"),
-                                cg::MessageKind::Warning, QMessageBox::Ok, this);
+                                cg::MessageKind::Warning, QMessageBox::Ok, this,
+                                QStringLiteral(".:: Advertência ::."));
         }
     } catch (const cg::Abort&) {
         throw;

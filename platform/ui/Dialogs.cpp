@@ -23,27 +23,28 @@ void setDialogs(std::shared_ptr<DialogService> service)
 }
 
 QMessageBox::StandardButton showMessage(const QString& text, MessageKind kind,
-                                        QMessageBox::StandardButtons buttons, QWidget* parent)
+                                        QMessageBox::StandardButtons buttons, QWidget* parent,
+                                        const QString& caption)
 {
-    return dialogs().message(parent, kind, text, buttons);
+    return dialogs().message(parent, kind, text, buttons, caption);
 }
 
 bool confirm(const QString& text, QWidget* parent)
 {
-    return dialogs().message(parent, MessageKind::Confirmation, text, QMessageBox::Yes | QMessageBox::No)
+    return dialogs().message(parent, MessageKind::Confirmation, text, QMessageBox::Yes | QMessageBox::No, {})
         == QMessageBox::Yes;
 }
 
 void fail(const QString& text, QWidget* parent)
 {
-    dialogs().message(parent, MessageKind::Error, text, QMessageBox::Ok);
+    dialogs().message(parent, MessageKind::Error, text, QMessageBox::Ok, {});
     throw Abort();
 }
 
 int execModal(QDialog& window) { return dialogs().execModal(window); }
 
 QMessageBox::StandardButton QtDialogService::message(QWidget* parent, MessageKind kind, const QString& text,
-                                                     QMessageBox::StandardButtons buttons)
+                                                     QMessageBox::StandardButtons buttons, const QString& caption)
 {
     QMessageBox::Icon icon = QMessageBox::Information;
     QString title = QStringLiteral("Informação");
@@ -53,7 +54,8 @@ QMessageBox::StandardButton QtDialogService::message(QWidget* parent, MessageKin
     case MessageKind::Error: icon = QMessageBox::Critical; title = QStringLiteral("Erro"); break;
     case MessageKind::Confirmation: icon = QMessageBox::Question; title = QStringLiteral("Confirmação"); break;
     }
-    QMessageBox box(icon, title, text, buttons, parent ? parent : QApplication::activeWindow());
+    QMessageBox box(icon, caption.isEmpty() ? title : caption, text, buttons,
+                    parent ? parent : QApplication::activeWindow());
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -15,9 +15,11 @@ enum class MessageKind { Information, Warning, Error, Confirmation };
 class DialogService {
 public:
     virtual ~DialogService() = default;
-    // Shows a message box with the given buttons and returns the button chosen.
+    // Shows a message box with the given buttons and returns the button chosen. An empty caption
+    // gives the box the library's title for its kind.
     virtual QMessageBox::StandardButton message(QWidget* parent, MessageKind kind, const QString& text,
-                                                QMessageBox::StandardButtons buttons) = 0;
+                                                QMessageBox::StandardButtons buttons,
+                                                const QString& caption) = 0;
     // Shows a window modally and returns its result code when it has closed.
     virtual int execModal(QDialog& window) = 0;
 };
@@ -30,7 +32,7 @@ void setDialogs(std::shared_ptr<DialogService> service);
 // Shortcuts over the current service.
 QMessageBox::StandardButton showMessage(const QString& text, MessageKind kind = MessageKind::Information,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                        QWidget* parent = nullptr);
+                                        QWidget* parent = nullptr, const QString& caption = {});
 // A confirmation with Yes and No; true on Yes.
 bool confirm(const QString& text, QWidget* parent = nullptr);
 // Shows the message as an error and aborts the current action silently (throws cg::Abort).
@@ -41,7 +43,7 @@ int execModal(QDialog& window);
 class QtDialogService : public DialogService {
 public:
     QMessageBox::StandardButton message(QWidget* parent, MessageKind kind, const QString& text,
-                                        QMessageBox::StandardButtons buttons) override;
+                                        QMessageBox::StandardButtons buttons, const QString& caption) override;
     int execModal(QDialog& window) override;
 };
 

@@ -29,7 +29,7 @@ void ScriptedDialogs::verify()
 }
 
 QMessageBox::StandardButton ScriptedDialogs::message(QWidget*, MessageKind, const QString& text,
-                                                     QMessageBox::StandardButtons buttons)
+                                                     QMessageBox::StandardButtons buttons, const QString&)
 {
     shown_ << text;
     if (queue_.empty() || queue_.front().window || queue_.front().text != text) {

@@ -31,7 +31,7 @@ public:
     bool done() const { return queue_.empty(); }
 
     QMessageBox::StandardButton message(QWidget* parent, MessageKind kind, const QString& text,
-                                        QMessageBox::StandardButtons buttons) override;
+                                        QMessageBox::StandardButtons buttons, const QString& caption) override;
     int execModal(QDialog& window) override;
 
 private:
