@@ -67,7 +67,8 @@ CREATE TABLE torva.config_torva (
   data_sistema_custo_ne        timestamp(0),
   validar_cnpj_cpf             numeric(1),
   empenho_a_vista              varchar(30),
-  empenho_a_prazo              varchar(30)
+  empenho_a_prazo              varchar(30),
+  utiliza_rastreabilidade      numeric(1)
 );
 
 -- Audit log: one row per logged action.
@@ -150,3 +151,14 @@ CREATE VIEW public.all_users AS
     FROM pg_catalog.pg_roles r
    WHERE r.rolcanlogin;
 GRANT SELECT ON public.all_users TO torva_user;
+
+-- A company document written as 99.999.999/9999-99 (its digits, 14 of them); another text is
+-- returned as it stands.
+CREATE FUNCTION torva.formata_cnpj(p_cnpj text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN length(d) = 14
+              THEN substr(d, 1, 2) || '.' || substr(d, 3, 3) || '.' || substr(d, 6, 3) || '/' ||
+                   substr(d, 9, 4) || '-' || substr(d, 13, 2)
+              ELSE p_cnpj END
+    FROM (SELECT regexp_replace(coalesce(p_cnpj, ''), '[^0-9]', '', 'g') AS d) x
+$$;

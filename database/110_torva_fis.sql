@@ -4,7 +4,15 @@ SET ROLE :"owner";
 CREATE TABLE torva_fis.empresa (
   codigo_empresa numeric PRIMARY KEY,
   razao_social   varchar(100) NOT NULL,
-  logotipo       bytea
+  logotipo       bytea,
+  endereco       varchar(100),
+  numero         varchar(10),
+  cidade         varchar(60),
+  uf             varchar(2),
+  fone           varchar(30),
+  fax            varchar(30),
+  cnpj           varchar(20),
+  inscricao_estadual varchar(20)
 );
 GRANT SELECT ON torva_fis.empresa TO torva_user;
 

@@ -4,7 +4,16 @@ SET ROLE :"owner";
 CREATE TABLE torva_ven.entidade (
   id_entidade            numeric PRIMARY KEY,
   ativa                  numeric(1) NOT NULL DEFAULT 1,
-  ignorar_consulta_sefaz numeric(1) NOT NULL DEFAULT 0
+  ignorar_consulta_sefaz numeric(1) NOT NULL DEFAULT 0,
+  codigo_entidade        numeric UNIQUE,
+  nome                   varchar(100),
+  cpf_cnpj               varchar(20),
+  tipo_entidade          varchar(1),
+  uf                     varchar(2),
+  endereco               varchar(100),
+  fone                   varchar(30),
+  fax                    varchar(30),
+  e_mail                 varchar(100)
 );
 CREATE SEQUENCE torva_ven.sq_entidade;
 
@@ -20,5 +29,25 @@ CREATE TABLE torva_ven.parametros (
   consultar_sefaz_fat_originacao numeric(1) NOT NULL DEFAULT 0
 );
 
-GRANT SELECT ON torva_ven.entidade, torva_ven.parametros TO torva_user;
+-- Kinds of relationship an entity may have with the plant (5 cattle owner, 6 cattle adviser) and the
+-- relationships each entity holds.
+CREATE TABLE torva_ven.tipo_entidade (
+  id_tipo_entidade numeric PRIMARY KEY,
+  codigo           numeric NOT NULL UNIQUE,
+  descricao        varchar(60) NOT NULL
+);
+CREATE TABLE torva_ven.relacionamento_entidade (
+  id_entidade      numeric NOT NULL REFERENCES torva_ven.entidade,
+  id_tipo_entidade numeric NOT NULL REFERENCES torva_ven.tipo_entidade,
+  PRIMARY KEY (id_entidade, id_tipo_entidade)
+);
+
+-- Carriers.
+CREATE TABLE torva_ven.transportadora (
+  sequencial_transportadora numeric PRIMARY KEY,
+  razao_social              varchar(100) NOT NULL
+);
+
+GRANT SELECT ON torva_ven.entidade, torva_ven.parametros, torva_ven.tipo_entidade,
+  torva_ven.relacionamento_entidade, torva_ven.transportadora TO torva_user;
 GRANT USAGE, SELECT ON torva_ven.sq_entidade TO torva_user;

@@ -1,0 +1,23 @@
+-- Schema TORVA_FIN: cities, postal codes and currencies.
+SET ROLE :"owner";
+
+CREATE TABLE torva_fin.cidade (
+  id_cidade numeric PRIMARY KEY,
+  descricao varchar(60) NOT NULL,
+  uf        varchar(2) NOT NULL
+);
+
+CREATE TABLE torva_fin.cep (
+  cep       varchar(8) PRIMARY KEY,
+  id_cidade numeric NOT NULL REFERENCES torva_fin.cidade,
+  endereco  varchar(100),
+  uf        varchar(2)
+);
+
+-- Currencies and price indexes; the purchase order names its currency here.
+CREATE TABLE torva_fin.indice (
+  codigo_indice numeric PRIMARY KEY,
+  descricao     varchar(60) NOT NULL
+);
+
+GRANT SELECT ON torva_fin.cidade, torva_fin.cep, torva_fin.indice TO torva_user;

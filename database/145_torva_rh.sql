@@ -1,0 +1,15 @@
+-- Schema TORVA_RH: employees, with the database user each one logs in as and the rights of the
+-- purchasing module.
+SET ROLE :"owner";
+
+CREATE TABLE torva_rh.funcionario (
+  codigo_funcionario         numeric PRIMARY KEY,
+  nome                       varchar(100) NOT NULL,
+  username                   varchar(30),
+  cancelar_ordem_compra_gado numeric(1) NOT NULL DEFAULT 0,
+  altera_tab_desconto_gado   numeric(1) NOT NULL DEFAULT 0,
+  alterar_valor_negociado    numeric(1) NOT NULL DEFAULT 0
+);
+CREATE INDEX funcionario_username ON torva_rh.funcionario (upper(username));
+
+GRANT SELECT ON torva_rh.funcionario TO torva_user;
