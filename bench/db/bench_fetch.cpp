@@ -1,9 +1,7 @@
 // Fetching 100 000 rows of ten columns through the dataset layer and through libpq directly, in the
-// same run on the same connection, and the ratio of the two. Needs a test cluster: CG_TEST_CLUSTER
-// names the folder of its credentials (scripts/db-test setup FOLDER makes one).
-#include "platform/db/Database.h"
+// same run on the same connection, and the ratio of the two.
+#include "bench/BenchSupport.h"
 #include "platform/db/Query.h"
-#include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -14,11 +12,9 @@
 
 namespace {
 
-const char* const kSelect =
-    "SELECT id, codigo, nome, descricao, valor, peso, data, criado, ativo, observacao FROM bench_rows";
+const char* const kSelect = cgbench::kBenchSelect;
 
 cg::Database* database = nullptr;
-double queryTime = 0, rawTime = 0;
 
 void throughQuery(benchmark::State& state)
 {
@@ -77,20 +73,6 @@ void throughLibpq(benchmark::State& state)
     }
 }
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.benchmark_name().find("throughQuery") != std::string::npos)
-                queryTime = r.GetAdjustedRealTime();
-            if (r.benchmark_name().find("throughLibpq") != std::string::npos)
-                rawTime = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 BENCHMARK(throughLibpq)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -101,21 +83,12 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    cgtest::TestDatabase tdb;
-    QSqlDatabase host = tdb.connectOwner();
-    cg::Database db(QStringLiteral("Data_Base"));
-    db.Attach(host.connectionName());
-    db.ExecuteDirect(QStringLiteral(
-        "CREATE TABLE bench_rows AS SELECT g AS id, 'C' || g AS codigo, 'Nome do pecuarista ' || g AS nome, "
-        "'Descrição da ordem de compra número ' || g AS descricao, (g * 1.25)::numeric(14,2) AS valor, "
-        "(g % 900 + 0.5)::float8 AS peso, DATE '2025-01-01' + g % 365 AS data, "
-        "TIMESTAMP '2025-01-01 08:00' + g * INTERVAL '1 minute' AS criado, g % 2 = 0 AS ativo, "
-        "CASE WHEN g % 3 = 0 THEN NULL ELSE 'obs ' || g END AS observacao FROM generate_series(1, 100000) g"));
-    database = &db;
-    Reporter reporter;
+    cgbench::BenchDatabase bench;
+    database = &bench.db;
+    cgbench::TimingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (rawTime > 0)
-        std::printf("ratio Query / libpq: %.2f (target <= 1.5)\n", queryTime / rawTime);
+    if (const double rawTime = reporter.time("throughLibpq"); rawTime > 0)
+        std::printf("ratio Query / libpq: %.2f (target <= 1.5)\n", reporter.time("throughQuery") / rawTime);
     database = nullptr;
     return 0;
 }

@@ -127,9 +127,14 @@ void Field::setAsBoolean(bool value) { setValue(value); }
 QByteArray Field::AsBlob() const { return Value().toByteArray(); }
 void Field::setAsBlob(const QByteArray& value) { setValue(value); }
 
-QString Field::DisplayText() const
+QString Field::DisplayText() const { return DisplayTextOf(Value()); }
+
+QVariant Field::ValueAt(int recNo) const { return dataSet_->cellAt(recNo - 1, index_); }
+
+QString Field::DisplayTextAt(int recNo) const { return DisplayTextOf(ValueAt(recNo)); }
+
+QString Field::DisplayTextOf(const QVariant& v) const
 {
-    const QVariant v = Value();
     if (v.isNull())
         return {};
     if (!displayFormat_.isEmpty()) {

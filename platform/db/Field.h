@@ -21,6 +21,9 @@ public:
     FieldType DataType() const { return type_; }
     // Declared length of a text column (0 when unlimited or not text).
     int Size() const { return size_; }
+    // Declared digits and decimals of a numeric(p,s) column; -1 when the column declares none.
+    int Precision() const { return precision_; }
+    int Decimals() const { return decimals_; }
 
     QString DisplayLabel() const { return label_.isEmpty() ? name_ : label_; }
     void setDisplayLabel(const QString& label) { label_ = label; }
@@ -60,6 +63,15 @@ public:
     // Text for display: the display format applied, or AsString.
     QString DisplayText() const;
 
+    // The value and display text of the field in the row numbered `recNo` (as RecNo), read
+    // without moving the current row: no scroll events, linked controls not told. The current row
+    // in edit state reads its edit buffer; a row being inserted is not among the rows until
+    // posted. NULL / "" outside the rows or while the query is closed.
+    QVariant ValueAt(int recNo) const;
+    QString DisplayTextAt(int recNo) const;
+    // The display text of a value of this field.
+    QString DisplayTextOf(const QVariant& value) const;
+
     // Set when the value was changed since the row was read, posted or applied (blob fields use it).
     bool Modified() const;
 
@@ -73,6 +85,8 @@ private:
     QString name_;
     FieldType type_;
     int size_;
+    int precision_ = -1;
+    int decimals_ = -1;
     QString label_;
     QString displayFormat_;
     bool visible_ = true;

@@ -195,6 +195,10 @@ void Query::Open()
         field->index_ = c;
         field->name_ = name;
         field->size_ = size;
+        // numeric(p,s) carries ((p << 16) | s) + 4; other columns and a bare numeric carry none.
+        const bool numeric = PQftype(res.get(), c) == 1700 && mod >= 4;
+        field->precision_ = numeric ? ((mod - 4) >> 16) & 0xffff : -1;
+        field->decimals_ = numeric ? (mod - 4) & 0xffff : -1;
         fields_.push_back(std::move(field));
     }
     for (auto& f : previous)
@@ -202,6 +206,7 @@ void Query::Open()
             retired_.push_back(std::move(f));
 
     result_ = result;
+    ++generation_;
     const int n = PQntuples(res.get());
     rows_.clear();
     rows_.resize(static_cast<size_t>(n));
@@ -228,6 +233,7 @@ void Query::Close()
         return;
     fire(BeforeClose, *this);
     state_ = dsInactive;
+    ++generation_;
     rows_.clear();
     deleted_.clear();
     buffer_.clear();
@@ -319,6 +325,15 @@ QVariant Query::cell(int field) const
     if (state_ == dsInactive || current_ < 0)
         return {};
     return rowValue(rows_[static_cast<size_t>(current_)], field, false);
+}
+
+QVariant Query::cellAt(int row, int field) const
+{
+    if (state_ == dsInactive || row < 0 || row >= static_cast<int>(rows_.size()))
+        return {};
+    if (state_ == dsEdit && row == current_)
+        return buffer_[static_cast<size_t>(field)];
+    return rowValue(rows_[static_cast<size_t>(row)], field, false);
 }
 
 bool Query::sourceCell(int field, const char** text, int* length) const

@@ -97,6 +97,10 @@ public:
     // 1-based number of the current row, 0 when none; setting it moves there.
     int RecNo() const { return current_ < 0 ? 0 : current_ + 1; }
     void setRecNo(int recNo);
+    // Reading a row by its number without moving there (no scroll events, linked controls not
+    // told): see Field::ValueAt. A generation that changes whenever the row set is replaced (open,
+    // close), so a reader can tell a new result from the same rows changed in place.
+    quint64 RowSetGeneration() const { return generation_; }
 
     // Moves to the first row whose fields ("A;B;C") hold the values; false leaves the row as is.
     bool Locate(const QString& fieldNames, const QVariant& value, LocateOptions options = {});
@@ -168,6 +172,7 @@ private:
     QVariant sourceValue(int row, int field) const;
     QVariant rowValue(const Row& row, int field, bool old) const;
     QVariant cell(int field) const;
+    QVariant cellAt(int row, int field) const;
     // The server's text of a field of the current row when the row is as read (fast reads);
     // false when the value lives elsewhere (edit buffer, changed row). *text is null for NULL.
     bool sourceCell(int field, const char** text, int* length) const;
@@ -205,6 +210,7 @@ private:
     UpdateSQL* updateObject_ = nullptr;
     Bookmark nextRowId_ = 1;
     quint64 changeSeq_ = 0;
+    quint64 generation_ = 0;
     int controlsDisabled_ = 0;
     bool pendingNotify_ = false;
 };

@@ -2,20 +2,8 @@
 
 #include "platform/db/Query.h"
 
-#include <QSet>
 
 namespace cg {
-namespace {
-
-// Queries whose rows are being read by readRows: their notifications are not passed on, since the
-// query comes back to the same row.
-QSet<const Query*>& beingRead()
-{
-    static QSet<const Query*> set;
-    return set;
-}
-
-} // namespace
 
 DataSource::DataSource(QObject* parent, Query* dataSet) : QObject(parent) { setDataSet(dataSet); }
 
@@ -26,16 +14,9 @@ void DataSource::setDataSet(Query* dataSet)
     links_.clear();
     dataSet_ = dataSet;
     if (dataSet) {
-        links_ << connect(dataSet, &Query::dataChanged, this, [this, dataSet](Field* f) {
-            if (!beingRead().contains(dataSet))
-                emit dataChanged(f);
-        }) << connect(dataSet, &Query::stateChanged, this, [this, dataSet] {
-            if (!beingRead().contains(dataSet))
-                emit stateChanged();
-        }) << connect(dataSet, &Query::scrolled, this, [this, dataSet] {
-            if (!beingRead().contains(dataSet))
-                emit scrolled();
-        })
+        links_ << connect(dataSet, &Query::dataChanged, this, &DataSource::dataChanged)
+               << connect(dataSet, &Query::stateChanged, this, &DataSource::stateChanged)
+               << connect(dataSet, &Query::scrolled, this, &DataSource::scrolled)
                << connect(dataSet, &QObject::destroyed, this, [this] { setDataSet(nullptr); });
     }
     emit dataSetChanged();
@@ -133,46 +114,25 @@ std::vector<QVariantList> readRows(Query& q, const QStringList& names, std::vect
     std::vector<Field*> fields;
     for (const QString& n : names)
         fields.push_back(q.FindField(n));
-    auto readCurrent = [&] {
+    // Rows are read by number, so the query never moves and nothing linked to it hears of it.
+    const bool browsing = q.State() == dsBrowse;
+    const int count = browsing ? q.RecordCount() : 1;
+    rows.reserve(static_cast<size_t>(count));
+    for (int recNo = 1; recNo <= count; ++recNo) {
         QVariantList values;
         QStringList shown;
+        values.reserve(fields.size());
         for (Field* f : fields) {
-            values << (f ? f->Value() : QVariant());
+            // Outside browsing the current row is its edit buffer (or the row being inserted).
+            const QVariant v = !f ? QVariant() : browsing ? f->ValueAt(recNo) : f->Value();
             if (texts)
-                shown << (f ? f->DisplayText() : QString());
+                shown << (f ? f->DisplayTextOf(v) : QString());
+            values << v;
         }
-        rows.push_back(values);
+        rows.push_back(std::move(values));
         if (texts)
-            texts->push_back(shown);
-    };
-    if (q.State() != dsBrowse) {
-        readCurrent();
-        return rows;
+            texts->push_back(std::move(shown));
     }
-    // Walk the rows with the scroll handlers parked and the controls held, then come back.
-    Query::Event before = std::move(q.BeforeScroll), after = std::move(q.AfterScroll);
-    q.BeforeScroll = nullptr;
-    q.AfterScroll = nullptr;
-    struct Restore {
-        Query& q;
-        Query::Event before, after;
-        bool nested;
-        ~Restore()
-        {
-            q.BeforeScroll = std::move(before);
-            q.AfterScroll = std::move(after);
-            q.EnableControls();
-            if (!nested)
-                beingRead().remove(&q);
-        }
-    } restore{q, std::move(before), std::move(after), beingRead().contains(&q)};
-    beingRead().insert(&q);
-    q.DisableControls();
-    const int recNo = q.RecNo();
-    for (q.First(); !q.Eof(); q.Next())
-        readCurrent();
-    if (recNo > 0)
-        q.setRecNo(recNo);
     return rows;
 }
 

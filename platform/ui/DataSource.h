@@ -73,8 +73,8 @@ private:
 
 namespace cg {
 
-// The values of the named fields in every row of an open query, read without moving its current
-// row as far as linked controls and scroll handlers can tell. Each row holds one value per name;
+// The values of the named fields in every row of an open query, read by row number: the current
+// row never moves and nothing linked to the query is told. Each row holds one value per name;
 // an unknown name reads as NULL. In edit or insert state only the current row is read.
 std::vector<QVariantList> readRows(Query& query, const QStringList& fieldNames,
                                    std::vector<QStringList>* displayTexts = nullptr);

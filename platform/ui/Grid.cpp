@@ -1,5 +1,6 @@
 #include "platform/ui/Grid.h"
 
+#include "platform/core/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 
@@ -7,6 +8,9 @@
 #include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
+#include <QTimer>
+#include <cmath>
 
 namespace cg {
 namespace {
@@ -27,6 +31,20 @@ QString formatFooter(const QString& format, double value)
     if (!mask.contains(u','))
         number.remove(brazil.groupSeparator());
     return prefix + number;
+}
+
+// A cell's text: the field's display format; a number without one shows its declared decimals
+// (or its own) with thousands grouped, so 1234.5 of a numeric(14,2) reads "1.234,50". Whole
+// numbers without decimals (codes, keys, counts) read as they are.
+QString cellText(const Field& f, const QVariant& v)
+{
+    if (v.isNull() || !f.DisplayFormat().isEmpty() || f.DataType() != FieldType::Float)
+        return f.DisplayTextOf(v);
+    const int decimals = f.Decimals();
+    const double d = v.toDouble();
+    if (decimals == 0 || (decimals < 0 && d == std::trunc(d)))
+        return f.DisplayTextOf(v);
+    return formatFloat(decimals > 0 ? QStringLiteral(",0.") + QString(decimals, u'0') : QStringLiteral(",0.###############"), d);
 }
 
 class Footer : public QWidget {
@@ -109,10 +127,8 @@ private:
 
 QVariant GridRow::value(const QString& fieldName) const
 {
-    for (int i = 0; i < names_.size(); ++i)
-        if (names_[i].compare(fieldName, Qt::CaseInsensitive) == 0)
-            return values_.value(i);
-    return {};
+    const Field* f = query_.FindField(fieldName);
+    return f ? f->ValueAt(recNo_) : QVariant();
 }
 
 // ---- GridModel
@@ -127,8 +143,8 @@ void GridModel::setDataSource(DataSource* source)
         disconnect(source_, nullptr, this, nullptr);
     source_ = source;
     if (source_) {
-        connect(source_, &DataSource::dataChanged, this, [this](Field*) { reload(); });
-        connect(source_, &DataSource::stateChanged, this, &GridModel::reload);
+        connect(source_, &DataSource::dataChanged, this, [this](Field* f) { follow(f); });
+        connect(source_, &DataSource::stateChanged, this, [this] { follow(nullptr); });
         connect(source_, &DataSource::dataSetChanged, this, &GridModel::reload);
     }
     reload();
@@ -137,9 +153,7 @@ void GridModel::setDataSource(DataSource* source)
 void GridModel::setColumns(const std::vector<GridColumn>& columns)
 {
     autoColumns_ = columns.empty();
-    beginResetModel();
     columns_ = columns;
-    endResetModel();
     reload();
 }
 
@@ -160,48 +174,95 @@ void GridModel::autoColumns()
     }
 }
 
+void GridModel::resolveFields()
+{
+    Query* q = dataSet();
+    fields_.assign(columns_.size(), nullptr);
+    if (q && q->Active())
+        for (size_t c = 0; c < columns_.size(); ++c)
+            fields_[c] = q->FindField(columns_[c].fieldName);
+    sums_.assign(columns_.size(), std::nullopt);
+}
+
 void GridModel::reload()
 {
-    if (reloading_)
+    Query* q = dataSet();
+    beginResetModel();
+    if (autoColumns_)
+        autoColumns();
+    resolveFields();
+    query_ = q;
+    rows_ = q && q->Active() ? q->RecordCount() : 0;
+    generation_ = q ? q->RowSetGeneration() : 0;
+    endResetModel();
+}
+
+void GridModel::follow(Field* changed)
+{
+    Query* q = dataSet();
+    if (q != query_ || !q || q->RowSetGeneration() != generation_) {
+        reload();
         return;
-    reloading_ = true;
-    guarded([this] {
-        Query* q = dataSet();
-        if (q && q->Active() && q->State() != dsBrowse && !rows_.empty()) {
-            // Editing: the rows stay as read, the current row shows the edit buffer; a row being
-            // inserted shows once it is posted.
-            const int row = q->RecNo() - 1;
-            if (q->State() == dsEdit && row >= 0 && row < int(rows_.size())) {
-                std::vector<QStringList> shown;
-                auto current = readRows(*q, names_, &shown);
-                if (!current.empty()) {
-                    rows_[row] = current.front();
-                    texts_[row] = shown.front();
-                    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-                }
-            }
-            return;
-        }
-        beginResetModel();
-        if (autoColumns_)
-            autoColumns();
-        names_.clear();
-        for (const auto& c : columns_)
-            names_ << c.fieldName;
-        rows_.clear();
-        texts_.clear();
-        if (q && q->Active())
-            rows_ = readRows(*q, names_, &texts_);
-        endResetModel();
-    });
-    reloading_ = false;
+    }
+    // The same rows, changed in place: the model holds no copy, so telling the view which rows to
+    // paint again is all there is to do.
+    sums_.assign(columns_.size(), std::nullopt);
+    const int count = q->RecordCount();
+    const int current = q->RecNo() - 1;
+    if (count == rows_ + 1 && current >= 0) {
+        // A posted new row is the current one.
+        beginInsertRows({}, current, current);
+        rows_ = count;
+        endInsertRows();
+    } else if (count == rows_ - 1) {
+        const int gone = std::clamp(current, 0, rows_ - 1);
+        beginRemoveRows({}, gone, gone);
+        rows_ = count;
+        endRemoveRows();
+    } else if (count != rows_) {
+        reload();
+        return;
+    }
+    if (rows_ == 0 || columns_.empty())
+        return;
+    if (changed && current >= 0 && current < rows_)
+        emit dataChanged(index(current, 0), index(current, columnCount() - 1));
+    else
+        emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
 }
 
 QVariant GridModel::value(int row, int column) const
 {
-    if (row < 0 || row >= int(rows_.size()))
-        return {};
-    return rows_[row].value(column);
+    Field* f = field(column);
+    return f && row >= 0 && row < rows_ ? f->ValueAt(row + 1) : QVariant();
+}
+
+Field* GridModel::field(int column) const
+{
+    return column >= 0 && column < int(fields_.size()) && query_ && query_->Active() ? fields_[size_t(column)] : nullptr;
+}
+
+bool GridModel::isCheckColumn(int column) const
+{
+    if (column < 0 || column >= int(columns_.size()))
+        return false;
+    if (columns_[size_t(column)].checkBox)
+        return true;
+    const Field* f = field(column);
+    return f && (f->DataType() == FieldType::Boolean || (f->Precision() == 1 && f->Decimals() == 0));
+}
+
+bool GridModel::checked(int column, const QVariant& value) const
+{
+    const GridColumn& c = columns_[size_t(column)];
+    if (value.isNull())
+        return false;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (c.checkBox)
+        return value.toString() == c.checkedValue
+            || (value.canConvert<double>() && tryStrToFloat(c.checkedValue) == value.toDouble());
+    return value.toDouble() == 1;
 }
 
 QString GridModel::footerText(int column) const
@@ -210,39 +271,56 @@ QString GridModel::footerText(int column) const
         return {};
     const GridColumn& c = columns_[column];
     double v = 0;
-    if (c.footer == FooterKind::Count)
-        v = double(rows_.size());
-    else if (c.footer == FooterKind::Sum)
-        for (const auto& r : rows_)
-            v += r.value(column).toDouble();
-    else
+    if (c.footer == FooterKind::Count) {
+        v = double(rows_);
+    } else if (c.footer == FooterKind::Sum) {
+        // Summed once per change of the rows, not on every paint of the footer.
+        if (!sums_[size_t(column)]) {
+            double sum = 0;
+            if (Field* f = field(column))
+                for (int r = 1; r <= rows_; ++r)
+                    sum += f->ValueAt(r).toDouble();
+            sums_[size_t(column)] = sum;
+        }
+        v = *sums_[size_t(column)];
+    } else {
         return {};
+    }
     return formatFooter(c.footerFormat.isEmpty() ? QStringLiteral(",0.00") : c.footerFormat, v);
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(rows_.size()))
+    if (!index.isValid() || index.row() >= rows_)
         return {};
-    if (role == Qt::DisplayRole)
-        return texts_[index.row()].value(index.column());
-    if (role == Qt::EditRole)
-        return rows_[index.row()].value(index.column());
-    if (role == Qt::BackgroundRole && RowColor) {
-        const QColor c = RowColor(GridRow(names_, rows_[index.row()]));
-        if (c.isValid())
-            return c;
-    }
-    if (role == Qt::TextAlignmentRole) {
-        const QVariant v = rows_[index.row()].value(index.column());
-        const int t = v.typeId();
-        if (t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong)
+    Field* f = field(index.column());
+    const int recNo = index.row() + 1;
+    switch (role) {
+    case Qt::DisplayRole:
+        return f && !isCheckColumn(index.column()) ? cellText(*f, f->ValueAt(recNo)) : QVariant();
+    case Qt::EditRole:
+        return f ? f->ValueAt(recNo) : QVariant();
+    case Qt::CheckStateRole:
+        if (f && isCheckColumn(index.column()))
+            return checked(index.column(), f->ValueAt(recNo)) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::BackgroundRole:
+        if (RowColor && query_) {
+            const QColor c = RowColor(GridRow(*query_, recNo));
+            if (c.isValid())
+                return c;
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        if (f && (f->DataType() == FieldType::Float || f->DataType() == FieldType::Integer))
             return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
     }
-    return {};
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -252,24 +330,23 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     const GridColumn& c = columns_[section];
     if (!c.caption.isEmpty())
         return c.caption;
-    Query* q = dataSet();
-    Field* f = q && q->Active() ? q->FindField(c.fieldName) : nullptr;
+    Field* f = field(section);
     return f ? f->DisplayLabel() : c.fieldName;
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags fl = QAbstractTableModel::flags(index);
-    Query* q = dataSet();
-    Field* f = q && q->Active() && index.isValid() ? q->FindField(columns_[index.column()].fieldName) : nullptr;
+    Field* f = index.isValid() ? field(index.column()) : nullptr;
     if (!ReadOnly && f && !f->ReadOnly())
-        fl |= Qt::ItemIsEditable;
+        fl |= isCheckColumn(index.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return fl;
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || ReadOnly || !index.isValid())
+    const bool check = role == Qt::CheckStateRole && isCheckColumn(index.column());
+    if ((role != Qt::EditRole && !check) || ReadOnly || !index.isValid())
         return false;
     bool ok = false;
     guarded([&] {
@@ -281,7 +358,16 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         Field* f = q->FindField(columns_[index.column()].fieldName);
         if (!f || !source_->Edit())
             return;
-        f->setAsString(value.toString());
+        if (check) {
+            const bool on = value.toInt() == Qt::Checked;
+            const GridColumn& c = columns_[size_t(index.column())];
+            if (f->DataType() == FieldType::Boolean)
+                f->setAsBoolean(on);
+            else
+                f->setAsString(on ? c.checkedValue : c.uncheckedValue);
+        } else {
+            f->setAsString(value.toString());
+        }
         ok = true;
     });
     return ok;
@@ -296,34 +382,144 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
+    // One line per row, of one height for every row (the view then never measures rows).
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideRight);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(
+        qMax(fontMetrics().height(), style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this)) + 6);
     horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setTextElideMode(Qt::ElideNone);
     footer_->hide();
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section >= 0 && section < int(model_->columns().size()))
             emit titleClicked(model_->columns()[section].fieldName);
     });
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        const auto& cols = model_->columns();
-        for (int c = 0; c < int(cols.size()); ++c) {
-            setColumnHidden(c, !cols[c].visible);
-            if (cols[c].width > 0)
-                setColumnWidth(c, cols[c].width);
-        }
-        followQuery();
-        placeFooter();
+    // A width set after the fit (by the user or the window) stays through later fits; hiding and
+    // showing a column is no such change.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int from, int to) {
+        if (!fitting_ && from > 0 && to > 0)
+            userSized_.insert(section);
     });
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (model_->rowCount() > 0 && !keepScroll_) {
+            keepScroll_ = true;
+            keptV_ = verticalScrollBar()->value();
+            keptH_ = horizontalScrollBar()->value();
+        }
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, &GridView::modelWasReset);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &GridView::updateRowCount);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, &GridView::updateRowCount);
+}
+
+void GridView::modelWasReset()
+{
+    const auto& cols = model_->columns();
+    fitting_ = true;
+    for (int c = 0; c < int(cols.size()); ++c) {
+        setColumnHidden(c, !cols[c].visible);
+        if (cols[c].width > 0)
+            setColumnWidth(c, cols[c].width);
+    }
+    fitting_ = false;
+    if (dataSet() && dataSet()->Active())
+        fitColumns();
+    updateRowCount();
+    if (keepScroll_ && model_->rowCount() > 0) {
+        // A list read again (a refresh after a save closes and opens its query) stays where it
+        // was; once the query is placed on its row, that row is brought into view if it is not.
+        updateGeometries();
+        verticalScrollBar()->setValue(keptV_);
+        horizontalScrollBar()->setValue(keptH_);
+        setAutoScroll(false);
+        followQuery();
+        QTimer::singleShot(0, this, [this] {
+            if (!keepScroll_)
+                return;
+            keepScroll_ = false;
+            setAutoScroll(true);
+            if (currentIndex().isValid())
+                scrollTo(currentIndex());
+        });
+    } else {
+        if (model_->rowCount() > 0)
+            keepScroll_ = false;
+        followQuery();
+    }
+    placeFooter();
+}
+
+void GridView::fitColumns()
+{
+    const auto& cols = model_->columns();
+    QHeaderView* header = horizontalHeader();
+    // Room for the sort mark a title click shows, so a sorted title is not cut either.
+    const int mark = header->isSortIndicatorShown() ? 0 : style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const int widest = fontMetrics().averageCharWidth() * 40;
+    const int sample = qMin(model_->rowCount(), 100);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    fitting_ = true;
+    for (int c = 0; c < int(cols.size()); ++c) {
+        if (cols[c].width > 0 || userSized_.contains(c))
+            continue;
+        int values = 0;
+        for (int r = 0; r < sample; ++r)
+            values = qMax(values, itemDelegate()->sizeHint(option, model_->index(r, c)).width());
+        const int title = header->sectionSizeHint(c) + mark;
+        setColumnWidth(c, qMax(title, qMin(values + 2, widest)));
+    }
+    fitting_ = false;
+}
+
+void GridView::setShowRowCount(bool show)
+{
+    if (show == (rowCount_ != nullptr))
+        return;
+    if (show) {
+        rowCount_ = new QLabel(this);
+        rowCount_->setObjectName(QStringLiteral("RowCount"));
+        rowCount_->setContentsMargins(4, 0, 8, 0);
+        // Beside the horizontal scroll bar, which then always shows, at the foot of the grid.
+        addScrollBarWidget(rowCount_, Qt::AlignLeft);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        updateRowCount();
+    } else {
+        delete rowCount_;
+        rowCount_ = nullptr;
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+}
+
+QString GridView::rowCountText() const
+{
+    static const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    const int n = model_->rowCount();
+    return brazil.toString(n) + (n == 1 ? QStringLiteral(" registro") : QStringLiteral(" registros"));
+}
+
+void GridView::updateRowCount()
+{
+    if (rowCount_)
+        rowCount_->setText(rowCountText());
 }
 
 void GridView::setDataSource(DataSource* source)
 {
     if (dataSource())
         disconnect(dataSource(), nullptr, this, nullptr);
+    userSized_.clear();
     model_->setDataSource(source);
     if (source)
         connect(source, &DataSource::scrolled, this, &GridView::followQuery);
 }
 
-void GridView::setColumns(const std::vector<GridColumn>& columns) { model_->setColumns(columns); }
+void GridView::setColumns(const std::vector<GridColumn>& columns)
+{
+    userSized_.clear();
+    model_->setColumns(columns);
+}
 
 int GridView::columnOf(const QString& fieldName) const
 {
@@ -380,7 +576,7 @@ void GridView::followQuery()
     if (syncing_ || !q || !q->Active() || q->RecNo() <= 0 || model_->columnCount() == 0)
         return;
     syncing_ = true;
-    const int col = currentIndex().isValid() ? currentIndex().column() : 0;
+    const int col = currentIndex().isValid() ? currentIndex().column() : qMin(column_, model_->columnCount() - 1);
     setCurrentIndex(model_->index(q->RecNo() - 1, col));
     syncing_ = false;
 }
@@ -388,6 +584,8 @@ void GridView::followQuery()
 void GridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        column_ = current.column();
     Query* q = dataSet();
     if (syncing_ || !current.isValid() || !q || !q->Active() || current.row() == previous.row())
         return;

@@ -3,12 +3,18 @@
 // sums and counts, row colours); `DBGrid` is the plain data grid that the Enter rules tell apart;
 // `BandedGrid` adds bands, captions spanning runs of columns. The current row of a grid is the
 // current row of its query; a cell edited in the grid is written to the field of that row.
+// The grid keeps no copy of the rows: it reads the cells the view paints from the query by row
+// number. At open its columns fit their titles and values; numbers show in their field's format
+// and yes/no fields as check boxes.
 #include "platform/ui/DataSource.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QLabel>
+#include <QSet>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 namespace cg {
 
@@ -21,17 +27,22 @@ struct GridColumn {
     bool visible = true;
     FooterKind footer = FooterKind::None;
     QString footerFormat; // for example "Total:,0" or ",0.00": a prefix and a pt-BR number mask
+    // A check box, ticked when the field holds checkedValue; a click writes checkedValue or
+    // uncheckedValue. Boolean fields and numeric(1) flags are check boxes (1 / 0) without this.
+    bool checkBox = false;
+    QString checkedValue = QStringLiteral("1");
+    QString uncheckedValue = QStringLiteral("0");
 };
 
-// One row of a grid as read from its query, for row colours.
+// One row of a grid's query, for row colours: any field of the query by name.
 class GridRow {
 public:
-    GridRow(const QStringList& names, const QVariantList& values) : names_(names), values_(values) {}
+    GridRow(const Query& query, int recNo) : query_(query), recNo_(recNo) {}
     QVariant value(const QString& fieldName) const;
 
 private:
-    const QStringList& names_;
-    const QVariantList& values_;
+    const Query& query_;
+    int recNo_;
 };
 
 class GridModel : public QAbstractTableModel {
@@ -48,7 +59,7 @@ public:
     bool ReadOnly = false;
     std::function<QColor(const GridRow&)> RowColor;
 
-    // Reads the rows of the query again.
+    // Takes the query's rows and columns again (a reset of the model).
     void reload();
     QVariant value(int row, int column) const;
     QString footerText(int column) const;
@@ -60,15 +71,24 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
+    // The field shown in a column (nullptr when the query has none of that name or is closed).
+    Field* field(int column) const;
+    bool isCheckColumn(int column) const;
+
 private:
     void autoColumns();
+    void resolveFields();
+    // Follows a change of the query: the changed row, rows added or removed, or a new row set.
+    void follow(Field* changed);
+    bool checked(int column, const QVariant& value) const;
     QPointer<DataSource> source_;
+    QPointer<Query> query_;
     std::vector<GridColumn> columns_;
+    std::vector<Field*> fields_;
     bool autoColumns_ = true;
-    QStringList names_;
-    std::vector<QVariantList> rows_;
-    std::vector<QStringList> texts_;
-    bool reloading_ = false;
+    int rows_ = 0;
+    quint64 generation_ = 0;
+    mutable std::vector<std::optional<double>> sums_;
 };
 
 class GridView : public QTableView {
@@ -92,6 +112,11 @@ public:
     void setRowColor(std::function<QColor(const GridRow&)> rowColor);
     QString footerText(const QString& fieldName) const;
     bool hasFooter() const;
+    // A line under the rows with their count ("3 registros"), as lists show it.
+    void setShowRowCount(bool show);
+    QString rowCountText() const;
+    // Sizes the columns without a set width to their title and the values of the first rows.
+    void fitColumns();
 
 signals:
     // A click on the title of the column showing this field.
@@ -105,9 +130,18 @@ protected:
 private:
     void followQuery();
     void placeFooter();
+    void modelWasReset();
+    void updateRowCount();
     GridModel* model_;
     QWidget* footer_;
+    QLabel* rowCount_ = nullptr;
     bool syncing_ = false;
+    int column_ = 0; // the current column, kept while the rows are read again
+    // Scroll position kept from before a reset, until the query has rows again and is placed.
+    bool keepScroll_ = false;
+    int keptV_ = 0, keptH_ = 0;
+    bool fitting_ = false;
+    QSet<int> userSized_; // columns the user resized: a new fit leaves them
 };
 
 class DBGrid : public GridView {

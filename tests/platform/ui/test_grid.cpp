@@ -1,0 +1,263 @@
+// Grids read their cells from the query by row number, follow changes in place, keep their place
+// through a refresh, and fit their content.
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Grid.h"
+#include "tests/platform/ui/UiFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Rows : cgtest::UiFixture {
+    std::unique_ptr<cg::Query> q;
+    cg::DataSource source;
+    cg::GridView grid;
+    explicit Rows(int count)
+    {
+        db.exec(QStringLiteral("CREATE TABLE public.lote AS SELECT g AS id, 'Lote ' || g AS nome, (g * 10.5)::numeric(14,2) AS peso "
+                               "FROM generate_series(1, %1) g; GRANT ALL ON public.lote TO PUBLIC;")
+                    .arg(count));
+        q = query(QStringLiteral("SELECT id, nome, peso FROM lote ORDER BY id"));
+        q->setCachedUpdates(true);
+        q->Open();
+        source.setDataSet(q.get());
+        grid.setDataSource(&source);
+        grid.resize(500, 300);
+        grid.show();
+        QApplication::processEvents();
+    }
+    QString cell(int row, int column, int role = Qt::DisplayRole) const
+    {
+        return grid.model()->data(grid.model()->index(row, column), role).toString();
+    }
+};
+
+TEST(GridRows, AreReadByNumberWithoutMovingTheQuery)
+{
+    Rows t(1000);
+    int scrolls = 0, refreshes = 0;
+    t.q->AfterScroll = [&](cg::Query&) { ++scrolls; };
+    // A control on the same row: it must not hear of the rows the grid or readRows go through.
+    cg::DBEdit edit;
+    edit.setDataSource(&t.source);
+    edit.setDataField(QStringLiteral("nome"));
+    QObject::connect(&t.source, &cg::DataSource::scrolled, [&] { ++refreshes; });
+    t.q->setRecNo(10);
+    scrolls = refreshes = 0;
+
+    EXPECT_EQ(t.grid.model()->rowCount(), 1000);
+    EXPECT_EQ(t.cell(999, 1), QStringLiteral("Lote 1000"));
+    EXPECT_EQ(t.cell(999, 2), QStringLiteral("10.500,00"));
+    t.grid.scrollToBottom();
+    t.grid.viewport()->repaint();
+    const auto rows = cg::readRows(*t.q, {QStringLiteral("ID"), QStringLiteral("sem_campo")});
+    ASSERT_EQ(rows.size(), 1000u);
+    EXPECT_EQ(rows[499], (QVariantList{500, QVariant()}));
+    EXPECT_EQ(t.q->RecNo(), 10);
+    EXPECT_EQ(edit.text(), QStringLiteral("Lote 10"));
+    EXPECT_EQ(scrolls, 0);
+    EXPECT_EQ(refreshes, 0);
+
+    // In edit, the grid and readRows see the edit buffer of the current row only there.
+    t.q->Edit();
+    t.q->FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("Lote dez"));
+    EXPECT_EQ(t.cell(9, 1), QStringLiteral("Lote dez"));
+    EXPECT_EQ(t.cell(10, 1), QStringLiteral("Lote 11"));
+    const auto current = cg::readRows(*t.q, {QStringLiteral("nome")});
+    EXPECT_EQ(current, (std::vector<QVariantList>{{QStringLiteral("Lote dez")}}));
+    t.q->Cancel();
+}
+
+TEST(GridRows, ChangesReachOnlyTheRowsThatChanged)
+{
+    Rows t(50);
+    QSignalSpy resets(t.grid.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changed(t.grid.model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(t.grid.model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(t.grid.model(), &QAbstractItemModel::rowsRemoved);
+
+    // A cell written through the grid: its row, and only it, is told.
+    const QModelIndex cell = t.grid.model()->index(20, 1);
+    ASSERT_TRUE(t.grid.model()->setData(cell, QStringLiteral("Lote vinte e um"), Qt::EditRole));
+    EXPECT_EQ(t.q->RecNo(), 21);
+    QList<int> singleRows;
+    for (const auto& signal : changed)
+        if (signal[0].toModelIndex().row() == signal[1].toModelIndex().row())
+            singleRows << signal[0].toModelIndex().row();
+    EXPECT_EQ(singleRows, QList<int>{20});
+    t.q->Post();
+    EXPECT_EQ(t.cell(20, 1), QStringLiteral("Lote vinte e um"));
+
+    // A posted new row goes in where the query put it; a deleted one goes out.
+    t.q->setRecNo(5);
+    t.q->Insert();
+    t.q->FieldByName(QStringLiteral("id")).setAsInteger(100);
+    t.q->FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("Novo"));
+    t.q->Post();
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted[0][1].toInt(), 4);
+    EXPECT_EQ(t.grid.model()->rowCount(), 51);
+    EXPECT_EQ(t.cell(4, 1), QStringLiteral("Novo"));
+    EXPECT_EQ(t.cell(5, 1), QStringLiteral("Lote 5"));
+    t.q->Delete();
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(t.grid.model()->rowCount(), 50);
+    EXPECT_EQ(t.cell(4, 1), QStringLiteral("Lote 5"));
+    EXPECT_EQ(resets.size(), 0);
+
+    // Footer sums follow the changed rows.
+    cg::GridColumn peso;
+    peso.fieldName = QStringLiteral("peso");
+    peso.footer = cg::FooterKind::Sum;
+    t.grid.setColumns({peso});
+    EXPECT_EQ(t.grid.footerText(QStringLiteral("peso")), QStringLiteral("13.387,50"));
+    t.q->setRecNo(1);
+    t.q->Edit();
+    t.q->FieldByName(QStringLiteral("peso")).setAsFloat(1010.5);
+    t.q->Post();
+    EXPECT_EQ(t.grid.footerText(QStringLiteral("peso")), QStringLiteral("14.387,50"));
+}
+
+TEST(GridRows, ARefreshKeepsTheCurrentRowAndTheScrollPosition)
+{
+    Rows t(1000);
+    t.grid.setCurrentIndex(t.grid.model()->index(600, 1));
+    t.grid.scrollTo(t.grid.currentIndex(), QAbstractItemView::PositionAtCenter);
+    QApplication::processEvents();
+    ASSERT_EQ(t.q->RecNo(), 601);
+    const int scroll = t.grid.verticalScrollBar()->value();
+    ASSERT_GT(scroll, 0);
+
+    // A save's refresh: the query is closed, opened and placed back on its row.
+    t.q->Edit();
+    t.q->FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("Gravado"));
+    t.q->Post();
+    t.q->Refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(t.q->RecNo(), 601);
+    EXPECT_EQ(t.grid.currentIndex().row(), 600);
+    EXPECT_EQ(t.grid.currentIndex().column(), 1);
+    EXPECT_EQ(t.grid.verticalScrollBar()->value(), scroll);
+
+    // Rows read anew in another order start again at the top.
+    t.q->Close();
+    t.q->SQL().setText(QStringLiteral("SELECT id, nome, peso FROM lote ORDER BY id DESC"));
+    t.q->Open();
+    QApplication::processEvents();
+    EXPECT_EQ(t.grid.currentIndex().row(), 0);
+    EXPECT_EQ(t.grid.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(t.cell(0, 1), QStringLiteral("Lote 1000"));
+}
+
+// A list of demo-like rows: orders with long names, money, weights and yes/no flags.
+TEST(GridContent, FitsTitlesValuesFormatsAndCheckBoxes)
+{
+    cgtest::UiFixture t;
+    t.db.exec(QStringLiteral(
+        "CREATE TABLE public.ordem (id numeric(10), pecuarista varchar(60), valor_total numeric(14,2), peso numeric, "
+        "pesar_balanca numeric(1), pendente boolean, rastreado varchar(1), quantidade_caminhao numeric(4));"
+        "INSERT INTO public.ordem VALUES "
+        "(1, 'Agropecuária Santa Terezinha do Vale do Araguaia Ltda', 1234.5, 12345.5, 1, true, 'S', 2),"
+        "(2, 'José Antônio', 987654.32, 480, 0, false, 'N', 1),"
+        "(3, 'Fazenda Boa Vista', 0.1, 0.25, 1, NULL, 'S', 12);"
+        "GRANT ALL ON public.ordem TO PUBLIC;"));
+    auto q = t.query(QStringLiteral("SELECT id AS \"Número Ordem Compra\", pecuarista AS \"Pecuarista\", "
+                                    "valor_total AS \"Valor Total\", peso AS \"Peso Morto\", pesar_balanca AS \"Pesar Balança\", "
+                                    "pendente, rastreado, quantidade_caminhao AS \"Quantidade Caminhão\" FROM ordem ORDER BY id"));
+    q->setCachedUpdates(true);
+    q->Open();
+    q->FieldByName(QStringLiteral("Peso Morto")).setDisplayFormat(QStringLiteral("##,###,##0.000"));
+    cg::DataSource source(nullptr, q.get());
+    QWidget window;
+    window.resize(1100, 220);
+    auto* layout = new QVBoxLayout(&window);
+    auto* grid = new cg::DBGrid(&window);
+    layout->addWidget(grid);
+    grid->setDataSource(&source);
+    grid->setShowRowCount(true);
+    // Columns as a window declares them: the S/N flag as a check box of its own values.
+    std::vector<cg::GridColumn> columns;
+    for (const QString& name : q->FieldNames()) {
+        cg::GridColumn c;
+        c.fieldName = name;
+        if (name == QLatin1String("rastreado")) {
+            c.caption = QStringLiteral("Rastreado");
+            c.checkBox = true;
+            c.checkedValue = QStringLiteral("S");
+            c.uncheckedValue = QStringLiteral("N");
+        }
+        columns.push_back(c);
+    }
+    grid->setColumns(columns);
+    window.show();
+    QApplication::processEvents();
+    const QAbstractItemModel& m = *grid->model();
+    auto text = [&](int row, int column) { return m.data(m.index(row, column)).toString(); };
+    auto check = [&](int row, int column) { return m.data(m.index(row, column), Qt::CheckStateRole); };
+
+    // No title cut, no value cut short of the widest allowed, one line per row.
+    const int widest = grid->fontMetrics().averageCharWidth() * 40;
+    for (int c = 0; c < m.columnCount(); ++c) {
+        const QString title = m.headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << title.toStdString();
+        EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(title)) << title.toStdString();
+        for (int r = 0; r < m.rowCount(); ++r)
+            EXPECT_GE(grid->columnWidth(c), qMin(grid->fontMetrics().horizontalAdvance(text(r, c)), widest - 16))
+                << title.toStdString() << " row " << r;
+    }
+    EXPECT_LE(grid->columnWidth(1), widest + 2); // the long name is held to the widest column
+    EXPECT_FALSE(grid->wordWrap());
+    EXPECT_LT(grid->rowHeight(0), 2 * grid->fontMetrics().height());
+
+    // Money and weights in the field's format: its own, or its declared decimals, grouped.
+    EXPECT_EQ(text(0, 2), QStringLiteral("1.234,50"));
+    EXPECT_EQ(text(1, 2), QStringLiteral("987.654,32"));
+    EXPECT_EQ(text(2, 2), QStringLiteral("0,10"));
+    EXPECT_EQ(text(0, 3), QStringLiteral("12.345,500"));
+    EXPECT_EQ(text(0, 7), QStringLiteral("2"));
+    EXPECT_EQ(m.data(m.index(0, 2), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+
+    // Yes/no fields as check boxes: numeric(1) flags, booleans and declared S/N columns.
+    struct Flag {
+        int column;
+        Qt::CheckState rows[3];
+    };
+    for (const Flag& f : {Flag{4, {Qt::Checked, Qt::Unchecked, Qt::Checked}},
+                          Flag{5, {Qt::Checked, Qt::Unchecked, Qt::Unchecked}},
+                          Flag{6, {Qt::Checked, Qt::Unchecked, Qt::Checked}}}) {
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(check(r, f.column), f.rows[r]) << "column " << f.column << " row " << r;
+            EXPECT_TRUE(text(r, f.column).isEmpty());
+        }
+        EXPECT_TRUE(m.flags(m.index(0, f.column)) & Qt::ItemIsUserCheckable);
+    }
+    EXPECT_FALSE(check(0, 1).isValid());
+
+    // A click on a check box writes the column's values.
+    ASSERT_TRUE(grid->model()->setData(m.index(1, 4), Qt::Checked, Qt::CheckStateRole));
+    ASSERT_TRUE(grid->model()->setData(m.index(1, 6), Qt::Checked, Qt::CheckStateRole));
+    ASSERT_TRUE(grid->model()->setData(m.index(1, 5), Qt::Checked, Qt::CheckStateRole));
+    q->Post();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("Pesar Balança")).AsInteger(), 1);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("rastreado")).AsString(), QStringLiteral("S"));
+    EXPECT_TRUE(q->FieldByName(QStringLiteral("pendente")).AsBoolean());
+
+    // The row count under the rows follows them.
+    auto* count = grid->findChild<QLabel*>(QStringLiteral("RowCount"));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->text(), QStringLiteral("3 registros"));
+    q->Delete();
+    q->Delete();
+    EXPECT_EQ(count->text(), QStringLiteral("1 registro"));
+    q->CancelUpdates();
+    EXPECT_EQ(count->text(), QStringLiteral("3 registros"));
+
+    QDir().mkpath(qEnvironmentVariable("CG_BINARY_DIR") + QStringLiteral("/shots"));
+    EXPECT_TRUE(window.grab().save(qEnvironmentVariable("CG_BINARY_DIR") + QStringLiteral("/shots/Grid.png")));
+}
+
+} // namespace
