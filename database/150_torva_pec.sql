@@ -61,12 +61,14 @@ CREATE TABLE torva_pec.permissao_aprovacao (
   PRIMARY KEY (codigo_empresa, usuario)
 );
 
--- Procedences (slaughter destinations).
+-- Procedences (slaughter destinations of tipo_destino 'P'), active unless ativo is 0.
 CREATE TABLE torva_pec.destino_abate (
   id_destino_abate             numeric PRIMARY KEY,
   sigla                        varchar(10) NOT NULL,
   descricao                    varchar(60),
-  tipo                         varchar(1),
+  tipo_destino                 varchar(1),
+  ativo                        numeric(1),
+  rastreado                    numeric(1),
   exige_conferencia_assinatura numeric(1)
 );
 

@@ -1,5 +1,6 @@
 // The server stand-in answers as the library relies on: per-session scratch tables, the packages'
 // functions, the users' rights and the demo installation.
+#include "tests/support/SqlChecks.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -13,35 +14,9 @@ namespace {
 
 using cgtest::Cluster;
 using cgtest::TestDatabase;
-
-QSqlQuery run(const QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
-    return q;
-}
-
-QVariant value(const QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q = run(db, sql);
-    if (!q.next()) {
-        ADD_FAILURE() << "no row: " << sql.toStdString();
-        return {};
-    }
-    return q.value(0);
-}
-
-// The server's text of a statement that must fail.
-QString failure(const QSqlDatabase& db, const QString& sql)
-{
-    QSqlQuery q(db);
-    if (q.exec(sql)) {
-        ADD_FAILURE() << "did not fail: " << sql.toStdString();
-        return {};
-    }
-    return q.lastError().text();
-}
+using cgtest::failure;
+using cgtest::run;
+using cgtest::value;
 
 QSqlDatabase buyer(TestDatabase& db) { return db.connect(db.cluster().buyer, db.cluster().buyerPassword); }
 QSqlDatabase approver(TestDatabase& db) { return db.connect(db.cluster().approver, db.cluster().approverPassword); }

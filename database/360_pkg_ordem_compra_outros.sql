@@ -1,0 +1,27 @@
+-- Packages the order list reads beside the order itself: the monitoring status of an order
+-- (PKG_ORDEM_COMPRA_MONITORAMENTO) and the road distances of a property
+-- (PKG_PROPRIEDADE_RURAL_DISTANC).
+SET ROLE :"owner";
+CREATE SCHEMA pkg_ordem_compra_monitoramento;
+GRANT USAGE ON SCHEMA pkg_ordem_compra_monitoramento TO torva_user;
+CREATE SCHEMA pkg_propriedade_rural_distanc;
+GRANT USAGE ON SCHEMA pkg_propriedade_rural_distanc TO torva_user;
+
+-- The monitoring status shown on the order's card ("Liberado", "Bloqueado", "Em Análise"); NULL
+-- (shown as not requested) until the monitoring integration answers.
+CREATE FUNCTION pkg_ordem_compra_monitoramento.status_monitoramento(p_id_ordem_compra_gado double precision)
+RETURNS text
+LANGUAGE sql STABLE AS $$
+  SELECT NULL::text
+$$;
+
+-- Distance from the property to the company's plant on dirt ('T') or asphalt ('A') roads; 0 when
+-- none is registered.
+CREATE FUNCTION pkg_propriedade_rural_distanc.distancia_propriedade_rural(p_id_propriedade_rural double precision,
+    p_codigo_empresa double precision, p_tipo text) RETURNS numeric
+LANGUAGE sql STABLE AS $$
+  SELECT coalesce((SELECT d.distancia FROM torva_pec.propriedade_rural_distancia d
+                    WHERE d.id_propriedade_rural = p_id_propriedade_rural::numeric
+                      AND d.codigo_empresa = p_codigo_empresa::numeric
+                      AND d.tipo = upper(p_tipo)), 0)
+$$;
