@@ -1,6 +1,6 @@
 # Build helpers shared by every folder.
 #
-#   cg_library(<name> [DEPS <targets>...])      static library from the folder's *.cpp
+#   cg_library(<name> [DEPS <targets>...])      static library from the folder's *.cpp and *.ui
 #   cg_test(<name> [DATABASE] [DEPS <targets>...])  GoogleTest binary from the folder's *.cpp
 #   cg_bench(<name> [DEPS <targets>...])        Google Benchmark binary from the folder's *.cpp
 
@@ -29,25 +29,41 @@ function(cg_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
   if(NOT sources)
     # A folder whose units are still to come: nothing to compile yet, its dependencies pass through.
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE cg_qt ${ARG_DEPS})
     return()
   endif()
-  add_library(${name} STATIC ${sources} ${headers})
+  add_library(${name} STATIC ${sources} ${headers} ${forms})
   target_link_libraries(${name} PUBLIC cg_qt ${ARG_DEPS})
   target_precompile_headers(${name} REUSE_FROM cg_pch)
+  cg_forms(${name} PUBLIC)
+endfunction()
+
+# Windows are declared in Qt Designer forms (*.ui) beside their units; uic makes ui_<Unit>.h. A
+# window's header includes its form's class, so the generated headers are visible to whoever
+# includes the window.
+function(cg_forms target scope)
+  set_target_properties(${target} PROPERTIES AUTOUIC ON)
+  get_target_property(generated ${target} AUTOGEN_BUILD_DIR)
+  if(NOT generated)
+    set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen)
+  endif()
+  target_include_directories(${target} ${scope} ${generated}/include)
 endfunction()
 
 # Tests that need the database get the private test cluster through the CTest fixture; the cluster
 # and its template database are made once per test run.
 function(cg_test name)
   cmake_parse_arguments(ARG "DATABASE" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE cg_qt cg_testsupport ${ARG_DEPS})
   target_precompile_headers(${name} REUSE_FROM cg_pch)
+  cg_forms(${name} PRIVATE)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_property(TEST ${name} PROPERTY ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen"

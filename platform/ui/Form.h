@@ -5,6 +5,8 @@
 // Closing: `Close()` (and Esc, the close button, `setModalResult`) runs `FormClose`, which may
 // keep the window open; a modal window then returns its modal result (`Rejected` unless set).
 // Showing modally goes through the dialog service.
+#include "platform/ui/Binding.h"
+
 #include <QDialog>
 
 class QKeyEvent;
@@ -48,6 +50,14 @@ public:
     void accept() override { setModalResult(Accepted); }
 
 protected:
+    // Builds the window's declared form (`Ui`, the class uic makes from its `.ui` file, which the
+    // window inherits) and binds the data controls it declares to the window's data sources.
+    template <class Ui, class Window> void setupForm(Window* window)
+    {
+        static_cast<Ui*>(window)->setupUi(window);
+        bindDataControls(window);
+    }
+
     // Overridable handlers; descendants call the base first.
     virtual void FormShow() {}
     virtual void FormActivate() {}

@@ -1,6 +1,7 @@
 #include "platform/ui/ToolBar.h"
 
 #include <QFrame>
+#include <QLayout>
 
 namespace cg {
 
@@ -11,7 +12,13 @@ ToolBar::ToolBar(QWidget* parent, QSize buttonSize) : QWidget(parent), size_(but
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
-    setFixedHeight(buttonSize.height() + 4);
+    setButtonSize(buttonSize);
+}
+
+void ToolBar::setButtonSize(QSize size)
+{
+    size_ = size;
+    setFixedHeight(size.height() + 4);
 }
 
 int ToolBar::nextLeft() const
@@ -48,6 +55,35 @@ QWidget* ToolBar::addDivider(const QString& name)
     line->setGeometry(left, 2, 8, size_.height());
     line->show();
     return line;
+}
+
+void ToolBar::adopt(QWidget* strip)
+{
+    QList<QWidget*> items;
+    if (QLayout* l = strip->layout()) {
+        for (int i = 0; i < l->count(); ++i)
+            if (QWidget* w = l->itemAt(i)->widget())
+                items << w;
+    } else {
+        for (QObject* o : strip->children())
+            if (auto* w = qobject_cast<QWidget*>(o))
+                items << w;
+    }
+    for (QWidget* w : items) {
+        // A button the form hides stays hidden and takes no place on the bar.
+        const bool hidden = w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden);
+        const int left = nextLeft();
+        w->setParent(this);
+        if (auto* b = qobject_cast<QToolButton*>(w)) {
+            b->setAutoRaise(true);
+            b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setGeometry(left, 2, size_.width(), size_.height());
+        } else {
+            w->setGeometry(left, 2, 8, size_.height());
+        }
+        w->setVisible(!hidden);
+    }
 }
 
 QSize ToolBar::sizeHint() const { return QSize(qMax(nextLeft(), 200), size_.height() + 4); }
@@ -89,6 +125,27 @@ ToolBarPanel addToolBarPanel(QWidget* window, QSize buttonSize)
     p.Client->setObjectName(QStringLiteral("Client"));
     layout->addWidget(p.Client, 1);
     return p;
+}
+
+void placeFormPart(ToolBarPanel& panel, QWidget* part)
+{
+    auto* strip = part->findChild<QWidget*>(QStringLiteral("ToolBar_Botoes"), Qt::FindDirectChildrenOnly);
+    if (strip) {
+        panel.ToolBar1->adopt(strip);
+        strip->hide();
+    }
+    // A part that only adds buttons leaves the client area (and its layout) to the descendants.
+    const QList<QWidget*> rest = part->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    if (rest.isEmpty() || (rest.size() == 1 && rest.first() == strip)) {
+        part->hide();
+        return;
+    }
+    QLayout* client = panel.Client->layout();
+    if (!client) {
+        client = new QVBoxLayout(panel.Client);
+        client->setContentsMargins(0, 0, 0, 0);
+    }
+    client->addWidget(part);
 }
 
 } // namespace cg

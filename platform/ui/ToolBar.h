@@ -2,6 +2,8 @@
 // The white strip of flat buttons at the top of the library's windows. Buttons are placed from
 // the left in the order they are added, each of the bar's button size; a window may move them
 // afterwards (the bar has no layout of its own).
+#include "platform/ui/Binding.h"
+
 #include <QToolButton>
 #include <QWidget>
 
@@ -9,13 +11,18 @@ namespace cg {
 
 class ToolBar : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QSize buttonSize READ buttonSize WRITE setButtonSize)
 public:
     explicit ToolBar(QWidget* parent = nullptr, QSize buttonSize = QSize(70, 26));
     // A flat button with its caption under the glyph, named after the member that holds it.
     QToolButton* addButton(const QString& name, const QString& caption, const QString& hint = {});
     // A thin divider between button groups.
     QWidget* addDivider(const QString& name = {});
+    // Takes the buttons and dividers a form declares in `strip` (in their order there), styled and
+    // placed as if added one by one; their captions, hints and shortcuts stay as declared.
+    void adopt(QWidget* strip);
     QSize buttonSize() const { return size_; }
+    void setButtonSize(QSize size);
     QSize sizeHint() const override;
 
 private:
@@ -41,6 +48,26 @@ struct ToolBarPanel {
     QWidget* Client = nullptr;
 };
 ToolBarPanel addToolBarPanel(QWidget* window, QSize buttonSize = QSize(70, 26));
+
+// Places a part of a window declared in a form (see setupFormPart): the buttons of its strip named
+// "ToolBar_Botoes" join the bar after the bar's own, and the rest of the part fills the client area.
+void placeFormPart(ToolBarPanel& panel, QWidget* part);
+
+// Builds the declared form `Ui` (the class uic makes from a `.ui` file, which the window inherits)
+// as a part of the window's toolbar frame `panel`, and binds the data controls it declares to the
+// window's data sources.
+template <class Ui, class Window> void setupFormPart(Window* window, ToolBarPanel& panel)
+{
+    auto* part = new QWidget(panel.Client);
+    static_cast<Ui*>(window)->setupUi(part);
+    placeFormPart(panel, part);
+    bindDataControls(window);
+}
+// The same for a window that is its own toolbar frame.
+template <class Ui, class Window> void setupFormPart(Window* window)
+{
+    setupFormPart<Ui>(window, static_cast<ToolBarPanel&>(*window));
+}
 
 } // namespace cg
 
