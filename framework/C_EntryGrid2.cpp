@@ -34,6 +34,7 @@ void TF_EntryGrid2::FormShow()
     B_Exclui->setEnabled(!NO_Delete);
     Novo1->setEnabled(B_Novo->isEnabled());
     Altera1->setEnabled(B_Altera->isEnabled());
+    mostraContagemLinhas();
     Exclui1->setEnabled(B_Exclui->isEnabled());
     if (MainTable)
         MainTable->Open();

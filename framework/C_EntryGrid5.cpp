@@ -50,6 +50,7 @@ void TF_EntryGrid5::FormShow()
 {
     Q_Criterio_Filtro2->Open();
     QCoreApplication::processEvents();
+    mostraContagemLinhas();
     lePermissoes();
     MainTable->Open();
     Ativa_Desativa_Botoes();

@@ -101,11 +101,20 @@ void TEntryGridBase::lePermissoes()
     NO_Delete = p.NO_Delete;
 }
 
+cg::GridView* TEntryGridBase::gradeDaLista() const
+{
+    return Grid ? static_cast<cg::GridView*>(Grid) : cxGridTV ? cxGridTV : static_cast<cg::GridView*>(cxGridBandTV);
+}
+
+void TEntryGridBase::mostraContagemLinhas()
+{
+    if (cg::GridView* grade = gradeDaLista())
+        grade->setShowRowCount(true);
+}
+
 void TEntryGridBase::imprimeListagem(const QString& titulo, bool antiga)
 {
-    cg::GridView* grade = Grid ? static_cast<cg::GridView*>(Grid)
-                        : cxGridTV ? cxGridTV
-                                   : static_cast<cg::GridView*>(cxGridBandTV);
+    cg::GridView* grade = gradeDaLista();
     if (!grade)
         return;
     const TipoGrade tipo = Grid ? TipoGrade::Grade : cxGridTV ? TipoGrade::TabelaView : TipoGrade::TabelaBandas;

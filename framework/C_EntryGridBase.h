@@ -49,6 +49,10 @@ protected:
     // `localiza`: the list has the locate and the hidden search buttons.
     TEntryGridBase(QWidget* parent, bool localiza, const QString& sairHint);
     void lePermissoes();
+    // The list's grid: the first of Grid, cxGridTV, cxGridBandTV that is set.
+    cg::GridView* gradeDaLista() const;
+    // The list's grid shows its row count.
+    void mostraContagemLinhas();
     // The printed listing of the first grid set, titled; `antiga` prints a data grid with the
     // older listing.
     void imprimeListagem(const QString& titulo, bool antiga);
