@@ -129,6 +129,21 @@ bool ValidaDacsLinhaDigitavel(const QString& linhaDigitavel)
         && dacModulo10(linhaDigitavel, 22, 31) == digito(linhaDigitavel, 32);
 }
 
+QString LinhaDigitavelParaCodBarra(const QString& linhaDigitavel)
+{
+    if (linhaDigitavel.size() != 47)
+        return {};
+    const QStringView l(linhaDigitavel);
+    QString codigo;
+    codigo.reserve(44);
+    codigo += l.mid(0, 4);   // bank and currency
+    codigo += l.mid(32, 15); // general check digit, due-date factor and value
+    codigo += l.mid(4, 5);   // the free field, without the three field check digits
+    codigo += l.mid(10, 10);
+    codigo += l.mid(21, 10);
+    return codigo;
+}
+
 QString DigitoAgenciaConta(const QString& numero)
 {
     const QString n = ZerosEsquerda(numero, 7);

@@ -24,6 +24,9 @@ bool ValidaDigitoCodBarra(const QString& codigoBarras);
 // The module-10 check digits of the first three fields of a 47-digit typed line. Any other
 // length or a character that is not a digit answers false.
 bool ValidaDacsLinhaDigitavel(const QString& linhaDigitavel);
+// The 44-character bar code of a 47-character typed line: characters 1-3, 4, 33, 34-47, 5-9,
+// 11-20 and 22-31 of the line, in that order. Empty for a text of any other length.
+QString LinhaDigitavelParaCodBarra(const QString& linhaDigitavel);
 // Check digit ("0" to "9") of an agency or account number of at most 7 digits; throws cg::Error
 // for a longer number or one with other characters.
 QString DigitoAgenciaConta(const QString& numero);

@@ -1,5 +1,6 @@
 // Every bar code the slip component builds must pass the checks the payment side applies to a
-// bar code or typed line read from a slip: the general check digit and the three field digits.
+// bar code or typed line read from a slip: the general check digit and the three field digits,
+// and its typed line must convert back to it.
 #include "bank_slips/bsBancoRegra.h"
 #include "bank_slips/bsCodBar.h"
 #include "framework/U_RotinasTexto.h"
@@ -30,7 +31,9 @@ TEST(CodigoBarraDoBoleto, PassaNasVerificacoesDoPagamento)
             }
             SCOPED_TRACE(barras->Codigo.toStdString());
             EXPECT_TRUE(ValidaDigitoCodBarra(barras->Codigo));
-            EXPECT_TRUE(ValidaDacsLinhaDigitavel(SomenteDigitos(barras->LinhaDigitavel())));
+            const QString linha = SomenteDigitos(barras->LinhaDigitavel());
+            EXPECT_TRUE(ValidaDacsLinhaDigitavel(linha));
+            EXPECT_EQ(LinhaDigitavelParaCodBarra(linha), barras->Codigo);
         }
     }
     EXPECT_EQ(bancos, 32);

@@ -103,6 +103,13 @@ TEST(RotinasTexto, DacsDaLinhaDigitavel)
         EXPECT_FALSE(ValidaDacsLinhaDigitavel(l)) << l.toStdString();
 }
 
+TEST(RotinasTexto, LinhaDigitavelParaCodBarra)
+{
+    EXPECT_EQ(LinhaDigitavelParaCodBarra(linhaDigitavel), codigoBarras);
+    for (const QString& l : {linhaDigitavel.left(46), linhaDigitavel + u'1', QString()})
+        EXPECT_TRUE(LinhaDigitavelParaCodBarra(l).isEmpty()) << l.size();
+}
+
 TEST(RotinasTexto, DigitoAgenciaConta)
 {
     const std::pair<QString, QString> casos[] = {
