@@ -15,3 +15,19 @@ CREATE SEQUENCE torva_pcp.sq_linha_producao;
 
 GRANT SELECT ON torva_pcp.linha_producao TO torva_user;
 GRANT USAGE, SELECT ON torva_pcp.sq_linha_producao TO torva_user;
+
+-- Scale and bar-code reader settings of each company's workstations. The reader columns name the
+-- serial port and its line settings ("COM2", 9600, 8, 1, "Nenhum", "Hardware").
+CREATE TABLE torva_pcp.parametro_balanca (
+  codigo_empresa             numeric NOT NULL,
+  estacao                    varchar(50) NOT NULL,
+  porta_leitor               varchar(100),
+  bits_segundos_leitor       numeric,
+  bits_dados_leitor          numeric,
+  bits_parada_leitor         numeric,
+  paridade_leitor            varchar(20),
+  controle_fluxo_leitor      varchar(20),
+  PRIMARY KEY (codigo_empresa, estacao)
+);
+
+GRANT SELECT ON torva_pcp.parametro_balanca TO torva_user;

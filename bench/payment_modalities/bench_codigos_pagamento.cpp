@@ -1,0 +1,94 @@
+// Check, conversion and split of 100,000 slip codes (half of them typed lines) and 100,000
+// collection codes, as a clerk's scans reach the modality window; prints the codes per second.
+#include "bank_slips/bsCodBar.h"
+#include "framework/U_RotinasTexto.h"
+#include "payment_modalities/U_CodBarArrecadacao.h"
+#include "payment_modalities/U_CodBarBoleto.h"
+#include "platform/core/Clock.h"
+#include "tests/bank_slips/core/ApoioTestes.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kCodigos = 100000;
+
+const char* const kBancos[] = {"001", "033", "041", "104", "237", "341", "399", "422", "748", "756"};
+
+// Slip codes built by the slip component, every other one as its typed line.
+std::vector<std::pair<QString, TipoEntradaBoleto>> boletos()
+{
+    cg::ScopedClock relogio(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
+    std::vector<std::pair<QString, TipoEntradaBoleto>> v;
+    v.reserve(kCodigos);
+    for (int i = 0; i < kCodigos; ++i) {
+        TbsTitulo t;
+        preencherTituloPadrao(t, kBancos[i % std::size(kBancos)]);
+        t.NossoNumero = QString::number(i + 1);
+        t.ValorDocumento = Currency::FromCents(100 + i);
+        const auto codigo = t.CodigoBarra();
+        if (i % 2)
+            v.emplace_back(SomenteDigitos(codigo->LinhaDigitavel()), TipoEntradaBoleto::LinhaDigitavel);
+        else
+            v.emplace_back(codigo->Codigo, TipoEntradaBoleto::CodigoBarra);
+    }
+    return v;
+}
+
+// Collection codes of both modules, with their check digit in position 4.
+std::vector<QString> arrecadacoes()
+{
+    std::vector<QString> v;
+    v.reserve(kCodigos);
+    for (int i = 0; i < kCodigos; ++i) {
+        const QString identificador = i % 2 ? QStringLiteral("6") : QStringLiteral("8");
+        const QString resto = QStringLiteral("%1").arg(1000 + i, 11, 10, QLatin1Char('0'))
+                            + QStringLiteral("0099") + QStringLiteral("20250505")
+                            + QStringLiteral("%1").arg(i, 17, 10, QLatin1Char('0'));
+        const QString sem = QStringLiteral("82") + identificador + resto;
+        const int digito = CalculaDigitoModulo(sem, identificador == u"6" ? 10 : 11);
+        v.push_back(sem.left(3) + QString::number(digito) + sem.mid(3));
+    }
+    return v;
+}
+
+const QList<LinhaLayout> kBarra = {
+    {1, "CODIGO_BANCO", 1, 3, ""}, {2, "MOEDA", 4, 1, ""}, {3, "DIGITO_CODIGO_BARRA", 5, 1, ""},
+    {4, "FATOR_VENCIMENTO", 6, 4, ""}, {5, "VALOR_DOCUMENTO", 10, 10, ""}, {6, "CAMPO_LIVRE", 20, 25, ""},
+};
+const QList<LinhaLayout> kLinha = {
+    {1, "CODIGO_BANCO", 1, 3, ""}, {2, "MOEDA", 4, 1, ""}, {3, "CAMPO_LIVRE", 5, 5, ""},
+    {4, "CAMPO_LIVRE", 11, 10, ""}, {5, "CAMPO_LIVRE", 22, 10, ""}, {6, "DIGITO_CODIGO_BARRA", 33, 1, ""},
+    {7, "FATOR_VENCIMENTO", 34, 4, ""}, {8, "VALOR_DOCUMENTO", 38, 10, ""},
+};
+
+bool numerica(const QString& coluna) { return coluna == u"VALOR_DOCUMENTO"; }
+
+void BM_CodigosDePagamento(benchmark::State& state)
+{
+    const auto slips = boletos();
+    const auto contas = arrecadacoes();
+    qint64 total = 0;
+    for (auto _ : state) {
+        for (const auto& [texto, tipo] : slips) {
+            const EntradaBoleto e = VerificaEntradaBoleto(texto, tipo);
+            if (e.recusa)
+                state.SkipWithError("slip code refused");
+            const Desmembramento d =
+                DesmembraPorLayout(tipo == TipoEntradaBoleto::CodigoBarra ? kBarra : kLinha, texto, numerica);
+            benchmark::DoNotOptimize(d.valores.size());
+        }
+        for (const QString& codigo : contas) {
+            const Arrecadacao a = DesmembraCodBarraArrecadacao(codigo, QDate(2025, 1, 1));
+            if (a.recusa)
+                state.SkipWithError("collection code refused");
+            benchmark::DoNotOptimize(a.codigo.Valor);
+        }
+        total += qint64(slips.size() + contas.size());
+    }
+    state.counters["codigos_por_segundo"] = benchmark::Counter(double(total), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_CodigosDePagamento)->Iterations(1)->Unit(benchmark::kMillisecond);

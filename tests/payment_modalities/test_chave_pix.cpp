@@ -1,0 +1,96 @@
+// PIX keys: the keystroke rule, the length by type, the check on leaving and Banrisul's lock.
+#include "payment_modalities/U_ChavePix.h"
+
+#include "tests/platform/db/Print.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Types the keys one by one at the end of the text.
+QString digita(const QString& tipo, const QString& teclas, QString texto = {})
+{
+    int cursor = int(texto.size());
+    for (QChar t : teclas) {
+        const TextoChave r = TeclaChavePix(texto, cursor, t, tipo);
+        texto = r.texto;
+        cursor = r.cursor;
+    }
+    return texto;
+}
+
+TEST(ChavePix, Digitacao)
+{
+    struct Caso {
+        QString tipo, teclas, esperado;
+    };
+    const Caso casos[] = {
+        {kChaveTelefone, "11", "+5511"},
+        {kChaveTelefone, "1a1-9(8)", "+55119"},
+        {kChaveTelefone, "119876543210000", "+5511987654321"}, // 14 characters at most
+        {kChaveCpfCnpj, "123.456.789-01", "12345678901"},
+        {kChaveCpfCnpj, "123456789012345", "12345678901234"},
+        {kChaveEmail, "a@b.com", "a@b.com"},
+        {kChaveAleatoria, QString(45, u'x'), QString(40, u'x')},
+        {QString(), "1a", "1a"},
+        {kChaveTelefone, "12\b\b3", "+553"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(digita(c.tipo, c.teclas), c.esperado) << c.tipo.toStdString() << " " << c.teclas.toStdString();
+
+    // The completion puts the caret at the end, whatever its place.
+    EXPECT_EQ(TeclaChavePix("1", 0, u'2', kChaveTelefone), (TextoChave{"+5512", 5}));
+    EXPECT_EQ(TeclaChavePix("+5512", 3, u'9', kChaveTelefone), (TextoChave{"+55912", 4}));
+
+    const std::pair<QString, int> tamanhos[] = {{kChaveTelefone, 14}, {kChaveEmail, 77}, {kChaveCpfCnpj, 14},
+                                                {kChaveAleatoria, 40}, {kChaveDadosBancarios, 40}, {"", 40}};
+    for (const auto& [tipo, tamanho] : tamanhos)
+        EXPECT_EQ(TamanhoMaximoChavePix(tipo), tamanho) << tipo.toStdString();
+}
+
+TEST(ChavePix, SaidaDaChave)
+{
+    const Recusa email = Recusa::erro("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.");
+    const Recusa cpf = Recusa::erro("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.");
+    const Recusa telefone = Recusa::erro("O padrão do Tipo Chave Telefone está incorreto\r\nFavor verificar.");
+    struct Caso {
+        QString tipo, texto;
+        std::optional<Recusa> recusa;
+        QString resultado;
+    };
+    const Caso casos[] = {
+        {kChaveCpfCnpj, " 12345678901 ", std::nullopt, " 12345678901 "},
+        {kChaveCpfCnpj, "12345678000199", std::nullopt, "12345678000199"},
+        {kChaveCpfCnpj, "123456789012", cpf, ""},
+        {kChaveEmail, "a@b.com", std::nullopt, "A@B.COM"},
+        {kChaveEmail, "ab.com", email, ""},
+        {kChaveTelefone, "+5511987654321", std::nullopt, "+5511987654321"},
+        {kChaveTelefone, "+551187654321", std::nullopt, "+551187654321"},
+        {kChaveTelefone, "+551199", telefone, ""},
+        {kChaveTelefone, "11987654321", telefone, ""},
+        {kChaveTelefone, "+55119876543a1", telefone, ""},
+        {kChaveAleatoria, "abc-def-ção", std::nullopt, "ABC-DEF-çãO"},
+        {kChaveTelefone, "", std::nullopt, ""},
+        {kChaveEmail, "   ", std::nullopt, "   "},
+        {kChaveCpfCnpj, "", std::nullopt, ""},
+    };
+    for (const Caso& c : casos) {
+        const ChavePix r = VerificaChavePix(c.texto, c.tipo);
+        EXPECT_EQ(r.recusa, c.recusa) << c.tipo.toStdString() << " '" << c.texto.toStdString() << "'";
+        if (!c.recusa) {
+            EXPECT_EQ(r.texto, c.resultado);
+        }
+    }
+}
+
+TEST(ChavePix, BanrisulTravaContaDoFornecedor)
+{
+    for (int tipo = 0; tipo <= 3; ++tipo) {
+        EXPECT_TRUE(BanrisulBloqueiaContaFornecedor(true, tipo)) << tipo;
+        EXPECT_FALSE(BanrisulBloqueiaContaFornecedor(false, tipo)) << tipo;
+    }
+    EXPECT_FALSE(BanrisulBloqueiaContaFornecedor(true, 4)); // bank data
+    EXPECT_FALSE(BanrisulBloqueiaContaFornecedor(true, -1)); // nothing chosen
+}
+
+} // namespace
