@@ -4,9 +4,9 @@
 #include "platform/serial/SerialSettingsDialog.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/platform/serial/PseudoTerminal.h"
+#include "tests/support/Shots.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -109,8 +109,7 @@ TEST(SerialReader, DialogoDeAjustes)
     const cg::SerialSettings antes = leitor.settings();
 
     script->expectWindow(QStringLiteral("SerialSettingsDialog"), [](QDialog& d) {
-        QDir().mkpath(qEnvironmentVariable("CG_BINARY_DIR") + QStringLiteral("/shots"));
-        d.grab().save(qEnvironmentVariable("CG_BINARY_DIR") + QStringLiteral("/shots/SerialSettingsDialog.png"));
+        cgtest::saveShot(d, QStringLiteral("SerialSettingsDialog"));
         d.findChild<QComboBox*>(QStringLiteral("cbPorta"))->setCurrentText(QStringLiteral("COM4"));
         d.findChild<QComboBox*>(QStringLiteral("cbBitsSegundo"))->setCurrentText(QStringLiteral("19200"));
         d.findChild<QComboBox*>(QStringLiteral("cbBitsDados"))->setCurrentText(QStringLiteral("7"));
