@@ -10,9 +10,13 @@ SET ROLE :"owner";
 -- pid has another start time, so rows left by an ended session never show in a new one, and no
 -- session can take another's key (it is not a setting the session could change). Read with the
 -- owner's right to see every session's start, so the key stays the same after SET ROLE.
+CREATE FUNCTION torva.chave_sessao(p_pid integer, p_inicio timestamptz) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
+  SELECT format('%s@%s', p_pid, extract(epoch FROM p_inicio))
+$$;
 CREATE FUNCTION torva.sessao_atual() RETURNS text
 LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog AS $$
-  SELECT format('%s@%s', a.pid, extract(epoch FROM a.backend_start))
+  SELECT torva.chave_sessao(a.pid, a.backend_start)
     FROM pg_stat_get_activity(pg_backend_pid()) a
 $$;
 
@@ -71,15 +75,26 @@ CREATE TABLE torva.config_torva (
   utiliza_rastreabilidade      numeric(1)
 );
 
--- Audit log: one row per logged action.
+-- Audit log: one row per logged action. The server writes who and when: whatever a client puts
+-- into USUARIO and DATA, the row gets the session's login user and the server's clock, so no user
+-- can write a row in another's name or at another time. Any login name fits the column.
 CREATE TABLE torva.log_torva (
-  usuario    varchar(30),
+  usuario    text,
   data       timestamp(0),
   form       varchar(100),
   action     varchar(30),
   observacao varchar(4000)
 );
 CREATE INDEX log_torva_data ON torva.log_torva (data);
+CREATE FUNCTION torva.log_torva_autor() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+  NEW.usuario := session_user;
+  NEW.data := localtimestamp(0);
+  RETURN NEW;
+END $$;
+CREATE TRIGGER log_torva_autor BEFORE INSERT ON torva.log_torva
+  FOR EACH ROW EXECUTE FUNCTION torva.log_torva_autor();
 
 -- The users' restrictions on the windows' records (1 = forbidden); a user without a row has none.
 -- Kept by the administrator; the users only read their own through PKG_TORVA.

@@ -36,3 +36,33 @@ CREATE VIEW torva_fis.inconsistencia_contabilizacao WITH (security_barrier) AS
    WHERE sessao = torva.sessao_atual() AND NOT pendente
   WITH CASCADED CHECK OPTION;
 GRANT SELECT, INSERT, UPDATE, DELETE ON torva_fis.inconsistencia_contabilizacao TO torva_user;
+
+-- Rows of the per-session scratch tables whose session has ended: a session that ends without
+-- cleaning up (the host killed, the connection lost) leaves them behind, and no later session can
+-- see or take them. Deletes them and answers how many went. A row stays while a backend with its
+-- process id is alive, unless that backend's start time shows it is a later session.
+CREATE FUNCTION torva.limpa_sessoes_encerradas() RETURNS integer
+LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  WITH vivas AS (
+    SELECT a.pid::text AS pid, a.backend_start AS inicio, torva.chave_sessao(a.pid, a.backend_start) AS sessao
+      FROM pg_stat_get_activity(NULL) a
+  ), encerrada AS (
+    SELECT DISTINCT t.sessao
+      FROM (SELECT sessao FROM torva_sessao.torva_session
+            UNION SELECT sessao FROM torva_sessao.clausula_in
+            UNION SELECT sessao FROM torva_sessao.inconsistencia_contabilizacao) t
+     WHERE NOT EXISTS (SELECT 1 FROM vivas v
+                        WHERE v.pid = split_part(t.sessao, '@', 1)
+                          AND (v.inicio IS NULL OR v.sessao = t.sessao))
+  ), s AS (
+    DELETE FROM torva_sessao.torva_session x USING encerrada e WHERE x.sessao = e.sessao RETURNING 1
+  ), c AS (
+    DELETE FROM torva_sessao.clausula_in x USING encerrada e WHERE x.sessao = e.sessao RETURNING 1
+  ), i AS (
+    DELETE FROM torva_sessao.inconsistencia_contabilizacao x USING encerrada e WHERE x.sessao = e.sessao
+    RETURNING 1
+  )
+  SELECT ((SELECT count(*) FROM s) + (SELECT count(*) FROM c) + (SELECT count(*) FROM i))::integer
+$$;
+REVOKE ALL ON FUNCTION torva.limpa_sessoes_encerradas() FROM PUBLIC;
+GRANT EXECUTE ON FUNCTION torva.limpa_sessoes_encerradas() TO torva_user;

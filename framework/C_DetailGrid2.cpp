@@ -7,6 +7,8 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* parent)
                       QStringLiteral("Fechar a tela"), QKeySequence(Qt::ALT | Qt::Key_Return))
 {
     setSizeGripEnabled(true);
+    // Captions follow the language; its questions stay Portuguese.
+    siLang_F_DetailGrid2 = traducaoBotoes(QStringLiteral("siLang_F_DetailGrid2"));
 }
 
 void TF_DetailGrid2::Novo()

@@ -8,6 +8,8 @@ class TF_DetailGrid2 : public TDetailGridBase {
 public:
     explicit TF_DetailGrid2(QWidget* parent = nullptr);
 
+    cg::Translations* siLang_F_DetailGrid2;
+
     void NovoRegistro(cg::Query& MTable);
     void AlteraRegistro(cg::Query& MTable);
     void ConsultaRegistro(cg::Query& MTable);

@@ -9,16 +9,9 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
     : TDetailGridBase(parent, QStringLiteral("Gravar e inserir um registro"), QStringLiteral("Gravar e fechar a tela"),
                       QStringLiteral("Fechar a janela"), QKeySequence(Qt::Key_Return))
 {
-    siLang_F_DetailGrid5 = new cg::Translations(this);
-    siLang_F_DetailGrid5->setObjectName(QStringLiteral("siLang_F_DetailGrid5"));
+    siLang_F_DetailGrid5 = traducaoBotoes(QStringLiteral("siLang_F_DetailGrid5"));
     siLang_F_DetailGrid5
-        ->caption(B_Novo, {QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")})
-        .caption(Novo1, {QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")})
-        .caption(B_Sair, {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")})
-        .caption(Sair1, {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")})
-        .caption(Exclui1, {QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete")})
-        .caption(Adiciona1, {QStringLiteral("&Adiciona"), QStringLiteral("&Añade"), QStringLiteral("&Adds")})
-        .message(QStringLiteral("IDS_0"), {QStringLiteral("Deseja excluir registro?"),
+        ->message(QStringLiteral("IDS_0"), {QStringLiteral("Deseja excluir registro?"),
                                            QStringLiteral("Desea borrar el registro?"),
                                            QStringLiteral("Do you delete record?")})
         .message(QStringLiteral("IDS_1"), {QStringLiteral("Dados alterados. Deseja gravar o registro?"),

@@ -93,6 +93,19 @@ TDetailGridBase::TDetailGridBase(QWidget* parent, const QString& novoHint, const
 
 void TDetailGridBase::B_SairClick() { Close(); }
 void TDetailGridBase::Novo1Click() { B_Novo->click(); }
+cg::Translations* TDetailGridBase::traducaoBotoes(const QString& nome)
+{
+    auto* t = new cg::Translations(this);
+    t->setObjectName(nome);
+    t->caption(B_Novo, {QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")})
+        .caption(Novo1, {QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")})
+        .caption(B_Sair, {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")})
+        .caption(Sair1, {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")})
+        .caption(Exclui1, {QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete")})
+        .caption(Adiciona1, {QStringLiteral("&Adiciona"), QStringLiteral("&Añade"), QStringLiteral("&Adds")});
+    return t;
+}
+
 void TDetailGridBase::Grava1Click() { B_Grava->click(); }
 void TDetailGridBase::Sair1Click() { B_Sair->click(); }
 
@@ -211,7 +224,10 @@ void TDetailGridBase::transacaoGrava()
     if ((state == cg::dsInsert || state == cg::dsEdit || MainTable->UpdatesPending())
         && (novo ? NO_Insert : NO_Update))
         RecusaSemPermissao(this);
+    // A save inside a transaction its caller opened joins it and leaves the commit to that caller;
+    // a failure still rolls back and is raised, so the caller's own error path runs.
     cg::Database& db = MainTable->database();
+    const bool propria = !db.InTransaction();
     db.StartTransaction();
     try {
         if (MainTable->State() == cg::dsEdit || MainTable->State() == cg::dsInsert) {
@@ -220,7 +236,7 @@ void TDetailGridBase::transacaoGrava()
         }
         MainTable->ApplyUpdates();
         OnCommit(false);
-        if (db.InTransaction())
+        if (propria && db.InTransaction())
             db.Commit();
     } catch (...) {
         if (db.InTransaction())
@@ -241,12 +257,13 @@ void TDetailGridBase::transacaoExclui()
     if (LePermissoes().NO_Delete)
         RecusaSemPermissao(this);
     cg::Database& db = MainTable->database();
+    const bool propria = !db.InTransaction();  // as in the save: the caller's transaction is the caller's to commit
     db.StartTransaction();
     try {
         MainTable->Delete();
         MainTable->ApplyUpdates();
         OnCommit(true);
-        if (db.InTransaction())
+        if (propria && db.InTransaction())
             db.Commit();
         MainTable->CommitUpdates();
     } catch (...) {

@@ -8,6 +8,7 @@
 
 #include <QMenu>
 #include <QToolButton>
+#include "platform/ui/Translator.h"
 #include <functional>
 #include <vector>
 
@@ -81,6 +82,9 @@ protected:
                     const QKeySequence& modificaShortcut);
 
     void lePermissoes();
+    // A translation table of the window with the toolbar's and menus' captions in the three
+    // languages (those given in Portuguese only stay Portuguese).
+    cg::Translations* traducaoBotoes(const QString& nome);
     // Puts back the states saved by an earlier read-only view.
     void restauraEstados();
     // Puts back the parked show handler only.

@@ -13,6 +13,8 @@ TF_EntryGrid2::TF_EntryGrid2(QWidget* parent) : TEntryGridBase(parent, false, QS
     setEnterRule(cg::EnterRule::Always);
     B_Print->setEnabled(false);
     Permissoes1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Permissoes1"), QStringLiteral("Permissões"));
+    // Captions follow the language; the texts of its messages and its listing stay Portuguese.
+    siLang_F_EntryGrid2 = traducaoBotoes(QStringLiteral("siLang_F_EntryGrid2"));
 }
 
 TF_EntryGrid2::~TF_EntryGrid2()
@@ -82,7 +84,7 @@ void TF_EntryGrid2::AplicaFiltro(const QString& Condicao) { Filtra(Condicao, tru
 
 void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica)
 {
-    if (!MainTable || !MainTable->Active() || !MainTable->UpdateObject())
+    if (!MainTable || !MainTable->Active())
         return;
     cg::Query q;
     q.setDatabaseName(QStringLiteral("Data_Base"));
@@ -102,20 +104,12 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica)
     q.Open();
     if (q.IsEmpty())
         return;
-    cg::SqlLines& modify = MainTable->UpdateObject()->ModifySQL();
-    const QStringList saved = modify.Lines();
-    struct Restore {
-        cg::SqlLines& modify;
-        const QStringList& saved;
-        ~Restore() { modify.setLines(saved); }
-    } restore{modify, saved};
-    modify.setText(QStringLiteral("UPDATE DUAL SET DUMMY = DUMMY"));
-    MainTable->Edit();
+    // The row is refreshed in memory only: applying the cached updates here would mark the pending
+    // changes of other rows as written without writing them.
+    QVariantList valores;
     for (int i = 0; i < q.FieldCount() && i < MainTable->FieldCount(); ++i)
-        MainTable->Fields(i).setValue(q.Fields(i).Value());
-    MainTable->Post();
-    MainTable->ApplyUpdates();
-    MainTable->CommitUpdates();
+        valores << q.Fields(i).Value();
+    MainTable->RefreshCurrentRow(valores);
 }
 
 QString TF_EntryGrid2::OrdenaSQL(const QString& sql, const QString& fieldName)

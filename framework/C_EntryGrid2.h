@@ -18,6 +18,7 @@ public:
     cg::Query* MainTable = nullptr;
     QString Log_Torva;
     QAction* Permissoes1;
+    cg::Translations* siLang_F_EntryGrid2;
 
     void SetMaintableFiltro(cg::Query* query) { MainTableFiltro = query; }
     QString GetCriterioFiltro() const { return ULTIMO_CRITERIO_Filtro; }

@@ -25,16 +25,9 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TEntryGridBase(parent, true, QSt
     Q_Criterio_Filtro2->setObjectName(QStringLiteral("Q_Criterio_Filtro2"));
     PreparaCriterios(*Q_Criterio_Filtro2, Upd_Criterio);
 
-    siLang_F_EntryGrid5 = new cg::Translations(this);
-    siLang_F_EntryGrid5->setObjectName(QStringLiteral("siLang_F_EntryGrid5"));
-    siLang_F_EntryGrid5
-        ->caption(B_Novo, {QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")})
-        .caption(B_Altera, {QStringLiteral("&Altera"), QStringLiteral("&Edita"), QStringLiteral("&Edit")})
-        .caption(B_Exclui, {QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete")})
-        .caption(B_Localiza, {QStringLiteral("&Localiza"), QStringLiteral("En&contra"), QStringLiteral("&Find")})
-        .caption(B_Print, {QStringLiteral("&Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Print")})
-        .caption(B_Sair, {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")})
-        .message(QStringLiteral("IDS_0"), {QStringLiteral("Listagem "), QStringLiteral("Listado"), QStringLiteral("Report")});
+    siLang_F_EntryGrid5 = traducaoBotoes(QStringLiteral("siLang_F_EntryGrid5"));
+    siLang_F_EntryGrid5->message(QStringLiteral("IDS_0"),
+                                 {QStringLiteral("Listagem "), QStringLiteral("Listado"), QStringLiteral("Report")});
 }
 
 TF_EntryGrid5::~TF_EntryGrid5()
@@ -86,7 +79,7 @@ void TF_EntryGrid5::B_LocalizaClick()
 
 // The criteria dialog starts from the criteria kept since the window was shown; confirmed ones are
 // kept for the next time, cancelled ones leave the kept criteria as they were.
-void TF_EntryGrid5::B_FiltroClick() { FiltraLista(this, *MainTable, *Q_Criterio_Filtro2); }
+void TF_EntryGrid5::B_FiltroClick() { FiltraLista(this, *MainTable, *Q_Criterio_Filtro2, &F_FiltroGlobal2); }
 
 void TF_EntryGrid5::B_PrintClick()
 {

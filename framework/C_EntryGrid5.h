@@ -9,6 +9,8 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Translator.h"
 
+class TF_FiltroGlobal2;
+
 class TF_EntryGrid5 : public TEntryGridBase {
     Q_OBJECT
 public:
@@ -21,6 +23,8 @@ public:
     cg::Query* Q_Criterio_Filtro2;
     cg::UpdateSQL Upd_Criterio;
     cg::Translations* siLang_F_EntryGrid5;
+    // The criteria dialog while the filter button runs; null otherwise.
+    TF_FiltroGlobal2* F_FiltroGlobal2 = nullptr;
 
     void Ativa_Desativa_Botoes();
     // Orders a data grid's query by the field (ascending).

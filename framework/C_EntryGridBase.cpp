@@ -93,6 +93,20 @@ void TEntryGridBase::Filtro1Click() { B_Filtro->click(); }
 void TEntryGridBase::Imprime1Click() { B_Print->click(); }
 void TEntryGridBase::Sair1Click() { B_Sair->click(); }
 
+cg::Translations* TEntryGridBase::traducaoBotoes(const QString& nome)
+{
+    auto* t = new cg::Translations(this);
+    t->setObjectName(nome);
+    t->caption(B_Novo, {QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")})
+        .caption(B_Altera, {QStringLiteral("&Altera"), QStringLiteral("&Edita"), QStringLiteral("&Edit")})
+        .caption(B_Exclui, {QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete")})
+        .caption(B_Print, {QStringLiteral("&Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Print")})
+        .caption(B_Sair, {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
+    if (B_Localiza)
+        t->caption(B_Localiza, {QStringLiteral("&Localiza"), QStringLiteral("En&contra"), QStringLiteral("&Find")});
+    return t;
+}
+
 void TEntryGridBase::lePermissoes()
 {
     const Permissoes p = LePermissoes();

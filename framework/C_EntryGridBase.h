@@ -5,6 +5,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ToolBar.h"
+#include "platform/ui/Translator.h"
 
 #include <QMenu>
 #include <QToolButton>
@@ -53,6 +54,8 @@ protected:
     cg::GridView* gradeDaLista() const;
     // The list's grid shows its row count.
     void mostraContagemLinhas();
+    // A translation table of the window with the toolbar's captions in the three languages.
+    cg::Translations* traducaoBotoes(const QString& nome);
     // The printed listing of the first grid set, titled; `antiga` prints a data grid with the
     // older listing.
     void imprimeListagem(const QString& titulo, bool antiga);

@@ -385,9 +385,19 @@ void TF_FiltroGlobal2::Filtro(cg::Query& MTable)
     OK = true;
 }
 
-void FiltraLista(QWidget* dono, cg::Query& MainTable, cg::Query& criterios)
+void FiltraLista(QWidget* dono, cg::Query& MainTable, cg::Query& criterios, TF_FiltroGlobal2** aberto)
 {
     TF_FiltroGlobal2 dialogo(dono);
+    struct Referencia {
+        TF_FiltroGlobal2** r;
+        ~Referencia()
+        {
+            if (r)
+                *r = nullptr;
+        }
+    } referencia{aberto};
+    if (aberto)
+        *aberto = &dialogo;
     copiaCriterios(criterios, *dialogo.Q_Criterio);
     dialogo.Filtro(MainTable);
     if (dialogo.OK)

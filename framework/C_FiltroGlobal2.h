@@ -92,8 +92,9 @@ private:
 };
 
 // The filter button of a list window: the dialog with the criteria kept in `criterios`, the
-// list's query rewritten and reopened on OK, the criteria kept again for the next time.
-void FiltraLista(QWidget* dono, cg::Query& MainTable, cg::Query& criterios);
+// list's query rewritten and reopened on OK, the criteria kept again for the next time. While the
+// dialog runs, `*aberto` (when given) points to it.
+void FiltraLista(QWidget* dono, cg::Query& MainTable, cg::Query& criterios, TF_FiltroGlobal2** aberto = nullptr);
 
 // Sets up an in-memory query of criteria rows (CONECTOR, CAMPO, OPERADOR, VALOR1, VALOR2) whose
 // update statements are comments: rows can be added and changed and nothing is ever written.

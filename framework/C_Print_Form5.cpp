@@ -43,6 +43,12 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : cg::Form(parent)
     B_Sair = botao(this, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
     B_Exportar->setVisible(false);
     B_Envia->setVisible(false);
+    // Registered with the translator; the toolbar's texts are given in Portuguese only, so every
+    // language shows them (a descendant adds its own entries). The caption is the descendant's.
+    siLang_F_Print_Form5 = new cg::Translations(this);
+    siLang_F_Print_Form5->setObjectName(QStringLiteral("siLang_F_Print_Form5"));
+    for (QToolButton* b : {B_Visualiza, B_Imprime, B_Exportar, B_Envia, B_Sair})
+        siLang_F_Print_Form5->caption(b, {b->text(), {}, {}}).hint(b, {b->toolTip(), {}, {}});
     ToolBar1 = new QHBoxLayout;
     for (QToolButton* b : {B_Visualiza, B_Imprime, B_Exportar, B_Envia, B_Sair})
         ToolBar1->addWidget(b);

@@ -7,6 +7,7 @@
 // run them through ExecutaVisualiza and ExecutaImprime, which refuse a second click while the
 // first one is still running.
 #include "platform/ui/Form.h"
+#include "platform/ui/Translator.h"
 
 #include <QString>
 
@@ -29,6 +30,7 @@ public:
     QToolButton* B_Envia = nullptr;
     QToolButton* B_Sair = nullptr;
     QHBoxLayout* ToolBar1 = nullptr;
+    cg::Translations* siLang_F_Print_Form5 = nullptr;
 
     void ExecutaVisualiza();
     void ExecutaImprime();

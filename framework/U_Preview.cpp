@@ -1,6 +1,7 @@
 #include "framework/U_Preview.h"
 
 #include "framework/NumEdit.h"
+#include "platform/report/Printers.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QToolButton>
@@ -160,12 +160,10 @@ void TF_Preview::AdrockComboBox1Change(int index)
 
 void TF_Preview::B_ImprimeClick()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    dialog.setMinMax(1, std::max(1, ppViewer1->pageCount()));
-    if (cg::execModal(dialog) != QDialog::Accepted)
+    const std::unique_ptr<QPrinter> printer = cg::report::printers().printer({});
+    if (!cg::report::printers().choose(*printer, ppViewer1->pageCount(), this))
         return;
-    cg::report::printDocument(ppViewer1->document(), printer);
+    cg::report::printDocument(ppViewer1->document(), *printer);
 }
 
 bool TF_Preview::NumEdit1KeyDown(int key, Qt::KeyboardModifiers modifiers)

@@ -1,6 +1,7 @@
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 
 #include "framework/U_Rotinas.h"
+#include "platform/report/Printers.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "platform/report/RowSource.h"
@@ -129,6 +130,6 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
 {
     // Straight to the printer, without preview.
     const cg::report::Document doc = Relatorio();
-    QPrinter printer;
-    cg::report::printDocument(doc, printer);
+    const std::unique_ptr<QPrinter> printer = cg::report::printers().printer({});
+    cg::report::printDocument(doc, *printer);
 }

@@ -143,17 +143,14 @@ void GravaLogAuditoria(const QString& log, const QString& action, const QString&
         return;
     // The row joins the caller's transaction (the layer runs it under a savepoint, so a failure
     // leaves that transaction usable); with none open it stands alone. Committing here would
-    // commit whatever the caller had half written.
+    // commit whatever the caller had half written. The server stamps the user and the time; a
+    // row that cannot be written fails the action it records, which must not go unaudited.
     auto q = consulta({QStringLiteral("insert into TORVA.LOG_TORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)"),
                        QStringLiteral("  values (USER, sysdate, :form, :action, :log )")});
-    try {
-        q->ParamByName(QStringLiteral("form")).setAsString(formName);
-        q->ParamByName(QStringLiteral("action")).setAsString(action);
-        q->ParamByName(QStringLiteral("log")).setAsString(log);
-        q->ExecSQL();
-    } catch (const std::exception&) {
-        // An audit row that cannot be written never stops the action it records.
-    }
+    q->ParamByName(QStringLiteral("form")).setAsString(formName);
+    q->ParamByName(QStringLiteral("action")).setAsString(action);
+    q->ParamByName(QStringLiteral("log")).setAsString(log);
+    q->ExecSQL();
 }
 
 QString NomeEmpresa(double codigoEmpresa)
@@ -309,9 +306,7 @@ bool ConsultaSefazObrigatoria(const QString& origem, double codigoEmpresa, doubl
                        QStringLiteral("       CONSULTAR_SEFAZ_EXPEDICAO, CONSULTAR_SEFAZ_FAT_SAIDA,"),
                        QStringLiteral("       CONSULTAR_SEFAZ_OC_ORIGINACAO, CONSULTAR_SEFAZ_FAT_ORIGINACAO"),
                        QStringLiteral("  FROM TORVA_VEN.PARAMETROS"),
-                       QStringLiteral(" WHERE CODIGO_EMPRESA = CASE WHEN COALESCE(:CODIGO_EMPRESA, 0) = 0"),
-                       QStringLiteral("                             THEN TORVA.PKG_TORVA.Get_Empresa"),
-                       QStringLiteral("                             ELSE :CODIGO_EMPRESA END")});
+                       QStringLiteral(" WHERE CODIGO_EMPRESA = DECODE( NVL(:CODIGO_EMPRESA , 0 ), 0 , TORVA.PKG_TORVA.Get_Empresa, :CODIGO_EMPRESA  )")});
     q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
     q->Open();
     const auto chave = chaves.constFind(origem);

@@ -30,6 +30,9 @@ void DBSync(std::intptr_t, std::intptr_t databaseHandle, std::intptr_t)
     db.CloseDataSets();
     db.Close();
     db.Attach(static_cast<std::uintptr_t>(databaseHandle));
+    // Scratch rows left by sessions that ended without cleaning up go first; live sessions keep
+    // theirs. A failure here leaves the parameter rows and the language as they were.
+    db.ExecuteDirect(QStringLiteral("SELECT torva.limpa_sessoes_encerradas()"));
     const QString linhas = LeParametrosSessao();
     db.Detach();
     db.Params() = linhas.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);

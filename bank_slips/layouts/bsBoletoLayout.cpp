@@ -124,6 +124,20 @@ Item* TBoletoLayout::Componente(const QString& nome) const
     return componentes_.value(nome, nullptr);
 }
 
+void TBoletoLayout::TrazerParaFrente(const Item& item)
+{
+    for (cg::report::Band* banda : bandas_)
+        if (banda && banda->bringToFront(item))
+            return;
+}
+
+void TBoletoLayout::EnviarParaTras(const Item& item)
+{
+    for (cg::report::Band* banda : bandas_)
+        if (banda && banda->sendToBack(item))
+            return;
+}
+
 Item& TBoletoLayout::operator[](const QString& nome) const
 {
     Item* item = Componente(nome);

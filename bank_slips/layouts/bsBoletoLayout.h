@@ -52,6 +52,10 @@ public:
     // The same, for a component every layout of the family has; a missing one is an error.
     cg::report::Item& operator[](const QString& nome) const;
 
+    // Puts a component over (or under) the others of its part.
+    void TrazerParaFrente(const cg::report::Item& item);
+    void EnviarParaTras(const cg::report::Item& item);
+
     // The lines of a memo component.
     QStringList Linhas(const QString& nome) const;
     void SetLinhas(const QString& nome, const QStringList& linhas);

@@ -10,6 +10,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
 #include "platform/report/PreviewWidget.h"
+#include "platform/report/Printers.h"
 #include "platform/report/Render.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -21,7 +22,6 @@
 #include <QVBoxLayout>
 #include <QFile>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 namespace {
 
@@ -55,10 +55,8 @@ QString criarArquivoUnico(const QString& pasta, const QString& nome)
 void imprimirLayout(TBoletoLayout& layout)
 {
     const cg::report::Document documento = layout.Preparar();
-    QPrinter impressora(QPrinter::HighResolution);
-    if (!layout.Impressora.isEmpty())
-        impressora.setPrinterName(layout.Impressora);
-    cg::report::printDocument(documento, impressora);
+    const std::unique_ptr<QPrinter> impressora = cg::report::printers().printer(layout.Impressora);
+    cg::report::printDocument(documento, *impressora);
 }
 
 // The modal preview of a slip: its pages, whole, with buttons to turn them and to close.
@@ -151,11 +149,9 @@ QString NomeArquivoPDF(const TbsTitulo& titulo)
 
 void SelecionarImpressoraPDF(TBoletoLayout& layout)
 {
-    for (const QString& nome : QPrinterInfo::availablePrinterNames())
-        if (nome.toUpper().contains(u"PDF")) {
-            layout.Impressora = nome;
-            return;
-        }
+    const QString nome = cg::report::firstPdfPrinter();
+    if (!nome.isEmpty())
+        layout.Impressora = nome;
 }
 
 void ExportarBoletoPDF(TBoletoLayout& layout, const QString& caminho, const QString& OrigemGeracao)

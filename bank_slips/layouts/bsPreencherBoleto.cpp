@@ -295,8 +295,12 @@ private:
                 temLogo = temLogo || logo.banco == banco_;
             if (temLogo) {
                 devolverLogo(banco_);
-                if (banco_ != u"399" && banco_ != u"356")
+                if (banco_ != u"399" && banco_ != u"356") {
                     rotulo->text.clear();
+                    for (const TBoletoLayout::Logo& logo : logos)
+                        if (logo.banco == banco_)
+                            l_.TrazerParaFrente(*logo.item);
+                }
             } else {
                 rotulo->font.setPointSize(banco_ == u"004" ? 8 : 10);
                 if (banco_ == u"594") {
@@ -304,6 +308,7 @@ private:
                     rotulo->font.setPointSize(19);
                     const double topo = p == P::Recibo ? 4 : (p == P::Registro ? 1 : 5);
                     rotulo->rect.moveTop(TBoletoLayout::mm(topo));
+                    l_.TrazerParaFrente(*rotulo);
                 }
             }
             break;
@@ -419,6 +424,8 @@ private:
         Item& legenda = l_[n("lblNomeCedente")];
         linha.text = comEndereco ? endereco : QString();
         linha.visible = comEndereco;
+        if (!comEndereco)
+            l_.EnviarParaTras(linha);
         nome.rect.moveTo(TBoletoLayout::mm(comEndereco ? 48 : 8), TBoletoLayout::mm(topo[0]));
         linha.rect.moveTop(TBoletoLayout::mm(topo[1]));
         legenda.rect.moveTop(TBoletoLayout::mm(topo[2]));
@@ -489,6 +496,9 @@ private:
         reciboSacado.visible = !mostrar;
         reciboPagador.visible = mostrar;
         reciboPagador.text = mostrar ? QStringLiteral("Recibo Pagador") : QString();
+        // The one shown goes in front of the other, which goes to the back.
+        l_.TrazerParaFrente(mostrar ? linha : reciboSacado);
+        l_.EnviarParaTras(mostrar ? reciboSacado : linha);
     }
 
     template <typename N>

@@ -67,6 +67,7 @@ QString Field::AsString() const
         QString out;
         switch (type_) {
         case FieldType::String:
+        case FieldType::Memo:
             return QString::fromUtf8(t, n);
         case FieldType::Integer:
             return QString::fromLatin1(t, n);

@@ -414,12 +414,31 @@ std::vector<Token> lex(const QString& sql)
                 ++i;
             push(Token::Comment, start, i);
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = close < 0 ? n : close + 2;
+            // Block comments nest on the server: "/* /* */ :a */" is one comment.
+            int depth = 1;
+            i += 2;
+            while (i < n && depth > 0) {
+                if (sql[i] == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+                    ++depth;
+                    i += 2;
+                } else if (sql[i] == u'*' && i + 1 < n && sql[i + 1] == u'/') {
+                    --depth;
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            }
             push(Token::Comment, start, i);
-        } else if (c == u'\'') {
-            ++i;
+        } else if (c == u'\'' || ((c == u'E' || c == u'e') && i + 1 < n && sql[i + 1] == u'\'')) {
+            // An escape string (E'...') takes a backslash as an escape, so E'\'' is one quote;
+            // in a plain string the backslash is an ordinary character.
+            const bool escapes = c != u'\'';
+            i += escapes ? 2 : 1;
             while (i < n) {
+                if (escapes && sql[i] == u'\\') {
+                    i += 2;
+                    continue;
+                }
                 if (sql[i] == u'\'') {
                     if (i + 1 < n && sql[i + 1] == u'\'') {
                         i += 2;

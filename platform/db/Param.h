@@ -8,7 +8,9 @@
 
 namespace cg {
 
-enum class FieldType { Unknown, String, Integer, Float, Boolean, Date, DateTime, Time, Blob };
+// Memo: long text, a text column without a length limit (the ERP's server calls it a LONG or CLOB);
+// it reads and binds as a String and is told apart only where the display differs.
+enum class FieldType { Unknown, String, Integer, Float, Boolean, Date, DateTime, Time, Blob, Memo };
 
 constexpr FieldType ftUnknown = FieldType::Unknown;
 constexpr FieldType ftString = FieldType::String;
@@ -19,6 +21,9 @@ constexpr FieldType ftDate = FieldType::Date;
 constexpr FieldType ftDateTime = FieldType::DateTime;
 constexpr FieldType ftTime = FieldType::Time;
 constexpr FieldType ftBlob = FieldType::Blob;
+constexpr FieldType ftMemo = FieldType::Memo;
+
+constexpr bool isText(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
 
 // One named parameter of a statement. Setting a value through AsX also sets the data type; an
 // empty text is sent as NULL, as the ERP's server treats it.

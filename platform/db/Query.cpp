@@ -179,7 +179,10 @@ void Query::Open()
     fields_.clear();
     for (int c = 0; c < columns; ++c) {
         const QString name = QString::fromUtf8(PQfname(res.get(), c));
-        const FieldType type = db.fieldTypeOf(PQftype(res.get(), c));
+        const Oid oid = PQftype(res.get(), c);
+        // A table's text column without a length is long text; text computed by an expression is
+        // an ordinary string, as the ERP's server types it.
+        const FieldType type = oid == 25 && PQftable(res.get(), c) != InvalidOid ? FieldType::Memo : db.fieldTypeOf(oid);
         const int mod = PQfmod(res.get(), c);
         const int size = type == FieldType::String && mod > 4 ? mod - 4 : 0;
         result->types.push_back(type);
@@ -492,7 +495,7 @@ bool Query::Locate(const QString& fieldNames, const QVariantList& values, Locate
         Field& f = FieldByName(names[i].trimmed());
         columns.push_back(f.Index());
         QVariant v = values[i];
-        if (f.DataType() == FieldType::String || v.isNull())
+        if (isText(f.DataType()) || v.isNull())
             wanted.push_back(v.isNull() ? QVariant() : QVariant(values::toText(v)));
         else
             wanted.push_back(values::coerce(v, f.DataType()));
@@ -504,7 +507,7 @@ bool Query::Locate(const QString& fieldNames, const QVariantList& values, Locate
             const QVariant& want = wanted[k];
             if (want.isNull() || have.isNull()) {
                 match = want.isNull() && have.isNull();
-            } else if (fields_[static_cast<size_t>(columns[k])]->DataType() == FieldType::String) {
+            } else if (isText(fields_[static_cast<size_t>(columns[k])]->DataType())) {
                 const QString h = have.toString(), w = want.toString();
                 const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
                 match = options.partialKey ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
@@ -818,6 +821,29 @@ void Query::ApplyUpdates()
                                               : UpdateKind::Modify,
                  *r);
     }
+}
+
+void Query::RefreshCurrentRow(const QVariantList& values)
+{
+    checkBrowseMode();
+    if (current_ < 0)
+        return;
+    Row& row = rows_[static_cast<size_t>(current_)];
+    auto change = std::make_shared<Change>();
+    if (row.change)
+        *change = *row.change;
+    change->cur.resize(fields_.size());
+    for (size_t f = 0; f < fields_.size(); ++f)
+        change->cur[f] = static_cast<qsizetype>(f) < values.size()
+                           ? values::coerce(values[static_cast<qsizetype>(f)], fields_[f]->DataType())
+                           : rowValue(row, static_cast<int>(f), false);
+    if (change->status != UpdateStatus::Inserted) {
+        change->old = change->cur;
+        change->status = UpdateStatus::Unmodified;
+        change->marks.clear();
+    }
+    row.change = change;
+    notifyData(nullptr);
 }
 
 void Query::CommitUpdates()

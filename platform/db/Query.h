@@ -134,6 +134,10 @@ public:
     void CancelUpdates();
     bool UpdatesPending() const;
     UpdateStatus RowUpdateStatus() const;
+    // Takes the values (by field position; fewer leave the rest) as the current row as the server
+    // now holds it: the row shows them and has nothing left to write, while the pending changes of
+    // other rows stay. A row inserted here and not yet written stays to be inserted.
+    void RefreshCurrentRow(const QVariantList& values);
 
     // Controls linked to the query stop following it while disabled (nested).
     void DisableControls() { ++controlsDisabled_; }

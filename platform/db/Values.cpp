@@ -170,10 +170,11 @@ QVariant coerce(const QVariant& value, FieldType type)
 {
     if (value.isNull())
         return {};
-    if (typeOf(value) == FieldType::String && value.toString().isEmpty() && type != FieldType::String)
+    if (typeOf(value) == FieldType::String && value.toString().isEmpty() && !isText(type))
         return {};
     switch (type) {
     case FieldType::String:
+    case FieldType::Memo:
         return toText(value);
     case FieldType::Integer:
         return toInteger(value);

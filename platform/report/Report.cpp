@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace cg::report {
 
 // ---------------------------------------------------------------------------------------- Band
@@ -87,6 +89,24 @@ Item& Band::addQrCode(const QString& text, const QRectF& rect, QrLevel level)
 void Band::remove(const Item& item)
 {
     std::erase_if(items_, [&](const std::unique_ptr<Item>& p) { return p.get() == &item; });
+}
+
+bool Band::bringToFront(const Item& item)
+{
+    const auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == &item; });
+    if (it == items_.end())
+        return false;
+    std::rotate(it, it + 1, items_.end());
+    return true;
+}
+
+bool Band::sendToBack(const Item& item)
+{
+    const auto it = std::find_if(items_.begin(), items_.end(), [&](const auto& p) { return p.get() == &item; });
+    if (it == items_.end())
+        return false;
+    std::rotate(items_.begin(), it, it + 1);
+    return true;
 }
 
 Item* Band::item(const QString& name)

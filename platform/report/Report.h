@@ -85,6 +85,10 @@ public:
     Item& addBarcode(const QString& digits, const QRectF& rect, double wideRatio = 3.0);
     Item& addQrCode(const QString& text, const QRectF& rect, QrLevel level = QrLevel::M);
     void remove(const Item& item);
+    // Items draw in their order, a later one over an earlier one. These move an item of this
+    // band over all the others or under them; false when the item is not in this band.
+    bool bringToFront(const Item& item);
+    bool sendToBack(const Item& item);
 
     Item* item(const QString& name);
     const std::vector<std::unique_ptr<Item>>& items() const { return items_; }

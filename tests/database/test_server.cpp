@@ -212,6 +212,29 @@ TEST(ServerRoutines, AnswerAsTheLibraryExpects)
     EXPECT_EQ(run(b, QStringLiteral("UPDATE DUAL SET DUMMY = DUMMY")).numRowsAffected(), 1);
 }
 
+TEST(LogTorva, TheServerWritesWhoAndWhen)
+{
+    TestDatabase db;
+    // A login name longer than any the column used to take.
+    const QString longo = QStringLiteral("AUDITOR_DE_COMPRAS_DE_GADO_DA_UNIDADE_NORTE");
+    db.exec(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') THEN "
+                           "CREATE ROLE \"%1\" LOGIN PASSWORD 'senha-do-teste'; GRANT torva_user TO \"%1\"; "
+                           "END IF; END $$").arg(longo));
+    for (QSqlDatabase c : {buyer(db), db.connect(longo, QStringLiteral("senha-do-teste"))}) {
+        const QString usuario = value(c, QStringLiteral("SELECT session_user")).toString();
+        SCOPED_TRACE(usuario.toStdString());
+        run(c, QStringLiteral("SET ROLE torva_user"));
+        run(c, QStringLiteral("INSERT INTO torva.log_torva (usuario, data, form, action, observacao) "
+                              "VALUES ('ADMIN', '01/01/2000', 'F_OrdemCompra', 'EXCLUSAO', 'x')"));
+        EXPECT_EQ(value(c, QStringLiteral("SELECT usuario || '|' || (data::date = current_date) || '|' || form "
+                                          "FROM torva.log_torva WHERE usuario = session_user")).toString(),
+                  usuario + QStringLiteral("|true|F_OrdemCompra"));
+        EXPECT_TRUE(failure(c, QStringLiteral("UPDATE torva.log_torva SET usuario = 'ADMIN'"))
+                        .contains(QLatin1String("permission denied")));
+        EXPECT_EQ(value(c, QStringLiteral("SELECT count(*) FROM torva.log_torva WHERE usuario = 'ADMIN'")).toInt(), 0);
+    }
+}
+
 TEST(Demo, InstallationLoads)
 {
     const QString name = QStringLiteral("demo_%1").arg(QCoreApplication::applicationPid());

@@ -1,6 +1,11 @@
 // The library's boundary with the host, driven in the test process: the host's connection is a
 // connection of the test, the entry points are called as the host calls them.
+#include "framework/C_DetailGrid2.h"
+#include "framework/C_DetailGrid5.h"
+#include "framework/C_EntryGrid2.h"
+#include "framework/C_EntryGrid5.h"
 #include "framework/C_PesquisaGlobal.h"
+#include "framework/C_Print_Form5.h"
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_PesquisaGlobal5Report.h"
@@ -152,6 +157,96 @@ TEST_F(Host, DBSyncSemAcessoAsLinhasDaSessaoFalhaSemMudarNada)
     EXPECT_TRUE(database1().Attached());
     cg::HostDatabaseHandle errado;
     EXPECT_THROW(DBSync(0, reinterpret_cast<std::intptr_t>(&errado), 0), cg::Error);
+}
+
+TEST_F(Host, AsBasesVemNoIdiomaDaSessao)
+{
+    linha(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 1);
+    dbSync();
+    TF_EntryGrid5 lista;
+    TF_DetailGrid5 registro;
+    TF_EntryGrid2 listaAntiga;
+    TF_DetailGrid2 registroAntigo;
+    TF_Print_Form5 relatorio;
+    struct Caso {
+        QString obtido;
+        const char* espanhol;
+        const char* ingles;
+    };
+    auto casos = [&] {
+        return std::vector<Caso>{
+            {lista.B_Altera->text(), "&Edita", "&Edit"},
+            {lista.B_Localiza->text(), "En&contra", "&Find"},
+            {lista.B_Sair->text(), "&Salir", "E&xit"},
+            {lista.siLang_F_EntryGrid5->text(QStringLiteral("IDS_0")), "Listado", "Report"},
+            {registro.B_Novo->text(), "&Nuevo", "&New"},
+            {registro.Adiciona1->text(), "&Añade", "&Adds"},
+            {registro.B_Grava->text(), "&Grava", "&Grava"},  // given in Portuguese only
+            {registro.siLang_F_DetailGrid5->text(QStringLiteral("IDS_0")), "Desea borrar el registro?", "Do you delete record?"},
+            {registro.siLang_F_DetailGrid5->text(QStringLiteral("IDS_1")), "Desea gravar el registro?", "Do you save record?"},
+            {listaAntiga.B_Exclui->text(), "&Borra", "&Delete"},
+            {registroAntigo.Exclui1->text(), "&Borra", "&Delete"},
+            {relatorio.B_Imprime->text(), "&Imprime", "&Imprime"},
+            {relatorio.B_Visualiza->toolTip(), "Exibir o relatório em vídeo", "Exibir o relatório em vídeo"},
+        };
+    };
+    for (const Caso& c : casos())
+        EXPECT_EQ(c.obtido, QString::fromUtf8(c.espanhol));
+    // A later DBSync in English retranslates the windows already open.
+    linha(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
+    dbSync();
+    for (const Caso& c : casos())
+        EXPECT_EQ(c.obtido, QString::fromUtf8(c.ingles));
+    dbSync();  // no row: Portuguese again
+    EXPECT_EQ(lista.B_Altera->text(), QStringLiteral("&Altera"));
+}
+
+TEST_F(Host, DBSyncLevaAsLinhasDeRascunhoDasSessoesEncerradas)
+{
+    // Scratch rows of three sessions: one that ends without cleaning up, one still alive, the host's.
+    const char* const insercoes[] = {
+        "INSERT INTO torva.torva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 1)",
+        "INSERT INTO torva.clausula_in (chave, numero) VALUES (1, 10)",
+        "INSERT INTO torva_fis.inconsistencia_contabilizacao (codigo_empresa, documento) VALUES (1, '123')",
+    };
+    auto preenche = [&](const QSqlDatabase& c) {
+        QSqlQuery q(c);
+        for (const char* sql : insercoes)
+            EXPECT_TRUE(q.exec(QLatin1String(sql))) << sql;
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT torva.sessao_atual(), pg_backend_pid()")) && q.next());
+        return std::pair{q.value(0).toString(), q.value(1).toInt()};
+    };
+    QSqlDatabase encerrada = db.connect(db.cluster().buyer, db.cluster().buyerPassword);
+    QSqlDatabase viva = db.connect(db.cluster().approver, db.cluster().approverPassword);
+    const auto [chaveEncerrada, pid] = preenche(encerrada);
+    const QString chaveViva = preenche(viva).first;
+    hostExec(QStringLiteral("INSERT INTO torva.clausula_in (chave, numero) VALUES (7, 1)"));
+    const QString chaveHost = hostValor(QStringLiteral("SELECT torva.sessao_atual()")).toString();
+
+    db.exec(QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid));
+    dbSync();
+
+    QSqlDatabase dono = db.connectOwner();
+    auto linhas = [&](const QString& chave) {
+        QSqlQuery q(dono);
+        EXPECT_TRUE(q.exec(QStringLiteral(
+            "SELECT (SELECT count(*) FROM torva_sessao.torva_session WHERE sessao = '%1') || '/' ||"
+            "       (SELECT count(*) FROM torva_sessao.clausula_in WHERE sessao = '%1') || '/' ||"
+            "       (SELECT count(*) FROM torva_sessao.inconsistencia_contabilizacao WHERE sessao = '%1')")
+                                .arg(chave)));
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    EXPECT_EQ(linhas(chaveEncerrada), QStringLiteral("0/0/0"));
+    EXPECT_EQ(linhas(chaveViva), QStringLiteral("1/1/1"));
+    EXPECT_EQ(linhas(chaveHost), QStringLiteral("0/1/0"));
+    // Rows of a process id now used by a later session are gone as well: the start time tells them apart.
+    dono.exec(QStringLiteral("INSERT INTO torva_sessao.clausula_in (sessao, chave) "
+                             "SELECT pg_backend_pid() || '@1', 1"));
+    dbSync();
+    QSqlQuery resto(QStringLiteral("SELECT count(*) FROM torva_sessao.clausula_in WHERE sessao LIKE '%@1'"), dono);
+    ASSERT_TRUE(resto.next());
+    EXPECT_EQ(resto.value(0).toInt(), 0);
+    EXPECT_EQ(linhas(chaveViva), QStringLiteral("1/1/1"));
 }
 
 // The session preparation of a connection of the library's own is recorded by the server routines

@@ -110,6 +110,12 @@ TEST_F(Leiaute, CabecalhoComLogoOuNome)
         const cg::report::Item& nome = l[QStringLiteral("txtNomeBanco3")];
         EXPECT_EQ(nome.text, QString::fromUtf8(caso.nome));
         EXPECT_EQ(nome.font.pointSize(), caso.pontos);
+        // A logo that replaces the name, and the name "ASA", go over the rest of the slip.
+        const cg::report::Item* frente = QByteArray(caso.banco) == "594" ? &nome
+                                       : caso.logo && QByteArray(caso.nome).isEmpty() ? l.Componente(QLatin1String(caso.logo))
+                                                                                      : nullptr;
+        if (frente)
+            EXPECT_EQ(l.bandDetalhe().items().back().get(), frente);
     }
 }
 
@@ -315,6 +321,12 @@ TEST_F(Leiaute, LinhaDigitavelNoReciboDoPagador)
         EXPECT_EQ(texto(l, "txtLinhaDigitavel"), mostra ? t.CodigoBarra()->LinhaDigitavel() : QString());
         EXPECT_EQ(l["lblReciboSacado"].visible, !mostra);
         EXPECT_EQ(l["lblReciboPagador"].visible, mostra);
+        // The one shown lies over every other item of the receipt, the hidden one under them.
+        const auto& itens = l.QRSubDetail1().items();
+        const cg::report::Item& frente = mostra ? l["txtLinhaDigitavel"] : l["lblReciboSacado"];
+        const cg::report::Item& fundo = mostra ? l["lblReciboSacado"] : l["txtLinhaDigitavel"];
+        EXPECT_EQ(itens.back().get(), &frente);
+        EXPECT_EQ(itens.front().get(), &fundo);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Errors.h"
 #include "platform/report/PreviewWidget.h"
+#include "tests/platform/report/PdfPrinters.h"
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QDir>
@@ -142,6 +143,46 @@ TEST_F(Saida, GerarPdfPaginasTextoEInstrucoes)
         EXPECT_TRUE(texto.contains(t.CodigoBarra()->LinhaDigitavel())) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("Conceder desconto de R$ 10,00")));
         QFile::remove(caminho);
+    }
+}
+
+// Printing goes to the layout's printer: the default one, or with a print origin other than "A"
+// the first printer whose name says PDF in any case.
+TEST_F(Saida, ImprimirEGerarPdfComImpressao)
+{
+    TbsTitulo t;
+    preencherTitulo(t, "237");
+    const QString linha = t.CodigoBarra()->LinhaDigitavel();
+    struct Caso {
+        const char* operacao;  // nullptr: Imprimir
+        const char* origem;
+        QStringList impressoras;
+        QString escolhida;
+    };
+    const QStringList comPdf{QStringLiteral("HP LaserJet 1020"), QStringLiteral("Microsoft Print to pdf"),
+                             QStringLiteral("PDFCreator")};
+    const Caso casos[] = {
+        {nullptr, "", comPdf, QString()},
+        {"I", "A", comPdf, QString()},
+        {"Imprimir", "M", comPdf, QStringLiteral("Microsoft Print to pdf")},
+        {"I", "M", {QStringLiteral("HP LaserJet 1020")}, QString()},
+        {"X", "M", comPdf, {}},  // no print at all
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.operacao ? c.operacao : "Imprimir") + "/" + c.origem);
+        reporttest::PdfPrinters impressoras(c.impressoras);
+        QStringList mensagem;
+        if (c.operacao)
+            QFile::remove(GerarPDF(t, QString::fromLatin1(c.operacao), QString::fromLatin1(c.origem), mensagem));
+        else
+            t.Imprimir();
+        if (QByteArray(c.operacao ? c.operacao : "I").startsWith('X')) {
+            EXPECT_TRUE(impressoras.jobs.empty());
+            continue;
+        }
+        ASSERT_EQ(impressoras.jobs.size(), 1u);
+        EXPECT_EQ(impressoras.jobs[0].printer, c.escolhida);
+        EXPECT_TRUE(reporttest::pdfText(impressoras.jobs[0].path).contains(linha));
     }
 }
 

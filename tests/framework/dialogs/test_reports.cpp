@@ -101,15 +101,16 @@ TEST(Listagem5, PortraitWhileTheColumnsFitLandscapeForOneMoreAndLeavesOutTheRest
 
 TEST(Listagem5, ColumnsTakenAndAlignedByKindOfGrid)
 {
-    TableRowSource src = dados(3);
+    TableRowSource src = dados(4);
     const QList<ColunaGrade> colunas{col(QStringLiteral("C0"), 50, cg::ftInteger),
                                      col(QStringLiteral("C1"), 50, cg::ftString, false),
-                                     col(QStringLiteral("C2"), 50, cg::ftDate)};
+                                     col(QStringLiteral("C2"), 50, cg::ftDate),
+                                     col(QStringLiteral("C3"), 50, cg::ftMemo)};
     struct Case { TipoGrade tipo; QStringList impressas; QList<bool> direita; };
     const Case cases[] = {
-        {TipoGrade::Grade, {"C0", "C1", "C2"}, {true, false, false}},
-        {TipoGrade::TabelaView, {"C0", "C1", "C2"}, {true, true, false}},
-        {TipoGrade::TabelaBandas, {"C0", "C2"}, {true, false}},
+        {TipoGrade::Grade, {"C0", "C1", "C2", "C3"}, {true, false, false, false}},
+        {TipoGrade::TabelaView, {"C0", "C1", "C2", "C3"}, {true, true, false, false}},
+        {TipoGrade::TabelaBandas, {"C0", "C2", "C3"}, {true, false, false}},
     };
     for (const Case& c : cases) {
         TF_Listagem5 l;
@@ -121,7 +122,7 @@ TEST(Listagem5, ColumnsTakenAndAlignedByKindOfGrid)
     // The older listing prints the visible columns only.
     TF_Listagem velha;
     velha.CriaRelatorio(&src, colunas);
-    EXPECT_EQ(velha.ColumnHeaderBand1.items().size(), 2u);
+    EXPECT_EQ(velha.ColumnHeaderBand1.items().size(), 3u);
 
     // Without a dataset the listing is empty.
     TF_Listagem5 vazia;

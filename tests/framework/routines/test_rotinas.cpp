@@ -174,6 +174,15 @@ TEST_F(Rotinas, GravaLogAuditoriaEntraNaTransacaoDoChamador)
             base->Rollback();
         EXPECT_EQ(outraSessao(QStringLiteral("SELECT count(*) FROM torva.log_torva")).toInt(), confirma ? 1 : 0);
     }
+    // A row that cannot be written fails the action it records; the caller's transaction goes on.
+    db.exec(QStringLiteral("REVOKE INSERT ON torva.log_torva FROM torva_user"));
+    base->StartTransaction();
+    InsereClausulaIn(3, QVariant(2));
+    EXPECT_THROW(GravaLogAuditoria(QStringLiteral("texto"), QStringLiteral("EXCLUSAO"), QStringLiteral("F_Teste")),
+                 cg::Error);
+    EXPECT_TRUE(base->InTransaction());
+    EXPECT_EQ(nestaSessao(QStringLiteral("SELECT count(*) FROM torva.clausula_in WHERE chave = 3")).toInt(), 1);
+    base->Rollback();
     PermiteLogAuditoria = false;
 }
 
@@ -344,8 +353,7 @@ TEST_F(Rotinas, ConsultasPorChaveConfiguracaoESessao)
     EXPECT_EQ(LiberacaoVencimento(QStringLiteral("T1"), QStringLiteral("X"), 1, 2, QDateTime(QDate(2026, 12, 1), QTime())), 0);
 }
 
-// The host's Qt connection reads binary columns in the server's escape form, which the dataset
-// layer does not decode yet: the picture comes back as its escaped text.
+// The logo of the session's company comes back as the picture stored in its binary column.
 TEST_F(Rotinas, LogotipoDaEmpresa)
 {
     db.exec(QStringLiteral("INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico Modelo')"));

@@ -3,6 +3,8 @@
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/report/Report.h"
 #include "platform/core/Errors.h"
+#include "tests/platform/report/PdfPrinters.h"
+#include "tests/platform/report/ReportTestUtil.h"
 #include "tests/platform/ui/UiFixture.h"
 
 #include <QClipboard>
@@ -73,6 +75,7 @@ TEST(ErrorWindow, AccountingErrorsListTheInconsistencies)
     TF_Erro erro;
     erro.sMensagemTecnica = QStringLiteral("anterior");
     registra(t, 2);
+    reporttest::PdfPrinters impressoras;
     t.script->expectWindow(QStringLiteral("TF_ProcessarContabilizacaoInconsistencia"), [&](QDialog& d) {
         auto& janela = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(d);
         EXPECT_EQ(janela.windowTitle(), QStringLiteral("Inconsistências Contábeis"));
@@ -81,8 +84,15 @@ TEST(ErrorWindow, AccountingErrorsListTheInconsistencies)
         ASSERT_EQ(doc.pages.size(), 1);
         EXPECT_EQ(doc.pages[0].find(QStringLiteral("DOC1")).size(), 1);
         EXPECT_EQ(doc.pages[0].find(janela.sPeriodoContabil).size(), 1);
+        janela.B_Imprime->click();  // straight to the default printer, no dialog
         janela.B_Sair->click();
     });
+    ASSERT_EQ(impressoras.jobs.size(), 1u);
+    EXPECT_EQ(impressoras.jobs[0].printer, QString());
+    EXPECT_EQ(impressoras.dialogs, 0);
+    const QString impresso = reporttest::pdfText(impressoras.jobs[0].path);
+    for (const char* esperado : {"Relação Inconsistências Contabilização", "DOC0", "DOC1", "Conta contábil não informada"})
+        EXPECT_TRUE(impresso.contains(QString::fromUtf8(esperado))) << esperado << "\n" << impresso.toStdString();
     erro.Translate(cg::Error(QStringLiteral("ORA-20001: CTB_ONLINE falha na contabilização")));
     EXPECT_EQ(notas(t), 0);
     EXPECT_EQ(erro.sMensagemTecnica, QStringLiteral("anterior"));

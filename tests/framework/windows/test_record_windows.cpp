@@ -4,9 +4,13 @@
 #include "framework/C_EntryGrid2.h"
 #include "framework/C_EntryGrid5.h"
 #include "framework/C_FiltroGlobal.h"
+#include "framework/C_FiltroGlobal2.h"
+#include "framework/U_Preview.h"
 #include "platform/core/Errors.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Guard.h"
+#include "tests/platform/report/PdfPrinters.h"
+#include "tests/platform/report/ReportTestUtil.h"
 #include "tests/platform/ui/UiFixture.h"
 
 #include <QFormLayout>
@@ -243,6 +247,32 @@ TEST(RecordWindow, DeleteAsksAndCommits)
     EXPECT_FALSE(t.q->UpdatesPending());
 }
 
+TEST(RecordWindow, InsideTheCallersTransactionTheCallerCommits)
+{
+    Records t;
+    TF_DetailGrid5 w;
+    w.MainTable = t.q.get();
+    bool hook = false;
+    w.OnCommit = [&](bool) { hook = t.dataBase->InTransaction(); };
+    t.q->Edit();
+    t.q->FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("Boi Gordo"));
+    t.dataBase->StartTransaction();  // the caller's, e.g. an approval that saves the record first
+    w.Grava();
+    EXPECT_TRUE(hook);
+    EXPECT_TRUE(t.dataBase->InTransaction());
+    EXPECT_EQ(t.committedName(1), QStringLiteral("Boi"));
+    t.dataBase->Commit();
+    EXPECT_EQ(t.committedName(1), QStringLiteral("Boi Gordo"));
+
+    // The same for a delete: the caller's rollback takes it back.
+    t.dataBase->StartTransaction();
+    int sim = QMessageBox::Yes;
+    w.ExcluiRegistro(*t.q, false, sim);
+    EXPECT_TRUE(t.dataBase->InTransaction());
+    t.dataBase->Rollback();
+    EXPECT_EQ(t.committedName(1), QStringLiteral("Boi Gordo"));
+}
+
 TEST(RecordWindow, RestrictionsAreEnforcedWhereTheWriteHappens)
 {
     // No update: the read-only view; typed values go without a question, and a save is refused.
@@ -390,14 +420,44 @@ TEST(ListWindow, ButtonsFollowRowsAndRestrictions)
     }
 }
 
+TEST(ListWindow, PrintsItsGridAsAListing)
+{
+    Records t;
+    reporttest::PdfPrinters impressoras;
+    TF_Animais w;
+    w.setWindowTitle(QStringLiteral("Animais"));
+    w.show();
+    t.script->expectWindow(QStringLiteral("TF_Preview"), [](QDialog& d) {
+        static_cast<TF_Preview&>(d).B_Imprime->click();
+        d.reject();
+    });
+    w.B_Print->click();
+    ASSERT_EQ(impressoras.jobs.size(), 1u);
+    const QString texto = reporttest::pdfText(impressoras.jobs[0].path);
+    for (const char* esperado : {"Listagem Animais", "Boi", "Vaca", "450"})
+        EXPECT_TRUE(texto.contains(QLatin1String(esperado))) << esperado << "\n" << texto.toStdString();
+    w.hide();
+
+    // A list without a grid prints nothing: no preview, no job.
+    TF_EntryGrid5 semGrade;
+    semGrade.B_PrintClick();
+    TF_EntryGrid2 antiga;
+    antiga.B_PrintClick();
+    EXPECT_EQ(impressoras.jobs.size(), 1u);
+}
+
 TEST(ListWindow, FilterButtonOpensTheCriteriaDialog)
 {
     Records t;
     TF_Animais w;
     w.show();
     const QStringList sql = w.MainTable->SQL().Lines();
-    t.script->expectWindow(QStringLiteral("TF_FiltroGlobal2"), [](QDialog& d) { d.reject(); });
+    t.script->expectWindow(QStringLiteral("TF_FiltroGlobal2"), [&](QDialog& d) {
+        EXPECT_EQ(static_cast<QDialog*>(w.F_FiltroGlobal2), &d);
+        d.reject();
+    });
     w.B_Filtro->click();
+    EXPECT_EQ(w.F_FiltroGlobal2, nullptr);
     EXPECT_EQ(w.MainTable->SQL().Lines(), sql); // cancelled: the list as it was
     EXPECT_EQ(w.MainTable->RecordCount(), 2);
     w.hide();
@@ -472,12 +532,24 @@ TEST(ListWindow, RefreshesTheCurrentRowWithoutWriting)
     TF_EntryGrid2 old;
     old.MainTable = t.q.get();
     old.show();
+    // Another row's change waits for its save meanwhile.
+    t.q->Last();
+    t.q->Edit();
+    t.q->FieldByName(QStringLiteral("peso")).setAsFloat(395);
+    t.q->Post();
     t.db.exec(QStringLiteral("UPDATE animal SET nome = 'Boi Gordo' WHERE id = 1"));
     t.q->First();
     old.AtualizaValueFields(QStringLiteral("id"));
     EXPECT_EQ(t.q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Boi Gordo"));
-    EXPECT_FALSE(t.q->UpdatesPending());
+    EXPECT_EQ(t.q->RowUpdateStatus(), cg::UpdateStatus::Unmodified);
     EXPECT_EQ(t.upd.ModifySQL().Text(), QStringLiteral("UPDATE animal SET id = :id, nome = :nome, peso = :peso WHERE id = :OLD_id"));
+    ASSERT_TRUE(t.q->UpdatesPending());
+    EXPECT_EQ(t.committed(QStringLiteral("SELECT peso FROM animal WHERE id = 2")).toInt(), 380);
+    t.q->ApplyUpdates();  // the pending change goes through its own statement, and only it
+    t.q->CommitUpdates();
+    EXPECT_EQ(t.committed(QStringLiteral("SELECT peso || nome FROM animal WHERE id = 2")).toString(),
+              QStringLiteral("395Vaca"));
+    EXPECT_EQ(t.committedName(1), QStringLiteral("Boi Gordo"));
     t.db.exec(QStringLiteral("DELETE FROM animal WHERE id = 2"));
     t.q->Last();
     old.AtualizaValueFields(QStringLiteral("id"));

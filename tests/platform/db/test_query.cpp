@@ -150,6 +150,7 @@ TEST_F(Dataset, OracleFormsRunOnTheServer)
         {"select TORVA.PKG_TESTE.get_valor VALOR from dual", "valor", 7},
         {"SELECT torva.pkg_teste.dobro(21) r FROM DUAL", "R", 42},
         {"select sysdate - 1 < sysdate ok from dual", "OK", "True"},
+        {"select /* /* */ :a */ E'\\'' || 'x\\' q from dual", "Q", "'x\\"},  // read as the server reads
     };
     for (const auto& c : cases) {
         auto q = query(QString::fromUtf8(c.sql));
@@ -169,6 +170,33 @@ TEST_F(Dataset, OracleFormsRunOnTheServer)
          " EXCEPTION WHEN others THEN\n   null;\n end;\n insert into ordem (numero) values (3);\n commit;\nend;");
     EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(numero::::text, ',' ORDER BY numero) FROM ordem")).toString(),
               QStringLiteral("3"));
+}
+
+TEST_F(Dataset, DecodeOverAFloatBindRunsAsWritten)
+{
+    // A float travels as bigint when integral and as numeric otherwise; both meet an integer literal.
+    auto q = query(QStringLiteral("SELECT DECODE( NVL(:CODIGO , 0 ), 0 , 99.5, :CODIGO  ) V FROM DUAL"));
+    const std::pair<double, double> casos[] = {{0, 99.5}, {7, 7}, {0.25, 0.25}};
+    for (const auto& [valor, esperado] : casos) {
+        q->Close();
+        q->ParamByName(QStringLiteral("CODIGO")).setAsFloat(valor);
+        q->Open();
+        EXPECT_EQ(q->Fields(0).AsFloat(), esperado) << valor;
+    }
+}
+
+TEST_F(Dataset, LongTextColumnsAreMemos)
+{
+    run("CREATE TABLE nota (numero numeric(10), titulo varchar(40), texto text)");
+    run("INSERT INTO nota VALUES (1, 'Lote 7', 'Animais chegaram às 6h; dois mancando.')");
+    auto q = query(QStringLiteral("SELECT n.*, n.titulo || ' ' || n.numero rotulo FROM nota n"));
+    q->Open();
+    const std::pair<const char*, cg::FieldType> tipos[] = {
+        {"TITULO", cg::ftString}, {"TEXTO", cg::ftMemo}, {"ROTULO", cg::ftString}};  // an expression is no memo
+    for (const auto& [nome, tipo] : tipos)
+        EXPECT_EQ(q->FieldByName(QString::fromLatin1(nome)).DataType(), tipo) << nome;
+    EXPECT_EQ(q->FieldByName(QStringLiteral("TEXTO")).AsString(), QStringLiteral("Animais chegaram às 6h; dois mancando."));
+    EXPECT_TRUE(q->Locate(QStringLiteral("TEXTO"), QStringLiteral("animais chegaram"), cg::loCaseInsensitivePartialKey));
 }
 
 TEST_F(Dataset, FailedStatementInTransactionFailsAloneAndNamesItself)

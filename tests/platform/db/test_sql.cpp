@@ -30,6 +30,11 @@ TEST(ParamScanner, FindsNamesOutsideQuotesAndComments)
         {"select a := 1", {}},
         {"do $$ begin perform x::int, :no; end $$; select :y", {"y"}},            // dollar quoting
         {"do $f$ :no $f$", {}},
+        {"select /* /* */ :no */ :b", {"b"}},                                   // comments nest
+        {"select /* a /* b /* c */ :no */ :no2 */ 1, :c /**/", {"c"}},
+        {"select E'\\'' || :e, e'\\\\' || :f", {"e", "f"}},                    // escape strings
+        {"select E'\\' :no ' || :g, 'x\\' || :h", {"g", "h"}},                 // backslash is plain in '...'
+        {"select e'it''s' || :i, note'x\\' || :j", {"i", "j"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(paramNames(QString::fromUtf8(c.sql)), c.names) << c.sql;
