@@ -320,6 +320,8 @@ public:
     // from it; -1 when none.
     int FindInstanceOf(const QMetaObject& AClass, bool AExact = true, int AStartAt = 0) const;
     void Clear();
+    // Exchanges the titles of the two lists.
+    void Swap(TbsTituloList& outra) noexcept { items_.swap(outra.items_); }
 
 private:
     void checkIndex(int index, int limit) const;

@@ -331,17 +331,12 @@ TTipoOcorrencia ocorrenciaRetorno(int codigo)
     }
 }
 
-QDateTime data8(const bsRegistroLido& r, int de, int ate)
-{
-    return QDateTime(r.dataDDMMAAAA(de, ate), QTime(0, 0));
-}
-
 void lerSegmentoT(TbsTitulo& t, const bsRegistroLido& r)
 {
     t.TipoOcorrencia = ocorrenciaRetorno(r.inteiro(16, 17));
     t.NossoNumero = r.texto(47, 56);
     t.SeuNumero = r.texto(59, 69);
-    t.DataVencimento = data8(r, 74, 81);
+    t.DataVencimento = r.dataDDMMAAAA(74, 81);
     t.ValorDocumento = r.centavos(82, 96);
     t.Sacado.TipoInscricao = tipoInscricao(r.caractere(133));
     t.Sacado.NumeroCPFCGC = r.texto(134, 148);
@@ -362,7 +357,7 @@ void lerSegmentoU(TbsTitulo& t, const bsRegistroLido& r)
     t.ValorIOF = r.centavos(63, 77);
     t.ValorOutrasDespesas = r.centavos(108, 122);
     t.ValorOutrosCreditos = r.centavos(123, 137);
-    t.DataCredito = data8(r, 146, 153);
+    t.DataCredito = r.dataDDMMAAAA(146, 153);
 }
 
 QString segmento(const QString& linha)
@@ -434,7 +429,7 @@ bool bsLerRetornoCNAB240(TbsCobranca& ACobranca, const QStringList& Retorno)
     bsVerificarTamanho(Retorno.at(1), 2, kTamanho);
     const bsRegistroLido lote(Retorno.at(1), 2);
     ACobranca.NumeroArquivo = lote.inteiro(184, 191);
-    ACobranca.DataArquivo = data8(lote, 192, 199);
+    ACobranca.DataArquivo = lote.dataDDMMAAAA(192, 199);
 
     // The last two lines are the lot trailer and the file trailer.
     if (total < 4)
@@ -442,6 +437,11 @@ bool bsLerRetornoCNAB240(TbsCobranca& ACobranca, const QStringList& Retorno)
                                        "O arquivo está incompleto ou danificado"));
     bsVerificarTrailer(Retorno.at(total - 2), total - 1, kTamanho, 8, u'5');
     bsVerificarTrailer(Retorno.at(total - 1), total, kTamanho, 8, u'9');
+    // The lot trailer counts the records of the lot (its header, the segments and itself), the
+    // file trailer every record of the file.
+    bsVerificarContagem(bsRegistroLido(Retorno.at(total - 2), total - 1), 18, 23, total - 2,
+                        QStringLiteral("registros no lote"));
+    bsVerificarContagem(bsRegistroLido(Retorno.at(total - 1), total), 24, 29, total, QStringLiteral("registros"));
 
     const int fimDetalhes = total - 2; // index of the lot trailer
     for (int n = 2; n < fimDetalhes;) {

@@ -57,11 +57,13 @@ bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const QStringList& Retorno, con
     TbsTitulo trabalho;
     trabalho.Cedente.Nome = cabecalho.aparado(47, 76);
     trabalho.Cedente.ContaBancaria.Banco.SetCodigo(cabecalho.texto(77, 79));
-    ACobranca.DataArquivo = QDateTime(cabecalho.dataDDMMAA(95, 100), QTime(0, 0));
+    ACobranca.DataArquivo = cabecalho.dataDDMMAA(95, 100);
     ACobranca.NumeroArquivo = cabecalho.inteiro(leiaute.numeroDe, leiaute.numeroAte);
 
     const int ultima = int(Retorno.size());
     bsVerificarTrailer(Retorno.last(), ultima, kTamanho, 1, u'9');
+    // The trailer's sequence number is the number of records of the file.
+    bsVerificarContagem(bsRegistroLido(Retorno.last(), ultima), 395, 400, ultima, QStringLiteral("registros"));
     for (int n = 2; n < ultima; ++n) {
         const QString& linha = Retorno.at(n - 1);
         if (!linha.startsWith(u'1'))

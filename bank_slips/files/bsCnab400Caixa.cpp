@@ -1,7 +1,9 @@
 #include "bank_slips/files/bsCnab400Caixa.h"
 
 #include "bank_slips/bsCobranca.h"
+#include "bank_slips/bsFuncoes.h"
 #include "bank_slips/files/bsCnab400.h"
+#include "platform/core/Errors.h"
 
 namespace {
 
@@ -18,6 +20,25 @@ QString registro(const C& c)
     if (c.titulo.TipoOcorrencia != toRemessaRegistrar)
         bsFalharOcorrencia(c.titulo);
     return QStringLiteral("01");
+}
+
+// The detail record has no room for a title's interest, discount, IOF or rebate, nor for its
+// acceptance: it always sends zeros and "N". A title that holds one of them is refused, naming the
+// value, rather than registered at the bank on other terms than the slip's.
+[[noreturn]] void recusarValor(const C& c, const char* valor, const char* propriedade)
+{
+    throw cg::Error(QStringLiteral("O título (Nosso número: %1 / Seu número: %2) tem %3 (%4), que a remessa "
+                                   "CNAB 400 do banco 104 não transmite. Retire o valor do título ou gere a "
+                                   "remessa no layout CNAB 240")
+                        .arg(c.titulo.NossoNumero, c.titulo.SeuNumero, QString::fromUtf8(valor),
+                             QLatin1String(propriedade)));
+}
+
+QString semValor(const C& c, const Currency& valor, const char* nome, const char* propriedade)
+{
+    if (valor.ToCents() != 0)
+        recusarValor(c, nome, propriedade);
+    return {};
 }
 
 const Campo kCabecalho[] = {
@@ -57,10 +78,22 @@ const Campo kDetalhe[] = {
     {140, 142, N, nullptr, [](const C& c) { return conta(c).Banco.Codigo(); }},
     {143, 147, N},
     {148, 149, N, u"09"},
-    {150, 150, T, u"N"},
+    {150, 150, T, nullptr, [](const C& c) {
+         if (c.titulo.AceiteDocumento == adSim)
+             recusarValor(c, "aceite", "AceiteDocumento");
+         return QStringLiteral("N");
+     }},
     {151, 156, N, nullptr, [](const C& c) { return bsDataDDMMAA(c.titulo.DataDocumento); }},
     {157, 160, T},
-    {161, 218, N},
+    {161, 173, N, nullptr, [](const C& c) { return semValor(c, c.titulo.ValorMoraJuros, "juros de mora", "ValorMoraJuros"); }},
+    {174, 179, N, nullptr, [](const C& c) {
+         if (!bsDataZero(c.titulo.DataDesconto))
+             recusarValor(c, "data de desconto", "DataDesconto");
+         return QString();
+     }},
+    {180, 192, N, nullptr, [](const C& c) { return semValor(c, c.titulo.ValorDesconto, "desconto", "ValorDesconto"); }},
+    {193, 205, N, nullptr, [](const C& c) { return semValor(c, c.titulo.ValorIOF, "IOF", "ValorIOF"); }},
+    {206, 218, N, nullptr, [](const C& c) { return semValor(c, c.titulo.ValorAbatimento, "abatimento", "ValorAbatimento"); }},
     {219, 220, N, nullptr, [](const C& c) { return bsTipoInscricao400(c.titulo.Sacado.TipoInscricao); }},
     {221, 234, N, nullptr, [](const C& c) { return c.titulo.Sacado.NumeroCPFCGC; }},
     {235, 274, T, nullptr, [](const C& c) { return c.titulo.Sacado.Nome; }},
@@ -106,7 +139,7 @@ void lerDetalhe(TbsTitulo& t, const bsRegistroLido& r)
     t.TipoOcorrencia = ocorrenciaRetorno(r.inteiro(80, 82));
     t.MotivoRejeicaoComando = r.texto(80, 82);
     t.Carteira = r.texto(107, 108);
-    t.DataCredito = QDateTime(r.dataDDMMAA(294, 299), QTime(0, 0));
+    t.DataCredito = r.dataDDMMAA(294, 299);
 }
 
 const bsLeiauteCnab400& leiaute()

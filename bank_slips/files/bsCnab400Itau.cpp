@@ -165,7 +165,7 @@ void lerDetalhe(TbsTitulo& t, const bsRegistroLido& r)
     t.Carteira = r.texto(83, 85);
     t.TipoOcorrencia = ocorrenciaRetorno(r.inteiro(109, 110));
     t.EspecieDocumento = especieRetorno(r);
-    t.DataCredito = QDateTime(r.dataDDMMAA(296, 301), QTime(0, 0));
+    t.DataCredito = r.dataDDMMAA(296, 301);
     t.Sacado.TipoInscricao = tiOutro;
 }
 

@@ -85,27 +85,41 @@ Currency bsRegistroLido::centavos(int de, int ate) const
     return Currency::FromCents(valor);
 }
 
-QDate bsRegistroLido::dataDDMMAA(int de, int ate) const
+namespace {
+
+// Whether a field holds only zeros or only blanks (no date, no count).
+bool semValor(const QString& campo)
+{
+    return campo.count(u'0') == campo.size() || campo.trimmed().isEmpty();
+}
+
+} // namespace
+
+QDateTime bsRegistroLido::dataDDMMAA(int de, int ate) const
 {
     const QString campo = texto(de, ate);
+    if (semValor(campo))
+        return {};
     qint64 digitos = 0;
     if (campo.size() == 6 && bsLerDigitos(campo, digitos)) {
         const int aa = int(digitos % 100);
         const QDate data(aa > 69 ? 1900 + aa : 2000 + aa, int(digitos / 100 % 100), int(digitos / 10000));
         if (data.isValid())
-            return data;
+            return QDateTime(data, QTime(0, 0));
     }
     recusar(de, ate, QStringLiteral("\"%1\" não é uma data válida").arg(campo));
 }
 
-QDate bsRegistroLido::dataDDMMAAAA(int de, int ate) const
+QDateTime bsRegistroLido::dataDDMMAAAA(int de, int ate) const
 {
     const QString campo = texto(de, ate);
+    if (semValor(campo))
+        return {};
     qint64 digitos = 0;
     if (campo.size() == 8 && bsLerDigitos(campo, digitos)) {
         const QDate data(int(digitos % 10000), int(digitos / 10000 % 100), int(digitos / 1000000));
         if (data.isValid() && data.year() > 0)
-            return data;
+            return QDateTime(data, QTime(0, 0));
     }
     recusar(de, ate, QStringLiteral("\"%1\" não é uma data válida").arg(campo));
 }
@@ -160,3 +174,17 @@ void bsVerificarTrailer(const QString& linha, int numeroLinha, int tamanho, int 
     bsVerificarTamanho(linha, numeroLinha, tamanho);
 }
 
+
+void bsVerificarContagem(const bsRegistroLido& trailer, int de, int ate, int registros, const QString& oque)
+{
+    const QString campo = trailer.texto(de, ate);
+    if (semValor(campo))
+        return;
+    const int contados = trailer.inteiro(de, ate);
+    if (contados != registros)
+        throw cg::Error(QStringLiteral("O arquivo retorno tem %1 %2, mas o seu trailer informa %3. "
+                                       "O arquivo está incompleto ou danificado")
+                            .arg(registros)
+                            .arg(oque)
+                            .arg(contados));
+}

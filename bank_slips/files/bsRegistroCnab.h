@@ -83,8 +83,10 @@ public:
     QString aparado(int de, int ate) const; // without leading and trailing blanks
     int inteiro(int de, int ate) const;     // decimal digits only
     Currency centavos(int de, int ate) const; // decimal digits only, divided by 100
-    QDate dataDDMMAA(int de, int ate) const;   // two-digit year: above 69 is 19yy, else 20yy
-    QDate dataDDMMAAAA(int de, int ate) const;
+    // Dates at midnight. A field of zeros or of blanks is no date (the zero date): banks send it
+    // wherever a date does not apply, such as the credit date of an entry confirmation.
+    QDateTime dataDDMMAA(int de, int ate) const;   // two-digit year: above 69 is 19yy, else 20yy
+    QDateTime dataDDMMAAAA(int de, int ate) const;
 
     [[noreturn]] void recusar(int de, int ate, const QString& oque) const;
 
@@ -103,6 +105,9 @@ void bsVerificarTamanho(const QString& linha, int numeroLinha, int tamanho);
 // Refuses a return whose last line is not its trailer (record type `tipo` at `posicao`): a file cut
 // short would otherwise lose its last titles without a word.
 void bsVerificarTrailer(const QString& linha, int numeroLinha, int tamanho, int posicao, QChar tipo);
+// Refuses a return whose trailer counts `contados` records where the file has `registros` (a line
+// deleted or added). A count of blanks or zeros is a trailer that carries none.
+void bsVerificarContagem(const bsRegistroLido& trailer, int de, int ate, int registros, const QString& oque);
 
 
 // The integer in `texto` (decimal digits only, at most 18), or false.

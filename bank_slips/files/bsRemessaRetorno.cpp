@@ -106,6 +106,21 @@ const ArquivosBanco& arquivosDoBanco(const QString& classe, const QString& codig
     throw cg::Error(QString::fromUtf8(semOperacao).arg(codigo));
 }
 
+// Runs a reading of a return into the collection's titles. When it fails, the titles are those the
+// collection had before the call: a partly read file never passes for a complete one.
+template <class Leitura>
+bool lerTitulos(TbsCobranca& ACobranca, Leitura&& leitura)
+{
+    TbsTituloList anteriores;
+    anteriores.Swap(ACobranca.Titulos);
+    try {
+        return leitura();
+    } catch (...) {
+        ACobranca.Titulos.Swap(anteriores);
+        throw;
+    }
+}
+
 QString mensagemIndisponivel(const ArquivosBanco& banco, bool remessa)
 {
     const QString texto = remessa ? QStringLiteral("Geração de arquivo remessa não está disponível para o banco %1 - %2")
@@ -142,7 +157,9 @@ bool bsMontarRemessa(TbsCobranca& ACobranca, QStringList& Remessa)
     return false;
 }
 
-bool bsLerRetornoLinhas(TbsCobranca& ACobranca, const QStringList& Retorno)
+namespace {
+
+bool lerRetornoLinhas(TbsCobranca& ACobranca, const QStringList& Retorno)
 {
     ACobranca.Titulos.Clear();
     if (Retorno.size() < 3)
@@ -180,6 +197,22 @@ bool bsLerRetornoLinhas(TbsCobranca& ACobranca, const QStringList& Retorno)
     return false;
 }
 
+} // namespace
+
+bool bsLerRetornoLinhas(TbsCobranca& ACobranca, const QStringList& Retorno)
+{
+    return lerTitulos(ACobranca, [&] { return lerRetornoLinhas(ACobranca, Retorno); });
+}
+
+bool TbsCobranca::LerRetorno()
+{
+    return lerTitulos(*this, [this] {
+        if (!QFileInfo(NomeArquivo).isFile())
+            throw cg::Error(QStringLiteral("O arquivo %1 não foi localizado").arg(NomeArquivo));
+        return lerRetornoLinhas(*this, bsCarregarLinhas(NomeArquivo));
+    });
+}
+
 bool TbsCobranca::GerarRemessa()
 {
     QStringList remessa;
@@ -187,12 +220,4 @@ bool TbsCobranca::GerarRemessa()
         return false;
     bsSalvarLinhas(NomeArquivo, remessa);
     return true;
-}
-
-bool TbsCobranca::LerRetorno()
-{
-    Titulos.Clear();
-    if (!QFileInfo(NomeArquivo).isFile())
-        throw cg::Error(QStringLiteral("O arquivo %1 não foi localizado").arg(NomeArquivo));
-    return bsLerRetornoLinhas(*this, bsCarregarLinhas(NomeArquivo));
 }

@@ -162,6 +162,46 @@ TEST(Remessa, BanksWithoutFilesWriteNothing)
     }
 }
 
+TEST(Remessa, Bank104Cnab400RefusesValuesItsRecordCannotCarry)
+{
+    struct Caso {
+        const char* campo;
+        std::function<void(TbsTitulo&)> preencher;
+    };
+    const Caso casos[] = {
+        {"juros de mora (ValorMoraJuros)", [](TbsTitulo& t) { t.ValorMoraJuros = Currency(0.41); }},
+        {"data de desconto (DataDesconto)", [](TbsTitulo& t) { t.DataDesconto = bsDia(2025, 3, 10); }},
+        {"desconto (ValorDesconto)", [](TbsTitulo& t) { t.ValorDesconto = Currency(10.0); }},
+        {"IOF (ValorIOF)", [](TbsTitulo& t) { t.ValorIOF = Currency(0.38); }},
+        {"abatimento (ValorAbatimento)", [](TbsTitulo& t) { t.ValorAbatimento = Currency(5.0); }},
+        {"aceite (AceiteDocumento)", [](TbsTitulo& t) { t.AceiteDocumento = adSim; }},
+    };
+    QTemporaryDir dir;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.campo);
+        auto cobranca = bsCobranca104Cnab400();
+        TbsTitulo segundo;
+        segundo.Assign(*cobranca->Titulos[0]);
+        segundo.NossoNumero = QStringLiteral("1400000124");
+        caso.preencher(segundo);
+        cobranca->Titulos.Add(segundo);
+        cobranca->NomeArquivo = dir.filePath(QStringLiteral("remessa.rem"));
+        EXPECT_EQ(falha([&] { cobranca->GerarRemessa(); }),
+                  QStringLiteral("O título (Nosso número: 1400000124 / Seu número: OC-2025/0001) tem %1, que a "
+                                 "remessa CNAB 400 do banco 104 não transmite. Retire o valor do título ou gere a "
+                                 "remessa no layout CNAB 240")
+                      .arg(QString::fromUtf8(caso.campo)));
+        EXPECT_FALSE(QFile::exists(cobranca->NomeArquivo));
+    }
+    // The same values are carried by the CNAB 240 layout of the bank.
+    auto cobranca = bsCobranca104Cnab400();
+    cobranca->LayoutArquivo = laCNAB240;
+    cobranca->Titulos[0]->ValorMoraJuros = Currency(0.41);
+    cobranca->Titulos[0]->ValorDesconto = Currency(10.0);
+    cobranca->NomeArquivo = dir.filePath(QStringLiteral("remessa240.rem"));
+    EXPECT_TRUE(cobranca->GerarRemessa());
+}
+
 TEST(Remessa, FileThatCannotBeWrittenIsReported)
 {
     auto cobranca = bsCobranca341();

@@ -2,6 +2,7 @@
 // messages, and input that must be refused with a message rather than crash, hang or lose titles.
 #include "bsArquivosTeste.h"
 
+#include "bank_slips/bsFuncoes.h"
 #include "bank_slips/files/bsArquivoTexto.h"
 #include "bank_slips/files/bsCnab240Caixa.h"
 #include "bank_slips/files/bsCnab400Caixa.h"
@@ -58,6 +59,41 @@ Leitura ler(const QStringList& retorno)
 }
 
 const TbsTitulo& titulo(const Leitura& r, int i) { return *r.cobranca->Titulos[i]; }
+
+// A reading into a collection that already holds one title, numbered ANTERIOR.
+Leitura lerSobreAnterior(const QStringList& retorno)
+{
+    Leitura r;
+    TbsTitulo anterior;
+    anterior.NossoNumero = QStringLiteral("ANTERIOR");
+    r.cobranca->Titulos.Add(anterior);
+    r.cobranca->NomeArquivo = kNome;
+    try {
+        r.resultado = bsLerRetornoLinhas(*r.cobranca, retorno);
+    } catch (const cg::Error& e) {
+        r.erro = e.message();
+    }
+    return r;
+}
+
+// `linhas` inserted before the trailer(s), the trailers' counts made to match the new length:
+// the sequence number of a CNAB 400 trailer, the lot and file counts of a CNAB 240 file.
+QStringList inserirDetalhes(QStringList l, const QStringList& novas)
+{
+    const bool cnab240 = l.first().size() == 240;
+    const int trailers = cnab240 ? 2 : 1;
+    for (const QString& nova : novas)
+        l.insert(l.size() - trailers, nova);
+    const QString total = QString::number(l.size()).rightJustified(6, u'0');
+    if (cnab240) {
+        l[l.size() - 2].replace(17, 6, QString::number(l.size() - 2).rightJustified(6, u'0'));
+        l[l.size() - 1].replace(23, 6, total);
+    } else {
+        for (int i = 0; i < l.size(); ++i)
+            l[i].replace(394, 6, QString::number(i + 1).rightJustified(6, u'0'));
+    }
+    return l;
+}
 
 // The amounts of the first title of every hand-written return.
 void esperarValores(const TbsTitulo& t)
@@ -152,8 +188,8 @@ TEST(Retorno, Bank104Cnab240)
 TEST(Retorno, Cnab240SegmentTWithoutUKeepsNoValuesOfThePreviousTitle)
 {
     QStringList l = linhas("retorno_104_240.ret");
-    l.removeAt(5); // the U of the second title
-    const Leitura r = ler(l);
+    l.removeAt(5); // the U of the second title; the trailers count what is left
+    const Leitura r = ler(inserirDetalhes(l, {}));
     ASSERT_EQ(r.erro, QString());
     ASSERT_EQ(r.cobranca->Titulos.Count(), 2);
     EXPECT_EQ(titulo(r, 1).ValorMoraJuros, Currency());
@@ -302,6 +338,99 @@ TEST(Retorno, TwoDigitYears)
     }
 }
 
+// Entry confirmations, refusals and write-offs carry no credit date: the bank sends zeros or blanks
+// there. A day's return mixes them with payments and is read whole.
+TEST(Retorno, TitlesNotPaidHaveNoCreditDate)
+{
+    const QStringList l341 = linhas("retorno_341.ret");
+    const QStringList l400 = linhas("retorno_104_400.ret");
+    const QStringList l240 = linhas("retorno_104_240.ret");
+    const struct {
+        const char* nome;
+        QStringList retorno;
+        TTipoOcorrencia pago, confirmado, recusado;
+    } casos[] = {
+        {"341 CNAB 400",
+         inserirDetalhes(alterar(l341, 4, 296, QStringLiteral("000000")),
+                         {alterar(alterar(l341, 4, 109, QStringLiteral("03")), 4, 296, QStringLiteral("      "))[3]}),
+         toRetornoLiquidado, toRetornoRegistroConfirmado, toRetornoRegistroRecusado},
+        {"104 CNAB 400",
+         inserirDetalhes(alterar(l400, 3, 294, QStringLiteral("000000")),
+                         {alterar(alterar(l400, 3, 80, QStringLiteral("099")), 3, 294, QStringLiteral("      "))[2]}),
+         toRetornoLiquidado, toRetornoRegistroConfirmado, toRetornoRegistroRecusado},
+        {"104 CNAB 240",
+         inserirDetalhes(alterar(l240, 6, 146, QStringLiteral("00000000")),
+                         {alterar(alterar(l240, 5, 16, QStringLiteral("03")), 5, 74, QStringLiteral("00000000"))[4],
+                          alterar(l240, 6, 146, QStringLiteral("        "))[5]}),
+         toRetornoLiquidado, toRetornoRegistroConfirmado, toRetornoRegistroRecusado},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const Leitura r = ler(caso.retorno);
+        ASSERT_EQ(r.erro, QString());
+        ASSERT_TRUE(r.resultado);
+        ASSERT_EQ(r.cobranca->Titulos.Count(), 3);
+        EXPECT_EQ(titulo(r, 0).TipoOcorrencia, caso.pago);
+        EXPECT_TRUE(titulo(r, 0).DataCredito.isValid());
+        EXPECT_EQ(titulo(r, 0).ValorDocumento, Currency(1234.56));
+        EXPECT_EQ(titulo(r, 1).TipoOcorrencia, caso.confirmado);
+        EXPECT_TRUE(bsDataZero(titulo(r, 1).DataCredito));
+        EXPECT_EQ(titulo(r, 2).TipoOcorrencia, caso.recusado);
+        EXPECT_TRUE(bsDataZero(titulo(r, 2).DataCredito));
+        EXPECT_EQ(titulo(r, 2).ValorDocumento, titulo(r, 1).ValorDocumento);
+    }
+    // A zero due date and a zero file date are no dates either.
+    const Leitura r = ler(alterar(alterar(l240, 3, 74, QStringLiteral("00000000")), 2, 192, QStringLiteral("00000000")));
+    ASSERT_EQ(r.erro, QString());
+    EXPECT_TRUE(bsDataZero(titulo(r, 0).DataVencimento));
+    EXPECT_TRUE(bsDataZero(r.cobranca->DataArquivo));
+}
+
+// A line deleted from (or added to) a return is caught by the trailer's count of records; the
+// collection keeps the titles it had.
+TEST(Retorno, TrailerCountMismatchRefusesTheFile)
+{
+    QStringList sem341 = linhas("retorno_341.ret");
+    sem341.removeAt(3);
+    QStringList sem400 = linhas("retorno_104_400.ret");
+    sem400.removeAt(2);
+    QStringList semPar240 = linhas("retorno_104_240.ret");
+    semPar240.removeAt(4);
+    semPar240.removeAt(4);
+    QStringList loteCerto240 = semPar240; // the lot trailer mended, the file trailer still counts 8
+    loteCerto240[loteCerto240.size() - 2].replace(17, 6, QStringLiteral("000004"));
+    QStringList semContagem = sem341; // a trailer without a count is not checked
+    semContagem.last().replace(394, 6, QStringLiteral("      "));
+    const struct {
+        const char* nome;
+        QStringList retorno;
+        QString mensagem;
+    } casos[] = {
+        {"341 CNAB 400 without a detail", sem341,
+         QStringLiteral("O arquivo retorno tem 4 registros, mas o seu trailer informa 5. "
+                        "O arquivo está incompleto ou danificado")},
+        {"104 CNAB 400 without a detail", sem400,
+         QStringLiteral("O arquivo retorno tem 3 registros, mas o seu trailer informa 4. "
+                        "O arquivo está incompleto ou danificado")},
+        {"104 CNAB 240 without a title's segments", semPar240,
+         QStringLiteral("O arquivo retorno tem 4 registros no lote, mas o seu trailer informa 6. "
+                        "O arquivo está incompleto ou danificado")},
+        {"104 CNAB 240 whose file trailer still counts them", loteCerto240,
+         QStringLiteral("O arquivo retorno tem 6 registros, mas o seu trailer informa 8. "
+                        "O arquivo está incompleto ou danificado")},
+        {"trailer without a count", semContagem, QString()},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const Leitura r = lerSobreAnterior(caso.retorno);
+        EXPECT_EQ(r.erro, caso.mensagem);
+        if (!caso.mensagem.isEmpty()) {
+            ASSERT_EQ(r.cobranca->Titulos.Count(), 1);
+            EXPECT_EQ(titulo(r, 0).NossoNumero, QStringLiteral("ANTERIOR"));
+        }
+    }
+}
+
 TEST(Retorno, DispatchMessages)
 {
     const QStringList l341 = linhas("retorno_341.ret");
@@ -378,6 +507,9 @@ TEST(Retorno, FilesThatSayNothing)
 {
     QTemporaryDir dir;
     TbsCobranca c;
+    TbsTitulo anterior;
+    anterior.NossoNumero = QStringLiteral("ANTERIOR");
+    c.Titulos.Add(anterior);
     c.NomeArquivo = dir.filePath(QStringLiteral("ausente.ret"));
     try {
         c.LerRetorno();
@@ -385,6 +517,8 @@ TEST(Retorno, FilesThatSayNothing)
     } catch (const cg::Error& e) {
         EXPECT_EQ(e.message(), QStringLiteral("O arquivo %1 não foi localizado").arg(c.NomeArquivo));
     }
+    ASSERT_EQ(c.Titulos.Count(), 1);
+    EXPECT_EQ(c.Titulos[0]->NossoNumero, QStringLiteral("ANTERIOR"));
     // One or two lines: false, with the titles emptied and the layout untouched.
     for (int n : {1, 2}) {
         TbsCobranca cobranca;
@@ -447,10 +581,10 @@ TEST(Retorno, HostileInputIsRefusedWithAMessage)
                         "O arquivo está incompleto ou danificado"), 0},
         {"non-digit in a value", alterar(l341, 4, 160, QStringLiteral("X")),
          QStringLiteral("Linha 4 do arquivo retorno, posições 153 a 165: \"0000000X25000\" não é um valor válido"), 1},
-        {"blank date", alterar(l400, 2, 294, QStringLiteral("      ")),
-         QStringLiteral("Linha 2 do arquivo retorno, posições 294 a 299: \"      \" não é uma data válida"), 0},
-        {"date that does not exist", alterar(l240, 4, 146, QStringLiteral("00000000")),
-         QStringLiteral("Linha 4 do arquivo retorno, posições 146 a 153: \"00000000\" não é uma data válida"), 0},
+        {"date with letters", alterar(l400, 2, 294, QStringLiteral("15MR25")),
+         QStringLiteral("Linha 2 do arquivo retorno, posições 294 a 299: \"15MR25\" não é uma data válida"), 0},
+        {"date that does not exist", alterar(l240, 4, 146, QStringLiteral("31022025")),
+         QStringLiteral("Linha 4 do arquivo retorno, posições 146 a 153: \"31022025\" não é uma data válida"), 0},
         {"letters in the occurrence", alterar(l400, 3, 80, QStringLiteral("0A1")),
          QStringLiteral("Linha 3 do arquivo retorno, posições 80 a 82: \"0A1\" não é um número válido"), 1},
         {"last line of a CNAB 400 file is a title", semTrailer,
@@ -471,9 +605,12 @@ TEST(Retorno, HostileInputIsRefusedWithAMessage)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
-        const Leitura r = ler(caso.retorno);
+        const Leitura r = lerSobreAnterior(caso.retorno);
         EXPECT_EQ(r.erro, caso.mensagem);
-        EXPECT_EQ(r.cobranca->Titulos.Count(), caso.titulosAntes);
+        // Titles read before the failure (`titulosAntes`) are not left behind: the collection holds
+        // what it held before the call.
+        ASSERT_EQ(r.cobranca->Titulos.Count(), 1) << caso.titulosAntes;
+        EXPECT_EQ(titulo(r, 0).NossoNumero, QStringLiteral("ANTERIOR"));
     }
 }
 
