@@ -21,13 +21,25 @@ struct Received {
     QByteArray body;
     QList<QByteArray> headers;
     QByteArray statusLine;
+    qint64 limit = kDefaultMaxBodyBytes;
+    bool exceeded = false;
 };
 
+// Body bytes arrive decompressed: the cap holds for the unpacked size. Returning less than was
+// given stops the transfer.
 size_t onBody(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<Received*>(user)->body.append(data, qsizetype(size * count));
+    auto* r = static_cast<Received*>(user);
+    const qint64 n = qint64(size * count);
+    if (r->body.size() + n > r->limit) {
+        r->exceeded = true;
+        return 0;
+    }
+    r->body.append(data, qsizetype(n));
     return size * count;
 }
+
+qint64 gMaxBodyBytes = kDefaultMaxBodyBytes;
 
 size_t onHeader(char* data, size_t size, size_t count, void* user)
 {
@@ -61,12 +73,23 @@ QByteArray headerName(const QByteArray& line)
     return (colon < 0 ? line : line.left(colon)).trimmed();
 }
 
-// Secrets carried in the JSON members, form fields and query values named here.
-const QByteArrayList& secretFieldNames()
+// `text` with the value of every match of `pattern` whose captured name (group 2) is secret
+// replaced by `mask`; group 1 is kept before the mask.
+QString maskMatches(const QString& text, const QRegularExpression& pattern, const QString& mask)
 {
-    static const QByteArrayList names{"access_token", "refresh_token", "id_token", "client_secret",
-                                      "password", "senha", "token", "secret", "api_key"};
-    return names;
+    QString out;
+    qsizetype from = 0;
+    auto it = pattern.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (!isSecretName(m.captured(2).toUtf8()))
+            continue;
+        out += QStringView(text).mid(from, m.capturedStart(0) - from);
+        out += m.captured(1) + mask;
+        from = m.capturedEnd(0);
+    }
+    out += QStringView(text).mid(from);
+    return out;
 }
 
 QString redirectTarget(const QString& current, const QByteArray& locationHeader)
@@ -82,6 +105,10 @@ QString redirectTarget(const QString& current, const QByteArray& locationHeader)
 }
 
 } // namespace
+
+qint64 installationMaxBodyBytes() { return gMaxBodyBytes; }
+
+void setInstallationMaxBodyBytes(qint64 bytes) { gMaxBodyBytes = bytes > 0 ? bytes : kDefaultMaxBodyBytes; }
 
 QByteArray HttpResponse::header(const QByteArray& name) const
 {
@@ -162,6 +189,9 @@ HttpResponse HttpClient::sendOnce(const HttpRequest& request)
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
     if (settings_.decompress)
         curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    const qint64 maxBody = settings_.maxBodyBytes > 0 ? settings_.maxBodyBytes : kDefaultMaxBodyBytes;
+    // An announced length past the cap is refused before any byte of the body arrives.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBody));
 
     const QByteArray caFile = settings_.caFile.toLocal8Bit();
     if (!caFile.isEmpty())
@@ -255,6 +285,7 @@ HttpResponse HttpClient::sendOnce(const HttpRequest& request)
         log(3, QStringLiteral("  Req.Body:\r\n") + QString::fromUtf8(maskBody(request.body)));
 
     Received received;
+    received.limit = maxBody;
     char errorText[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
@@ -273,6 +304,15 @@ HttpResponse HttpClient::sendOnce(const HttpRequest& request)
         response.statusText = received.statusLine.mid(parts[0].size() + parts[1].size() + 2);
     if (code == CURLE_OK) {
         response.completed = true;
+    } else if (received.exceeded || code == CURLE_FILESIZE_EXCEEDED) {
+        response.body.clear();
+        response.bodyTooLarge = true;
+        response.errorCode = int(code);
+        response.error = QStringLiteral("A resposta de %1 passou do limite de %2 bytes da instalação; "
+                                        "a chamada foi interrompida")
+                             .arg(maskUrl(request.url))
+                             .arg(maxBody);
+        log(2, QStringLiteral("  Erro: ") + response.error);
     } else {
         response.errorCode = int(code);
         response.error = QString::fromUtf8(*errorText ? errorText : curl_easy_strerror(code));
@@ -296,10 +336,12 @@ HttpResponse HttpClient::sendOnce(const HttpRequest& request)
 bool isSecretName(const QByteArray& name)
 {
     const QByteArray n = name.trimmed().toLower();
-    if (n == "authorization" || n == "proxy-authorization" || n == "cookie" || n == "set-cookie")
+    if (n == "cookie" || n == "set-cookie")
         return true;
-    return n.contains("token") || n.contains("secret") || n.contains("password")
-        || n.contains("senha") || n.contains("api-key") || n.contains("apikey");
+    for (const char* word : {"token", "secret", "password", "senha", "auth", "api-key", "api_key", "apikey"})
+        if (n.contains(word))
+            return true;
+    return false;
 }
 
 QByteArray maskHeaderLine(const QByteArray& line)
@@ -320,18 +362,20 @@ QString maskHeaders(const QList<QByteArray>& lines)
 
 QByteArray maskBody(const QByteArray& body)
 {
-    QString text = QString::fromUtf8(body);
-    const QString names = QString::fromLatin1(secretFieldNames().join('|'));
-    // JSON members: "name" : "value" or "name" : value
+    // Only the head of a large body is copied and masked; a value cut at the end of the head is
+    // masked like a whole one.
+    QString text = QString::fromUtf8(body.left(kMaskedBodyBytes));
+    // JSON members: "name" : "value" or "name" : value (an unclosed string runs to the end)
     static const QRegularExpression json(
-        QStringLiteral("(\"(?:%1)\"\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\s]+)").arg(names),
-        QRegularExpression::CaseInsensitiveOption);
-    text.replace(json, QStringLiteral("\\1\"***\""));
+        QStringLiteral("(\"((?:[^\"\\\\]|\\\\.)*)\"\\s*:\\s*)(?:\"(?:[^\"\\\\]|\\\\.)*(?:\"|$)|[^,}\\]\\s]+)"));
+    text = maskMatches(text, json, QStringLiteral("\"***\""));
     // Form fields: name=value
-    static const QRegularExpression form(QStringLiteral("(^|&)((?:%1)=)[^&]*").arg(names),
-                                         QRegularExpression::CaseInsensitiveOption);
-    text.replace(form, QStringLiteral("\\1\\2***"));
-    return text.toUtf8();
+    static const QRegularExpression form(QStringLiteral("((?:^|&)([^&=]*)=)[^&]*"));
+    text = maskMatches(text, form, QStringLiteral("***"));
+    QByteArray out = text.toUtf8();
+    if (body.size() > kMaskedBodyBytes)
+        out += "... (" + QByteArray::number(body.size()) + " bytes)";
+    return out;
 }
 
 QString maskUrl(const QString& url)

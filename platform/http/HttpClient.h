@@ -7,6 +7,9 @@
 //   origin (scheme, host and port), so credentials in the headers never reach another host and an
 //   HTTPS call never continues over plain HTTP. Any other redirect is returned as the answer.
 // - gzip and deflate answers are decompressed.
+// - The body kept of an answer is capped (after decompression): past the installation's limit the
+//   call stops and fails with a clear error, so an endless or hugely inflating answer cannot take
+//   the host's memory.
 // - Every call can be written to a log sink; header values, form fields, JSON members and query
 //   values that carry credentials are written as "***".
 #include <QByteArray>
@@ -35,11 +38,18 @@ struct HttpResponse {
     int redirects = 0;           // redirects followed
     QString refusedRedirect;     // a redirect target that was not followed, when any
     int errorCode = 0;           // transport error number (0 = none)
+    bool bodyTooLarge = false;   // the answer passed the body cap; `body` is empty
     QString error;               // transport error text
 
     // Value of the first header of that name (case-insensitive), trimmed; empty when absent.
     QByteArray header(const QByteArray& name) const;
 };
+
+// The installation's cap on the body of an answer, in bytes after decompression (16 MB unless the
+// installation sets another). New clients take it as their `maxBodyBytes`.
+constexpr qint64 kDefaultMaxBodyBytes = 16 * 1024 * 1024;
+qint64 installationMaxBodyBytes();
+void setInstallationMaxBodyBytes(qint64 bytes);   // 0 or less restores the default
 
 struct HttpSettings {
     // Trust
@@ -68,6 +78,8 @@ struct HttpSettings {
     // Redirects followed at most (same origin only).
     int maxRedirects = 11;
     bool decompress = true;
+    // Largest answer body kept, in bytes after decompression.
+    qint64 maxBodyBytes = installationMaxBodyBytes();
 };
 
 class HttpClient {
@@ -100,7 +112,10 @@ private:
     LogSink log_;
 };
 
-// Masking of credentials for logs.
+// Masking of credentials for logs. A name is secret when it names a token, a secret, a password
+// or an authorization (or a cookie or API key), in any letter case. A body is masked on its first
+// `kMaskedBodyBytes` bytes only; the rest is left out of the log and its size told.
+constexpr qsizetype kMaskedBodyBytes = 64 * 1024;
 bool isSecretName(const QByteArray& name);
 QByteArray maskHeaderLine(const QByteArray& line);
 QString maskHeaders(const QList<QByteArray>& lines);     // joined by CR LF

@@ -200,6 +200,120 @@ TEST_F(HttpClientTest, DecompressesDeflatedAnswers)
     EXPECT_EQ(resp.body, text);
 }
 
+// A zlib stream of `size` zero bytes made of fixed-Huffman back-references (258 bytes each, 13
+// bits), so that hundreds of megabytes unpack from about a megabyte without ever being held.
+QByteArray zerosDeflated(qint64 size)
+{
+    QByteArray out("\x78\x01");
+    quint32 bits = 0;
+    int count = 0;
+    auto put = [&](quint32 value, int n) {   // LSB first
+        bits |= value << count;
+        count += n;
+        while (count >= 8) {
+            out.append(char(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    auto putHuffman = [&](quint32 code, int n) {   // Huffman codes go most significant bit first
+        for (int i = n - 1; i >= 0; --i)
+            put((code >> i) & 1, 1);
+    };
+    put(1, 1);                 // last block
+    put(1, 2);                 // fixed Huffman codes
+    putHuffman(0x30, 8);       // literal 0
+    qint64 left = size - 1;
+    while (left >= 258) {
+        putHuffman(0xC5, 8);   // length 258 (code 285)
+        putHuffman(0, 5);      // distance 1
+        left -= 258;
+    }
+    for (; left > 0; --left)
+        putHuffman(0x30, 8);
+    putHuffman(0, 7);          // end of block
+    if (count > 0)
+        put(0, 8 - count);
+    const quint32 adler = (quint32(size % 65521) << 16) | 1;   // all bytes zero
+    for (int shift : {24, 16, 8, 0})
+        out.append(char((adler >> shift) & 0xFF));
+    return out;
+}
+
+// An answer past the cap fails the call with a clear error and keeps no body: a plain body
+// announced too long, one sent without a length, and a small compressed answer that unpacks to
+// 200 MB. The unpacked bytes are never held past the cap.
+TEST_F(HttpClientTest, AnswersPastTheCapFailTheCall)
+{
+    const qint64 cap = 4 * 1024 * 1024;
+    const QByteArray bomba = zerosDeflated(200LL * 1024 * 1024);
+    ASSERT_LT(bomba.size(), cap / 2);   // the packed answer is well within the cap
+    HttpsPeer peer(server, [&](const PeerRequest& r) {
+        if (r.target == "/grande")
+            return PeerResponse::json(200, QByteArray(cap + 1, 'x'));
+        PeerResponse resp = PeerResponse::json(200, r.target == "/bomba" ? bomba : zerosDeflated(cap / 2));
+        resp.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+        return resp;
+    });
+    for (const char* caminho : {"/grande", "/bomba"}) {
+        SCOPED_TRACE(caminho);
+        cg::HttpClient http;
+        trust(http);
+        http.settings().maxBodyBytes = cap;
+        QStringList log;
+        http.setLogSink([&](int, const QString& line) { log.append(line); });
+        const cg::HttpResponse resp = http.send({"GET", peer.origin() + caminho, {}, {}, {}});
+        EXPECT_FALSE(resp.completed);
+        EXPECT_TRUE(resp.bodyTooLarge);
+        EXPECT_TRUE(resp.body.isEmpty());
+        EXPECT_EQ(resp.error, QStringLiteral("A resposta de %1 passou do limite de %2 bytes da instalação; "
+                                             "a chamada foi interrompida").arg(peer.origin() + caminho).arg(cap));
+        EXPECT_TRUE(log.join('\n').contains(resp.error));
+    }
+    // Within the cap the unpacked answer is whole.
+    cg::HttpClient http;
+    trust(http);
+    http.settings().maxBodyBytes = cap;
+    const cg::HttpResponse resp = http.send({"GET", peer.origin() + "/meio", {}, {}, {}});
+    ASSERT_TRUE(resp.completed) << resp.error.toStdString();
+    EXPECT_EQ(resp.body, QByteArray(cap / 2, '\0'));
+
+    // The cap of new clients is the installation's, 16 MB unless set.
+    EXPECT_EQ(cg::HttpClient().settings().maxBodyBytes, 16 * 1024 * 1024);
+    cg::setInstallationMaxBodyBytes(4096);
+    EXPECT_EQ(cg::HttpClient().settings().maxBodyBytes, 4096);
+    cg::setInstallationMaxBodyBytes(0);
+    EXPECT_EQ(cg::HttpClient().settings().maxBodyBytes, cg::kDefaultMaxBodyBytes);
+}
+
+TEST(HttpMasking, NamesOfSecretsInAnyCase)
+{
+    const struct {
+        QByteArray entrada, esperado;
+    } casos[] = {
+        {R"({"accessToken":"a1","ACCESS_TOKEN":"a2","nome":"x"})", R"({"accessToken":"***","ACCESS_TOKEN":"***","nome":"x"})"},
+        {R"({"userPassword" : 12345, "clientSecret":"s", "Authorization":"Bearer b"})",
+         R"({"userPassword" : "***", "clientSecret":"***", "Authorization":"***"})"},
+        {R"({"token":"t\"x","valor":"10.00"})", R"({"token":"***","valor":"10.00"})"},
+        {R"({"id_token":"cortado)", R"({"id_token":"***")"},
+        {"grant_type=x&Client_Secret=s&refreshToken=r&client_id=c", "grant_type=x&Client_Secret=***&refreshToken=***&client_id=c"},
+    };
+    for (const auto& caso : casos)
+        EXPECT_EQ(cg::maskBody(caso.entrada), caso.esperado) << caso.entrada.toStdString();
+    for (const char* linha : {"X-Debug-Auth: d", "authorization:Bearer x", "X-Access-Token: t", "Proxy-Authorization: p",
+                              "x-client-secret: s", "X-Api-Key: k", "Set-Cookie: c"})
+        EXPECT_TRUE(cg::maskHeaderLine(linha).endsWith("***")) << linha;
+    EXPECT_EQ(cg::maskHeaderLine("Content-Type: application/json"), "Content-Type: application/json");
+    EXPECT_EQ(cg::maskUrl("https://h/x?status_code=201&Token=abc"), "https://h/x?status_code=201&Token=***");
+
+    // Only the head of a large body is copied: a secret in it is masked, the rest is left out.
+    const QByteArray grande = R"({"access_token":"tok-SECRETO","dados":")" + QByteArray(10 * 1024 * 1024, 'a') + "\"}";
+    const QByteArray mascarado = cg::maskBody(grande);
+    EXPECT_LT(mascarado.size(), cg::kMaskedBodyBytes + 100);
+    EXPECT_FALSE(mascarado.contains("SECRETO"));
+    EXPECT_TRUE(mascarado.endsWith("... (" + QByteArray::number(grande.size()) + " bytes)"));
+}
+
 TEST_F(HttpClientTest, LogsEveryCallWithoutSecrets)
 {
     HttpsPeer peer(server, [](const PeerRequest&) {

@@ -121,6 +121,54 @@ QString TestPki::issue(const QString& base, const QString& commonName, const QSt
     return path;
 }
 
+QByteArray TestPki::signRequest(const QByteArray& csrPem, QString* subject, QString* digest)
+{
+    BIO* in = BIO_new_mem_buf(csrPem.constData(), int(csrPem.size()));
+    X509_REQ* req = PEM_read_bio_X509_REQ(in, nullptr, nullptr, nullptr);
+    BIO_free(in);
+    if (!req)
+        return {};
+    EVP_PKEY* key = X509_REQ_get_pubkey(req);
+    QByteArray pem;
+    if (key && X509_REQ_verify(req, key) == 1) {
+        if (subject) {
+            BIO* out = BIO_new(BIO_s_mem());
+            X509_NAME_print_ex(out, X509_REQ_get_subject_name(req), 0, XN_FLAG_ONELINE & ~ASN1_STRFLGS_ESC_MSB);
+            char* data = nullptr;
+            const long n = BIO_get_mem_data(out, &data);
+            *subject = QString::fromUtf8(data, n);
+            BIO_free(out);
+        }
+        if (digest) {
+            int mdNid = 0, pkNid = 0;
+            const X509_ALGOR* alg = nullptr;
+            X509_REQ_get0_signature(req, nullptr, &alg);
+            OBJ_find_sigid_algs(OBJ_obj2nid(alg->algorithm), &mdNid, &pkNid);
+            *digest = QString::fromLatin1(OBJ_nid2sn(mdNid));
+        }
+        X509* cert = X509_new();
+        X509_set_version(cert, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), d->serial++);
+        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 86400L * 30);
+        X509_set_subject_name(cert, X509_REQ_get_subject_name(req));
+        X509_set_issuer_name(cert, X509_get_subject_name(d->ca));
+        X509_set_pubkey(cert, key);
+        addExtension(cert, d->ca, NID_ext_key_usage, "clientAuth");
+        X509_sign(cert, d->caKey, EVP_sha256());
+        BIO* out = BIO_new(BIO_s_mem());
+        PEM_write_bio_X509(out, cert);
+        char* data = nullptr;
+        const long n = BIO_get_mem_data(out, &data);
+        pem = QByteArray(data, n);
+        BIO_free(out);
+        X509_free(cert);
+    }
+    EVP_PKEY_free(key);
+    X509_REQ_free(req);
+    return pem;
+}
+
 QString TestPki::pkcs12(const QString& base, const QByteArray& password)
 {
     const QString path = dir_.filePath(base);

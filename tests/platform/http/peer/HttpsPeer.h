@@ -25,6 +25,10 @@ public:
     // writes <base>.crt and <base>.key; returns the folder path of <base> without extension.
     QString issue(const QString& base, const QString& commonName, const QStringList& altNames,
                   bool client = false);
+    // A client certificate (PEM) for the subject and key of a certificate signing request (PEM);
+    // empty when the request does not verify. `subject` gets the request's subject in one line
+    // ("CN=..., O=...") and `digest` the name of its signature's digest ("SHA512").
+    QByteArray signRequest(const QByteArray& csrPem, QString* subject = nullptr, QString* digest = nullptr);
     // Writes <base>.p12 from an issued certificate and key with the password.
     QString pkcs12(const QString& base, const QByteArray& password);
     QString dir() const { return dir_.path(); }
