@@ -1,7 +1,12 @@
 #include "bank_slips/pix/PixCDPSPItau.h"
 
 #include "bank_slips/pix/PixCDLoc.h"
+#include "bank_slips/pix/PixOpenSSLUtils.h"
 #include "platform/core/Clock.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 
 TPixCDPSPItau::TPixCDPSPItau() = default;
 
@@ -57,6 +62,18 @@ bool TPixCDPSPItau::UsaChavePrivada(const QString& metodo, const QString& url)
         && !url.contains(QLatin1String("/solicitacao"));
 }
 
+QByteArray TPixCDPSPItau::Postar(const QString& url)
+{
+    QByteArray resposta;
+    int codigo = 0;
+    const bool enviado = TransmitirHttp(QStringLiteral("POST"), url, resposta, codigo);
+    if (!enviado || codigo != 200)
+        Falhar(EPixHttpException(QStringLiteral("Erro HTTP: %1, Metodo: %2, URL: %3")
+                                     .arg(codigo)
+                                     .arg(QStringLiteral("POST"), url)));
+    return resposta;
+}
+
 void TPixCDPSPItau::Autenticar()
 {
     RegistrarLog(QStringLiteral("Autenticar"), 3);
@@ -71,20 +88,118 @@ void TPixCDPSPItau::Autenticar()
     fCorpo = form.AsURL().toUtf8();
     fMimeType = "application/x-www-form-urlencoded";
 
-    QByteArray resposta;
-    int codigo = 0;
-    const bool enviado = TransmitirHttp(QStringLiteral("POST"), url, resposta, codigo);
-    if (!enviado || codigo != 200)
-        Falhar(EPixHttpException(QStringLiteral("Erro HTTP: %1, Metodo: %2, URL: %3")
-                                     .arg(codigo)
-                                     .arg(QStringLiteral("POST"), url)));
-    const TPixJson j = pix::LerJSON(resposta);
+    const TPixJson j = pix::LerJSON(Postar(url));
     const QString token = pix::ParaTexto(j, "access_token").trimmed();
     if (token.isEmpty())
         Falhar(EPixHttpException(QStringLiteral("Erro de Autenticação")));
     fpToken = token;
     fpRefreshToken = pix::ParaTexto(j, "refresh_token");
-    const qint64 segundos = pix::ParaTexto(j, "expires_in").toLongLong();
-    fpValidadeToken = cg::now().addMSecs(segundos * 1000);
+    // A lifetime past a year (or a number too large for an integer) is taken as a year: the
+    // validity must stay a date the clock can reach, and the token is renewed after a 401 anyway.
+    // A missing or negative lifetime is 0: the token counts as expired at the next check.
+    constexpr qint64 kUmAno = 366LL * 24 * 60 * 60;
+    const QString expira = pix::ParaTexto(j, "expires_in").trimmed();
+    bool inteiro = false;
+    qint64 segundos = expira.toLongLong(&inteiro);
+    if (!inteiro)
+        segundos = expira.toDouble(&inteiro) > 0 && inteiro ? kUmAno : 0;
+    fpValidadeToken = cg::now().addSecs(std::clamp<qint64>(segundos, 0, kUmAno));
     fpAutenticado = true;
+}
+
+QString TPixCDPSPItau::GerarCertificadoCSR()
+{
+    RegistrarLog(QStringLiteral("GerarCertificadoCSR"), 2);
+    ExigirPixCD();
+    const auto exigir = [this](const QString& valor, const char* nome) {
+        if (valor.trimmed().isEmpty())
+            Falhar(EPSPException(QStringLiteral("Propriedade %1 não atribuida").arg(QLatin1String(nome))));
+    };
+    exigir(ClientID(), "ClientID");
+    exigir(PixCD()->Recebedor.Nome(), "PixCD.Recebedor.Nome");
+    exigir(PixCD()->Recebedor.Cidade(), "PixCD.Recebedor.Cidade");
+    exigir(PixCD()->Recebedor.UF(), "PixCD.Recebedor.UF");
+    exigir(PixCD()->DadosAutomacao.NomeAplicacao, "PixCD.DadosAutomacao.NomeAplicacao");
+
+    QByteArray chave;
+    if (!ArquivoChavePrivada().isEmpty() && QFileInfo(ArquivoChavePrivada()).isFile()) {
+        QFile arquivo(ArquivoChavePrivada());
+        if (!arquivo.open(QIODevice::ReadOnly))
+            Falhar(EPSPException(QStringLiteral("Não foi possível ler o arquivo da chave privada %1: %2")
+                                     .arg(ArquivoChavePrivada(), arquivo.errorString())));
+        chave = arquivo.readAll();
+    } else {
+        chave = ChavePrivada();
+    }
+    if (chave.trimmed().isEmpty() && QuandoNecessitarCredenciais) {
+        QuandoNecessitarCredenciais(credChavePrivada, chave);
+        if (!chave.trimmed().isEmpty())
+            SetChavePrivada(chave);
+    }
+    if (chave.trimmed().isEmpty()) {
+        // No key anywhere: a new pair, which the certificate the bank issues will belong to.
+        chave = TPixOpenSSLUtils::GerarChavePrivada();
+        SetChavePrivada(chave);
+        RegistrarLog(QStringLiteral("  Novo par de chaves gerado para o pedido de certificado"), 2);
+    }
+    QByteArray senha = SenhaPFX();
+    if (senha.isEmpty() && TPixOpenSSLUtils::ChaveCifrada(chave) && QuandoNecessitarCredenciais) {
+        QuandoNecessitarCredenciais(credSenhaChavePrivada, senha);
+        if (!senha.isEmpty())
+            SetSenhaPFX(senha);
+    }
+    TPixSujeitoCSR sujeito;
+    sujeito.CN = ClientID();
+    sujeito.O = PixCD()->Recebedor.Nome();
+    sujeito.OU = PixCD()->DadosAutomacao.NomeAplicacao;
+    sujeito.L = PixCD()->Recebedor.Cidade();
+    sujeito.ST = PixCD()->Recebedor.UF();
+    sujeito.C = QStringLiteral("BR");
+    try {
+        return TPixOpenSSLUtils::GerarCSR(chave, senha, sujeito);
+    } catch (const EPSPException& e) {
+        Falhar(e);
+    }
+}
+
+QString TPixCDPSPItau::EnviarCSR(const QString& url, const QString& token, bool preparar)
+{
+    const QString csr = GerarCertificadoCSR();
+    if (preparar) {
+        PrepararHTTP();
+        ConfigurarAutenticacao(QStringLiteral("POST"), QStringLiteral("/renovacao"));
+    } else {
+        LimparHTTP();
+        if (!token.isEmpty())
+            fHeaders.prepend("Authorization:Bearer " + token.toUtf8());
+    }
+    fCorpo = csr.toLatin1();
+    fMimeType = "text/plain";
+    return QString::fromUtf8(Postar(url));
+}
+
+QString TPixCDPSPItau::SolicitarCertificado(const QString& tokenTemporario)
+{
+    RegistrarLog(QStringLiteral("SolicitarCertificado"), 2);
+    ExigirPixCD();
+    QString url;
+    if (Producao()) {
+        url = Servidor(ServidorAutorizacaoProducao, "ServidorAutorizacaoProducao")
+            + QStringLiteral("/seguranca/v1/certificado/solicitacao");
+    } else {
+        VerificarAutenticacao();
+        url = Servidor(ServidorSandbox, "ServidorSandbox") + QStringLiteral("/sandboxapi/seguranca/v1/certificado/solicitacao");
+    }
+    const QString token = tokenTemporario.trimmed().isEmpty() ? fpToken : tokenTemporario.trimmed();
+    return EnviarCSR(url, token, false);
+}
+
+QString TPixCDPSPItau::RenovarCertificado()
+{
+    RegistrarLog(QStringLiteral("RenovarCertificado"), 2);
+    ExigirPixCD();
+    const QString url = Producao()
+        ? Servidor(ServidorAutorizacaoProducao, "ServidorAutorizacaoProducao") + QStringLiteral("/seguranca/v1/certificado/renovacao")
+        : Servidor(ServidorSandbox, "ServidorSandbox") + QStringLiteral("/sandboxapi/seguranca/v1/certificado/renovacao");
+    return EnviarCSR(url, {}, true);
 }

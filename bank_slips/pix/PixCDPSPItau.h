@@ -4,6 +4,14 @@
 // query parameter, and when the client certificate is presented (production only).
 #include "bank_slips/pix/PixCDPSP.h"
 
+#include <functional>
+
+// Credentials the certificate service may ask for when they are not configured.
+enum TPixOpenSSLCredential {
+    credChavePrivada,        // the private key (PEM)
+    credSenhaChavePrivada,   // the password of an encrypted private key
+};
+
 class TPixCDPSPItau : public TPSPCertificate {
 public:
     TPixCDPSPItau();
@@ -16,7 +24,24 @@ public:
     QString ServidorSandbox = TPixInstalacao::Atual().ItauSandbox;
     QString ServidorPixProducao = TPixInstalacao::Atual().ItauPixProducao;
 
+    // Asked for a credential that is not configured; an empty answer leaves it unset.
+    std::function<void(TPixOpenSSLCredential tipo, QByteArray& resposta)> QuandoNecessitarCredenciais;
+
     void Autenticar() override;
+
+    // The bank's certificate service. The caller keeps what it gets: the certificate returned and,
+    // when the provider had no private key, the key pair made for the request (`ChavePrivada`).
+    //
+    // A certificate signing request (PEM, SHA-512) for the provider's private key: the key file
+    // when it exists, else the key content, else the one `QuandoNecessitarCredenciais` gives, else
+    // a new key pair, kept as the provider's key. Subject: CN ClientID, O receiver's name, OU
+    // application name, L city, ST state, C BR.
+    QString GerarCertificadoCSR();
+    // Requests a new client certificate with a temporary token from the bank (or the provider's
+    // token when it is blank); the certificate (PEM) the bank answers.
+    QString SolicitarCertificado(const QString& tokenTemporario);
+    // Renews the client certificate with the provider's token and current certificate.
+    QString RenovarCertificado();
 
 protected:
     QString ObterURLAmbiente(TPixCDAmbienteLoc ambiente) override;
@@ -26,6 +51,9 @@ protected:
     bool UsaChavePrivada(const QString& metodo, const QString& url) override;
 
 private:
+    // Sends the prepared request by POST; the body of a 200 answer, else "Erro HTTP".
+    QByteArray Postar(const QString& url);
+    QString EnviarCSR(const QString& url, const QString& token, bool preparar);
     QString Servidor(const QString& endereco, const char* nome);
     bool Producao() const;
 };

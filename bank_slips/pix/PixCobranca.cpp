@@ -248,7 +248,7 @@ TDadosQrCode PixConsultarLocation(const TConfiguracaoPix& config, const TCobranc
     TPixEndPointLoc& ep = cli.psp.epLoc();
     ep.LocSolicitada.Clear();
     if (!ep.ConsultarLocation(c.QR_IDLOCATION))
-        return {};
+        FalharRequisicao(QStringLiteral("Location não consultada"), ep.Problema);
     return DadosDaLocation(ep.LocCompleta, cli.pixCD.GerarQRCodeDinamico(ep.LocCompleta.location));
 }
 
@@ -326,17 +326,16 @@ TQrCodePIX& ConsultarLocation(TbsTitulo& t)
         return t.QRCodePix;
     TEmissaoQrCode& e = t.EmissaoQrCode;
     t.QRCodePix.QrCode.clear();
-    try {
-        const TConfiguracaoPix config = Configuracao(e);
-        const TCobranca c = Cobranca(e, true);
-        bool numero = false;
-        const qint64 id = e.idLocation.trimmed().toLongLong(&numero);
-        if (numero && id > 0) {
-            e.TXID.clear();
-            Copiar(PixConsultarLocation(config, c), t.QRCodePix);
-        }
-    } catch (...) {
-        // the slip keeps what was set until the failure
+    // A location the PSP does not give back (not found, refused, out of reach) is reported to the
+    // caller like a failed creation: an empty code must not pass for a consulted one. An id that
+    // is not a positive number names no location and sends nothing.
+    const TConfiguracaoPix config = Configuracao(e);
+    const TCobranca c = Cobranca(e, true);
+    bool numero = false;
+    const qint64 id = e.idLocation.trimmed().toLongLong(&numero);
+    if (numero && id > 0) {
+        e.TXID.clear();
+        Copiar(PixConsultarLocation(config, c), t.QRCodePix);
     }
     return t.QRCodePix;
 }
@@ -351,17 +350,15 @@ std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(TbsTitulo& t)
     TCobranca c = Cobranca(e, true);
     t.QRCodePix.QrCode.clear();
     QString txidDaLocation;
-    try {
-        bool numero = false;
-        const qint64 id = e.idLocation.trimmed().toLongLong(&numero);
-        if (numero && id > 0) {
-            e.TXID.clear();
-            const TDadosQrCode d = PixConsultarLocation(config, c);
-            Copiar(d, t.QRCodePix);
-            txidDaLocation = d.IdTX;
-        }
-    } catch (...) {
-        // the location only helps find the txid; the stored one is used below
+    // The location step fails like the consultation of the charge: the caller sees the PSP's
+    // problem or the transport error, never a charge that merely looks unpaid.
+    bool numero = false;
+    const qint64 id = e.idLocation.trimmed().toLongLong(&numero);
+    if (numero && id > 0) {
+        e.TXID.clear();
+        const TDadosQrCode d = PixConsultarLocation(config, c);
+        Copiar(d, t.QRCodePix);
+        txidDaLocation = d.IdTX;
     }
     r->QrCodePIX = t.QRCodePix;
     r->ConsultaJson = txidDaLocation;

@@ -76,12 +76,12 @@ TDadosQrCode PixCriarLocation(const TConfiguracaoPix& config, const TCobranca& c
 TDadosQrCode PixConsultarLocation(const TConfiguracaoPix& config, const TCobranca& cobranca);
 TDadosQrCode PixQrCodeOffline(const TConfiguracaoPix& config, const TCobranca& cobranca);
 
-// The slip's PIX operations. The first three return the slip's own QRCodePix and let errors reach
-// the caller; ConsultarLocation swallows every error.
+// The slip's PIX operations. Each returns the slip's own QRCodePix and lets errors reach the
+// caller: the PSP's problem detail or the transport error.
 TQrCodePIX& GerarCobrancaPix(TbsTitulo& titulo);
 TQrCodePIX& GerarCobrancaImediataPix(TbsTitulo& titulo);
 TQrCodePIX& GerarLocationPix(TbsTitulo& titulo);
 TQrCodePIX& ConsultarLocation(TbsTitulo& titulo);
-// A failed consultation of the charge raises with the PSP's problem detail, so that it never
-// reads as "not paid"; a failure reading the location back is passed over.
+// A failed consultation of the location or of the charge raises with the PSP's problem detail or
+// the transport error, so that it never reads as "not paid".
 std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId(TbsTitulo& titulo);

@@ -53,8 +53,14 @@ TPixJson LerJSON(const QByteArray& texto)
 {
     try {
         return TPixJson::parse(texto.constData(), texto.constData() + texto.size());
-    } catch (const nlohmann::json::exception& e) {
-        throw EPixException(QStringLiteral("JSON inválido: %1").arg(QString::fromUtf8(e.what())));
+    } catch (const nlohmann::json::parse_error& e) {
+        // The reader's own message quotes the text read, which may be a token or other secret of
+        // the answer: only where the text stops being JSON is told.
+        throw EPixException(QStringLiteral("JSON inválido na posição %1 da resposta (%2 bytes)")
+                                .arg(qulonglong(e.byte))
+                                .arg(texto.size()));
+    } catch (const nlohmann::json::exception&) {
+        throw EPixException(QStringLiteral("JSON inválido (%1 bytes)").arg(texto.size()));
     }
 }
 

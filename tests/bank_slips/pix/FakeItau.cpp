@@ -1,5 +1,8 @@
 #include "FakeItau.h"
 
+#include <chrono>
+#include <thread>
+
 using json = nlohmann::ordered_json;
 using cgtest::PeerRequest;
 using cgtest::PeerResponse;
@@ -80,6 +83,8 @@ QByteArray path(const QByteArray& target)
 PeerResponse FakeItau::handle(const PeerRequest& r)
 {
     const QByteArray p = path(r.target);
+    if (forced.contains(p))   // a whole path, such as the token's
+        return forced.value(p);
     if (p == "/api/jwt" || p == "/auth/as/token.oauth2") {
         QUrlQuery form(QString::fromUtf8(r.body));
         if (r.method != "POST" || form.queryItemValue("grant_type") != "client_credentials"
@@ -93,12 +98,32 @@ PeerResponse FakeItau::handle(const PeerRequest& r)
             json{{"access_token", currentToken.toStdString()}, {"token_type", "Bearer"},
                  {"expires_in", expiresIn}, {"refresh_token", "ref-" + currentToken.toStdString()}}.dump()));
     }
+    if (p.endsWith("/seguranca/v1/certificado/solicitacao") || p.endsWith("/seguranca/v1/certificado/renovacao")) {
+        // The certificate service: a temporary token (or the API token) for a first certificate,
+        // the API token for a renewal; the request signed by the test CA as a client certificate.
+        const QByteArray autorizacao = r.header("Authorization");
+        const bool tokenApi = !currentToken.isEmpty() && autorizacao == "Bearer " + currentToken.toUtf8();
+        const bool renovacao = p.endsWith("renovacao");
+        if (r.method != "POST" || (!tokenApi && (renovacao || autorizacao != "Bearer " + tokenTemporario)))
+            return problema(401, "Unauthorized", "token inválido");
+        if (r.header("Content-Type") != "text/plain")
+            return problema(415, "Unsupported Media Type", "CSR em texto");
+        const QByteArray certificado = pki_->signRequest(r.body, &ultimoSujeitoCSR, &ultimoDigestCSR);
+        if (certificado.isEmpty())
+            return problema(400, "CSR inválido", "assinatura não confere");
+        PeerResponse resp;
+        resp.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain")));
+        resp.body = certificado;
+        return resp;
+    }
     QByteArray base = kApi.toUtf8();
     if (p.startsWith("/prod"))
         base = "/prod/pix_recebimentos/v2";
     if (!p.startsWith(base))
         return problema(404, "Not Found", "caminho desconhecido");
     const QByteArray rota = p.mid(base.size());
+    if (!slowPath.isEmpty() && rota == slowPath)
+        std::this_thread::sleep_for(std::chrono::milliseconds(slowMs));
     if (forced.contains(rota))
         return forced.value(rota);
     if (r.header("Authorization") != "Bearer " + currentToken.toUtf8() || currentToken.isEmpty()) {

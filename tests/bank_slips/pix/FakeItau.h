@@ -37,9 +37,14 @@ public:
     int tokenCount = 0;
     bool semToken = false;           // token answers without access_token
     bool rejectNextApiCallWith401 = false;
-    QMap<QByteArray, cgtest::PeerResponse> forced;   // path (without base) -> answer
+    QMap<QByteArray, cgtest::PeerResponse> forced;   // path (without base, or whole) -> answer
+    QByteArray slowPath;             // path (without base) answered only after `slowMs`
+    int slowMs = 0;
+
+    QByteArray tokenTemporario = "temp-123";   // accepted by the certificate request
 
     // State
+    QString ultimoSujeitoCSR, ultimoDigestCSR;   // of the last certificate request signed
     nlohmann::ordered_json cobs = nlohmann::ordered_json::object();    // txid -> charge
     nlohmann::ordered_json cobvs = nlohmann::ordered_json::object();
     nlohmann::ordered_json locs = nlohmann::ordered_json::object();    // id -> location

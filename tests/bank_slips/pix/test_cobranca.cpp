@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -249,6 +253,57 @@ TEST_F(CobrancaPix, CreationErrorsCarryTheProblemDetail)
 
     itau.forced["/loc"] = cgtest::PeerResponse::json(403, R"({"title":"Acesso negado","status":403,"detail":"escopo ausente"})");
     EXPECT_TRUE(erroDe([&] { GerarLocationPix(titulo); }).contains("escopo ausente"));
+}
+
+// Both consultations report a location the PSP does not give back, as the creation does: its
+// problem detail, or the transport error.
+TEST_F(CobrancaPix, ConsultationErrorsReachTheCaller)
+{
+    GerarCobrancaImediataPix(titulo);
+    devolver();
+    const QByteArray rota = "/loc/" + titulo.EmissaoQrCode.idLocation.toUtf8();
+    const struct {
+        const char* nome;
+        cgtest::PeerResponse resposta;
+        int demoraMs;
+        QString esperado;
+    } casos[] = {
+        {"not found", cgtest::PeerResponse::json(404, R"({"title":"Location não encontrada","status":404,"detail":"id desconhecido"})"),
+         0, QStringLiteral("Location não consultada: 404 - Location não encontrada - id desconhecido")},
+        {"server error", cgtest::PeerResponse::json(500, R"({"title":"Erro interno","status":500,"detail":"tente mais tarde"})"),
+         0, QStringLiteral("Location não consultada: 500 - Erro interno - tente mais tarde")},
+        {"time-out", {}, 2000, QStringLiteral("Location não consultada: ")},
+    };
+    titulo.EmissaoQrCode.TimeOut = 1000;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        itau.forced.remove(rota);
+        if (caso.demoraMs == 0)
+            itau.forced[rota] = caso.resposta;
+        itau.slowPath = caso.demoraMs ? rota : QByteArray();
+        itau.slowMs = caso.demoraMs;
+        const QString antes = titulo.QRCodePix.idLocation;
+        const std::function<void()> consultas[] = {
+            [&] { ConsultarLocation(titulo); },
+            [&] { ConsultarCobrancaImediataTXId(titulo); },
+        };
+        for (const auto& consulta : consultas) {
+            const QString erro = erroDe(consulta);
+            EXPECT_TRUE(erro.startsWith(caso.esperado)) << erro.toStdString();
+            if (caso.demoraMs) {
+                EXPECT_TRUE(erro.contains(QStringLiteral("timed out"))) << erro.toStdString();
+                // the peer answers one call at a time: let it finish the slow one
+                std::this_thread::sleep_for(std::chrono::milliseconds(caso.demoraMs));
+            }
+            EXPECT_TRUE(titulo.QRCodePix.QrCode.isEmpty());
+            EXPECT_EQ(titulo.QRCodePix.idLocation, antes);
+        }
+    }
+    itau.slowPath.clear();
+    itau.forced.clear();
+    itau.clear();
+    ConsultarLocation(titulo);   // the PSP answers again: the code is rebuilt
+    EXPECT_FALSE(titulo.QRCodePix.QrCode.isEmpty());
 }
 
 TEST_F(CobrancaPix, LocationsAreCreatedReadAndRebuiltLocally)

@@ -1,6 +1,7 @@
 #include "FakeItau.h"
 #include "bank_slips/pix/PixCDLoc.h"
 #include "bank_slips/pix/PixCDPSPItau.h"
+#include "bank_slips/pix/PixOpenSSLUtils.h"
 #include "platform/core/Clock.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,166 @@ TEST_F(ItauPSP, TokenFailuresRaise)
         EXPECT_TRUE(itau.requests("POST", "/loc").isEmpty());
         EXPECT_TRUE(log.contains("EPixHttpException: " + c.mensagem));
     }
+}
+
+// Token answers a hostile or broken server may send: the error never quotes the answer (it may
+// hold the token), a lifetime too large for the clock is held to a year, and keys or headers
+// naming a token, secret, password or authorization never reach the log, whatever their case.
+TEST_F(ItauPSP, HostileTokenAnswers)
+{
+    cg::ScopedClock relogio(QDateTime(QDate(2025, 3, 1), QTime(10, 0)));
+    const char* naoJson[] = {
+        "access_token=tok-SECRETO&expires_in=300",
+        R"({"access_token":"tok-SECRETO","expires_in":300)",
+        R"({"access_token":"tok-SECRETO",, "x": 1})",
+    };
+    for (const char* corpo : naoJson) {
+        SCOPED_TRACE(corpo);
+        log.clear();
+        TPixCDPSPItau p;
+        TPixCDLoc l;
+        l.NivelLog = 4;
+        l.QuandoGravarLog = [this](const QString& linha, bool&) { log.append(linha); };
+        l.SetPSP(&p);
+        p.SetClientID(QString::fromUtf8(itau.clientId));
+        p.SetClientSecret(QString::fromUtf8(itau.clientSecret));
+        itau.forced["/api/jwt"] = PeerResponse::json(200, corpo);
+        QString erro;
+        try {
+            p.epLoc().CriarLocation({});
+        } catch (const EPixException& e) {
+            erro = e.message();
+        }
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("JSON inválido"))) << erro.toStdString();
+        EXPECT_FALSE(erro.contains(QStringLiteral("SECRETO"))) << erro.toStdString();
+        EXPECT_FALSE(log.join('\n').contains(QStringLiteral("SECRETO")));
+    }
+
+    for (const char* expira : {"99999999999999999999", "1e300", "9223372036854775807"}) {
+        SCOPED_TRACE(expira);
+        itau.forced["/api/jwt"] = PeerResponse::json(
+            200, QByteArray(R"({"access_token":"tok-1","expires_in":)") + expira + "}");
+        itau.currentToken = QStringLiteral("tok-1");
+        TPixCDPSPItau p;
+        TPixCDLoc l;
+        l.SetPSP(&p);
+        ASSERT_TRUE(p.epLoc().CriarLocation({}));
+        EXPECT_EQ(p.ValidadeToken(), relogio.clock().now().addSecs(366LL * 24 * 60 * 60));
+    }
+
+    log.clear();
+    PeerResponse resposta = PeerResponse::json(
+        200, R"({"access_token":"tok-1","accessToken":"tok-CAMEL","Client_Password":"pw-SECRETO",)"
+             R"("AUTHORIZATION":"auth-SECRETO","expires_in":300})");
+    resposta.headers.append(qMakePair(QByteArray("X-Debug-Auth"), QByteArray("dbg-SECRETO")));
+    resposta.headers.append(qMakePair(QByteArray("x-refresh-TOKEN"), QByteArray("hdr-SECRETO")));
+    itau.forced["/api/jwt"] = resposta;
+    psp->xCorrelationID.clear();
+    ASSERT_TRUE(psp->epLoc().CriarLocation({}));
+    const QString texto = log.join('\n');
+    for (const char* segredo : {"tok-CAMEL", "pw-SECRETO", "auth-SECRETO", "dbg-SECRETO", "hdr-SECRETO"})
+        EXPECT_FALSE(texto.contains(QLatin1String(segredo))) << segredo;
+    for (const char* mascarado : {"\"accessToken\":\"***\"", "\"Client_Password\":\"***\"", "X-Debug-Auth: ***",
+                                  "x-refresh-TOKEN: ***", "\"expires_in\":300"})
+        EXPECT_TRUE(texto.contains(QLatin1String(mascarado))) << mascarado;
+}
+
+// The bank's certificate service: a request signed with SHA-512 for a new key pair, the
+// certificate it gives presented by the next call, and its renewal.
+TEST_F(ItauPSP, CertificateIsRequestedAndUsedByTheNextCall)
+{
+    TPixCDPSPItau p;
+    TPixCDLoc l;
+    l.SetPSP(&p);
+    l.Ambiente = ambProducao;
+    p.SetClientID(QString::fromUtf8(itau.clientId));
+    p.SetClientSecret(QString::fromUtf8(itau.clientSecret));
+
+    // What the request's subject needs, in the order it is checked.
+    const struct {
+        std::function<void()> preencher;
+        QString faltando;
+    } propriedades[] = {
+        {[&] { l.Recebedor.SetNome(QStringLiteral("Frigorífico Modelo")); }, "PixCD.Recebedor.Nome"},
+        {[&] { l.Recebedor.SetCidade(QStringLiteral("Goiânia")); }, "PixCD.Recebedor.Cidade"},
+        {[&] { l.Recebedor.SetUF(QStringLiteral("GO")); }, "PixCD.Recebedor.UF"},
+        {[&] { l.DadosAutomacao.NomeAplicacao = QStringLiteral("Compra de Gado"); }, "PixCD.DadosAutomacao.NomeAplicacao"},
+    };
+    for (const auto& prop : propriedades) {
+        try {
+            p.SolicitarCertificado(QStringLiteral("temp-123"));
+            ADD_FAILURE() << prop.faltando.toStdString();
+        } catch (const EPSPException& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Propriedade %1 não atribuida").arg(prop.faltando));
+        }
+        prop.preencher();
+    }
+    EXPECT_TRUE(itau.requests().isEmpty());
+
+    QList<TPixOpenSSLCredential> pedidas;
+    p.QuandoNecessitarCredenciais = [&](TPixOpenSSLCredential tipo, QByteArray&) { pedidas.append(tipo); };
+    const QString certificado = p.SolicitarCertificado(QStringLiteral("temp-123"));
+    ASSERT_TRUE(certificado.startsWith(QStringLiteral("-----BEGIN CERTIFICATE-----"))) << certificado.toStdString();
+    EXPECT_EQ(pedidas, QList<TPixOpenSSLCredential>{credChavePrivada});   // asked; none given: a new pair
+    EXPECT_TRUE(p.ChavePrivada().contains("PRIVATE KEY"));
+    const auto pedido = itau.requests("POST", "/auth/seguranca/v1/certificado/solicitacao");
+    ASSERT_EQ(pedido.size(), 1);
+    EXPECT_EQ(itau.requests().size(), 1);                                   // no token asked for
+    EXPECT_EQ(pedido[0].header("Authorization"), "Bearer temp-123");
+    EXPECT_EQ(pedido[0].header("Content-Type"), "text/plain");
+    EXPECT_TRUE(pedido[0].body.startsWith("-----BEGIN CERTIFICATE REQUEST-----"));
+    EXPECT_TRUE(pedido[0].clientCommonName.isEmpty());
+    EXPECT_EQ(itau.ultimoDigestCSR, QStringLiteral("SHA512"));
+    EXPECT_EQ(itau.ultimoSujeitoCSR, QStringLiteral("CN = cliente-1, O = Frigorifico Modelo, OU = Compra de Gado, "
+                                                    "L = Goiania, ST = GO, C = BR"));
+
+    // The next call presents the new certificate with the key it was made for.
+    p.SetCertificado(certificado.toLatin1());
+    itau.clear();
+    ASSERT_TRUE(p.epLoc().CriarLocation({})) << p.epLoc().Problema.Descricao().toStdString();
+    ASSERT_EQ(itau.requests().size(), 2);
+    for (const auto& r : itau.requests())
+        EXPECT_EQ(r.clientCommonName, QStringLiteral("cliente-1")) << r.target.toStdString();
+
+    // Renewal: the provider's token and its current certificate; the same key.
+    const QByteArray chave = p.ChavePrivada();
+    itau.clear();
+    const QString renovado = p.RenovarCertificado();
+    EXPECT_TRUE(renovado.startsWith(QStringLiteral("-----BEGIN CERTIFICATE-----")));
+    EXPECT_NE(renovado, certificado);
+    const auto renovacao = itau.requests("POST", "/auth/seguranca/v1/certificado/renovacao");
+    ASSERT_EQ(renovacao.size(), 1);
+    EXPECT_EQ(renovacao[0].header("Authorization"), "Bearer " + itau.currentToken.toUtf8());
+    EXPECT_EQ(renovacao[0].clientCommonName, QStringLiteral("cliente-1"));
+    EXPECT_EQ(p.ChavePrivada(), chave);
+
+    // A refused request is an HTTP error naming the call.
+    itau.forced["/auth/seguranca/v1/certificado/solicitacao"] = PeerResponse::json(403, R"({"title":"Negado"})");
+    try {
+        p.SolicitarCertificado(QStringLiteral("temp-123"));
+        ADD_FAILURE();
+    } catch (const EPixHttpException& e) {
+        EXPECT_EQ(e.message(), "Erro HTTP: 403, Metodo: POST, URL: " + itau.peer().origin()
+                                   + "/auth/seguranca/v1/certificado/solicitacao");
+    }
+}
+
+// In the sandbox a blank temporary token is the provider's own; a key the event gives is used.
+TEST_F(ItauPSP, SandboxCertificateRequestWithTheProvidersTokenAndAGivenKey)
+{
+    loc.Recebedor.SetUF(QStringLiteral("GO"));
+    loc.DadosAutomacao.NomeAplicacao = QStringLiteral("Compra de Gado");
+    const QByteArray dada = TPixOpenSSLUtils::GerarChavePrivada();
+    psp->QuandoNecessitarCredenciais = [&](TPixOpenSSLCredential tipo, QByteArray& resposta) {
+        if (tipo == credChavePrivada)
+            resposta = dada;
+    };
+    ASSERT_FALSE(psp->SolicitarCertificado(QString()).isEmpty());
+    const auto pedido = itau.requests("POST", "/sandboxapi/seguranca/v1/certificado/solicitacao");
+    ASSERT_EQ(pedido.size(), 1);
+    EXPECT_EQ(pedido[0].header("Authorization"), "Bearer tok-1");
+    EXPECT_EQ(psp->ChavePrivada(), dada);
+    EXPECT_FALSE(log.join('\n').contains("PRIVATE KEY"));
 }
 
 TEST_F(ItauPSP, ProblemsAreDecoded)
