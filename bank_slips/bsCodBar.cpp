@@ -89,15 +89,41 @@ QString TbsCobCodBar::GetPadraoBarras() const
     return cg::interleaved2of5Pattern(Codigo).value_or(QStringLiteral("Erro"));
 }
 
+namespace {
+
+// The word "Erro" in a 5 x 7 pixel font of its own (one row of bits per line, leftmost pixel in
+// the highest bit), so that the picture needs no font of the platform.
+QImage imagemErro()
+{
+    static const quint8 kLetras[4][7] = {
+        {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F},   // E
+        {0x00, 0x00, 0x16, 0x19, 0x10, 0x10, 0x10},   // r
+        {0x00, 0x00, 0x16, 0x19, 0x10, 0x10, 0x10},   // r
+        {0x00, 0x00, 0x0E, 0x11, 0x11, 0x11, 0x0E},   // o
+    };
+    constexpr int kMargem = 1, kPasso = 6;
+    QImage imagem(2 * kMargem + 4 * kPasso - 1, 50, QImage::Format_RGB32);
+    imagem.fill(qRgb(255, 255, 255));
+    for (int letra = 0; letra < 4; ++letra)
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 5; ++x)
+                if (kLetras[letra][y] & (0x10 >> x))
+                    imagem.setPixel(kMargem + letra * kPasso + x, kMargem + y, qRgb(0, 0, 0));
+    return imagem;
+}
+
+} // namespace
+
 QImage TbsCobCodBar::Imagem() const
 {
     const QString padrao = GetPadraoBarras();
     int largura = 0;
     for (QChar c : padrao)
         largura += c == u'1' ? 3 : (c == u'0' ? 1 : 0);
-    // "Erro" has no narrow or wide element, so its picture has no width: the word cannot show.
-    if (largura == 0)
-        return QImage(0, 50, QImage::Format_RGB32);
+    // "Erro" has no bars to size the picture by: it gets a picture just wide enough to show the
+    // word at its top-left corner, so a slip never prints an empty space where its code should be.
+    if (padrao == u"Erro")
+        return imagemErro();
     QImage imagem(largura, 50, QImage::Format_RGB32);
     const QRgb preto = qRgb(0, 0, 0);
     const QRgb branco = qRgb(255, 255, 255);

@@ -187,9 +187,25 @@ TEST(CodigoDeBarras, PadraoDasBarras)
         cb.Codigo = c.codigo;
         EXPECT_EQ(cb.GetPadraoBarras(), QString(c.padrao)) << c.codigo;
     }
+    // A code that is not all digits shows the word "Erro" at the picture's top-left corner, on a
+    // picture wide enough for it.
     TbsCobCodBar erro;
     erro.Codigo = "12A";
-    EXPECT_EQ(erro.Imagem().width(), 0);
+    const QImage img = erro.Imagem();
+    ASSERT_GE(img.width(), 20);
+    EXPECT_EQ(img.height(), 50);
+    auto escura = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            for (int y = y0; y < y1; ++y)
+                n += qGray(img.pixel(x, y)) < 128 ? 1 : 0;
+        return n;
+    };
+    // Ink at the top-left (the four letters side by side), none below the word.
+    for (int letra = 0; letra < 4; ++letra)
+        EXPECT_GT(escura(1 + letra * 6, 6 + letra * 6, 0, 10), 4) << letra;
+    EXPECT_EQ(escura(0, img.width(), 10, 50), 0);
+    EXPECT_EQ(img.pixel(1, 1), qRgb(0, 0, 0));   // the E's top bar
 }
 
 TEST(CodigoDeBarras, ImagemDasBarras)
