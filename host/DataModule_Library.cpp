@@ -103,6 +103,7 @@ TDataModule_Library::~TDataModule_Library()
 {
     Database1.AfterConnect = nullptr;
     Database1.Close();
+    siLangDispatcher_Main.releaseQtTranslations();
 }
 
 void TDataModule_Library::DataModuleCreate(const QString& pastaPrograma)

@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QWidget>
+#include <memory>
 
 namespace cg {
 
@@ -27,10 +30,33 @@ void LangDispatcher::setActiveLanguage(int language)
 {
     if (language < Portuguese || language > English)
         language = Portuguese;
+    loadQtTranslations(language);
     if (language == active_)
         return;
     active_ = language;
     emit languageChanged(language);
+}
+
+void LangDispatcher::loadQtTranslations(int language)
+{
+    if (!QCoreApplication::instance() || (qt_ && qtLanguage_ == language))
+        return;
+    releaseQtTranslations();
+    static const char* const files[] = {"qtbase_pt_BR", "qtbase_es", "qtbase_en"};
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLatin1String(files[language - 1]), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return; // Qt's translations are not installed: its texts stay in English
+    QCoreApplication::installTranslator(translator.get());
+    qt_ = translator.release();
+    qtLanguage_ = language;
+}
+
+void LangDispatcher::releaseQtTranslations()
+{
+    // A translator removes itself from the application when it is destroyed.
+    delete qt_.data();
+    qt_ = nullptr;
+    qtLanguage_ = 0;
 }
 
 int currentLanguage() { return LangDispatcher::instance().activeLanguage(); }

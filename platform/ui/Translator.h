@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTranslator>
 #include <vector>
 
 namespace cg {
@@ -25,12 +26,18 @@ class LangDispatcher : public QObject {
 public:
     static LangDispatcher& instance();
     int activeLanguage() const { return active_; }
-    // Numbers outside 1..3 fall back to Portuguese.
+    // Numbers outside 1..3 fall back to Portuguese. Qt's own texts (standard buttons, file and
+    // print dialogs) follow: Qt's translations of the language are installed in the application.
     void setActiveLanguage(int language);
+    // Takes Qt's translations back out of the application (before the library is unloaded).
+    void releaseQtTranslations();
 signals:
     void languageChanged(int language);
 private:
+    void loadQtTranslations(int language);
     int active_ = Portuguese;
+    QPointer<QTranslator> qt_;
+    int qtLanguage_ = 0;
 };
 
 int currentLanguage();

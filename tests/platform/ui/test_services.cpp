@@ -6,6 +6,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/Translator.h"
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -109,6 +110,27 @@ TEST(Translator, RetranslatesRegisteredWindowsAndFallsBackToPortuguese)
     EXPECT_EQ(cg::currentLanguage(), cg::Portuguese);
     EXPECT_EQ(sair->text(), QStringLiteral("&Sair"));
     EXPECT_EQ(tr->text(QStringLiteral("IDS_9")), QString());
+}
+
+// Qt's own texts follow the library's language: the standard buttons of a question.
+TEST(Translator, QtStandardButtonsFollowTheLanguage)
+{
+    const struct {
+        int language;
+        const char* yes;
+        const char* no;
+    } cases[] = {{cg::Portuguese, "&Sim", "&Não"}, {cg::Spanish, "&Sí", "&No"}, {cg::English, "&Yes", "&No"}};
+    for (const auto& c : cases) {
+        cg::setCurrentLanguage(c.language);
+        QMessageBox box(QMessageBox::Question, {}, {}, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')),
+                  QString::fromUtf8(c.yes).remove(QLatin1Char('&'))) << c.language;
+        EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')),
+                  QString::fromUtf8(c.no).remove(QLatin1Char('&'))) << c.language;
+    }
+    cg::LangDispatcher::instance().releaseQtTranslations();
+    cg::setCurrentLanguage(cg::Portuguese);
+    cg::LangDispatcher::instance().releaseQtTranslations();
 }
 
 } // namespace
