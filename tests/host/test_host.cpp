@@ -1,11 +1,11 @@
 // The library's boundary with the host, driven in the test process: the host's connection is a
 // connection of the test, the entry points are called as the host calls them.
-#include "framework/C_PesquisaGlobal.h"
-#include "framework/C_PesquisaGlobal2.h"
-#include "framework/C_PesquisaGlobal5.h"
-#include "framework/C_PesquisaGlobal5Report.h"
-#include "framework/U_Erro.h"
-#include "framework/U_Rotinas.h"
+#include "framework/dialogs/C_PesquisaGlobal.h"
+#include "framework/dialogs/C_PesquisaGlobal2.h"
+#include "framework/dialogs/C_PesquisaGlobal5.h"
+#include "framework/dialogs/C_PesquisaGlobal5Report.h"
+#include "framework/dialogs/U_Erro.h"
+#include "framework/routines/U_Rotinas.h"
 #include "host/Biblioteca.h"
 #include "host/DataModule_Library.h"
 #include "host/Exports.h"

@@ -2,7 +2,7 @@
 // bar code or typed line read from a slip: the general check digit and the three field digits.
 #include "bank_slips/bsBancoRegra.h"
 #include "bank_slips/bsCodBar.h"
-#include "framework/U_RotinasTexto.h"
+#include "framework/routines/U_RotinasTexto.h"
 #include "platform/core/Clock.h"
 #include "tests/bank_slips/core/ApoioTestes.h"
 
