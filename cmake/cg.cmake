@@ -1,6 +1,9 @@
 # Build helpers shared by every folder.
 #
-#   cg_library(<name> [DEPS <targets>...])      static library from the folder's *.cpp and *.ui
+#   cg_library(<name> [DIRS <sub-folders>...] [SOURCES <files>...] [DEPS <targets>...])
+#                                               static library from the folder's *.cpp and *.ui,
+#                                               or from those of the named sub-folders, or from
+#                                               the files named
 #   cg_test(<name> [DATABASE] [DEPS <targets>...])  GoogleTest binary from the folder's *.cpp
 #   cg_bench(<name> [DEPS <targets>...])        Google Benchmark binary from the folder's *.cpp
 
@@ -26,17 +29,30 @@ target_link_libraries(cg_pch PUBLIC cg_qt)
 target_precompile_headers(cg_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 
 function(cg_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  file(GLOB forms CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
-  if(NOT sources)
+  cmake_parse_arguments(ARG "" "" "DIRS;SOURCES;DEPS" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set(sources ${ARG_SOURCES})
+  else()
+    set(patterns)
+    if(NOT ARG_DIRS)
+      set(ARG_DIRS .)
+    endif()
+    foreach(dir IN LISTS ARG_DIRS)
+      list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h
+           ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.ui)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  endif()
+  set(units ${sources})
+  list(FILTER units INCLUDE REGEX "\\.cpp$")
+  if(NOT units)
     # A folder whose units are still to come: nothing to compile yet, its dependencies pass through.
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE cg_qt ${ARG_DEPS})
     return()
   endif()
-  add_library(${name} STATIC ${sources} ${headers} ${forms})
+  add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC cg_qt ${ARG_DEPS})
   target_precompile_headers(${name} REUSE_FROM cg_pch)
   cg_forms(${name} PUBLIC)

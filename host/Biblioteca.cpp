@@ -1,10 +1,10 @@
 #include "host/Biblioteca.h"
 
-#include "framework/C_PesquisaGlobal.h"
-#include "framework/C_PesquisaGlobal2.h"
-#include "framework/C_PesquisaGlobal5.h"
-#include "framework/C_PesquisaGlobal5Report.h"
-#include "framework/U_Erro.h"
+#include "framework/dialogs/C_PesquisaGlobal.h"
+#include "framework/dialogs/C_PesquisaGlobal2.h"
+#include "framework/dialogs/C_PesquisaGlobal5.h"
+#include "framework/dialogs/C_PesquisaGlobal5Report.h"
+#include "framework/dialogs/U_Erro.h"
 #include "host/DataModule_Library.h"
 #include "platform/ui/Guard.h"
 

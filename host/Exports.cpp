@@ -1,6 +1,6 @@
 #include "host/Exports.h"
 
-#include "framework/U_Rotinas.h"
+#include "framework/routines/U_Rotinas.h"
 #include "host/Biblioteca.h"
 #include "host/DataModule_Library.h"
 #include "platform/core/Clock.h"

@@ -1,6 +1,6 @@
 #include "payment_modalities/U_CodBarArrecadacao.h"
 
-#include "framework/U_RotinasTexto.h"
+#include "framework/routines/U_RotinasTexto.h"
 
 #include <algorithm>
 

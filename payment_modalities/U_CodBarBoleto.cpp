@@ -1,6 +1,6 @@
 #include "payment_modalities/U_CodBarBoleto.h"
 
-#include "framework/U_RotinasTexto.h"
+#include "framework/routines/U_RotinasTexto.h"
 #include "platform/core/Formats.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"

@@ -1,6 +1,6 @@
 #include "payment_modalities/U_LeitorCodBar.h"
 
-#include "framework/U_Rotinas.h"
+#include "framework/routines/U_Rotinas.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"
 

@@ -1,7 +1,7 @@
 // Check, conversion and split of 100,000 slip codes (half of them typed lines) and 100,000
 // collection codes, as a clerk's scans reach the modality window; prints the codes per second.
 #include "bank_slips/bsCodBar.h"
-#include "framework/U_RotinasTexto.h"
+#include "framework/routines/U_RotinasTexto.h"
 #include "payment_modalities/U_CodBarArrecadacao.h"
 #include "payment_modalities/U_CodBarBoleto.h"
 #include "platform/core/Clock.h"

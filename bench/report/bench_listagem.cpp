@@ -1,5 +1,5 @@
 // A 2 000-row listing built from a grid's columns and rendered to PDF; reports pages per second.
-#include "framework/U_Listagem5.h"
+#include "framework/dialogs/U_Listagem5.h"
 #include "platform/report/Render.h"
 #include "platform/report/RowSource.h"
 

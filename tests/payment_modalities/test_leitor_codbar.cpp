@@ -1,7 +1,7 @@
 // The bar-code reader of the modality window: settings of the company and workstation, the
 // opening of the port and where a scanned code goes.
 #include "payment_modalities/U_LeitorCodBar.h"
-#include "framework/U_Rotinas.h"
+#include "framework/routines/U_Rotinas.h"
 #include "tests/platform/serial/PseudoTerminal.h"
 #include "tests/platform/ui/UiFixture.h"
 

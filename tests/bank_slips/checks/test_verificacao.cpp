@@ -3,7 +3,7 @@
 // and its typed line must convert back to it.
 #include "bank_slips/bsBancoRegra.h"
 #include "bank_slips/bsCodBar.h"
-#include "framework/U_RotinasTexto.h"
+#include "framework/routines/U_RotinasTexto.h"
 #include "platform/core/Clock.h"
 #include "tests/bank_slips/core/ApoioTestes.h"
 

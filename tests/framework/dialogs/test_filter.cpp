@@ -1,6 +1,6 @@
 // The criteria filter of the list windows, offscreen on the real server.
-#include "framework/C_FiltroGlobal.h"
-#include "framework/C_FiltroGlobal2.h"
+#include "framework/dialogs/C_FiltroGlobal.h"
+#include "framework/dialogs/C_FiltroGlobal2.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"

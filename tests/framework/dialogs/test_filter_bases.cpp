@@ -1,6 +1,6 @@
 // The OK/Cancel bases of the parameter prompts.
-#include "framework/C_Filter.h"
-#include "framework/C_Filter5.h"
+#include "framework/dialogs/C_Filter.h"
+#include "framework/dialogs/C_Filter5.h"
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QLineEdit>

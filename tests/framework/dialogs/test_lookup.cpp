@@ -1,8 +1,8 @@
 // The lookup dialogs offscreen, on the real server.
-#include "framework/C_PesquisaGlobal.h"
-#include "framework/C_PesquisaGlobal2.h"
-#include "framework/C_PesquisaGlobal5.h"
-#include "framework/C_PesquisaGlobal5Report.h"
+#include "framework/dialogs/C_PesquisaGlobal.h"
+#include "framework/dialogs/C_PesquisaGlobal2.h"
+#include "framework/dialogs/C_PesquisaGlobal5.h"
+#include "framework/dialogs/C_PesquisaGlobal5Report.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Grid.h"

@@ -1,6 +1,6 @@
 // The report window base: its re-entrancy guard and the exports.
-#include "framework/C_Print_Form5.h"
-#include "framework/U_RelatorioExportar.h"
+#include "framework/windows/C_Print_Form5.h"
+#include "framework/dialogs/U_RelatorioExportar.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/QueryRowSource.h"

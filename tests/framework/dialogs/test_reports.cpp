@@ -1,8 +1,8 @@
 // Printed listings from a grid and the preview window.
-#include "framework/NumEdit.h"
-#include "framework/U_Listagem.h"
-#include "framework/U_Listagem5.h"
-#include "framework/U_Preview.h"
+#include "framework/windows/NumEdit.h"
+#include "framework/dialogs/U_Listagem.h"
+#include "framework/dialogs/U_Listagem5.h"
+#include "framework/dialogs/U_Preview.h"
 #include "platform/report/RowSource.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/platform/report/ReportTestUtil.h"

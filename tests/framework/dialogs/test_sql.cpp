@@ -1,7 +1,7 @@
 // The SQL that the lookups and filters build, without a window.
-#include "framework/C_FiltroGlobal.h"
-#include "framework/C_FiltroGlobal2.h"
-#include "framework/C_PesquisaGlobal5.h"
+#include "framework/dialogs/C_FiltroGlobal.h"
+#include "framework/dialogs/C_FiltroGlobal2.h"
+#include "framework/dialogs/C_PesquisaGlobal5.h"
 #include "platform/core/Errors.h"
 #include "tests/support/TestDatabase.h"
 

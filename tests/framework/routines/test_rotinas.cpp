@@ -1,6 +1,6 @@
 // The shared database routines against the real server, on a connection attached as the host's.
-#include "framework/U_Rotinas.h"
-#include "framework/NumEdit.h"
+#include "framework/routines/U_Rotinas.h"
+#include "framework/windows/NumEdit.h"
 #include "platform/core/Errors.h"
 #include "platform/ui/DataControls.h"
 #include "platform/db/Database.h"

@@ -1,5 +1,5 @@
 // Alignment, digit filtering and the check digits of bank documents.
-#include "framework/U_RotinasTexto.h"
+#include "framework/routines/U_RotinasTexto.h"
 #include "platform/core/Errors.h"
 
 #include "tests/platform/db/Print.h"

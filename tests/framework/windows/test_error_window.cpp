@@ -1,6 +1,6 @@
 // The error window: the user's wording, the clipboard text and the accounting inconsistencies.
-#include "framework/U_Erro.h"
-#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/dialogs/U_Erro.h"
+#include "framework/dialogs/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/report/Report.h"
 #include "platform/core/Errors.h"
 #include "tests/platform/report/PdfPrinters.h"

@@ -1,7 +1,7 @@
 // Login dialogs and the e-mail password prompt.
-#include "framework/U_AutenticaSenha.h"
-#include "framework/U_LoginFaturamento.h"
-#include "framework/U_LoginOrdemCompra.h"
+#include "framework/dialogs/U_AutenticaSenha.h"
+#include "framework/dialogs/U_LoginFaturamento.h"
+#include "framework/dialogs/U_LoginOrdemCompra.h"
 #include "tests/platform/ui/UiFixture.h"
 
 #include <QCoreApplication>

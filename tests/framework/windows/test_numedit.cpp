@@ -1,5 +1,5 @@
 // TNumEdit: typing, sign, separators, range.
-#include "framework/NumEdit.h"
+#include "framework/windows/NumEdit.h"
 
 #include <QTest>
 #include <QVBoxLayout>

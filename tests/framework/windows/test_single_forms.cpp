@@ -1,6 +1,6 @@
 // The dialog bases: Esc through the exit button, Enter as Tab with the memo rule, F3 lookups.
-#include "framework/C_Single_Form.h"
-#include "framework/C_Single_Form5.h"
+#include "framework/windows/C_Single_Form.h"
+#include "framework/windows/C_Single_Form5.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/ScriptedDialogs.h"
 

@@ -1,6 +1,0 @@
-#include "framework/U_Relatorio_Default.h"
-
-TF_Relatorio_Default::TF_Relatorio_Default()
-{
-    QRLabel4.text = QStringLiteral("TORVA - Sistemas Corporativos");
-}

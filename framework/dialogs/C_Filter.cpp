@@ -1,0 +1,23 @@
+#include "framework/dialogs/C_Filter.h"
+
+#include "platform/ui/Guard.h"
+#include "platform/ui/ToolBar.h"
+
+TFilter::TFilter(QWidget* parent) : cg::Form(parent)
+{
+    setObjectName(QStringLiteral("Filter"));
+    setWindowTitle(QStringLiteral("Filter"));
+    setKeyPreview(true);
+    setEnterRule(cg::EnterRule::ExceptGridsAndMemos);
+    const cg::ToolBarPanel painel = cg::addToolBarPanel(this);
+    ToolBar1 = painel.ToolBar1;
+    Client = painel.Client;
+    B_OK = ToolBar1->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = ToolBar1->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    cg::on(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
+    cg::on(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });
+}
+
+void TFilter::B_OKClick() { Close(); }
+
+void TFilter::B_CancelaClick() { Close(); }

@@ -1,0 +1,536 @@
+#include "framework/dialogs/C_FiltroGlobal.h"
+
+#include "framework/dialogs/C_PesquisaGlobal5.h"
+#include "platform/core/Errors.h"
+
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/ToolBar.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString aspasTexto(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+// Numbers as numbers, dates through TO_DATE, anything else as quoted text.
+QString literal(const ColunaFiltro& coluna, const QString& valor)
+{
+    try {
+        return LiteralFiltro(valor, coluna.tipo);
+    } catch (const CriterioInvalido& e) {
+        if (e.data)
+            throw;
+        return aspasTexto(valor);
+    }
+}
+
+} // namespace
+
+QString PecaExpressao(const ColunaFiltro& coluna, const QString& operador, const QString& valor)
+{
+    if (valor.isEmpty())
+        return {};
+    return QLatin1Char(' ') + IdentificadorSql(coluna.nome) + QLatin1Char(' ') + operador + QLatin1Char(' ')
+        + literal(coluna, SemBrancos(valor));
+}
+
+QString PecaExpressaoLike(const QString& coluna, int opcao, const QString& valor)
+{
+    const QString v = SemBrancos(valor);
+    if (valor.isEmpty())
+        return {};
+    QString padrao;
+    switch (opcao) {
+    case 1: padrao = v + QLatin1Char('%'); break;
+    case 3: padrao = QLatin1Char('%') + v; break;
+    default: padrao = QLatin1Char('%') + v + QLatin1Char('%'); break;
+    }
+    return QLatin1Char(' ') + IdentificadorSql(coluna) + QStringLiteral(" like ") + aspasTexto(padrao);
+}
+
+QString PecaPeriodo(const ColunaFiltro& coluna, const QString& inicial, const QString& final_)
+{
+    return QLatin1Char(' ') + IdentificadorSql(coluna.nome) + QStringLiteral(" BETWEEN ")
+        + literal(coluna, SemBrancos(inicial)) + QStringLiteral(" AND ") + literal(coluna, SemBrancos(final_));
+}
+
+QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colunas)
+{
+    static const QStringList palavras{QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"),
+                                      QStringLiteral("LIKE"), QStringLiteral("BETWEEN"), QStringLiteral("IN"),
+                                      QStringLiteral("IS"), QStringLiteral("NULL"), QStringLiteral("TO_DATE")};
+    static const QStringList simbolos{QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">="),
+                                      QStringLiteral("!="), QStringLiteral("="), QStringLiteral("<"),
+                                      QStringLiteral(">"), QStringLiteral("("), QStringLiteral(")"),
+                                      QStringLiteral(","), QStringLiteral("+")};
+    auto coluna = [&](const QString& nome) -> const ColunaFiltro* {
+        for (const ColunaFiltro& c : colunas)
+            if (c.nome == nome)
+                return &c;
+        for (const ColunaFiltro& c : colunas)
+            if (c.nome.compare(nome, Qt::CaseInsensitive) == 0)
+                return &c;
+        return nullptr;
+    };
+    auto recusa = [](const QString& trecho) {
+        throw cg::Error(QStringLiteral("Termo não permitido no critério: %1").arg(trecho));
+    };
+
+    QStringList saida;
+    const QString& s = criterio;
+    int i = 0;
+    const int n = int(s.size());
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // Quoted text or a quoted column name; the quote inside is doubled.
+            QString valor;
+            int j = i + 1;
+            bool fechado = false;
+            while (j < n) {
+                if (s[j] == c) {
+                    if (j + 1 < n && s[j + 1] == c) {
+                        valor += c;
+                        j += 2;
+                        continue;
+                    }
+                    fechado = true;
+                    break;
+                }
+                valor += s[j++];
+            }
+            if (!fechado)
+                recusa(s.mid(i));
+            if (c == QLatin1Char('\'')) {
+                saida << aspasTexto(valor);
+            } else {
+                const ColunaFiltro* col = coluna(valor);
+                if (!col)
+                    recusa(s.mid(i, j + 1 - i));
+                saida << IdentificadorSql(col->nome);
+            }
+            i = j + 1;
+            continue;
+        }
+        if (c.isDigit()) {
+            static const QRegularExpression numero(QStringLiteral("^[0-9]+(\\.[0-9]+)?"));
+            const auto m = numero.match(s.mid(i));
+            saida << m.captured(0);
+            i += int(m.capturedLength());
+            if (i < n && (s[i].isLetter() || s[i] == QLatin1Char('_')))
+                recusa(s.mid(i - int(m.capturedLength())));
+            continue;
+        }
+        if (c.isLetter() || c == QLatin1Char('_')) {
+            int j = i;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('$')
+                             || s[j] == QLatin1Char('#')))
+                ++j;
+            const QString palavra = s.mid(i, j - i);
+            if (palavras.contains(palavra.toUpper())) {
+                saida << palavra.toUpper();
+            } else if (const ColunaFiltro* col = coluna(palavra)) {
+                saida << IdentificadorSql(col->nome);
+            } else {
+                recusa(palavra);
+            }
+            i = j;
+            continue;
+        }
+        bool achou = false;
+        for (const QString& simbolo : simbolos)
+            if (s.mid(i, simbolo.size()) == simbolo) {
+                saida << simbolo;
+                i += int(simbolo.size());
+                achou = true;
+                break;
+            }
+        if (!achou)
+            recusa(s.mid(i, 10));
+        // A sign belongs to the number after it; "--" (a comment) never passes.
+    }
+    return saida.join(QLatin1Char(' '));
+}
+
+ComandoFiltro MontaComandoFiltro(const QString& sqlMainTable, const QString& criterio,
+                                 const QString& condicaoExtra, const QStringList& ordem,
+                                 const QList<ColunaFiltro>& colunas)
+{
+    const QString memo = SemBrancos(criterio);
+    const QString extra = SemBrancos(condicaoExtra);
+    QString condicao;
+    if (!memo.isEmpty() && !extra.isEmpty())
+        condicao = QLatin1Char('(') + CondicaoSegura(memo, colunas) + QStringLiteral(") AND (") + extra + QLatin1Char(')');
+    else if (!memo.isEmpty())
+        condicao = QLatin1Char('(') + CondicaoSegura(memo, colunas) + QLatin1Char(')');
+    else if (!extra.isEmpty())
+        condicao = QLatin1Char('(') + extra + QLatin1Char(')');
+
+    QStringList lista;
+    for (const QString& entrada : ordem) {
+        QString nome = SemBrancos(entrada);
+        const bool desc = nome.endsWith(QLatin1String(" desc"), Qt::CaseInsensitive);
+        if (desc)
+            nome = SemBrancos(nome.left(nome.size() - 5));
+        if (!nome.isEmpty())
+            lista << IdentificadorSql(nome) + (desc ? QStringLiteral(" desc") : QString());
+    }
+
+    const QString base = QStringLiteral("SELECT * FROM ( ") + sqlMainTable + QStringLiteral(") X");
+    const QString ordenacao = lista.isEmpty() ? QString()
+        : kMarcadorOrderBy + QStringLiteral(" order by ") + lista.join(QLatin1Char(','));
+    ComandoFiltro r;
+    if (condicao.isEmpty()) {
+        r.sql = base + ordenacao;
+        r.teste = base + QStringLiteral(" where 1 = 0") + ordenacao;
+    } else {
+        r.sql = base + QStringLiteral(" where ") + condicao + ordenacao;
+        r.teste = base + QStringLiteral(" where ") + condicao + QStringLiteral(" and 1 = 0") + ordenacao;
+    }
+    return r;
+}
+
+QString ReordenaSqlPesquisa(const QString& texto, const QString& coluna)
+{
+    // Our SQL text has no final line break; one that is there is dropped with the rest.
+    QString t = texto;
+    const QString lower = t.toLower();
+    const int where = int(lower.indexOf(QLatin1String("where")));
+    const int orderBy = int(lower.indexOf(QLatin1String("order by")));
+    auto semQuebraFinal = [](QString s) {
+        while (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r')))
+            s.chop(1);
+        return s;
+    };
+    QString cabeca, condicao, ordemAntiga;
+    if (where >= 0)
+        cabeca = t.left(where);
+    else if (orderBy >= 0)
+        cabeca = t.left(orderBy);
+    else
+        cabeca = t;
+    if (where >= 0) {
+        const int fim = orderBy > where ? orderBy : int(t.size());
+        condicao = semQuebraFinal(t.mid(where + 6, fim - (where + 6)));
+    }
+    if (orderBy >= 0)
+        ordemAntiga = semQuebraFinal(t.mid(orderBy + 9));
+
+    const QString id = IdentificadorSql(coluna);
+    QString novo = cabeca;
+    if (!SemBrancos(condicao).isEmpty())
+        novo += QStringLiteral(" where ") + SemBrancos(condicao);
+    const QString direcao = t.contains(QStringLiteral(" order by ") + id + QStringLiteral(" ASC /* ORDER ASC */"))
+        ? QStringLiteral(" DESC /* ORDER DESC */") : QStringLiteral(" ASC /* ORDER ASC */");
+    if (ordemAntiga != id)
+        novo += QStringLiteral(" order by ") + id + direcao;
+    return novo;
+}
+
+// ------------------------------------------------------------------------------------ dialog
+
+TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent) : cg::Form(parent)
+{
+    setObjectName(QStringLiteral("F_FiltroGlobal"));
+    setWindowTitle(QStringLiteral("Filtro"));
+    const cg::ToolBarPanel painel = cg::addToolBarPanel(this);
+    B_OK = painel.ToolBar1->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = painel.ToolBar1->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    Query1 = new cg::Query(this);
+    Query1->setDatabaseName(QStringLiteral("Data_Base"));
+
+    auto* corpo = new QVBoxLayout(painel.Client);
+    PageControl1 = new QTabWidget(painel.Client);
+    corpo->addWidget(PageControl1);
+
+    auto* criterio = new QWidget;
+    auto* g1 = new QGridLayout(criterio);
+    g1->addWidget(new QLabel(QStringLiteral("Campos disponíveis")), 0, 0);
+    g1->addWidget(new QLabel(QStringLiteral("Critério")), 0, 1);
+    ListFieldWhere = new QListWidget;
+    ListFieldWhere->setSortingEnabled(true);
+    MemoWhere = new QPlainTextEdit;
+    g1->addWidget(ListFieldWhere, 1, 0);
+    g1->addWidget(MemoWhere, 1, 1);
+    SpeedButton1 = new QToolButton;
+    SpeedButton1->setText(QStringLiteral("&Limpar"));
+    SpeedButton2 = new QToolButton;
+    SpeedButton2->setText(QStringLiteral("&Restaurar"));
+    g1->addWidget(SpeedButton1, 2, 0);
+    g1->addWidget(SpeedButton2, 2, 1);
+    auto* grupo = new QGroupBox(QStringLiteral("Operadores"));
+    auto* g2 = new QGridLayout(grupo);
+    const QList<QPair<QString, QString>> botoes{
+        {QStringLiteral("="), QStringLiteral("Igual")}, {QStringLiteral("<>"), QStringLiteral("Diferente")},
+        {QStringLiteral("<"), QStringLiteral("Menor")}, {QStringLiteral(">"), QStringLiteral("Maior")},
+        {QStringLiteral("<="), QStringLiteral("Menor ou Igual")}, {QStringLiteral(">="), QStringLiteral("Maior ou Igual")},
+        {QStringLiteral("("), QStringLiteral("Abre Parênteses")}, {QStringLiteral(")"), QStringLiteral("Fecha Parênteses")},
+        {QStringLiteral("E"), {}}, {QStringLiteral("OU"), {}}, {QStringLiteral("Iniciado por"), {}},
+        {QStringLiteral("Finalizado por"), {}}, {QStringLiteral("Contendo"), {}}, {QStringLiteral("Período"), {}}};
+    const QStringList titulos{QStringLiteral("Valor igual a"), QStringLiteral("Diferente de"), QStringLiteral("Menor que"),
+                              QStringLiteral("Maior que"), QStringLiteral("Menor ou igual a"),
+                              QStringLiteral("Maior ou igual a")};
+    for (int i = 0; i < botoes.size(); ++i) {
+        auto* b = new QToolButton(grupo);
+        b->setText(botoes[i].first);
+        b->setToolTip(botoes[i].second);
+        g2->addWidget(b, i / 7, i % 7);
+        Operadores << b;
+        const QString texto = botoes[i].first;
+        cg::on(b, &QToolButton::clicked, this, [this, i, texto, titulos] {
+            if (i < 6)
+                acrescenta(Expressao(titulos[i], texto));
+            else if (texto == QLatin1String("("))
+                acrescenta(QStringLiteral(" ( "));
+            else if (texto == QLatin1String(")"))
+                acrescenta(QStringLiteral(" ) "));
+            else if (texto == QLatin1String("E"))
+                acrescenta(QStringLiteral(" AND "));
+            else if (texto == QLatin1String("OU"))
+                acrescenta(QStringLiteral(" OR "));
+            else if (texto == QLatin1String("Iniciado por"))
+                acrescenta(ExpressaoLike(1));
+            else if (texto == QLatin1String("Contendo"))
+                acrescenta(ExpressaoLike(2));
+            else if (texto == QLatin1String("Finalizado por"))
+                acrescenta(ExpressaoLike(3));
+            else
+                acrescenta(Periodo());
+        });
+    }
+    g1->addWidget(grupo, 3, 0, 1, 2);
+    PageControl1->addTab(criterio, QStringLiteral("Critério de Seleção"));
+
+    auto* classificacao = new QWidget;
+    auto* g3 = new QGridLayout(classificacao);
+    g3->addWidget(new QLabel(QStringLiteral("Campos disponíveis")), 0, 0);
+    g3->addWidget(new QLabel(QStringLiteral("Classificar por")), 0, 2);
+    ListFieldOrder = new QListWidget;
+    ListFieldOrder->setSortingEnabled(true);
+    ListFieldOrderSelect = new QListWidget;
+    B_adiciona = new QToolButton;
+    B_adiciona->setText(QStringLiteral("&Adiciona >>"));
+    B_Remove = new QToolButton;
+    B_Remove->setText(QStringLiteral("<< &Remove"));
+    ckDesc = new QCheckBox(QStringLiteral("Decrescente"));
+    auto* meio = new QVBoxLayout;
+    meio->addWidget(B_adiciona);
+    meio->addWidget(B_Remove);
+    meio->addWidget(ckDesc);
+    g3->addWidget(ListFieldOrder, 1, 0);
+    g3->addLayout(meio, 1, 1);
+    g3->addWidget(ListFieldOrderSelect, 1, 2);
+    PageControl1->addTab(classificacao, QStringLiteral("Classificação"));
+
+    cg::on(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
+    cg::on(B_Cancela, &QToolButton::clicked, this, [this] { setModalResult(QDialog::Rejected); });
+    cg::on(SpeedButton1, &QToolButton::clicked, this, [this] { MemoWhere->clear(); });
+    cg::on(SpeedButton2, &QToolButton::clicked, this, [this] { MemoWhere->setPlainText(StrWhere); });
+    cg::on(B_adiciona, &QToolButton::clicked, this, [this] { B_adicionaClick(); });
+    cg::on(B_Remove, &QToolButton::clicked, this, [this] { B_RemoveClick(); });
+    cg::on(ListFieldOrder, &QListWidget::itemDoubleClicked, this, [this] { B_adicionaClick(); });
+    cg::on(ListFieldOrderSelect, &QListWidget::itemDoubleClicked, this, [this] { B_RemoveClick(); });
+}
+
+void TF_FiltroGlobal::acrescenta(const QString& texto)
+{
+    if (!texto.isEmpty())
+        MemoWhere->setPlainText(MemoWhere->toPlainText() + texto);
+}
+
+bool TF_FiltroGlobal::pedeValor(const QString& titulo, QString& valor)
+{
+    QInputDialog caixa(this);
+    caixa.setObjectName(QStringLiteral("InputBox"));
+    caixa.setWindowTitle(titulo);
+    caixa.setLabelText(QString());
+    caixa.setTextValue(QString());
+    if (cg::execModal(caixa) != QDialog::Accepted)
+        return false;
+    valor = caixa.textValue();
+    return true;
+}
+
+const ColunaFiltro* TF_FiltroGlobal::colunaSelecionada() const
+{
+    const QListWidgetItem* item = ListFieldWhere->currentItem();
+    if (!item || !item->isSelected())
+        return nullptr;
+    for (const ColunaFiltro& c : colunas_)
+        if (c.nome == item->text())
+            return &c;
+    return nullptr;
+}
+
+QString TF_FiltroGlobal::Expressao(const QString& titulo, const QString& operador)
+{
+    QString valor;
+    if (!pedeValor(titulo, valor))
+        return {};
+    const ColunaFiltro* coluna = colunaSelecionada();
+    if (!coluna) {
+        cg::showMessage(QStringLiteral("Selecione um campo disponível!"), cg::MessageKind::Error, QMessageBox::Ok, this);
+        return {};
+    }
+    try {
+        return PecaExpressao(*coluna, operador, valor);
+    } catch (const CriterioInvalido&) {
+        cg::fail(QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"), this);
+    }
+}
+
+QString TF_FiltroGlobal::ExpressaoLike(int opcao)
+{
+    const ColunaFiltro* coluna = colunaSelecionada();
+    if (!coluna)
+        throw cg::Error(QStringLiteral("Nenhum campo foi selecionado !"));
+    static const QStringList titulos{QStringLiteral("Iniciado por"), QStringLiteral("Contendo"),
+                                     QStringLiteral("Finalizado por")};
+    QString valor;
+    if (!pedeValor(titulos.value(opcao - 1), valor))
+        return {};
+    return PecaExpressaoLike(coluna->nome, opcao, valor);
+}
+
+QString TF_FiltroGlobal::Periodo()
+{
+    const ColunaFiltro* coluna = colunaSelecionada();
+    if (!coluna) {
+        cg::showMessage(QStringLiteral("Selecione um campo disponível!"), cg::MessageKind::Error, QMessageBox::Ok, this);
+        return {};
+    }
+    QString inicial, final_;
+    if (!pedeValor(QStringLiteral("Valor Inicial"), inicial) || !pedeValor(QStringLiteral("Valor Final"), final_))
+        return {};
+    try {
+        return PecaPeriodo(*coluna, inicial, final_);
+    } catch (const CriterioInvalido&) {
+        cg::fail(QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"), this);
+    }
+}
+
+void TF_FiltroGlobal::setOrdem(const QString& ordem)
+{
+    ListFieldOrderSelect->clear();
+    for (const QString& e : ordem.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ListFieldOrderSelect->addItem(e.trimmed());
+}
+
+QString TF_FiltroGlobal::Ordem() const
+{
+    QStringList r;
+    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
+        r << ListFieldOrderSelect->item(i)->text();
+    return r.join(QLatin1Char(','));
+}
+
+void TF_FiltroGlobal::B_adicionaClick()
+{
+    QListWidgetItem* item = ListFieldOrder->currentItem();
+    if (!item)
+        return;
+    ListFieldOrderSelect->addItem(item->text() + (ckDesc->isChecked() ? QStringLiteral(" desc") : QString()));
+    delete ListFieldOrder->takeItem(ListFieldOrder->row(item));
+}
+
+void TF_FiltroGlobal::B_RemoveClick()
+{
+    QListWidgetItem* item = ListFieldOrderSelect->currentItem();
+    if (!item)
+        return;
+    QString nome = item->text();
+    if (nome.endsWith(QLatin1String(" desc")))
+        nome.chop(5);
+    ListFieldOrder->addItem(nome);
+    delete ListFieldOrderSelect->takeItem(ListFieldOrderSelect->row(item));
+}
+
+QString TF_FiltroGlobal::Filtro(cg::Query& MainTable, bool Oculto)
+{
+    MTable = &MainTable;
+    ParametersValues.clear();
+    for (const cg::Param& p : MainTable.ParamsList())
+        ParametersValues.push_back({p.Value(), p.Name(), p.DataType()});
+    ParametersCount = int(ParametersValues.size());
+
+    colunas_.clear();
+    ListFieldWhere->clear();
+    ListFieldOrder->clear();
+    QStringList escolhidas;
+    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
+        escolhidas << ListFieldOrderSelect->item(i)->text();
+    for (int i = 0; i < MainTable.FieldCount(); ++i) {
+        const QString nome = MainTable.Fields(i).FieldName();
+        colunas_ << ColunaFiltro{nome, MainTable.Fields(i).DataType()};
+        ListFieldWhere->addItem(nome);
+        if (!escolhidas.contains(nome) && !escolhidas.contains(nome + QStringLiteral(" desc")))
+            ListFieldOrder->addItem(nome);
+    }
+    StrWhere = MemoWhere->toPlainText();
+
+    if (Oculto) {
+        B_OKClick();
+        return ResultCommand;
+    }
+    if (ShowModal() == QDialog::Accepted)
+        return ResultCommand;
+    return MainTable.SQL().Text();
+}
+
+void TF_FiltroGlobal::B_OKClick()
+{
+    QStringList ordem;
+    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
+        ordem << ListFieldOrderSelect->item(i)->text();
+    auto erro = [this](const QString& detalhe) {
+        cg::fail(QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r") + detalhe, this);
+    };
+    ComandoFiltro comando;
+    try {
+        comando = MontaComandoFiltro(SQL_MAINTABLE, MemoWhere->toPlainText(), CONDICAO_EXTRA, ordem, colunas_);
+    } catch (const cg::Error& e) {
+        erro(e.message());
+    }
+    try {
+        Query1->Close();
+        Query1->SQL().setText(comando.teste);
+        for (const ValorParametro& p : ParametersValues)
+            if (cg::Param* alvo = Query1->ParamsList().FindParam(p.nome)) {
+                alvo->setValue(p.valor);
+                alvo->setDataType(p.tipo);
+            }
+        Query1->Open();
+        Query1->Close();
+    } catch (const cg::Abort&) {
+        throw;
+    } catch (const cg::Error& e) {
+        Query1->Close();
+        erro(e.message());
+    } catch (const std::exception& e) {
+        Query1->Close();
+        erro(QString::fromUtf8(e.what()));
+    }
+    ResultCommand = comando.sql;
+    if (isVisible())
+        setModalResult(QDialog::Accepted);
+}

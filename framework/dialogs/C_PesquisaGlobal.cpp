@@ -1,0 +1,172 @@
+#include "framework/dialogs/C_PesquisaGlobal.h"
+
+#include "framework/dialogs/C_FiltroGlobal.h"
+#include "framework/dialogs/C_PesquisaGlobal5.h"
+#include "platform/core/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/ToolBar.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : cg::Form(parent)
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    setKeyPreview(true);
+    const cg::ToolBarPanel painel = cg::addToolBarPanel(this);
+    B_OK = painel.ToolBar1->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = painel.ToolBar1->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+
+    Query = new cg::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    DataSource1 = new cg::DataSource(this, Query);
+
+    auto* corpo = new QVBoxLayout(painel.Client);
+    Panel1 = new QWidget(painel.Client);
+    auto* linha = new QHBoxLayout(Panel1);
+    linha->addWidget(new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1));
+    Word_Search = new QLineEdit(Panel1);
+    B_Pesquisa = new QToolButton(Panel1);
+    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
+    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
+    RadioButton1->setToolTip(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), Panel1);
+    RadioButton2->setToolTip(QStringLiteral("Considera o início do campo para executar a pesquisa"));
+    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), Panel1);
+    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    RadioButton1->setChecked(true);
+    for (QWidget* w : {static_cast<QWidget*>(Word_Search), static_cast<QWidget*>(B_Pesquisa),
+                       static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
+                       static_cast<QWidget*>(RadioButton3)})
+        linha->addWidget(w);
+    corpo->addWidget(Panel1);
+    DBGrid1 = new cg::DBGrid(painel.Client);
+    DBGrid1->setDataSource(DataSource1);
+    DBGrid1->setReadOnly(true);
+    corpo->addWidget(DBGrid1, 1);
+
+    QMenu* menu = cg::addWindowMenu(this, QStringLiteral("PopupMenu1"));
+    Pesquisar1 = cg::addMenuItem(menu, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"), Qt::Key_F3, this);
+    OK1 = cg::addMenuItem(menu, QStringLiteral("OK1"), QStringLiteral("OK"));
+    Cancela1 = cg::addMenuItem(menu, QStringLiteral("Cancela1"), QStringLiteral("Cancela"));
+
+    cg::on(B_OK, &QToolButton::clicked, this, [this] { setModalResult(QDialog::Accepted); });
+    cg::on(OK1, &QAction::triggered, this, [this] { setModalResult(QDialog::Accepted); });
+    cg::on(B_Cancela, &QToolButton::clicked, this, [this] { setModalResult(QDialog::Rejected); });
+    cg::on(Cancela1, &QAction::triggered, this, [this] { setModalResult(QDialog::Rejected); });
+    cg::on(B_Pesquisa, &QToolButton::clicked, this, [this] { B_PesquisaClick(); });
+    cg::on(Pesquisar1, &QAction::triggered, this, [this] { B_PesquisaClick(); });
+    cg::on(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { setModalResult(QDialog::Accepted); });
+    cg::on(DBGrid1, &cg::GridView::titleClicked, this, [this](const QString& f) { DBGrid1TitleClick(f); });
+    resize(640, 420);
+}
+
+void TF_PesquisaGlobal::defineParametro()
+{
+    const QString texto = SemBrancos(Word_Search->text().toUpper());
+    QString padrao = QLatin1Char('%') + texto + QLatin1Char('%');
+    if (RadioButton2->isChecked())
+        padrao = texto + QLatin1Char('%');
+    else if (RadioButton3->isChecked())
+        padrao = QLatin1Char('%') + texto;
+    Query->ParamByName(QStringLiteral("WordSearch")).setAsString(padrao);
+}
+
+void TF_PesquisaGlobal::FormShow()
+{
+    Pesquisar1->setEnabled(WordSearch);
+    Word_Search->clear();
+    Panel1->setVisible(WordSearch);
+    if (WordSearch) {
+        Word_Search->setFocus();
+        defineParametro();
+    }
+    Query->Close();
+    Query->Open();
+}
+
+bool TF_PesquisaGlobal::FormKeyPress(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if (Panel1->isVisible() && Panel1->isAncestorOf(focusWidget())) {
+        B_PesquisaClick();
+        DBGrid1->setFocus();
+    } else {
+        setModalResult(QDialog::Accepted);
+    }
+    return true;
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick()
+{
+    cg::Hourglass ampulheta;
+    Query->Close();
+    defineParametro();
+    Query->Open();
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(const QString& fieldName)
+{
+    cg::Hourglass ampulheta;
+    const QStringList antigo = Query->SQL().Lines();
+    QList<cg::Param> parametros;
+    for (const cg::Param& p : Query->ParamsList())
+        parametros << p;
+    auto restaura = [&] {
+        for (const cg::Param& p : parametros)
+            if (cg::Param* alvo = Query->ParamsList().FindParam(p.Name()))
+                alvo->Assign(p);
+    };
+    Query->Close();
+    Query->SQL().setText(ReordenaSqlPesquisa(antigo.join(QLatin1Char('\n')), fieldName));
+    restaura();
+    try {
+        Query->Open();
+    } catch (const cg::Abort&) {
+        throw;
+    } catch (const std::exception&) {
+        cg::showMessage(QStringLiteral("Erro no filtro!"), cg::MessageKind::Error, QMessageBox::Ok, this);
+        Query->Close();
+        Query->SQL().setLines(antigo);
+        restaura();
+        Query->Open();
+        throw cg::Abort();
+    }
+}
+
+QVariant TF_PesquisaGlobal::Open()
+{
+    QVariant resultado;
+    struct Fecha {
+        cg::Query* q;
+        ~Fecha() { q->Close(); }
+    } fecha{Query};
+    if (ShowModal() == QDialog::Accepted && Query->Active() && !Query->IsEmpty()) {
+        Results.resize(Query->FieldCount());
+        for (int i = 0; i < Query->FieldCount(); ++i)
+            Results[i] = Query->Fields(i).Value();
+        if (ResultField >= 1 && ResultField <= Query->FieldCount())
+            resultado = Results[ResultField - 1];
+    }
+    return resultado;
+}
+
+QVariant TF_PesquisaGlobal::GetResults(int index) const
+{
+    return index >= 1 && index <= Results.size() ? Results[index - 1] : QVariant();
+}

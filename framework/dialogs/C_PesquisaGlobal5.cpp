@@ -1,0 +1,345 @@
+#include "framework/dialogs/C_PesquisaGlobal5.h"
+
+#include "platform/core/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/ToolBar.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
+
+QString IdentificadorSql(const QString& nome)
+{
+    QString n = nome;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString SemBrancos(const QString& texto)
+{
+    int b = 0, e = int(texto.size());
+    while (b < e && texto[b].unicode() <= 32)
+        ++b;
+    while (e > b && texto[e - 1].unicode() <= 32)
+        --e;
+    return texto.mid(b, e - b);
+}
+
+QStringList SqlPesquisa(const QString& sql, const QString& orderField)
+{
+    QStringList linhas{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") PESQUISA"), kMarcadorWhere,
+                       kMarcadorOrderBy};
+    if (!orderField.trimmed().isEmpty())
+        linhas << QStringLiteral("ORDER BY ") + IdentificadorSql(orderField.trimmed());
+    return linhas;
+}
+
+const QStringList& OperadoresPesquisa()
+{
+    static const QStringList ops{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+                                 QStringLiteral("Contendo"), QStringLiteral("="), QStringLiteral("<"),
+                                 QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
+                                 QStringLiteral("<>")};
+    return ops;
+}
+
+namespace {
+bool ehLike(const QString& operador)
+{
+    return operador == QLatin1String("Iniciado") || operador == QLatin1String("Finalizado")
+        || operador == QLatin1String("Contendo");
+}
+} // namespace
+
+QString Predicado(const QString& operador, const QString& valor)
+{
+    Q_UNUSED(valor);
+    if (ehLike(operador))
+        return QStringLiteral("LIKE :") + kParametroPesquisa;
+    if (!OperadoresPesquisa().contains(operador))
+        throw cg::Error(QStringLiteral("Operador de pesquisa inválido: %1").arg(operador));
+    return operador + QStringLiteral(" :") + kParametroPesquisa;
+}
+
+QString ValorPredicado(const QString& operador, const QString& valor)
+{
+    if (operador == QLatin1String("Iniciado"))
+        return valor + QLatin1Char('%');
+    if (operador == QLatin1String("Finalizado"))
+        return QLatin1Char('%') + valor;
+    if (operador == QLatin1String("Contendo"))
+        return QLatin1Char('%') + valor + QLatin1Char('%');
+    return valor;
+}
+
+QString ValorPorModo(const QString& texto, ModoPesquisa modo)
+{
+    switch (modo) {
+    case ModoPesquisa::Maiusculas: return texto.toUpper();
+    case ModoPesquisa::Minusculas: return texto.toLower();
+    case ModoPesquisa::Identico: break;
+    }
+    return texto;
+}
+
+CondicaoPesquisa MontaCondicaoPesquisa(const QString& coluna, const QString& operador,
+                                       const QString& texto, ModoPesquisa modo)
+{
+    const QString id = IdentificadorSql(coluna);
+    // The column is read as text wherever the database would otherwise refuse a number or a date
+    // (case functions and LIKE); a comparison keeps the column's own type.
+    const QString comoTexto = QStringLiteral("CAST(%1 AS VARCHAR)").arg(id);
+    QString expressao;
+    switch (modo) {
+    case ModoPesquisa::Maiusculas: expressao = QStringLiteral("UPPER(%1)").arg(comoTexto); break;
+    case ModoPesquisa::Minusculas: expressao = QStringLiteral("LOWER(%1)").arg(comoTexto); break;
+    case ModoPesquisa::Identico: expressao = ehLike(operador) ? comoTexto : id; break;
+    }
+    const QString valor = SemBrancos(ValorPorModo(texto, modo));
+    return {QStringLiteral("WHERE ") + expressao + QLatin1Char(' ') + Predicado(operador, valor),
+            ValorPredicado(operador, valor)};
+}
+
+namespace {
+int ultimaLinhaCom(const QStringList& linhas, const QString& marcador)
+{
+    for (int i = int(linhas.size()) - 1; i >= 0; --i)
+        if (linhas[i].contains(marcador))
+            return i;
+    return -1;
+}
+} // namespace
+
+void AplicaCondicaoPesquisa(QStringList& linhas, const QString& linhaCondicao)
+{
+    int where = ultimaLinhaCom(linhas, kMarcadorWhere);
+    const int orderBy = ultimaLinhaCom(linhas, kMarcadorOrderBy);
+    if (where < 0)
+        where = orderBy < 0 ? int(linhas.size()) : orderBy;
+    const int fim = orderBy > where ? orderBy : where;
+    linhas.erase(linhas.begin() + where, linhas.begin() + std::min<int>(fim, int(linhas.size())));
+    linhas.insert(where, linhaCondicao);
+    linhas.insert(where, kMarcadorWhere);
+}
+
+void AplicaOrdenacao(QStringList& linhas, const QString& coluna)
+{
+    const int orderBy = ultimaLinhaCom(linhas, kMarcadorOrderBy);
+    if (orderBy >= 0)
+        linhas.erase(linhas.begin() + orderBy, linhas.end());
+    linhas << kMarcadorOrderBy << QStringLiteral("ORDER BY ") + IdentificadorSql(coluna);
+}
+
+int PosicaoRowid(const QStringList& campos)
+{
+    for (int i = int(campos.size()) - 1; i >= 0; --i)
+        if (campos[i].compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+// ------------------------------------------------------------------------------- the windows
+
+TPesquisaBase::TPesquisaBase(QWidget* parent, const QStringList& operadores) : cg::Form(parent)
+{
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    setKeyPreview(true);
+    const cg::ToolBarPanel painel = cg::addToolBarPanel(this);
+    ToolBar1 = painel.ToolBar1;
+    B_OK = ToolBar1->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = ToolBar1->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    B_Tabela = ToolBar1->addButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
+    B_Tabela->setVisible(false);
+
+    Query = new cg::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    DataSource1 = new cg::DataSource(this, Query);
+
+    corpo_ = new QVBoxLayout(painel.Client);
+    Panel1 = new QWidget(painel.Client);
+    auto* linha = new QHBoxLayout(Panel1);
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2->addItems(operadores);
+    Word_Search = new QLineEdit(Panel1);
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioMaiuscula->setChecked(true);
+    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
+                       static_cast<QWidget*>(Word_Search), static_cast<QWidget*>(RadioMaiuscula),
+                       static_cast<QWidget*>(RadioMinuscula), static_cast<QWidget*>(RadioIdentico)})
+        linha->addWidget(w);
+    corpo_->addWidget(Panel1);
+
+    DBGrid1 = new cg::DBGrid(painel.Client);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(DataSource1);
+    DBGrid1->setReadOnly(true);
+    QFont negrito = DBGrid1->horizontalHeader()->font();
+    negrito.setBold(true);
+    DBGrid1->horizontalHeader()->setFont(negrito);
+    corpo_->addWidget(DBGrid1, 1);
+
+    QMenu* menu = cg::addWindowMenu(this, QStringLiteral("PopupMenu1"));
+    Pesquisar1 = cg::addMenuItem(menu, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), Qt::Key_F3, this);
+    OK1 = cg::addMenuItem(menu, QStringLiteral("OK1"), QStringLiteral("OK"));
+    Cancela1 = cg::addMenuItem(menu, QStringLiteral("Cancela1"), QStringLiteral("Cancela"));
+
+    cg::on(B_OK, &QToolButton::clicked, this, [this] { Confirma(); });
+    cg::on(OK1, &QAction::triggered, this, [this] { Confirma(); });
+    cg::on(B_Cancela, &QToolButton::clicked, this, [this] { setModalResult(QDialog::Rejected); });
+    cg::on(Cancela1, &QAction::triggered, this, [this] { setModalResult(QDialog::Rejected); });
+    cg::on(Pesquisar1, &QAction::triggered, this, [this] { Pesquisa(); });
+    cg::on(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { Confirma(); });
+    cg::on(DBGrid1, &cg::GridView::titleClicked, this, [this](const QString& f) { DBGrid1TitleClick(f); });
+    resize(640, 420);
+}
+
+ModoPesquisa TPesquisaBase::Modo() const
+{
+    if (RadioMinuscula->isChecked())
+        return ModoPesquisa::Minusculas;
+    if (RadioIdentico->isChecked())
+        return ModoPesquisa::Identico;
+    return ModoPesquisa::Maiusculas;
+}
+
+void TPesquisaBase::Confirma()
+{
+    setModalResult(QDialog::Accepted);
+}
+
+bool TPesquisaBase::FormKeyPress(QKeyEvent* event)
+{
+    const int k = event->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (Word_Search->hasFocus() && Panel1->isVisible()) {
+            // The search box's own menu takes Enter before the window's OK.
+            Pesquisa();
+            if (isVisible())
+                DBGrid1->setFocus();
+        } else {
+            Confirma();
+        }
+        return true;
+    }
+    return false;
+}
+
+void TPesquisaBase::Pesquisa()
+{
+    cg::Hourglass ampulheta;
+    Query->Close();
+    QStringList linhas = Query->SQL().Lines();
+    const CondicaoPesquisa c = MontaCondicaoPesquisa(ComboBox1->currentText(), ComboBox2->currentText(),
+                                                     Word_Search->text(), Modo());
+    AplicaCondicaoPesquisa(linhas, c.linha);
+    Query->SQL().setLines(linhas);
+    Query->ParamByName(kParametroPesquisa).setAsString(c.valor);
+    Query->Open();
+    DepoisDaPesquisa();
+}
+
+void TPesquisaBase::DBGrid1TitleClick(const QString& fieldName)
+{
+    cg::Hourglass ampulheta;
+    const QString valor = Query->ParamsList().FindParam(kParametroPesquisa)
+        ? Query->ParamByName(kParametroPesquisa).AsString() : QString();
+    Query->Close();
+    QStringList linhas = Query->SQL().Lines();
+    AplicaOrdenacao(linhas, fieldName);
+    Query->SQL().setLines(linhas);
+    if (Query->ParamsList().FindParam(kParametroPesquisa))
+        Query->ParamByName(kParametroPesquisa).setAsString(valor);
+    Query->Open();
+}
+
+QVariant TPesquisaBase::Executa(const QString& sql, int resultField, int defaultField, int defaultOperator,
+                                pgStyle style, const QString& orderField, bool escondeRowid)
+{
+    Query->Close();
+    Query->SQL().setLines(SqlPesquisa(sql, orderField));
+    Query->Open();
+    const bool busca = style == pgWordSearch;
+    Panel1->setVisible(busca);
+    Pesquisar1->setEnabled(busca);
+    if (busca) {
+        const QStringList campos = Query->FieldNames();
+        ComboBox1->clear();
+        ComboBox1->addItems(campos);
+        ComboBox1->setCurrentIndex(defaultField - 1);
+        const int rowid = escondeRowid ? PosicaoRowid(campos) : -1;
+        if (rowid >= 0)
+            ComboBox1->removeItem(rowid);
+        ComboBox2->setCurrentIndex(defaultOperator - 1);
+    }
+    setProperty("Tag", busca ? 1 : 0);
+    QVariant resultado;
+    struct Fecha {
+        cg::Query* q;
+        ~Fecha() { q->Close(); }
+    } fecha{Query};
+    if (ShowModal() == QDialog::Accepted && Query->Active() && !Query->IsEmpty()
+        && resultField >= 1 && resultField <= Query->FieldCount())
+        resultado = Query->Fields(resultField - 1).Value();
+    return resultado;
+}
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : TPesquisaBase(parent, OperadoresPesquisa())
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal5"));
+    B_Localiza = ToolBar1->addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                     QStringLiteral("Localiza um registro"));
+    B_Localiza->setEnabled(false);
+    Query->AfterOpen = [this](cg::Query&) { QueryAfterOpen(); };
+    cg::on(B_Localiza, &QToolButton::clicked, this, [this] { Pesquisa(); });
+    cg::on(Word_Search, &QLineEdit::textChanged, this,
+           [this](const QString& t) { B_Localiza->setEnabled(!t.isEmpty()); });
+}
+
+QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                  pgStyle Style, const QString& OrderField)
+{
+    B_Localiza->setVisible(Style == pgWordSearch);
+    return Executa(SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField, true);
+}
+
+void TF_PesquisaGlobal5::QueryAfterOpen()
+{
+    for (const QString& campo : Query->FieldNames())
+        if (campo.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0)
+            DBGrid1->setColumnVisible(campo, false);
+}
+
+void TF_PesquisaGlobal5::FormShow()
+{
+    if (property("Tag").toInt() == 1) {
+        Word_Search->setFocus();
+        Word_Search->selectAll();
+    } else {
+        DBGrid1->setFocus();
+    }
+}
+
+void TF_PesquisaGlobal5::DepoisDaPesquisa()
+{
+    // Exactly one row confirms at once; with more the first row stays current.
+    if (Query->IsEmpty())
+        return;
+    Query->First();
+    if (Query->RecordCount() == 1)
+        Confirma();
+}

@@ -1,0 +1,233 @@
+#include "framework/dialogs/U_Preview.h"
+
+#include "framework/windows/NumEdit.h"
+#include "platform/report/Printers.h"
+#include "platform/report/Render.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QToolButton* botao(QWidget* parent, const QString& caption, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+} // namespace
+
+TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_Preview"));
+    setWindowTitle(QStringLiteral("Visualização"));
+    setWindowState(Qt::WindowMaximized);
+
+    auto* barra = new QHBoxLayout;
+    B_Sair = botao(this, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+    B_Imprime = botao(this, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+    auto* paginacao = new QGroupBox(QStringLiteral("Paginação"), this);
+    auto* pl = new QHBoxLayout(paginacao);
+    B_Primeira = botao(paginacao, QStringLiteral("|<"), QStringLiteral("Primeira página"));
+    B_Anterior = botao(paginacao, QStringLiteral("<"), QStringLiteral("Página anterior"));
+    NumEdit1 = new TNumEdit(paginacao);
+    NumEdit1->setDecimals(0);
+    NumEdit1->setShowSeparator(true);
+    NumEdit1->setAlignmentMode(Qt::AlignCenter);
+    NumEdit1->setValue(1);
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    B_Proxima = botao(paginacao, QStringLiteral(">"), QStringLiteral("Próxima página"));
+    B_Ultima = botao(paginacao, QStringLiteral(">|"), QStringLiteral("Última página"));
+    for (QWidget* w : {static_cast<QWidget*>(B_Primeira), static_cast<QWidget*>(B_Anterior),
+                       static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(B_Proxima),
+                       static_cast<QWidget*>(B_Ultima)})
+        pl->addWidget(w);
+    auto* zoom = new QGroupBox(QStringLiteral("Zoom"), this);
+    auto* zl = new QHBoxLayout(zoom);
+    AdrockComboBox1 = new QComboBox(zoom);
+    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    AdrockComboBox1->addItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
+                               QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
+                               QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+                               QStringLiteral("150%")});
+    zl->addWidget(AdrockComboBox1);
+    barra->addWidget(B_Sair);
+    barra->addWidget(B_Imprime);
+    barra->addWidget(paginacao);
+    barra->addWidget(zoom);
+    barra->addStretch();
+
+    ppViewer1 = new cg::report::PreviewWidget(this);
+    ppViewer1->setZoom(cg::report::PreviewWidget::Zoom::PageWidth, 100);
+    L_Status = new QLabel(QStringLiteral("..."), this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(barra);
+    layout->addWidget(ppViewer1, 1);
+    layout->addWidget(L_Status);
+    setTabOrder(NumEdit1, AdrockComboBox1);
+
+    auto acao = [this](const QString& caption, const QKeySequence& key) {
+        auto* a = new QAction(caption, this);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return a;
+    };
+    Imprime1 = acao(QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    Irparapgina1 = acao(QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G));
+    Zoom1 = acao(QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Sair1 = acao(QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    cg::on(B_Sair, &QToolButton::clicked, this, [this] { reject(); });
+    cg::on(Sair1, &QAction::triggered, this, [this] { reject(); });
+    cg::on(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(); });
+    cg::on(Imprime1, &QAction::triggered, this, [this] { B_ImprimeClick(); });
+    cg::on(Irparapgina1, &QAction::triggered, this, [this] { NumEdit1->setFocus(); });
+    cg::on(Zoom1, &QAction::triggered, this, [this] { AdrockComboBox1->setFocus(); });
+    cg::on(B_Primeira, &QToolButton::clicked, this, [this] { ppViewer1->firstPage(); });
+    cg::on(B_Anterior, &QToolButton::clicked, this, [this] { ppViewer1->priorPage(); });
+    cg::on(B_Proxima, &QToolButton::clicked, this, [this] { ppViewer1->nextPage(); });
+    cg::on(B_Ultima, &QToolButton::clicked, this, [this] { ppViewer1->lastPage(); });
+    cg::on(AdrockComboBox1, &QComboBox::activated, this, [this](int i) { AdrockComboBox1Change(i); });
+    cg::on(ppViewer1, &cg::report::PreviewWidget::pageChanged, this,
+           [this](int page) { NumEdit1->setValue(page); });
+    cg::on(ppViewer1, &cg::report::PreviewWidget::statusChanged, this,
+           [this](const QString& text) { L_Status->setText(text); });
+    NumEdit1->installEventFilter(this);
+}
+
+void TF_Preview::Execute(cg::report::Report& report)
+{
+    report_ = &report;
+    cg::execModal(*this);
+}
+
+void TF_Preview::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    executed_ = false;
+    {
+        const QSignalBlocker block(AdrockComboBox1);
+        AdrockComboBox1->setCurrentIndex(0);
+    }
+    // The page box is the first control to take the focus; entering it builds the pages.
+    NumEdit1->setFocus();
+    NumEdit1Enter();
+}
+
+void TF_Preview::NumEdit1Enter()
+{
+    if (executed_ || !report_)
+        return;
+    ppViewer1->setDocument(report_->generate());
+    executed_ = true;
+}
+
+void TF_Preview::IrParaPagina()
+{
+    ppViewer1->setPage(int(NumEdit1->Value()));
+    NumEdit1->setValue(ppViewer1->page());
+}
+
+void TF_Preview::AdrockComboBox1Change(int index)
+{
+    using Z = cg::report::PreviewWidget::Zoom;
+    static const int percents[] = {0, 0, 100, 10, 25, 50, 75, 100, 150};
+    if (index == 0)
+        ppViewer1->setZoom(Z::PageWidth);
+    else if (index == 1)
+        ppViewer1->setZoom(Z::WholePage);
+    else if (index > 1 && index < 9)
+        ppViewer1->setZoom(Z::Percent, percents[index]);
+    NumEdit1->setFocus();
+}
+
+void TF_Preview::B_ImprimeClick()
+{
+    const std::unique_ptr<QPrinter> printer = cg::report::printers().printer({});
+    if (!cg::report::printers().choose(*printer, ppViewer1->pageCount(), this))
+        return;
+    cg::report::printDocument(ppViewer1->document(), *printer);
+}
+
+bool TF_Preview::NumEdit1KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    QScrollBar* v = ppViewer1->verticalScrollBar();
+    QScrollBar* h = ppViewer1->horizontalScrollBar();
+    const bool soCtrl = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        == Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        IrParaPagina();
+        return true;
+    case Qt::Key_PageUp:
+        if (v->value() != 0) {
+            v->setValue(v->value() - 10 * v->singleStep());
+        } else if (ppViewer1->page() > 1) {
+            ppViewer1->priorPage();
+            v->setValue(v->maximum());
+        }
+        return true;
+    case Qt::Key_PageDown:
+        if (v->value() != v->maximum()) {
+            v->setValue(v->value() + 10 * v->singleStep());
+        } else if (ppViewer1->page() < ppViewer1->pageCount()) {
+            ppViewer1->nextPage();
+            v->setValue(0);
+        }
+        return true;
+    case Qt::Key_Home:
+        if (soCtrl)
+            ppViewer1->firstPage();
+        else
+            v->setValue(0);
+        return true;
+    case Qt::Key_End:
+        if (soCtrl)
+            ppViewer1->lastPage();
+        else
+            v->setValue(v->maximum());
+        return true;
+    case Qt::Key_Up: v->setValue(v->value() - v->singleStep()); return true;
+    case Qt::Key_Down: v->setValue(v->value() + v->singleStep()); return true;
+    case Qt::Key_Left: h->setValue(h->value() - h->singleStep()); return true;
+    case Qt::Key_Right: h->setValue(h->value() + h->singleStep()); return true;
+    default:
+        return false;
+    }
+}
+
+bool TF_Preview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == NumEdit1) {
+        if (event->type() == QEvent::FocusIn) {
+            cg::guarded([this] { NumEdit1Enter(); });
+        } else if (event->type() == QEvent::FocusOut) {
+            cg::guarded([this] { IrParaPagina(); });
+        } else if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            bool handled = false;
+            cg::guarded([&] { handled = NumEdit1KeyDown(k->key(), k->modifiers()); });
+            if (handled)
+                return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,605 @@
+#include "framework/routines/U_Rotinas.h"
+
+#include "platform/core/Errors.h"
+#include "platform/core/Formats.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSysInfo>
+#include <QTextEdit>
+#include <cmath>
+
+bool PermiteLogAuditoria = false;
+
+namespace {
+
+const QString kAlias = QStringLiteral("Data_Base");
+
+// A short-lived statement on the shared connection.
+std::unique_ptr<cg::Query> consulta(const QStringList& linhas)
+{
+    auto q = std::make_unique<cg::Query>();
+    q->setDatabaseName(kAlias);
+    q->SQL().setLines(linhas);
+    return q;
+}
+
+// The text form of a key in the library's formats: whole numbers as their digits, dates as
+// dd/mm/yyyy (with the time when it is not midnight).
+QString textoChave(const QVariant& chave)
+{
+    switch (chave.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = chave.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 15);
+    }
+    case QMetaType::QDate:
+        return cg::dateToStr(chave.toDate());
+    case QMetaType::QDateTime:
+        return cg::dateTimeToStr(chave.toDateTime());
+    default:
+        return chave.toString();
+    }
+}
+
+// One field of the one row of a statement on DUAL.
+struct ValorUnico {
+    std::unique_ptr<cg::Query> q;
+    cg::Field* f;
+    QString AsString() const { return f->AsString(); }
+    qint64 AsInteger() const { return f->AsInteger(); }
+    QDateTime AsDateTime() const { return f->AsDateTime(); }
+};
+ValorUnico valorUnico(const QString& sql, const QString& campo)
+{
+    auto q = consulta({sql});
+    q->Open();
+    cg::Field* f = &q->FieldByName(campo);
+    return {std::move(q), f};
+}
+
+QStringList sqlBusca(const QString& tabela, const QString& campos, const QString& campoChave,
+                     const QString& condicao)
+{
+    QStringList linhas{QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM ") + tabela
+                       + QStringLiteral(" WHERE ") + campoChave + QStringLiteral(" = :1")};
+    if (!condicao.isEmpty())
+        linhas << QStringLiteral("AND (") + condicao + QLatin1Char(')');
+    return linhas;
+}
+
+// Controls that are edited as a whole: their inner widgets are never walked.
+bool controleSimples(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w)
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)
+        || qobject_cast<const QAbstractButton*>(w);
+}
+
+bool grupoOpcoes(const QWidget* w)
+{
+    if (w->inherits("cg::DBRadioGroup") || w->inherits("cg::RadioGroup"))
+        return true;
+    const auto* g = qobject_cast<const QGroupBox*>(w);
+    if (!g)
+        return false;
+    const auto filhos = g->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return !filhos.isEmpty() && std::all_of(filhos.begin(), filhos.end(), [](QWidget* c) {
+        return qobject_cast<QRadioButton*>(c) != nullptr;
+    });
+}
+
+QList<QWidget*> filhos(QWidget* container)
+{
+    return container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+}
+
+// The date edits (a data-aware date edit is a line edit underneath, but not a plain edit).
+bool ehDataEdit(const QWidget* w)
+{
+    return w->inherits("cg::DBDateEdit") || qobject_cast<const QDateTimeEdit*>(w) != nullptr;
+}
+
+// A plain or data-aware line edit (descendants included); the numeric edit is an edit of
+// another family.
+bool ehEditSimples(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) != nullptr && !w->inherits("TNumEdit");
+}
+
+bool temPropriedade(const QWidget* w, const char* nome)
+{
+    return w->metaObject()->indexOfProperty(nome) >= 0;
+}
+
+} // namespace
+
+// --- audit log, company, user, clock ---------------------------------------------------------
+
+void GravaLogAuditoria(const QString& log, const QString& action, const QString& formName)
+{
+    const QVariant ativa = LeConfiguracao(QStringLiteral("ativa_log_auditoria"));
+    bool ok = false;
+    if (ativa.isNull() || ativa.toDouble(&ok) != 0 || !ok)
+        return;
+    if (UsuarioBanco() == QLatin1String("TORVA"))
+        return;
+    if (!PermiteLogAuditoria)
+        return;
+    // The row joins the caller's transaction (the layer runs it under a savepoint, so a failure
+    // leaves that transaction usable); with none open it stands alone. Committing here would
+    // commit whatever the caller had half written. The server stamps the user and the time; a
+    // row that cannot be written fails the action it records, which must not go unaudited.
+    auto q = consulta({QStringLiteral("insert into TORVA.LOG_TORVA (USUARIO, DATA, FORM, ACTION, OBSERVACAO)"),
+                       QStringLiteral("  values (USER, sysdate, :form, :action, :log )")});
+    q->ParamByName(QStringLiteral("form")).setAsString(formName);
+    q->ParamByName(QStringLiteral("action")).setAsString(action);
+    q->ParamByName(QStringLiteral("log")).setAsString(log);
+    q->ExecSQL();
+}
+
+QString NomeEmpresa(double codigoEmpresa)
+{
+    if (codigoEmpresa <= 0)
+        return QStringLiteral("<Todas>");
+    auto q = consulta({QStringLiteral("select RAZAO_SOCIAL NOME from TORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")});
+    q->ParamByName(QStringLiteral("empresa")).setAsFloat(codigoEmpresa);
+    q->Open();
+    return q->FieldByName(QStringLiteral("NOME")).AsString().toUpper();
+}
+
+QImage LogotipoEmpresa()
+{
+    try {
+        auto q = consulta({QStringLiteral("SELECT LOGOTIPO FROM TORVA_FIS.EMPRESA"),
+                           QStringLiteral(" WHERE CODIGO_EMPRESA = TORVA.PKG_TORVA.GET_EMPRESA")});
+        q->Open();
+        if (q->IsEmpty() || q->FieldByName(QStringLiteral("LOGOTIPO")).IsNull())
+            return {};
+        QImage imagem;
+        imagem.loadFromData(q->FieldByName(QStringLiteral("LOGOTIPO")).AsBlob());
+        return imagem;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString UsuarioBanco()
+{
+    return valorUnico(QStringLiteral("select user from dual"), QStringLiteral("USER")).AsString();
+}
+
+int CodigoUsuarioBanco()
+{
+    return static_cast<int>(valorUnico(QStringLiteral("select uid CODIGO_USER from dual"), QStringLiteral("CODIGO_USER")).AsInteger());
+}
+
+QDateTime DataHoraServidor()
+{
+    return valorUnico(QStringLiteral("select sysdate Data from dual"), QStringLiteral("Data")).AsDateTime();
+}
+
+QVariant EmpresaCorrente()
+{
+    return QVariant(static_cast<int>(
+        valorUnico(QStringLiteral("select TORVA.PKG_TORVA.Get_Empresa EMPRESA from dual"), QStringLiteral("EMPRESA")).AsInteger()));
+}
+
+// --- lookups by key, configuration, sequences ------------------------------------------------
+
+QVariant BuscaValor(const QString& tabela, const QString& campo, const QString& campoChave,
+                    const QString& condicao, const QVariant& chave)
+{
+    auto q = consulta(sqlBusca(tabela, campo, campoChave, condicao));
+    q->ParamByName(QStringLiteral("1")).setAsString(textoChave(chave));
+    q->Open();
+    if (q->IsEmpty())
+        return {};
+    return q->Fields(0).Value();
+}
+
+std::unique_ptr<cg::Params> BuscaRegistro(const QString& tabela, const QString& campos,
+                                          const QString& campoChave, const QString& condicao,
+                                          const QVariant& chave)
+{
+    auto q = consulta(sqlBusca(tabela, campos, campoChave, condicao));
+    q->ParamByName(QStringLiteral("1")).setValue(chave);
+    q->Open();
+    if (q->IsEmpty())
+        return nullptr;
+    auto lista = std::make_unique<cg::Params>();
+    for (int i = 0; i < q->FieldCount(); ++i) {
+        const cg::Field& f = q->Fields(i);
+        cg::Param& p = lista->Add(f.FieldName());
+        p.setAsString(f.AsString());
+        p.setDataType(f.DataType());
+    }
+    return lista;
+}
+
+QVariant LeConfiguracao(const QString& coluna)
+{
+    auto q = consulta({QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM TORVA.CONFIG_TORVA")});
+    q->Open();
+    if (q->IsEmpty())
+        return {};
+    // An empty text reads as no value, as the callers compare it.
+    const QVariant valor = q->FieldByName(coluna).Value();
+    if (valor.typeId() == QMetaType::QString && valor.toString().isEmpty())
+        return {};
+    return valor;
+}
+
+double ProximoSequencial(const QString& sequencia)
+{
+    const QString nome = sequencia.trimmed();
+    try {
+        auto q = consulta({QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")});
+        q->Open();
+        return q->FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
+    } catch (const std::exception&) {
+        // Whatever went wrong (no such sequence, no rights, lost connection), the user is told
+        // only that the sequence does not exist.
+        throw cg::Error(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
+    }
+}
+
+int EntidadeAtiva(double idEntidade)
+{
+    auto q = consulta({QStringLiteral("select ativa from TORVA_VEN.entidade where id_entidade = :id_entidade")});
+    q->ParamByName(QStringLiteral("id_entidade")).setAsFloat(idEntidade);
+    q->Open();
+    return q->IsEmpty() ? 0 : static_cast<int>(q->FieldByName(QStringLiteral("ativa")).AsInteger());
+}
+
+int LiberacaoVencimento(const QString& numeroTitulo, const QString& usuarioLiberado, double codigoEmpresa,
+                        double codigoFornecedor, const QDateTime& dataVencimento)
+{
+    auto q = consulta({QStringLiteral("select TORVA_FIN.pkg_titulo_pagar.LiberacaoVencimentoPagar(:codigo_empresa, "
+                                      ":codigo_fornecedor, :numero_titulo, :usuario_liberado, :data_vencimento) liberacao"),
+                       QStringLiteral("from TORVA.dual")});
+    q->ParamByName(QStringLiteral("codigo_empresa")).setAsFloat(codigoEmpresa);
+    q->ParamByName(QStringLiteral("codigo_fornecedor")).setAsFloat(codigoFornecedor);
+    q->ParamByName(QStringLiteral("numero_titulo")).setAsString(numeroTitulo);
+    q->ParamByName(QStringLiteral("usuario_liberado")).setAsString(usuarioLiberado);
+    q->ParamByName(QStringLiteral("data_vencimento")).setAsDateTime(dataVencimento);
+    q->Open();
+    return static_cast<int>(q->FieldByName(QStringLiteral("liberacao")).AsInteger());
+}
+
+bool EntidadeConsultaSefaz(double idEntidade)
+{
+    auto q = consulta({QStringLiteral("select ignorar_consulta_sefaz from TORVA_VEN.entidade where id_entidade = :id_entidade")});
+    q->ParamByName(QStringLiteral("id_entidade")).setAsFloat(idEntidade);
+    q->Open();
+    const qint64 ignorar = q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("ignorar_consulta_sefaz")).AsInteger();
+    return !(ignorar != 0 && idEntidade != 0);
+}
+
+bool ConsultaSefazObrigatoria(const QString& origem, double codigoEmpresa, double idEntidade)
+{
+    static const QHash<QString, QString> chaves = {
+        {QStringLiteral("ENTIDADE"), QStringLiteral("CONSULTAR_SEFAZ_CADASTRO")},
+        {QStringLiteral("PEDIDO"), QStringLiteral("CONSULTAR_SEFAZ_PEDIDO")},
+        {QStringLiteral("ROMANEIO"), QStringLiteral("CONSULTAR_SEFAZ_ROMANEIO")},
+        {QStringLiteral("EXPEDICAO"), QStringLiteral("CONSULTAR_SEFAZ_EXPEDICAO")},
+        {QStringLiteral("FATSAIDA"), QStringLiteral("CONSULTAR_SEFAZ_FAT_SAIDA")},
+        {QStringLiteral("OCORIGINACAO"), QStringLiteral("CONSULTAR_SEFAZ_OC_ORIGINACAO")},
+        {QStringLiteral("FATORIGINACAO"), QStringLiteral("CONSULTAR_SEFAZ_FAT_ORIGINACAO")},
+    };
+    auto q = consulta({QStringLiteral("SELECT CONSULTAR_SEFAZ_CADASTRO, CONSULTAR_SEFAZ_PEDIDO, CONSULTAR_SEFAZ_ROMANEIO,"),
+                       QStringLiteral("       CONSULTAR_SEFAZ_EXPEDICAO, CONSULTAR_SEFAZ_FAT_SAIDA,"),
+                       QStringLiteral("       CONSULTAR_SEFAZ_OC_ORIGINACAO, CONSULTAR_SEFAZ_FAT_ORIGINACAO"),
+                       QStringLiteral("  FROM TORVA_VEN.PARAMETROS"),
+                       QStringLiteral(" WHERE CODIGO_EMPRESA = DECODE( NVL(:CODIGO_EMPRESA , 0 ), 0 , TORVA.PKG_TORVA.Get_Empresa, :CODIGO_EMPRESA  )")});
+    q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+    q->Open();
+    const auto chave = chaves.constFind(origem);
+    if (chave == chaves.cend() || q->IsEmpty())
+        return false;
+    if (q->FieldByName(*chave).AsInteger() != 1)
+        return false;
+    return EntidadeConsultaSefaz(idEntidade);
+}
+
+bool ExisteRecursoIntegracao(const QString& apiNome, const QString& recursoNome)
+{
+    auto q = consulta({QStringLiteral("SELECT COUNT(*) QTDE"),
+                       QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO R"),
+                       QStringLiteral("  JOIN TORVA_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"),
+                       QStringLiteral(" WHERE UPPER(R.NOME_RECURSO) = UPPER(:RECURSO)"),
+                       QStringLiteral("   AND STRPOS(UPPER(A.NOME), UPPER(:API)) > 0"),
+                       QStringLiteral("   AND A.URL IS NOT NULL")});
+    q->ParamByName(QStringLiteral("RECURSO")).setAsString(recursoNome);
+    q->ParamByName(QStringLiteral("API")).setAsString(apiNome);
+    q->Open();
+    return q->FieldByName(QStringLiteral("QTDE")).AsInteger() > 0;
+}
+
+// --- the session's parameters and the IN-list scratch table ----------------------------------
+
+QString LeParametrosSessao()
+{
+    const QString prefixo = QStringLiteral("*BDE*");
+    auto q = consulta({QStringLiteral("select * from torva.torva_session where name like '*BDE*%' order by n_value")});
+    q->setDatabaseName(QStringLiteral("data_base"));
+    q->Open();
+    QString linhas;
+    for (q->First(); !q->Eof(); q->Next()) {
+        QString nome = q->FieldByName(QStringLiteral("name")).AsString();
+        nome.replace(prefixo, QString());
+        linhas += nome + QLatin1Char('=') + q->FieldByName(QStringLiteral("c_value")).AsString()
+                + QStringLiteral("\r\n");
+    }
+    q->Close();
+    q->SQL().setLines({QStringLiteral("delete torva.torva_session where name like '*BDE*%'")});
+    q->ExecSQL();
+    return linhas;
+}
+
+void LimpaClausulaIn(int chave)
+{
+    auto q = consulta({QStringLiteral("DELETE TORVA.CLAUSULA_IN WHERE CHAVE = :Chave")});
+    q->ParamByName(QStringLiteral("Chave")).setAsInteger(chave);
+    q->ExecSQL();
+}
+
+void InsereClausulaIn(int chave, const QVariant& valor)
+{
+    QString coluna;
+    switch (valor.isNull() ? QMetaType::UnknownType : valor.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::UChar:
+        coluna = QStringLiteral("NUMERO");
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        coluna = QStringLiteral("DATA");
+        break;
+    case QMetaType::QString:
+        coluna = QStringLiteral("CARACTER");
+        break;
+    default:
+        throw cg::Error(QStringLiteral("Tipo de dado inválido!"));
+    }
+    auto q = consulta({QStringLiteral("INSERT INTO TORVA.CLAUSULA_IN ( CHAVE , ") + coluna
+                       + QStringLiteral(" ) VALUES ( :CHAVE , :DADOS )")});
+    q->ParamByName(QStringLiteral("CHAVE")).setAsInteger(chave);
+    cg::Param& dados = q->ParamByName(QStringLiteral("DADOS"));
+    if (coluna == QLatin1String("NUMERO"))
+        dados.setAsFloat(valor.toDouble());
+    else if (coluna == QLatin1String("DATA"))
+        dados.setAsDateTime(valor.typeId() == QMetaType::QDate ? valor.toDate().startOfDay() : valor.toDateTime());
+    else
+        dados.setAsString(valor.toString());
+    q->ExecSQL();
+}
+
+// --- statement texts ---------------------------------------------------------------------------
+
+QString SubstituiTexto(const QString& texto, const QString& antigo, const QString& novo)
+{
+    if (antigo.isEmpty())
+        return texto;
+    QString r = texto;
+    return r.replace(antigo, novo, Qt::CaseSensitive);
+}
+
+void SubstituiSQL(cg::Query& query, const QString& antigo, const QString& novo)
+{
+    QStringList linhas = query.SQL().Lines();
+    for (QString& linha : linhas)
+        linha = SubstituiTexto(linha, antigo, novo);
+    query.SQL().setLines(linhas);
+}
+
+void AlternaTrechoSQL(cg::Query& query, const QStringList& nomes, bool ativar)
+{
+    QString texto = query.SQL().Text();
+    for (const QString& nome : nomes) {
+        const QString ativoInicio = QStringLiteral("/*") + nome + QStringLiteral("(I)*/");
+        const QString ativoFim = QStringLiteral("/*") + nome + QStringLiteral("(F)*/");
+        const QString inativoInicio = QStringLiteral("/*") + nome + QStringLiteral("(R)");
+        const QString inativoFim = nome + QStringLiteral("(R)*/");
+        const QString& deInicio = ativar ? inativoInicio : ativoInicio;
+        const QString& deFim = ativar ? inativoFim : ativoFim;
+        const QString& paraInicio = ativar ? ativoInicio : inativoInicio;
+        const QString& paraFim = ativar ? ativoFim : inativoFim;
+        for (;;) {
+            const qsizetype inicio = texto.indexOf(deInicio);
+            const qsizetype fim = texto.indexOf(deFim, inicio < 0 ? 0 : inicio + deInicio.size());
+            if (inicio < 0 || fim < 0)
+                break;
+            QString trecho = texto.mid(inicio + deInicio.size(), fim - inicio - deInicio.size());
+            if (ativar)
+                trecho.replace(QStringLiteral("::"), QStringLiteral(":"));
+            else
+                trecho.replace(QStringLiteral(":"), QStringLiteral("::"));
+            texto = texto.left(inicio) + paraInicio + trecho + paraFim + texto.mid(fim + deFim.size());
+        }
+    }
+    query.SQL().setText(texto);
+}
+
+cg::Query& AbreConsulta(std::unique_ptr<cg::Query>& consultaAberta, const QString& sql)
+{
+    consultaAberta = consulta({sql});
+    consultaAberta->Open();
+    return *consultaAberta;
+}
+
+bool RegistroAlterado(const cg::Query* query)
+{
+    if (!query || !query->Active())
+        return false;
+    const cg::DataSetState estado = query->State();
+    if (estado != cg::dsInsert && query->RecNo() == 0)
+        return false;
+    for (int i = 0; i < query->FieldCount(); ++i) {
+        const cg::Field& f = query->Fields(i);
+        if (f.DataType() == cg::ftBlob) {
+            if (f.Modified())
+                return true;
+        } else if (estado == cg::dsEdit) {
+            if (f.Value().toString() != f.OldValue().toString())
+                return true;
+        } else if (estado == cg::dsInsert) {
+            if (!f.IsNull())
+                return true;
+        }
+    }
+    return false;
+}
+
+QVariant Iif(const QVariant& condicao, const QVariant& a, const QVariant& b)
+{
+    bool valor = false;
+    switch (condicao.isNull() ? QMetaType::UnknownType : condicao.typeId()) {
+    case QMetaType::Bool:
+        valor = condicao.toBool();
+        break;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::UChar: case QMetaType::Char:
+    case QMetaType::Double: case QMetaType::Float:
+        valor = condicao.toDouble() != 0;
+        break;
+    case QMetaType::QString: {
+        const QString t = condicao.toString().trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            valor = true;
+        else if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0)
+            throw cg::Error(QStringLiteral("Não foi possível converter '%1' em um valor lógico.").arg(t));
+        break;
+    }
+    default:
+        throw cg::Error(QStringLiteral("Não foi possível converter o valor em um valor lógico."));
+    }
+    return valor ? a : b;
+}
+
+QString NomeEstacao()
+{
+    const QString v = qEnvironmentVariable("ClientName");
+    const QString t = v.trimmed();
+    const bool usaComputador = t.isEmpty() || t == QLatin1String("Console") || t == QLatin1String("MS Sans Serif")
+        || t.size() < 4 || v.contains(u'?') || v.contains(QChar(0x00FF));
+    if (!usaComputador)
+        return v.toUpper();
+    return QSysInfo::machineHostName().left(15).toUpper();
+}
+
+// --- enabling of controls ----------------------------------------------------------------------
+
+void HabilitaControles(QWidget* container, bool habilita)
+{
+    if (!container)
+        return;
+    for (QWidget* c : filhos(container)) {
+        if (!controleSimples(c) && !filhos(c).isEmpty())
+            HabilitaControles(c, habilita);
+        // Plain and data-aware edits turn read-only; date edits, other edits (memos, numeric
+        // edits), buttons, option groups, spin editors, lookup combos and grids are enabled or
+        // disabled; anything else (other combo boxes among them) keeps its state.
+        if (ehDataEdit(c))
+            c->setEnabled(habilita);
+        else if (ehEditSimples(c))
+            static_cast<QLineEdit*>(c)->setReadOnly(!habilita);
+        else if (qobject_cast<QLineEdit*>(c) || qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QTextEdit*>(c))
+            c->setEnabled(habilita);
+        else if (qobject_cast<QAbstractButton*>(c) || grupoOpcoes(c) || qobject_cast<QAbstractSpinBox*>(c)
+                 || c->inherits("cg::DBLookupComboBox") || qobject_cast<QAbstractItemView*>(c))
+            c->setEnabled(habilita);
+    }
+}
+
+void HabilitaEdicao(QWidget* container, int habilita)
+{
+    if (!container)
+        return;
+    for (QWidget* c : filhos(container)) {
+        if (!controleSimples(c) && !grupoOpcoes(c) && filhos(c).size() > 1) {
+            HabilitaEdicao(c, habilita);
+            continue;
+        }
+        if (qobject_cast<QLineEdit*>(c) || qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QTextEdit*>(c)
+            || qobject_cast<QDateTimeEdit*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QDoubleSpinBox*>(c))
+            HabilitaCampo(c, habilita);
+        else if (grupoOpcoes(c) && temPropriedade(c, "readOnly"))
+            c->setProperty("readOnly", habilita == 0);
+        else if (qobject_cast<QAbstractButton*>(c) || grupoOpcoes(c))
+            c->setEnabled(habilita == 1);
+    }
+}
+
+void HabilitaCampo(QWidget* controle, int habilita)
+{
+    if (!controle)
+        return;
+    // Exact classes only: a control derived from one of these keeps its own rules.
+    static const QSet<QByteArray> classes = {
+        "QLineEdit", "QPlainTextEdit", "QTextEdit", "QDateEdit", "QDateTimeEdit", "QComboBox", "QDoubleSpinBox",
+        "cg::DBEdit", "cg::DBMemo", "cg::DBRichMemo", "cg::DateEdit", "cg::DBDateEdit", "cg::DBLookupComboBox",
+        "cg::DBComboBox", "cg::DBCalcEdit",
+    };
+    const QByteArray classe = controle->metaObject()->className();
+    if (!classes.contains(classe))
+        return;
+    const bool memo = qobject_cast<QPlainTextEdit*>(controle) || qobject_cast<QTextEdit*>(controle);
+    const bool memoRico = classe == "cg::DBRichMemo";
+    const bool editavel = habilita != 0;
+    if (temPropriedade(controle, "readOnly"))
+        controle->setProperty("readOnly", !editavel);
+    else if (!memoRico)
+        controle->setEnabled(editavel); // combo boxes have no read-only state of their own
+    if (editavel && !memoRico)
+        controle->setEnabled(true);
+    if (!memoRico)
+        controle->setFocusPolicy(editavel || memo ? Qt::StrongFocus : Qt::NoFocus);
+    QPalette paleta = controle->palette();
+    paleta.setColor(QPalette::Base, editavel ? QColor(Qt::white) : QGuiApplication::palette().color(QPalette::Window));
+    controle->setPalette(paleta);
+}
+
+void HabilitaCampo(QWidget* controle, bool habilita)
+{
+    HabilitaCampo(controle, habilita ? 1 : 0);
+}
+
+void OrdenaBotoesBarra(QWidget* barra)
+{
+    if (!barra)
+        return;
+    const QList<QWidget*> controles = filhos(barra);
+    const int n = static_cast<int>(controles.size());
+    int posicao = 0;
+    for (int tag = 0; tag < n; ++tag) {
+        for (QWidget* c : controles) {
+            const QVariant t = c->property("Tag");
+            if (!t.isValid() || t.toInt() != tag)
+                continue;
+            if (!c->isHidden()) {
+                c->move(posicao, c->y());
+                posicao += c->width();
+            }
+            break;
+        }
+    }
+}

@@ -1,0 +1,53 @@
+#include "framework/windows/C_Consult_Form5.h"
+
+#include "framework/dialogs/C_PesquisaGlobal5.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/ToolBar.h"
+
+TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
+{
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
+    B_Localiza = ToolBar1->addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                     QStringLiteral("Localiza um registro"));
+    b_detalhe = ToolBar1->addButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
+                                    QStringLiteral("Exibir detalhes do item selecionado"));
+    b_imprime = ToolBar1->addButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
+                                    QStringLiteral("Imprimir os dados da consulta"));
+    b_grafico = ToolBar1->addButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
+                                    QStringLiteral("Exibir o gráfico da consulta"));
+    b_grafico->setVisible(false);
+    cg::on(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
+}
+
+void TF_Consult_Form5::B_LocalizaClick()
+{
+    if (QWidget* foco = focusWidget())
+        foco->clearFocus();
+}
+
+QStringList TF_Consult_Form5::OrdenaConsulta(const QStringList& sql, const QString& fieldName)
+{
+    QStringList linhas = sql;
+    int marcador = -1;
+    for (int i = int(linhas.size()) - 1; i >= 1; --i)
+        if (linhas[i].contains(kMarcadorOrderBy)) {
+            marcador = i;
+            break;
+        }
+    if (marcador >= 0)
+        linhas.erase(linhas.begin() + marcador, linhas.end());
+    else
+        linhas << kMarcadorWhere;
+    linhas << kMarcadorOrderBy << QStringLiteral("ORDER BY ") + IdentificadorSql(fieldName);
+    return linhas;
+}
+
+void TF_Consult_Form5::CliqueTitulo(cg::Query& query, const QString& fieldName)
+{
+    cg::Hourglass ampulheta;
+    query.Close();
+    query.SQL().setLines(OrdenaConsulta(query.SQL().Lines(), fieldName));
+    query.Open();
+}

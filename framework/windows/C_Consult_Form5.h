@@ -1,0 +1,29 @@
+#pragma once
+// TF_Consult_Form5: base of the consult windows: "&Localizar", "&Detalhes", "&Imprime" and a
+// hidden "&Gráfico" after the exit button, and ordering of a grid by a click on a column title.
+#include "framework/windows/C_Single_Form5.h"
+
+#include <QStringList>
+
+namespace cg {
+class Query;
+}
+
+class TF_Consult_Form5 : public TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_Consult_Form5(QWidget* parent = nullptr);
+
+    QToolButton* B_Localiza;
+    QToolButton* b_detalhe;
+    QToolButton* b_imprime;
+    QToolButton* b_grafico;
+
+    // Finishes a pending edit; descendants run their query after calling it.
+    virtual void B_LocalizaClick();
+    // Orders the grid's query by the column (ascending) and opens it again.
+    void CliqueTitulo(cg::Query& query, const QString& fieldName);
+    // The SQL after a title click: the ordering tail (from the last "/* Clausula ORDER BY */",
+    // a marker on the first line counting as absent) replaced; without one a WHERE marker first.
+    static QStringList OrdenaConsulta(const QStringList& sql, const QString& fieldName);
+};

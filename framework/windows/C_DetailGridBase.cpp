@@ -1,0 +1,361 @@
+#include "framework/windows/C_DetailGridBase.h"
+
+#include "framework/routines/U_Rotinas.h"
+#include "platform/db/Database.h"
+#include "platform/core/Errors.h"
+#include "platform/ui/DataControls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Guard.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabBar>
+
+namespace {
+
+constexpr int kMaxSavedObjects = 512;
+
+// Buttons that Qt builds inside its own composite controls (the scroll arrows of a tab bar, the
+// parts of a calendar, spin box or combo box) belong to those controls, not to the window's
+// toolbar: the read-only view leaves them to their control.
+bool botaoInterno(const QObject* o, const QObject* janela)
+{
+    for (const QObject* p = o->parent(); p && p != janela; p = p->parent())
+        if (qobject_cast<const QTabBar*>(p) || qobject_cast<const QCalendarWidget*>(p)
+            || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p)
+            || qobject_cast<const QLineEdit*>(p))
+            return true;
+    return false;
+}
+
+} // namespace
+
+Permissoes LePermissoes()
+{
+    cg::Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL().setText(QStringLiteral(
+        "SELECT NVL(pkg_torva.get_no_insert(),0) NO_INSERT, NVL(pkg_torva.get_no_update(),0) NO_UPDATE, "
+        "NVL(pkg_torva.get_no_delete(),0) NO_DELETE from DUAL"));
+    q.Open();
+    Permissoes p;
+    p.NO_Insert = q.FieldByName(QStringLiteral("NO_INSERT")).AsFloat() == 1;
+    p.NO_Update = q.FieldByName(QStringLiteral("NO_UPDATE")).AsFloat() == 1;
+    p.NO_Delete = q.FieldByName(QStringLiteral("NO_DELETE")).AsFloat() == 1;
+    return p;
+}
+
+void RecusaSemPermissao(QWidget* parent)
+{
+    cg::fail(QStringLiteral("Usuário sem permissão para esta operação!"), parent);
+}
+
+TDetailGridBase::TDetailGridBase(QWidget* parent, const QString& novoHint, const QString& gravaHint,
+                                 const QString& sairHint, const QKeySequence& modificaShortcut)
+    : cg::Form(parent)
+{
+    setKeyPreview(true);
+    setEnterRule(cg::EnterRule::ExceptGridsAndMemos);
+    static_cast<cg::ToolBarPanel&>(*this) = cg::addToolBarPanel(this);
+    B_Novo = ToolBar1->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), novoHint);
+    B_Grava = ToolBar1->addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"), gravaHint);
+    ToolBar1->addDivider();
+    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), sairHint);
+
+    PopupMenu1 = cg::addWindowMenu(this, QStringLiteral("PopupMenu1"));
+    Novo1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), Qt::Key_Insert, this);
+    Grava1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
+                             QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Sair1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), Qt::Key_Escape, this);
+    // For the grids of descendants; the base binds no handler to them.
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Adiciona1 = cg::addMenuItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), Qt::Key_Insert);
+    Modifica1 = cg::addMenuItem(PopupMenu2, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), modificaShortcut);
+    Exclui1 = cg::addMenuItem(PopupMenu2, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Delete));
+
+    cg::on(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
+    cg::on(B_Grava, &QToolButton::clicked, this, [this] { B_GravaClick(); });
+    cg::on(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
+    cg::on(Novo1, &QAction::triggered, this, [this] { Novo1Click(); });
+    cg::on(Grava1, &QAction::triggered, this, [this] { Grava1Click(); });
+    cg::on(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
+
+    OnCommit = [](bool) {};
+    OnCancel = [] {};
+}
+
+void TDetailGridBase::B_SairClick() { Close(); }
+void TDetailGridBase::Novo1Click() { B_Novo->click(); }
+cg::Translations* TDetailGridBase::traducaoBotoes(const QString& nome)
+{
+    auto* t = new cg::Translations(this);
+    t->setObjectName(nome);
+    t->caption(B_Novo, {QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")})
+        .caption(Novo1, {QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")})
+        .caption(B_Sair, {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")})
+        .caption(Sair1, {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")})
+        .caption(Exclui1, {QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete")})
+        .caption(Adiciona1, {QStringLiteral("&Adiciona"), QStringLiteral("&Añade"), QStringLiteral("&Adds")});
+    return t;
+}
+
+void TDetailGridBase::Grava1Click() { B_Grava->click(); }
+void TDetailGridBase::Sair1Click() { B_Sair->click(); }
+
+void TDetailGridBase::RunShowHandler()
+{
+    if (!showParked_)
+        FormShow();
+}
+
+void TDetailGridBase::Altera()
+{
+    if (MainTable)
+        MainTable->Edit();
+}
+
+void TDetailGridBase::Cancela()
+{
+    if (!MainTable)
+        return;
+    if (MainTable->State() == cg::dsEdit || MainTable->State() == cg::dsInsert)
+        MainTable->Cancel();
+    MainTable->CancelUpdates();
+}
+
+void TDetailGridBase::lePermissoes()
+{
+    const Permissoes p = LePermissoes();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+}
+
+void TDetailGridBase::restauraShow()
+{
+    if (SavedObjectsCount > 0 && SavedObjects[0].OnShow)
+        showParked_ = false;
+}
+
+void TDetailGridBase::restauraEstados()
+{
+    restauraShow();
+    for (int i = 1; i < SavedObjectsCount && i < int(SavedObjects.size()); ++i) {
+        const TSavedObject& s = SavedObjects[i];
+        if (!s.SavedObject)
+            continue;
+        if (s.SavedClass == QLatin1String("QToolButton"))
+            static_cast<QWidget*>(s.SavedObject)->setEnabled(s.Enabled);
+        else if (s.SavedClass == QLatin1String("QAction"))
+            static_cast<QAction*>(s.SavedObject)->setEnabled(s.Enabled);
+        else if (s.SavedClass == QLatin1String("cg::DBGrid"))
+            static_cast<cg::DBGrid*>(s.SavedObject)->setReadOnly(s.ReadOnly);
+    }
+    SavedObjects.clear();
+    SavedObjectsCount = 0;
+    SaveObjectsNow = false;
+}
+
+void TDetailGridBase::FormActivate()
+{
+    if (!SaveObjectsNow)
+        return;
+    SavedObjects.clear();
+    TSavedObject parked;
+    parked.OnShow = true;
+    SavedObjects.push_back(parked);
+    showParked_ = true;
+    SavedObjectsCount = 1;
+    // Exact classes only: derived buttons, items and grids are left alone, and the data-aware edits
+    // stay editable; nothing can be saved.
+    for (QObject* o : findChildren<QObject*>()) {
+        if (SavedObjectsCount > kMaxSavedObjects)
+            break;
+        const QString cls = QString::fromLatin1(o->metaObject()->className());
+        TSavedObject s;
+        s.SavedObject = o;
+        s.SavedClass = cls;
+        if (cls == QLatin1String("QToolButton") && o != B_Sair && !botaoInterno(o, this)) {
+            auto* b = static_cast<QToolButton*>(o);
+            s.Enabled = b->isEnabled();
+            b->setEnabled(false);
+        } else if (cls == QLatin1String("QAction") && o != Sair1 && qobject_cast<QMenu*>(o->parent())) {
+            auto* a = static_cast<QAction*>(o);
+            if (a->isSeparator())
+                continue;
+            s.Enabled = a->isEnabled();
+            a->setEnabled(false);
+        } else if (cls == QLatin1String("cg::DBGrid")) {
+            auto* g = static_cast<cg::DBGrid*>(o);
+            s.ReadOnly = g->isReadOnly();
+            g->setReadOnly(true);
+        } else {
+            continue;
+        }
+        SavedObjects.push_back(s);
+        ++SavedObjectsCount;
+    }
+    SaveObjectsNow = false;
+}
+
+void TDetailGridBase::textoPendente()
+{
+    for (auto* e : findChildren<cg::DBEdit*>())
+        e->UpdateRecord();
+    for (auto* m : findChildren<cg::DBMemo*>())
+        m->UpdateRecord();
+}
+
+void TDetailGridBase::transacaoGrava()
+{
+    if (!MainTable)
+        return;
+    const cg::DataSetState state = MainTable->State();
+    // The user's restrictions are access rights: a forbidden write is refused here, whatever the
+    // controls of the window let through.
+    const bool novo = state == cg::dsInsert || MainTable->RowUpdateStatus() == cg::UpdateStatus::Inserted;
+    if ((state == cg::dsInsert || state == cg::dsEdit || MainTable->UpdatesPending())
+        && (novo ? NO_Insert : NO_Update))
+        RecusaSemPermissao(this);
+    // A save inside a transaction its caller opened joins it and leaves the commit to that caller;
+    // a failure still rolls back and is raised, so the caller's own error path runs.
+    cg::Database& db = MainTable->database();
+    const bool propria = !db.InTransaction();
+    db.StartTransaction();
+    try {
+        if (MainTable->State() == cg::dsEdit || MainTable->State() == cg::dsInsert) {
+            textoPendente();
+            MainTable->Post();
+        }
+        MainTable->ApplyUpdates();
+        OnCommit(false);
+        if (propria && db.InTransaction())
+            db.Commit();
+    } catch (...) {
+        if (db.InTransaction())
+            db.Rollback();
+        try {
+            Altera();
+        } catch (...) {
+            // the original error is the one to report
+        }
+        throw;
+    }
+    MainTable->CommitUpdates();
+}
+
+void TDetailGridBase::transacaoExclui()
+{
+    // The delete right is checked where the row is deleted, not only by the list's buttons.
+    if (LePermissoes().NO_Delete)
+        RecusaSemPermissao(this);
+    cg::Database& db = MainTable->database();
+    const bool propria = !db.InTransaction();  // as in the save: the caller's transaction is the caller's to commit
+    db.StartTransaction();
+    try {
+        MainTable->Delete();
+        MainTable->ApplyUpdates();
+        OnCommit(true);
+        if (propria && db.InTransaction())
+            db.Commit();
+        MainTable->CommitUpdates();
+    } catch (...) {
+        if (db.InTransaction())
+            db.Rollback();
+        try {
+            Cancela();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void TDetailGridBase::perguntaGravar(bool& canClose, const QString& pergunta, const std::function<void()>& grava)
+{
+    if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable)))
+        return;
+    const auto answer = cg::showMessage(pergunta, cg::MessageKind::Confirmation,
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    if (answer == QMessageBox::Cancel) {
+        canClose = false;
+    } else if (answer == QMessageBox::Yes) {
+        grava(); // an error keeps the window open
+    } else {
+        Cancela();
+    }
+}
+
+void TDetailGridBase::cancelaPendente()
+{
+    if (MainTable && (MainTable->State() == cg::dsInsert || MainTable->State() == cg::dsEdit))
+        MainTable->Cancel();
+}
+
+void TDetailGridBase::executaOnExit(bool somenteEdicao)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || focused->window() != this)
+        return;
+    auto* edit = qobject_cast<cg::DBEdit*>(focused);
+    if (somenteEdicao && !edit)
+        return;
+    cg::ExitHandler handler;
+    if (edit) {
+        handler = std::move(edit->OnExit);
+        edit->OnExit = nullptr;
+    }
+    struct Restore {
+        QWidget* focused;
+        cg::DBEdit* edit;
+        cg::ExitHandler& handler;
+        ~Restore()
+        {
+            if (edit)
+                edit->OnExit = handler;
+            if (focused->isEnabled() && focused->isVisible() && focused->focusPolicy() != Qt::NoFocus)
+                focused->setFocus();
+        }
+    } restore{focused, edit, handler};
+    // The edit hands its text to the field; an unreadable text stops here with its error.
+    if (edit)
+        edit->UpdateRecord();
+    else if (auto* memo = qobject_cast<cg::DBMemo*>(focused))
+        memo->UpdateRecord();
+    focused->clearFocus();
+    if (handler)
+        handler(edit);
+}
+
+
+void TDetailGridBase::alteraRegistro(cg::Query& MTable)
+{
+    MainTable = &MTable;
+    lePermissoes();
+    restauraShow();
+    SaveObjectsNow = NO_Update; // the read-only view is prepared at the next activation
+    Altera();
+    ShowModal();
+    cancelaPendente();
+}
+
+void TDetailGridBase::consultaRegistro(cg::Query& MTable, bool restauraEstado)
+{
+    MainTable = &MTable;
+    const bool estados[] = {B_Grava->isEnabled(), B_Novo->isEnabled(), Grava1->isEnabled(), Novo1->isEnabled()};
+    B_Grava->setEnabled(false);
+    B_Novo->setEnabled(false);
+    Grava1->setEnabled(false);
+    Novo1->setEnabled(false);
+    ShowModal();
+    B_Grava->setEnabled(!restauraEstado || estados[0]);
+    B_Novo->setEnabled(!restauraEstado || estados[1]);
+    Grava1->setEnabled(!restauraEstado || estados[2]);
+    Novo1->setEnabled(!restauraEstado || estados[3]);
+}

@@ -1,0 +1,154 @@
+#include "framework/windows/C_EntryGridBase.h"
+
+#include "framework/windows/C_DetailGridBase.h"
+#include "framework/dialogs/U_Listagem.h"
+#include "framework/dialogs/U_Listagem5.h"
+#include "framework/routines/U_Rotinas.h"
+#include "platform/report/RowSource.h"
+#include "platform/ui/Guard.h"
+
+namespace {
+
+QList<ColunaGrade> colunasDaGrade(const cg::GridView& grid)
+{
+    QList<ColunaGrade> colunas;
+    const auto& cols = grid.gridModel()->columns();
+    cg::Query* q = grid.dataSet();
+    for (int c = 0; c < int(cols.size()); ++c) {
+        ColunaGrade g;
+        g.titulo = grid.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        g.campo = cols[c].fieldName;
+        g.largura = grid.columnWidth(c) > 0 ? grid.columnWidth(c) : 64;
+        g.visivel = !grid.isColumnHidden(c);
+        if (cg::Field* f = q && q->Active() ? q->FindField(cols[c].fieldName) : nullptr)
+            g.tipo = f->DataType();
+        colunas << g;
+    }
+    return colunas;
+}
+
+} // namespace
+
+QString CampoEntreAspas(const QString& fieldName)
+{
+    QString f = fieldName;
+    f.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + f + u'"';
+}
+
+TEntryGridBase::TEntryGridBase(QWidget* parent, bool localiza, const QString& sairHint) : cg::Form(parent)
+{
+    static_cast<cg::ToolBarPanel&>(*this) = cg::addToolBarPanel(this);
+    B_Novo = ToolBar1->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
+    B_Altera = ToolBar1->addButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"), QStringLiteral("Altera o registro corrente"));
+    B_Exclui = ToolBar1->addButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"), QStringLiteral("Exclui o registro corrente"));
+    if (localiza) {
+        B_Localiza = ToolBar1->addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
+                                         QStringLiteral("Localiza um registro"));
+        B_Pesquisa_Principal = ToolBar1->addButton(QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"));
+        B_Pesquisa_Principal->hide();
+        cg::on(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
+    }
+    B_Filtro = ToolBar1->addButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
+    B_Print = ToolBar1->addButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
+                                  QStringLiteral("Imprime relatório de conferência"));
+    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), sairHint);
+
+    PopupMenu1 = cg::addWindowMenu(this, QStringLiteral("PopupMenu1"));
+    Novo1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), Qt::Key_Insert, this);
+    Altera1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
+                              QKeySequence(Qt::ALT | Qt::Key_Return), this);
+    Exclui1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Delete), this);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Filtro1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Filtro1"), QStringLiteral("&Filtro"),
+                              QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    Imprime1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
+                               QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    Sair1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                            QKeySequence(Qt::ALT | Qt::Key_F4), this);
+
+    cg::on(B_Altera, &QToolButton::clicked, this, [this] { B_AlteraClick(); });
+    cg::on(B_Exclui, &QToolButton::clicked, this, [this] { B_ExcluiClick(); });
+    cg::on(B_Filtro, &QToolButton::clicked, this, [this] { B_FiltroClick(); });
+    cg::on(B_Print, &QToolButton::clicked, this, [this] { B_PrintClick(); });
+    cg::on(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
+    cg::on(Novo1, &QAction::triggered, this, [this] { Novo1Click(); });
+    cg::on(Altera1, &QAction::triggered, this, [this] { Altera1Click(); });
+    cg::on(Exclui1, &QAction::triggered, this, [this] { Exclui1Click(); });
+    cg::on(Filtro1, &QAction::triggered, this, [this] { Filtro1Click(); });
+    cg::on(Imprime1, &QAction::triggered, this, [this] { Imprime1Click(); });
+    cg::on(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
+
+    // FormCreate: a list window allows the audit log.
+    PermiteLogAuditoria = true;
+}
+
+void TEntryGridBase::B_SairClick() { Close(); }
+void TEntryGridBase::Novo1Click() { B_Novo->click(); }
+void TEntryGridBase::Altera1Click() { B_Altera->click(); }
+void TEntryGridBase::Exclui1Click() { B_Exclui->click(); }
+void TEntryGridBase::Filtro1Click() { B_Filtro->click(); }
+void TEntryGridBase::Imprime1Click() { B_Print->click(); }
+void TEntryGridBase::Sair1Click() { B_Sair->click(); }
+
+cg::Translations* TEntryGridBase::traducaoBotoes(const QString& nome)
+{
+    auto* t = new cg::Translations(this);
+    t->setObjectName(nome);
+    t->caption(B_Novo, {QStringLiteral("&Novo"), QStringLiteral("&Nuevo"), QStringLiteral("&New")})
+        .caption(B_Altera, {QStringLiteral("&Altera"), QStringLiteral("&Edita"), QStringLiteral("&Edit")})
+        .caption(B_Exclui, {QStringLiteral("&Exclui"), QStringLiteral("&Borra"), QStringLiteral("&Delete")})
+        .caption(B_Print, {QStringLiteral("&Imprime"), QStringLiteral("&Imprime"), QStringLiteral("&Print")})
+        .caption(B_Sair, {QStringLiteral("&Sair"), QStringLiteral("&Salir"), QStringLiteral("E&xit")});
+    if (B_Localiza)
+        t->caption(B_Localiza, {QStringLiteral("&Localiza"), QStringLiteral("En&contra"), QStringLiteral("&Find")});
+    return t;
+}
+
+void TEntryGridBase::lePermissoes()
+{
+    const Permissoes p = LePermissoes();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+}
+
+cg::GridView* TEntryGridBase::gradeDaLista() const
+{
+    return Grid ? static_cast<cg::GridView*>(Grid) : cxGridTV ? cxGridTV : static_cast<cg::GridView*>(cxGridBandTV);
+}
+
+void TEntryGridBase::mostraContagemLinhas()
+{
+    if (cg::GridView* grade = gradeDaLista())
+        grade->setShowRowCount(true);
+}
+
+void TEntryGridBase::imprimeListagem(const QString& titulo, bool antiga)
+{
+    cg::GridView* grade = gradeDaLista();
+    if (!grade)
+        return;
+    const TipoGrade tipo = Grid ? TipoGrade::Grade : cxGridTV ? TipoGrade::TabelaView : TipoGrade::TabelaBandas;
+    const QList<ColunaGrade> colunas = colunasDaGrade(*grade);
+    QStringList campos;
+    for (const ColunaGrade& c : colunas)
+        campos << c.campo;
+    cg::report::TableRowSource dados(campos, {});
+    if (cg::Query* q = grade->dataSet(); q && q->Active())
+        for (QVariantList& row : cg::readRows(*q, campos))
+            dados.addRow(std::move(row));
+    if (antiga && Grid) {
+        TF_Listagem listagem;
+        listagem.CriaRelatorio(&dados, colunas);
+        listagem.setTitulo(titulo);
+        listagem.Visualiza(this);
+        return;
+    }
+    TF_Listagem5 listagem;
+    listagem.CriaRelatorio(&dados, colunas, tipo);
+    listagem.setTitulo(titulo);
+    listagem.Visualiza(this);
+}

@@ -1,0 +1,21 @@
+#include "framework/windows/C_Single_Form.h"
+
+#include "platform/ui/Guard.h"
+
+#include <QCoreApplication>
+
+TF_Single_Form::TF_Single_Form(QWidget* parent) : TF_Global_Form(parent)
+{
+    setKeyPreview(true);
+    setEnterRule(cg::EnterRule::Always);
+    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Cerra la pantalla"));
+    PopupMenu3 = cg::addWindowMenu(this, QStringLiteral("PopupMenu3"));
+    Sair1 = cg::addMenuItem(PopupMenu3, QStringLiteral("Sair1"), QStringLiteral("&Salir"), Qt::Key_Escape, this);
+    cg::on(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
+    cg::on(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
+    QCoreApplication::processEvents();
+}
+
+void TF_Single_Form::B_SairClick() { TF_Global_Form::B_SairClick(); }
+
+void TF_Single_Form::Sair1Click() { B_Sair->click(); }

@@ -1,0 +1,22 @@
+#include "framework/windows/C_Single_Form5.h"
+
+#include "platform/ui/Guard.h"
+
+#include <QCoreApplication>
+
+TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
+{
+    setKeyPreview(true);
+    setEnterRule(cg::EnterRule::ExceptAllGridsAndMemos);
+    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+    PopupMenu3 = cg::addWindowMenu(this, QStringLiteral("PopupMenu3"));
+    Sair1 = cg::addMenuItem(PopupMenu3, QStringLiteral("Sair1"), QStringLiteral("&Sair"), Qt::Key_Escape, this);
+    cg::on(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
+    cg::on(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
+    // FormCreate: let the messages waiting in the queue run.
+    QCoreApplication::processEvents();
+}
+
+void TF_Single_Form5::B_SairClick() { Close(); }
+
+void TF_Single_Form5::Sair1Click() { B_Sair->click(); }
