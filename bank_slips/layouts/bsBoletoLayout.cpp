@@ -213,14 +213,16 @@ void TBoletoLayout::montarCabecalho(TParteBoleto parte)
             && (banco == u"399" || banco == u"341" || (banco == u"748" && parte == P::Recibo));
         logo(parte, QLatin1String(nome), banco, !proprio);
     }
+    // Every text of the header stays between its ruled lines: above the rule at the bottom of the
+    // header and between the two lines around the bank code.
+    const double fundo = parte == P::Registro ? 32 : 36;
     if (variante_ != TVarianteBoleto::Banco021) {
         const int pontos = entrega && variante_ != TVarianteBoleto::Geral ? 9 : 10;
-        texto(parte, QStringLiteral("txtNomeBanco") + s, QStringLiteral("txtNomeBanco"), -1, 6, 136, 31,
+        texto(parte, QStringLiteral("txtNomeBanco") + s, QStringLiteral("txtNomeBanco"), 0, 6, 135, fundo - 7,
               pontos, true, Qt::AlignHCenter);
     }
-    texto(parte, QStringLiteral("txtCodigoBanco") + s, QStringLiteral("000-0"), entrega ? 141 : 136, entrega ? 7 : 6,
-          84, 30, entrega ? 16 : 18, true, Qt::AlignHCenter);
-    const double fundo = parte == P::Registro ? 32 : 36;
+    texto(parte, QStringLiteral("txtCodigoBanco") + s, QStringLiteral("000-0"), 137, 6, 86, fundo - 7,
+          entrega ? 16 : 18, true, Qt::AlignHCenter);
     linha(parte, 136, 6, 136, fundo);
     linha(parte, 224, 6, 224, fundo);
     linha(parte, 0, fundo, kDireita, fundo, 2);
@@ -233,34 +235,34 @@ void TBoletoLayout::montarEntrega()
     texto(e, QStringLiteral("QRLabel7"), QStringLiteral("Comprovante de Entrega"), 229, 14, 481, 19, 11, false,
           Qt::AlignRight);
 
+    // Each box: its caption at the top, its value on the line below, both within the box.
     struct Campo {
         const char* rotulo;
-        double rx, ry;
+        double x, y, w;
         const char* dado;
-        double dx, dy, dw;
         Qt::Alignment alinhamento;
     };
     static const Campo campos[] = {
-        {"Beneficiário", 3, 39, "txtNomeCedenteEntrega", 3, 49, 294, Qt::AlignLeft},
-        {"Agência/Código Beneficiário", 304, 39, "txtAgenciaCodigoCedenteEntrega", 304, 49, 135, Qt::AlignLeft},
-        {"Pagador", 3, 63, "txtSacadoNomeEntrega", 3, 71, 291, Qt::AlignLeft},
-        {"Nosso Número", 304, 63, "txtNossoNumeroEntrega", 304, 73, 137, Qt::AlignLeft},
-        {"Vencimento", 3, 87, "txtDataVencimentoEntrega", 3, 98, 80, Qt::AlignLeft},
-        {"N. do Documento", 87, 87, "txtNumeroDocumentoEntrega", 87, 98, 113, Qt::AlignLeft},
-        {"Espécie Moeda", 206, 87, "txtEspecieMoedaEntrega", 206, 98, 63, Qt::AlignHCenter},
-        {"Valor do Documento", 304, 87, "txtValorDocumentoEntrega", 304, 98, 134, Qt::AlignLeft},
-        {"Data Processamento", 619, 136, "txtDataProcessamentoEntrega", 619, 148, 90, Qt::AlignLeft},
+        {"Beneficiário", 3, 37, 294, "txtNomeCedenteEntrega", Qt::AlignLeft},
+        {"Agência/Código Beneficiário", 304, 37, 134, "txtAgenciaCodigoCedenteEntrega", Qt::AlignLeft},
+        {"Pagador", 3, 61, 294, "txtSacadoNomeEntrega", Qt::AlignLeft},
+        {"Nosso Número", 304, 61, 134, "txtNossoNumeroEntrega", Qt::AlignLeft},
+        {"Vencimento", 3, 85, 79, "txtDataVencimentoEntrega", Qt::AlignLeft},
+        {"N. do Documento", 87, 85, 114, "txtNumeroDocumentoEntrega", Qt::AlignLeft},
+        {"Espécie Moeda", 206, 85, 92, "txtEspecieMoedaEntrega", Qt::AlignHCenter},
+        {"Valor do Documento", 304, 85, 134, "txtValorDocumentoEntrega", Qt::AlignLeft},
+        {"Data Processamento", 619, 134, 92, "txtDataProcessamentoEntrega", Qt::AlignLeft},
     };
     for (const Campo& c : campos) {
-        texto(e, QString(), QString::fromUtf8(c.rotulo), c.rx, c.ry, 140, 9, 6);
-        texto(e, QLatin1String(c.dado), QString(), c.dx, c.dy, c.dw, 12, 7, false, c.alinhamento);
+        texto(e, QString(), QString::fromUtf8(c.rotulo), c.x, c.y + 1, c.w, 9, 6);
+        texto(e, QLatin1String(c.dado), QString(), c.x, c.y + 11, c.w, 12, 7, false, c.alinhamento);
     }
     texto(e, QStringLiteral("lblLocalPagamentoEntrega"),
           QStringLiteral("Local de Pagamento (Pagável preferencialmente em qualquer agência até o vencimento)"), 3,
-          137, 613, 9, 6);
-    texto(e, QStringLiteral("txtLocalPagamentoEntrega"), QString(), 3, 148, 613, 12, 7);
+          135, 610, 9, 6);
+    texto(e, QStringLiteral("txtLocalPagamentoEntrega"), QString(), 3, 145, 610, 12, 7);
 
-    texto(e, QString(), QStringLiteral("Motivos de não entrega(para uso da empresa entregadora)"), 443, 39, 270, 9,
+    texto(e, QString(), QStringLiteral("Motivos de não entrega(para uso da empresa entregadora)"), 443, 38, 268, 9,
           6, false, Qt::AlignHCenter);
     static const char* const motivos[] = {
         "(  ) Mudou-se", "(  ) Ausente", "(  ) Não existe n. indicado",
@@ -270,12 +272,12 @@ void TBoletoLayout::montarEntrega()
     const double esquerdas[] = {445, 521, 616};
     const double topos[] = {63, 78, 93};
     for (int i = 0; i < 9; ++i)
-        texto(e, QString(), QString::fromUtf8(motivos[i]), esquerdas[i / 3], topos[i % 3], i / 3 == 2 ? 96 : 94, 12, 6);
+        texto(e, QString(), QString::fromUtf8(motivos[i]), esquerdas[i / 3], topos[i % 3], i / 3 == 2 ? 96 : 74, 12, 6);
     static const struct { const char* t; double x; } recebimento[] = {
         {"Recebi(emos) o bloqueto", 3}, {"Data", 145}, {"Assinatura", 234}, {"Data", 442}, {"Entregador", 532},
     };
     for (const auto& r : recebimento)
-        texto(e, QString(), QString::fromUtf8(r.t), r.x, 112, 100, 9, 6);
+        texto(e, QString(), QString::fromUtf8(r.t), r.x, 112, 85, 9, 6);
 
     // The ruled grid.
     for (double y : {60.0, 84.0})
@@ -315,12 +317,12 @@ void TBoletoLayout::montarParte(TParteBoleto parte)
               false, Qt::AlignRight);
     } else if (v104) {
         texto(parte, QStringLiteral("txtLinhaDigitavel4"), QString(), 224, 16, 481, 19, 12, false, Qt::AlignHCenter);
-        texto(parte, QStringLiteral("lblReciboSacado"), QStringLiteral("Recibo do Pagador"), 581, 1, 125, 19, 9,
+        texto(parte, QStringLiteral("lblReciboSacado"), QStringLiteral("Recibo do Pagador"), 581, 0, 125, 15, 9,
               false, Qt::AlignRight);
     } else if (semRegistro) {
-        texto(parte, QStringLiteral("QRLabel5"), QStringLiteral("CNR - COBRANÇA NÃO REGISTRADA"), 225, 14, 285, 19,
+        texto(parte, QStringLiteral("QRLabel5"), QStringLiteral("CNR - COBRANÇA NÃO REGISTRADA"), 225, 0, 481, 17,
               12, false, Qt::AlignRight);
-        texto(parte, QStringLiteral("lblReciboSacado"), QStringLiteral("Recibo do Sacado"), 406, 14, 296, 19, 12,
+        texto(parte, QStringLiteral("lblReciboSacado"), QStringLiteral("Recibo do Sacado"), 225, 17, 481, 17, 12,
               false, Qt::AlignRight);
     } else {
         texto(parte, QStringLiteral("lblReciboSacado"), QStringLiteral("Recibo do Pagador"), 225, 12, 481, 19, 11,
@@ -340,83 +342,87 @@ void TBoletoLayout::montarParte(TParteBoleto parte)
            v104 ? QStringLiteral("Local de Pagamento")
                 : QStringLiteral("Local de Pagamento (Pagável preferencialmente em qualquer agência até o vencimento)"),
            2, 37 + d, 500);
-    texto(parte, n("txtLocalPagamento"), QString(), 8, 47 + d, 502, 15, 8);
+    // Below the captions of a row (one unit under its rule, 9 high) come the values (11 under
+    // the rule, 12 high), so that a value never touches the next rule or its caption.
+    texto(parte, n("txtLocalPagamento"), QString(), 8, 47 + d, 500, 12, 8);
     if (semRegistro) {
         rotulo(QString(), QStringLiteral("Parcela"), 516, 37 + d, 80);
-        texto(parte, n("txtParcela"), QString(), 519, 47 + d, 78, 16, 9, true, Qt::AlignHCenter);
+        texto(parte, n("txtParcela"), QString(), 519, 47 + d, 78, 12, 9, true, Qt::AlignHCenter);
         rotulo(n("lblDataVencimento"), QStringLiteral("Vencimento"), 608, 37 + d, 100);
-        texto(parte, n("txtDataVencimento"), QString(), 615, 47 + d, 98, 16, 9, true, Qt::AlignHCenter);
+        texto(parte, n("txtDataVencimento"), QString(), 608, 47 + d, 100, 12, 9, true, Qt::AlignHCenter);
         linha(parte, 600, 36 + d, 600, 60 + d);
     } else {
         rotulo(n("lblDataVencimento"), QStringLiteral("Vencimento"), 516, 37 + d);
-        texto(parte, n("txtDataVencimento"), QString(), 510, 46 + d, 179, 16, 9, true, Qt::AlignRight);
+        texto(parte, n("txtDataVencimento"), QString(), 510, 47 + d, 179, 12, 9, true, Qt::AlignRight);
     }
 
     // Beneficiary and agency/code.
     if (semRegistro) {
         rotulo(n("lblNomeCedente"), QStringLiteral("Cedente"), 2, 61 + d);
-        texto(parte, n("txtNomeCedente"), QString(), 8, 70 + d, 502, 14, 8);
+        texto(parte, n("txtNomeCedente"), QString(), 8, 71 + d, 500, 12, 8);
         if (recibo) {
-            texto(parte, QStringLiteral("txtCedenteRuaNumeroComplementoBairro"), QString(), 8, 86, 475, 15, 8);
-            texto(parte, QStringLiteral("txtCedenteCEPEstado"), QString(), 8, 100, 475, 15, 8);
+            texto(parte, QStringLiteral("txtCedenteRuaNumeroComplementoBairro"), QString(), 8, 84, 475, 12, 8);
+            texto(parte, QStringLiteral("txtCedenteCEPEstado"), QString(), 8, 97, 475, 12, 8);
         }
     } else {
-        rotulo(n("lblNomeCedente"), QStringLiteral("Beneficiário"), 2, 65 + d, 45);
-        texto(parte, n("txtNomeCedente"), QString(), 48, 63 + d, 457, 15, 8);
-        texto(parte, n("txtEnderecoCedente"), QString(), 2, 76 + d, 503, 8, 5);
+        // The name below the caption; the address, when there is one, beside the name (the
+        // filler places both).
+        rotulo(n("lblNomeCedente"), QStringLiteral("Beneficiário"), 2, 61 + d, 200);
+        texto(parte, n("txtNomeCedente"), QString(), 8, 71 + d, 500, 12, 8);
+        texto(parte, n("txtEnderecoCedente"), QString(), 258, 71 + d, 250, 12, 6);
     }
     rotulo(n("lblAgenciaCodigoCedente"),
            semRegistro ? QStringLiteral("Agência/Código Cedente")
            : recibo    ? QStringLiteral("Agência/Código Beneficiario")
                        : QStringLiteral("Agência/Código Beneficiário"),
            516, 61 + d);
-    texto(parte, n("txtAgenciaCodigoCedente"), QString(), 510, 72 + d, 179, 15, 8, false, Qt::AlignRight);
+    texto(parte, n("txtAgenciaCodigoCedente"), QString(), 510, 71 + d, 179, 12, 8, false, Qt::AlignRight);
 
     // Document row.
     const double y3 = 84 + dBaixo;
     const bool cip = !v104 && !semRegistro;
     rotulo(n("lblDataDocumento"), semRegistro ? QStringLiteral("Data de Emissão") : QStringLiteral("Data do Documento"),
            2, y3 + 1, 110);
-    texto(parte, n("txtDataDocumento"), QString(), 8, y3 + 12, v104 ? 100 : 117, 15, 8, false, Qt::AlignHCenter);
+    texto(parte, n("txtDataDocumento"), QString(), 8, y3 + 11, v104 ? 100 : 117, 12, 8, false, Qt::AlignHCenter);
     const double xNumero = v104 ? 113 : 128;
-    rotulo(n("lblNumeroDocumento"), QStringLiteral("Número do Documento"), xNumero + 4, y3 + 1, 100);
-    texto(parte, n("txtNumeroDocumento"), QString(), xNumero, y3 + 12, 230 - xNumero, 15, 8, false, Qt::AlignHCenter);
+    rotulo(n("lblNumeroDocumento"), QStringLiteral("Número do Documento"), xNumero + 4, y3 + 1, 224 - xNumero);
+    texto(parte, n("txtNumeroDocumento"), QString(), xNumero, y3 + 11, 230 - xNumero, 12, 8, false, Qt::AlignHCenter);
     rotulo(n("lblEspecieDocumento"), QStringLiteral("Espécie Doc."), 234, y3 + 1, 75);
-    texto(parte, n("txtEspecieDocumento"), QString(), 230, y3 + 12, 79, 15, 8, false, Qt::AlignHCenter);
+    texto(parte, n("txtEspecieDocumento"), QString(), 230, y3 + 11, 79, 12, 8, false, Qt::AlignHCenter);
     rotulo(n("lblAceite"), QStringLiteral("Aceite"), 314, y3 + 1, 65);
-    texto(parte, n("txtAceite"), QString(), 310, y3 + 12, 71, 15, 8, false, Qt::AlignHCenter);
+    texto(parte, n("txtAceite"), QString(), 310, y3 + 11, 71, 12, 8, false, Qt::AlignHCenter);
     rotulo(n("lblDataProcessamento"), QStringLiteral("Data do Processamento"), 386, y3 + 1, 120);
-    texto(parte, n("txtDataProcessamento"), QString(), 381, y3 + 12, 128, 15, 8, false, Qt::AlignHCenter);
+    texto(parte, n("txtDataProcessamento"), QString(), 381, y3 + 11, 128, 12, 8, false, Qt::AlignHCenter);
     rotulo(n("lblNossoNumero"), QStringLiteral("Nosso Número"), 516, y3 + 1);
-    texto(parte, n("txtNossoNumero"), QString(), 510, y3 + 12, 179, 15, 8, false, Qt::AlignRight);
+    texto(parte, n("txtNossoNumero"), QString(), 510, y3 + 11, 179, 12, 8, false, Qt::AlignRight);
 
     // Bank use, CIP, wallet, currency, quantity, value and document value.
     const double y4 = 108 + dBaixo;
     rotulo(n("lblUsoBanco"), QStringLiteral("Uso do Banco"), 2, y4 + 1, 90);
     if (semRegistro)
-        texto(parte, n("txtUsoBanco"), QString(), 8, y4 + 12, 117, 15, 8, false, Qt::AlignHCenter);
+        texto(parte, n("txtUsoBanco"), QString(), 8, y4 + 11, 117, 12, 8, false, Qt::AlignHCenter);
     else
-        texto(parte, n("txtUsoBanco"), QString(), 2, y4 + 12, v104 ? 109 : 91, 15, 8, false, Qt::AlignHCenter);
+        texto(parte, n("txtUsoBanco"), QString(), 2, y4 + 11, v104 ? 109 : 91, 12, 8, false, Qt::AlignHCenter);
     if (cip) {
         rotulo(compensacao ? QStringLiteral("QRLabel3") : QStringLiteral("lblCIP") + s, QStringLiteral("CIP"), 99,
                y4 + 1, 25);
-        texto(parte, registro ? QStringLiteral("txtCip2") : n("txtCIP"), QString(), 99, y4 + 12, 25, 15, 8, false,
+        texto(parte, registro ? QStringLiteral("txtCip2") : n("txtCIP"), QString(), 99, y4 + 11, 25, 12, 8, false,
               Qt::AlignHCenter);
     }
     const double xCarteira = v104 ? 113 : 128;
-    rotulo(n("lblCarteira"), QStringLiteral("Carteira"), v104 ? 116 : 132, y4 + 1, 50);
-    texto(parte, n("txtCarteira"), QString(), xCarteira, y4 + 12, v104 ? 59 : 53, 15, 8, false, Qt::AlignHCenter);
+    rotulo(n("lblCarteira"), QStringLiteral("Carteira"), v104 ? 116 : 132, y4 + 1, v104 ? 54 : 45);
+    texto(parte, n("txtCarteira"), QString(), xCarteira, y4 + 11, v104 ? 59 : 51, 12, 8, false, Qt::AlignHCenter);
     rotulo(n("lblEspecieMoeda"), v104 ? QStringLiteral("Espécie Moeda") : QStringLiteral("Espécie"),
-           v104 ? 172 : 184, y4 + 1, 55);
-    texto(parte, n("txtEspecieMoeda"), QString(), v104 ? 172 : 179, y4 + 12, v104 ? 55 : 52, 15, 8, false,
+           v104 ? 174 : 184, y4 + 1, v104 ? 54 : 44);
+    texto(parte, n("txtEspecieMoeda"), QString(), v104 ? 172 : 179, y4 + 11, v104 ? 58 : 51, 12, 8, false,
           Qt::AlignHCenter);
     rotulo(n("lblQuantidadeMoeda"), v104 ? QStringLiteral("Quantidade Moeda ") : QStringLiteral("Quantidade"), 234,
            y4 + 1, 140);
-    texto(parte, n("txtQuantidadeMoeda"), QString(), 230, y4 + 12, 153, 15, 8);
+    texto(parte, n("txtQuantidadeMoeda"), QString(), 230, y4 + 11, 151, 12, 8);
     rotulo(n("lblValorMoeda"), v104 ? QStringLiteral("xValor") : QStringLiteral("Valor"), 386, y4 + 1, 120);
-    texto(parte, n("txtValorMoeda"), QString(), 381, y4 + 12, 128, 15, 8);
+    texto(parte, n("txtValorMoeda"), QString(), 381, y4 + 11, 128, 12, 8);
     rotulo(n("lblValorDocumento"), QStringLiteral("(=) Valor do Documento"), 516, y4 + 1);
-    texto(parte, n("txtValorDocumento"), QString(), 510, y4 + 11, 179, 16, 9, true, Qt::AlignRight);
+    texto(parte, n("txtValorDocumento"), QString(), 510, y4 + 11, 179, 12, 9, true, Qt::AlignRight);
 
     // Instructions with the right-hand column of amounts.
     const double y5 = 132 + dBaixo;
@@ -426,14 +432,14 @@ void TBoletoLayout::montarParte(TParteBoleto parte)
                        : QStringLiteral("Instruções (Todas as informações deste bloqueto são de exclusiva "
                                         "responsabilidade do beneficiário.)"),
            2, y5 + 2, 505);
-    const double alturaMemo = v021 ? (registro ? 95 : 96) : 105;
+    const double alturaMemo = v021 ? 96 : 105;
     Item& memo = texto(parte, n("txtInstrucoes"), QString(), 8, y5 + 13, v104 ? 500 : 502, alturaMemo,
                        v104 ? 6 : 7);
     memo.wordWrap = true;
     memo.alignment = Qt::AlignLeft | Qt::AlignTop;
     if (v021)
         texto(parte, QStringLiteral("txtChaveASBACE") + QString::number(int(parte)), QString(), 5,
-              registro ? 236 : (recibo ? 240 : 239), 504, 12, 6, true);
+              252 + dBaixo - 10, 500, 9, 6, true);
     if (variante_ == TVarianteBoleto::Geral) {
         Item& qr = Banda(parte).addImage(QImage(), QRectF(mm(381), mm(140 + d), mm(123), mm(97)));
         qr.keepAspect = false;
@@ -444,34 +450,36 @@ void TBoletoLayout::montarParte(TParteBoleto parte)
     }
     rotulo(n("lblValorDescontoAbatimento"), v104 ? QStringLiteral("(-) Desconto") : QStringLiteral("(-) Desconto/Abatimento"),
            516, y5 + 1);
-    texto(parte, n("txtValorDescontoAbatimento"), QString(), 510, y5 + 12, 179, 15, 8, false, Qt::AlignRight);
+    texto(parte, n("txtValorDescontoAbatimento"), QString(), 510, y5 + 11, 179, 12, 8, false, Qt::AlignRight);
     rotulo(n("lblOutrasDeducoes"),
            v104 ? QStringLiteral("(-) Outras Deduções/Abatimentos") : QStringLiteral("(-) Outras Deduções"), 516,
            y5 + 27);
-    texto(parte, n("txtValorDescontoAbatimentoB"), QString(), 510, y5 + 36, 179, 15, 8, false, Qt::AlignRight);
+    texto(parte, n("txtValorDescontoAbatimentoB"), QString(), 510, y5 + 36, 179, 12, 8, false, Qt::AlignRight);
     rotulo(n("lblMoraMulta"), v104 ? QStringLiteral("(+) Mora/Multa/Juros") : QStringLiteral("(+) Mora/Multa"), 516,
            y5 + 49);
-    texto(parte, n("txtValorMoraMulta"), QString(), 510, y5 + 59, 179, 15, 8, false, Qt::AlignRight);
+    texto(parte, n("txtValorMoraMulta"), QString(), 510, y5 + 60, 179, 12, 8, false, Qt::AlignRight);
     rotulo(n("lblOutrosAcrescimos"), QStringLiteral("(+) Outros Acréscimos"), 516, y5 + 74);
-    texto(parte, n("txtValorMoraMultaB"), QString(), 510, y5 + 84, 179, 15, 8, false, Qt::AlignRight);
+    texto(parte, n("txtValorMoraMultaB"), QString(), 510, y5 + 84, 179, 12, 8, false, Qt::AlignRight);
     rotulo(n("lblValorCobrado"), QStringLiteral("(=) Valor Cobrado"), 516, y5 + 97);
-    texto(parte, n("txtValorCobrado"), QString(), 510, y5 + 108, 179, 15, 8, false, Qt::AlignRight);
+    texto(parte, n("txtValorCobrado"), QString(), 510, y5 + 108, 179, 12, 8, false, Qt::AlignRight);
 
     // Payer, write-off code and guarantor.
     const double y6 = 252 + dBaixo;
-    rotulo(n("lblSacado"), semRegistro ? QStringLiteral("Sacado") : QStringLiteral("Pagador"), 1, y6 + 6, 30);
-    texto(parte, n("txtSacadoNome"), QString(), 32, y6 + 4, 475, 15, 8);
-    texto(parte, n("txtSacadoRuaNumeroComplemento"), QString(), 32, y6 + 18, 475, 15, 8);
-    texto(parte, n("txtSacadoCEPBairroCidadeEstado"), QString(), 32, y6 + 32, 475, 16, 8);
+    // The payer's caption above the payer's three lines, and the guarantor's caption above its
+    // name and document; on the right, each caption above its value.
+    texto(parte, n("lblSacado"), semRegistro ? QStringLiteral("Sacado") : QStringLiteral("Pagador"), 2, y6 + 1, 200, 8, 6);
+    texto(parte, n("txtSacadoNome"), QString(), 8, y6 + 9, 498, 11, 8);
+    texto(parte, n("txtSacadoRuaNumeroComplemento"), QString(), 8, y6 + 20, 498, 11, 8);
+    texto(parte, n("txtSacadoCEPBairroCidadeEstado"), QString(), 8, y6 + 31, 498, 11, 8);
     rotulo(n("lblSacadoCPFCGC"), semRegistro ? QStringLiteral("CPF/CNPJ do Sacado") : QStringLiteral("CPF/CNPJ do Pagador"),
            516, y6 + 1);
-    texto(parte, n("txtSacadoCPFCGC"), QString(), 528, y6 + 12, 181, 25, 8);
-    rotulo(n("lblCodigoBaixa"), QStringLiteral("Código de Baixa"), 516, y6 + 30);
-    texto(parte, n("txtCodigoBaixa"), QString(), 528, y6 + 42, 181, 16, 8);
+    texto(parte, n("txtSacadoCPFCGC"), QString(), 516, y6 + 10, 193, 12, 8);
+    rotulo(n("lblCodigoBaixa"), QStringLiteral("Código de Baixa"), 516, y6 + 28);
+    texto(parte, n("txtCodigoBaixa"), QString(), 516, y6 + 38, 193, 12, 8);
     if (!registro) {
-        rotulo(n("lblSacadoAvalista"), QStringLiteral("Sacador / Avalista "), 2, y6 + 46, 66);
-        texto(parte, n("txtSacadoAvalistaNome"), QString(), 70, y6 + 46, 306, 11, 6, true);
-        texto(parte, n("txtSacadoAvalistaCPFCGC"), QString(), 381, y6 + 46, 121, 11, 6, true);
+        texto(parte, n("lblSacadoAvalista"), QStringLiteral("Sacador / Avalista "), 2, y6 + 42, 200, 8, 6);
+        texto(parte, n("txtSacadoAvalistaNome"), QString(), 8, y6 + 50, 368, 8, 6, true);
+        texto(parte, n("txtSacadoAvalistaCPFCGC"), QString(), 381, y6 + 50, 125, 8, 6, true);
     }
 
     // Foot of the part.
@@ -501,7 +509,7 @@ void TBoletoLayout::montarParte(TParteBoleto parte)
                             QStringLiteral("SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios)\n"
                                            "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492\n"
                                            "Ouvidoria: 0800 725 7474    caixa.gov.br"),
-                            43, 343, 633, 36, 7, false, Qt::AlignHCenter);
+                            43, 350, 633, 36, 7, false, Qt::AlignHCenter);
         aviso.wordWrap = true;
         aviso.alignment = Qt::AlignHCenter | Qt::AlignTop;
     }

@@ -16,6 +16,7 @@
 #include "platform/ui/Guard.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -59,10 +60,11 @@ void imprimirLayout(TBoletoLayout& layout)
     cg::report::printDocument(documento, *impressora);
 }
 
-// The modal preview of a slip: its pages, whole, with buttons to turn them and to close.
+// The modal preview of a slip: its pages, whole, with buttons to turn them, to print them (the
+// print dialog opens on the layout's printer), to save them as a PDF file and to close.
 class TbsPreviaBoleto : public QDialog {
 public:
-    explicit TbsPreviaBoleto(cg::report::Document documento)
+    TbsPreviaBoleto(cg::report::Document documento, const QString& impressora) : impressora_(impressora)
     {
         setObjectName(QStringLiteral("bsPreviaBoleto"));
         setWindowTitle(documento.title);
@@ -79,17 +81,42 @@ public:
         };
         botao(QStringLiteral("<"), [visor] { visor->priorPage(); });
         botao(QStringLiteral(">"), [visor] { visor->nextPage(); });
+        botao(QStringLiteral("&Imprimir"), [this, visor] { imprimir(*visor); });
+        botao(QStringLiteral("Salvar como P&DF"), [this, visor] { salvarPdf(*visor); });
         barra->addStretch();
         botao(QStringLiteral("&Fechar"), [this] { reject(); });
         auto* colunas = new QVBoxLayout(this);
         colunas->addLayout(barra);
         colunas->addWidget(visor, 1);
     }
+
+private:
+    void imprimir(cg::report::PreviewWidget& visor)
+    {
+        const std::unique_ptr<QPrinter> impressora = cg::report::printers().printer(impressora_);
+        if (!cg::report::printers().choose(*impressora, visor.pageCount(), this))
+            return;
+        cg::report::printDocument(visor.document(), *impressora);
+    }
+
+    void salvarPdf(cg::report::PreviewWidget& visor)
+    {
+        QFileDialog dialogo(this);
+        dialogo.setObjectName(QStringLiteral("bsSalvarBoletoPdf"));
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        dialogo.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+        dialogo.setDefaultSuffix(QStringLiteral("pdf"));
+        if (cg::execModal(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+            return;
+        cg::report::writePdf(visor.document(), dialogo.selectedFiles().first());
+    }
+
+    QString impressora_;
 };
 
 void visualizarLayout(TBoletoLayout& layout)
 {
-    TbsPreviaBoleto previa(layout.Preparar());
+    TbsPreviaBoleto previa(layout.Preparar(), layout.Impressora);
     cg::execModal(previa);
 }
 

@@ -410,25 +410,17 @@ private:
             }
             return;
         }
-        // Tops of the name, the address and the caption, with and without an address.
-        static const double kTopos[3][2][3] = {
-            {{61, 74, 63}, {71, 74, 61}},    // payer's receipt
-            {{59, 72, 61}, {68, 72, 59}},    // registration copy
-            {{63, 76, 65}, {72, 76, 61}},    // compensation slip
-        };
+        // The name below the caption; with an address, the name takes the left half of the box
+        // and the address the right half, on the same line.
         const QString& endereco = t_.Cedente.EnderecoCedente;
         const bool comEndereco = !endereco.isEmpty() && !(v_ == V::Banco021 && p == P::Compensacao);
-        const double* topo = kTopos[int(p) - 1][comEndereco ? 0 : 1];
         Item& nome = l_[n("txtNomeCedente")];
         Item& linha = l_[n("txtEnderecoCedente")];
-        Item& legenda = l_[n("lblNomeCedente")];
         linha.text = comEndereco ? endereco : QString();
         linha.visible = comEndereco;
         if (!comEndereco)
             l_.EnviarParaTras(linha);
-        nome.rect.moveTo(TBoletoLayout::mm(comEndereco ? 48 : 8), TBoletoLayout::mm(topo[0]));
-        linha.rect.moveTop(TBoletoLayout::mm(topo[1]));
-        legenda.rect.moveTop(TBoletoLayout::mm(topo[2]));
+        nome.rect.setWidth(TBoletoLayout::mm(comEndereco ? 248 : 500));
     }
 
     QString legendaInstrucoes(P p) const

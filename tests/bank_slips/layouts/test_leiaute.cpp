@@ -12,7 +12,13 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Errors.h"
 
+#include "platform/report/Render.h"
+
+#include <QDir>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -521,6 +527,141 @@ TEST_F(Leiaute, NomeDoBeneficiarioPorCorrespondente)
         EXPECT_EQ(texto(l, "txtNomeCedenteEntrega"), QString::fromUtf8(caso.entrega));
         for (const char* s : {"", "2", "3"})
             EXPECT_EQ(texto(l, QStringLiteral("txtNomeCedente") + QLatin1String(s)), QString::fromUtf8(caso.demais));
+    }
+}
+
+
+// The printed slip as a clerk reads it, on the page model of every layout and bank: each caption
+// and each value lies inside one box of the ruled grid (no line crosses it), is tall enough for
+// its font, overlaps no other text, and every value sits below a caption of its box, never beside
+// one.
+namespace grade {
+
+constexpr double kTolerancia = 0.15;   // mm
+
+struct Linha {
+    double x1, y1, x2, y2;
+    bool horizontal() const { return std::abs(y1 - y2) < 0.01; }
+};
+
+// Whether the line passes through the inside of the box.
+bool cruza(const Linha& l, const QRectF& r)
+{
+    const QRectF dentro = r.adjusted(kTolerancia, kTolerancia, -kTolerancia, -kTolerancia);
+    if (l.horizontal())
+        return l.y1 > dentro.top() && l.y1 < dentro.bottom() && std::max(l.x1, l.x2) > dentro.left()
+            && std::min(l.x1, l.x2) < dentro.right();
+    return l.x1 > dentro.left() && l.x1 < dentro.right() && std::max(l.y1, l.y2) > dentro.top()
+        && std::min(l.y1, l.y2) < dentro.bottom();
+}
+
+// The box of the grid around a point: the nearest lines above, below, left and right of it.
+QRectF caixa(const QList<Linha>& linhas, const QPointF& p, const QSizeF& pagina)
+{
+    double topo = 0, baixo = pagina.height(), esquerda = 0, direita = pagina.width();
+    for (const Linha& l : linhas) {
+        if (l.horizontal() && p.x() > std::min(l.x1, l.x2) && p.x() < std::max(l.x1, l.x2)) {
+            if (l.y1 <= p.y())
+                topo = std::max(topo, l.y1);
+            else
+                baixo = std::min(baixo, l.y1);
+        } else if (!l.horizontal() && p.y() > std::min(l.y1, l.y2) && p.y() < std::max(l.y1, l.y2)) {
+            if (l.x1 <= p.x())
+                esquerda = std::max(esquerda, l.x1);
+            else
+                direita = std::min(direita, l.x1);
+        }
+    }
+    return QRectF(QPointF(esquerda, topo), QPointF(direita, baixo));
+}
+
+QString verificar(const cg::report::Page& pagina, const QSizeF& tamanho)
+{
+    QList<Linha> linhas;
+    QList<const cg::report::PageItem*> textos;
+    for (const cg::report::PageItem& item : pagina.items) {
+        if (item.kind == cg::report::ItemKind::Line)
+            linhas.append({item.rect.left(), item.rect.top(), item.rect.right(), item.rect.bottom()});
+        else if (item.kind == cg::report::ItemKind::Text && !item.text.trimmed().isEmpty())
+            textos.append(&item);
+    }
+    QStringList falhas;
+    const auto nome = [](const cg::report::PageItem* i) {
+        return (i->name.isEmpty() ? QStringLiteral("\"") + i->text.left(30) + u'"' : i->name);
+    };
+    for (const cg::report::PageItem* t : textos) {
+        for (const Linha& l : linhas)
+            if (cruza(l, t->rect)) {
+                falhas << QStringLiteral("%1 cruza uma linha").arg(nome(t));
+                break;
+            }
+        const double alturaFonte = t->font.pointSizeF() * 25.4 / 72;
+        if (!t->wordWrap && t->rect.height() + kTolerancia < alturaFonte)
+            falhas << QStringLiteral("%1 mais baixo que a sua fonte").arg(nome(t));
+        for (const cg::report::PageItem* o : textos) {
+            const QRectF comum = o->rect.intersected(t->rect);
+            if (o < t && comum.width() > kTolerancia && comum.height() > kTolerancia)
+                falhas << QStringLiteral("%1 sobre %2").arg(nome(t), nome(o));
+        }
+        if (!t->name.startsWith(QLatin1String("txt")))
+            continue;
+        // A value never shares a line with a caption of its box, and a box with captions has one
+        // above each of its values.
+        const QRectF minha = caixa(linhas, t->rect.center(), tamanho);
+        bool temLegenda = false, legendaAcima = false;
+        for (const cg::report::PageItem* r : textos) {
+            if (r->name.startsWith(QLatin1String("txt")) || caixa(linhas, r->rect.center(), tamanho) != minha)
+                continue;
+            temLegenda = true;
+            legendaAcima = legendaAcima || r->rect.bottom() <= t->rect.top() + kTolerancia;
+            if (std::min(r->rect.bottom(), t->rect.bottom()) - std::max(r->rect.top(), t->rect.top()) > kTolerancia)
+                falhas << QStringLiteral("%1 na linha da legenda %2").arg(nome(t), nome(r));
+        }
+        if (temLegenda && !legendaAcima)
+            falhas << QStringLiteral("%1 sem legenda acima").arg(nome(t));
+    }
+    return falhas.join(QStringLiteral("; "));
+}
+
+} // namespace grade
+
+TEST_F(Leiaute, ValoresDentroDasCaixasAbaixoDasLegendas)
+{
+    const char* const bancos[] = {"001", "004", "021", "033", "094", "104", "133", "212", "224", "237", "246",
+                                  "274", "329", "336", "341", "347", "356", "399", "409", "422", "453", "457",
+                                  "479", "594", "604", "643", "653", "707", "745", "748", "756"};
+    QDir().mkpath(qEnvironmentVariable("CG_BINARY_DIR") + QStringLiteral("/shots"));
+    for (const char* banco : bancos) {
+        for (int registrada : {1, 0}) {
+            if (registrada == 0 && QLatin1String(banco) != QLatin1String("399"))
+                continue;
+            SCOPED_TRACE(std::string(banco) + (registrada ? "" : " sem registro"));
+            TbsTitulo t;
+            preencherTitulo(t, banco);
+            todasAsPartes(t);
+            t.CobrancaRegistrada = registrada;
+            t.AceiteDocumento = adSim;
+            t.Cedente.EnderecoCedente = QStringLiteral("Rodovia BR-163, km 5, Zona Rural, Campo Grande/MS");
+            t.SacadoAvalista.Nome = QStringLiteral("Agropecuária Avalista");
+            t.SacadoAvalista.NumeroCPFCGC = QStringLiteral("11222333000181");
+            t.ValorDesconto = Currency(1.5);
+            t.ValorMoraJuros = Currency(0.5);
+            t.Instrucoes = QStringList{QStringLiteral("Não receber após o vencimento"), QStringLiteral("Multa de 2%")};
+            std::unique_ptr<TBoletoLayout> layout;
+            try {
+                layout = bsCriarLayoutBoleto(t);
+            } catch (const cg::Error& e) {
+                ADD_FAILURE() << e.message().toStdString();
+                continue;
+            }
+            const cg::report::Document doc = layout->Preparar();
+            ASSERT_FALSE(doc.pages.isEmpty());
+            for (const cg::report::Page& pagina : doc.pages)
+                EXPECT_EQ(grade::verificar(pagina, doc.pageSizeMm()), QString()) << "página " << pagina.number;
+            if (QLatin1String(banco) == QLatin1String("237") || QLatin1String(banco) == QLatin1String("104"))
+                cg::report::renderImage(doc, 0, 150).save(qEnvironmentVariable("CG_BINARY_DIR")
+                                                          + QStringLiteral("/shots/BoletoLayout_%1.png").arg(QLatin1String(banco)));
+        }
     }
 }
 

@@ -13,6 +13,8 @@
 #include "platform/ui/ScriptedDialogs.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -309,6 +311,53 @@ TEST_F(Saida, VisualizarAbreAPreviaDoLeiaute)
     const QString caminho = GerarPDF(t, QStringLiteral("Visualizar"), QStringLiteral("A"), mensagem);
     EXPECT_EQ(paginas, 1);
     EXPECT_TRUE(QFileInfo::exists(caminho));
+}
+
+// The preview prints (through the print dialog, on printers that write PDF files) and saves a PDF
+// file like every other preview; both files hold the slip's pages.
+TEST_F(Saida, PreviaImprimeESalvaPdf)
+{
+    QTemporaryDir saida;
+    const QString salvo = saida.filePath(QStringLiteral("salvo"));   // the dialog adds ".pdf"
+    reporttest::PdfPrinters impressoras;
+    cg::DialogScript script([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+    const auto clicar = [](QDialog& d, const QString& texto) {
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == texto) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "sem o botão " << texto.toStdString();
+    };
+    script->expectWindow(QStringLiteral("bsPreviaBoleto"), [&](QDialog& d) {
+        clicar(d, QStringLiteral("&Imprimir"));
+        clicar(d, QStringLiteral("Salvar como P&DF"));
+        d.reject();
+    });
+    script->expectWindow(QStringLiteral("bsSalvarBoletoPdf"), [&](QDialog& d) {
+        auto& arquivo = static_cast<QFileDialog&>(d);
+        EXPECT_EQ(arquivo.nameFilters(), QStringList{QStringLiteral("PDF (*.pdf)")});
+        arquivo.selectFile(salvo);
+        arquivo.accept();
+    });
+
+    TbsTitulo t;
+    preencherTitulo(t, "237");
+    t.ImprimeComprovanteEntrega = aSim;
+    t.ImprimeFichaRegistro = tSim;
+    Visualizar(t);
+    EXPECT_TRUE(script->done());
+    EXPECT_EQ(impressoras.dialogs, 1);
+    ASSERT_EQ(impressoras.jobs.size(), 1u);
+    EXPECT_EQ(impressoras.jobs[0].printer, QString());   // the layout's printer: the default one
+    for (const QString& caminho : {impressoras.jobs[0].path, salvo + QStringLiteral(".pdf")}) {
+        SCOPED_TRACE(caminho.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(caminho));
+        EXPECT_EQ(leiautetest::paginasPdf(caminho), 2);
+        const QString texto = reporttest::run(QStringLiteral("pdftotext"), {caminho, QStringLiteral("-")});
+        EXPECT_TRUE(texto.contains(QStringLiteral("JOSÉ DA SILVA"))) << texto.left(400).toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Ficha de Compensação")));
+    }
 }
 
 TEST(ModuloHsbc, SomaDosTresValores)
