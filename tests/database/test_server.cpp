@@ -226,7 +226,7 @@ TEST(LogTorva, TheServerWritesWhoAndWhen)
         run(c, QStringLiteral("SET ROLE torva_user"));
         run(c, QStringLiteral("INSERT INTO torva.log_torva (usuario, data, form, action, observacao) "
                               "VALUES ('ADMIN', '01/01/2000', 'F_OrdemCompra', 'EXCLUSAO', 'x')"));
-        EXPECT_EQ(value(c, QStringLiteral("SELECT usuario || '|' || (data::date = current_date) || '|' || form "
+        EXPECT_EQ(value(c, QStringLiteral("SELECT usuario || '|' || (data::pg_catalog.date = current_date) || '|' || form "
                                           "FROM torva.log_torva WHERE usuario = session_user")).toString(),
                   usuario + QStringLiteral("|true|F_OrdemCompra"));
         EXPECT_TRUE(failure(c, QStringLiteral("UPDATE torva.log_torva SET usuario = 'ADMIN'"))
