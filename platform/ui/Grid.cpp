@@ -188,7 +188,8 @@ void GridModel::reload()
 {
     Query* q = dataSet();
     beginResetModel();
-    if (autoColumns_)
+    // A closed query keeps its columns, so that they come back as they were when it opens again.
+    if (autoColumns_ && ((q && q->Active()) || q != query_))
         autoColumns();
     resolveFields();
     query_ = q;
@@ -388,19 +389,8 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(
         qMax(fontMetrics().height(), style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this)) + 6);
-    horizontalHeader()->setSectionsClickable(true);
-    horizontalHeader()->setTextElideMode(Qt::ElideNone);
     footer_->hide();
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section >= 0 && section < int(model_->columns().size()))
-            emit titleClicked(model_->columns()[section].fieldName);
-    });
-    // A width set after the fit (by the user or the window) stays through later fits; hiding and
-    // showing a column is no such change.
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int from, int to) {
-        if (!fitting_ && from > 0 && to > 0)
-            userSized_.insert(section);
-    });
+    connectHeader();
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         if (model_->rowCount() > 0 && !keepScroll_) {
             keepScroll_ = true;
@@ -408,14 +398,38 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
             keptH_ = horizontalScrollBar()->value();
         }
     });
-    connect(model_, &QAbstractItemModel::modelReset, this, &GridView::modelWasReset);
     connect(model_, &QAbstractItemModel::rowsInserted, this, &GridView::updateRowCount);
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &GridView::updateRowCount);
+}
+
+void GridView::connectHeader()
+{
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setTextElideMode(Qt::ElideNone);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section >= 0 && section < int(model_->columns().size()))
+            emit titleClicked(model_->columns()[section].fieldName);
+    });
+    // A width set after the fit (by the user or the window) stays through later fits; hiding and
+    // showing a column is no such change.
+    connect(header, &QHeaderView::sectionResized, this, [this](int section, int from, int to) {
+        if (!fitting_ && from > 0 && to > 0)
+            userSized_.insert(section);
+    });
+    // After a reset the columns are sized once the header has its sections again, so the header
+    // must hear of the reset first.
+    disconnect(model_, &QAbstractItemModel::modelReset, this, &GridView::modelWasReset);
+    connect(model_, &QAbstractItemModel::modelReset, this, &GridView::modelWasReset);
 }
 
 void GridView::modelWasReset()
 {
     const auto& cols = model_->columns();
+    if (int(cols.size()) != columnsSeen_) {
+        columnsSeen_ = int(cols.size());
+        userSized_.clear();
+    }
     fitting_ = true;
     for (int c = 0; c < int(cols.size()); ++c) {
         setColumnHidden(c, !cols[c].visible);
@@ -450,6 +464,14 @@ void GridView::modelWasReset()
     placeFooter();
 }
 
+void GridView::setFittedWidth(int column, int width)
+{
+    const bool was = fitting_;
+    fitting_ = true;
+    setColumnWidth(column, width);
+    fitting_ = was;
+}
+
 void GridView::fitColumns()
 {
     const auto& cols = model_->columns();
@@ -460,7 +482,6 @@ void GridView::fitColumns()
     const int sample = qMin(model_->rowCount(), 100);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    fitting_ = true;
     for (int c = 0; c < int(cols.size()); ++c) {
         if (cols[c].width > 0 || userSized_.contains(c))
             continue;
@@ -468,9 +489,8 @@ void GridView::fitColumns()
         for (int r = 0; r < sample; ++r)
             values = qMax(values, itemDelegate()->sizeHint(option, model_->index(r, c)).width());
         const int title = header->sectionSizeHint(c) + mark;
-        setColumnWidth(c, qMax(title, qMin(values + 2, widest)));
+        setFittedWidth(c, qMax(title, qMin(values + 2, widest)));
     }
-    fitting_ = false;
 }
 
 void GridView::setShowRowCount(bool show)
@@ -626,19 +646,36 @@ void GridView::resizeEvent(QResizeEvent* event)
 
 BandedGrid::BandedGrid(QWidget* parent) : GridView(parent)
 {
-    auto* header = new BandHeader(this);
-    setHorizontalHeader(header);
-    connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
-        if (section >= 0 && section < int(gridModel()->columns().size()))
-            emit titleClicked(gridModel()->columns()[section].fieldName);
-    });
+    setHorizontalHeader(new BandHeader(this));
+    connectHeader();
 }
 
 void BandedGrid::setBands(const std::vector<Band>& bands)
 {
     bands_ = bands;
+    if (dataSet() && dataSet()->Active())
+        fitColumns();
     updateGeometries();
     horizontalHeader()->viewport()->update();
+}
+
+void BandedGrid::fitColumns()
+{
+    GridView::fitColumns();
+    QHeaderView* header = horizontalHeader();
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    for (const Band& b : bands_) {
+        int width = 0, last = -1;
+        for (int c = b.firstColumn; c < b.firstColumn + b.columnCount && c < model()->columnCount(); ++c) {
+            if (isColumnHidden(c))
+                continue;
+            width += columnWidth(c);
+            last = c;
+        }
+        const int caption = header->fontMetrics().horizontalAdvance(b.caption) + margin;
+        if (last >= 0 && caption > width)
+            setFittedWidth(last, columnWidth(last) + caption - width);
+    }
 }
 
 } // namespace cg

@@ -116,13 +116,18 @@ public:
     void setShowRowCount(bool show);
     QString rowCountText() const;
     // Sizes the columns without a set width to their title and the values of the first rows.
-    void fitColumns();
+    virtual void fitColumns();
 
 signals:
     // A click on the title of the column showing this field.
     void titleClicked(const QString& fieldName);
 
 protected:
+    // Follows the title clicks and column resizes of the horizontal header (again after it is
+    // replaced).
+    void connectHeader();
+    // A column width of the fit (not taken for one the user set).
+    void setFittedWidth(int column, int width);
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void updateGeometries() override;
     void resizeEvent(QResizeEvent* event) override;
@@ -142,6 +147,7 @@ private:
     int keptV_ = 0, keptH_ = 0;
     bool fitting_ = false;
     QSet<int> userSized_; // columns the user resized: a new fit leaves them
+    int columnsSeen_ = 0;
 };
 
 class DBGrid : public GridView {
@@ -161,6 +167,8 @@ public:
     };
     void setBands(const std::vector<Band>& bands);
     const std::vector<Band>& bands() const { return bands_; }
+    // Also widens the last column of a band whose caption is wider than its columns.
+    void fitColumns() override;
 
 private:
     std::vector<Band> bands_;

@@ -261,3 +261,30 @@ TEST(GridContent, FitsTitlesValuesFormatsAndCheckBoxes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GridContent, BandCaptionsAndUserWidthsAreKept)
+{
+    Rows t(5);
+    cg::BandedGrid grid;
+    grid.setDataSource(&t.source);
+    const QString caption = QStringLiteral("Pesagem de carcaça do lote de abate");
+    grid.setBands({{QStringLiteral("Lote"), 0, 2}, {caption, 2, 1}});
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_GE(grid.columnWidth(2), grid.horizontalHeader()->fontMetrics().horizontalAdvance(caption));
+
+    // A width the user set stays when the rows are read again; the others fit again.
+    grid.horizontalHeader()->resizeSection(1, 333);
+    t.q->Close();
+    t.q->Open();
+    EXPECT_EQ(grid.columnWidth(1), 333);
+    EXPECT_GE(grid.columnWidth(2), grid.horizontalHeader()->fontMetrics().horizontalAdvance(caption));
+    QStringList titles;
+    QObject::connect(&grid, &cg::GridView::titleClicked, [&](const QString& f) { titles << f; });
+    emit grid.horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(titles, QStringList{QStringLiteral("id")});
+}
+
+} // namespace
