@@ -1,23 +1,60 @@
--- Schema TORVA_MAT: the registry of outside APIs and their resources.
+-- Schema TORVA_MAT: the registry of outside APIs and their resources, and the integration log.
 SET ROLE :"owner";
 
+-- One row per outside API. The password is kept as the ERP's other programs maintain it; the
+-- library reads it only to authenticate and never logs or shows it.
 CREATE TABLE torva_mat.integracao_api (
   id_integracao_api numeric PRIMARY KEY,
   nome              varchar(100) NOT NULL,
-  url               varchar(500)
+  url               varchar(500),
+  usuario           varchar(200),
+  senha             varchar(200),
+  dominio           varchar(200),
+  id_integracao_api_principal numeric REFERENCES torva_mat.integracao_api
 );
 CREATE SEQUENCE torva_mat.sq_integracao_api;
 
+-- Resources of an API: the service path (stored_procedure) and the last integration's moment
+-- and short result.
 CREATE TABLE torva_mat.integracao_recurso (
   id_integracao_recurso numeric PRIMARY KEY,
   id_integracao_api     numeric NOT NULL REFERENCES torva_mat.integracao_api,
-  nome_recurso          varchar(100) NOT NULL
+  nome_recurso          varchar(100) NOT NULL,
+  stored_procedure      varchar(500),
+  frequencia            numeric,
+  id_job                numeric,
+  resolve_automatico    numeric(1),
+  ponteiro_integracao   timestamp(0),
+  ultima_mensagem       varchar(200)
 );
 CREATE INDEX integracao_recurso_api ON torva_mat.integracao_recurso (id_integracao_api);
 CREATE SEQUENCE torva_mat.sq_integracao_recurso;
 
+-- One row per call to an outside API. An open row (resolve_integracao 1) is resolved by the next
+-- row of the same resource, identifier and key, whose key goes into id_resolve_integracao (no
+-- foreign key: the earlier rows point at the new key before the new row is inserted).
+CREATE TABLE torva_mat.integracao_log (
+  id_integracao_log     numeric PRIMARY KEY,
+  id_integracao_recurso numeric NOT NULL REFERENCES torva_mat.integracao_recurso,
+  timestamp_log         timestamp(0) NOT NULL,
+  identificador         varchar(200),
+  chave                 varchar(200),
+  situacao              varchar(100),
+  json_envio            text,
+  json_retorno          text,
+  mensagem_retorno      text,
+  resolve_integracao    numeric(1) NOT NULL DEFAULT 0,
+  id_resolve_integracao numeric
+);
+CREATE INDEX integracao_log_aberto ON torva_mat.integracao_log (id_integracao_recurso, chave)
+  WHERE resolve_integracao = 1;
+CREATE SEQUENCE torva_mat.sq_integracao_log;
+
 GRANT SELECT ON torva_mat.integracao_api, torva_mat.integracao_recurso TO torva_user;
+GRANT UPDATE (ponteiro_integracao, ultima_mensagem) ON torva_mat.integracao_recurso TO torva_user;
+GRANT SELECT, INSERT, UPDATE ON torva_mat.integracao_log TO torva_user;
 GRANT USAGE, SELECT ON torva_mat.sq_integracao_api, torva_mat.sq_integracao_recurso TO torva_user;
+GRANT USAGE ON torva_mat.sq_integracao_log TO torva_user;
 
 -- Entry invoices; the purchase order's invoices name it.
 CREATE TABLE torva_mat.nota_entrada (

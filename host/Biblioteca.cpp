@@ -7,6 +7,7 @@
 #include "framework/dialogs/U_Erro.h"
 #include "host/DataModule_Library.h"
 #include "platform/ui/Guard.h"
+#include "services/Servicos.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -82,6 +83,8 @@ void CarregaBiblioteca(const QString& pastaPrograma)
     F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report(aplicacao);
     F_Erro = new TF_Erro(aplicacao);
     DataModule_Library = new TDataModule_Library(aplicacao, pastaPrograma);
+    // The outside services' maps and the purchase-order post.
+    IniciaServicos();
     // Dates: the library's own formats always write and read "dd/mm/yyyy" (platform/core/Formats),
     // whatever the host's settings.
 }
@@ -107,6 +110,7 @@ void FinalizaBiblioteca()
     libera(F_PesquisaGlobal5Report);
     libera(F_Erro);
     libera(DataModule_Library);
+    FinalizaServicos();
     delete aplicacao.data();
     aplicacao = nullptr;
     if (ModoPlugin) {

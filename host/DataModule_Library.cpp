@@ -1,6 +1,6 @@
 #include "host/DataModule_Library.h"
 
-#include "host/Instalacao.h"
+#include "platform/core/Instalacao.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
 #include "platform/db/Query.h"

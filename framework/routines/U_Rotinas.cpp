@@ -324,7 +324,7 @@ bool ExisteRecursoIntegracao(const QString& apiNome, const QString& recursoNome)
                        QStringLiteral("  JOIN TORVA_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"),
                        QStringLiteral(" WHERE UPPER(R.NOME_RECURSO) = UPPER(:RECURSO)"),
                        QStringLiteral("   AND STRPOS(UPPER(A.NOME), UPPER(:API)) > 0"),
-                       QStringLiteral("   AND A.URL IS NOT NULL")});
+                       QStringLiteral("   AND NULLIF(A.URL, '') IS NOT NULL")});
     q->ParamByName(QStringLiteral("RECURSO")).setAsString(recursoNome);
     q->ParamByName(QStringLiteral("API")).setAsString(apiNome);
     q->Open();

@@ -100,8 +100,8 @@ void OrdenaBotoesBarra(QWidget* barra);
 QString LeParametrosSessao();
 // a when the condition is true, else b; a condition that is not a Boolean or a number raises.
 QVariant Iif(const QVariant& condicao, const QVariant& a, const QVariant& b);
-// Whether an API whose name contains apiNome (any case) and whose url is set has the resource
-// named recursoNome (whole name, any case).
+// Whether an API whose name contains apiNome (any case) and whose url is set (not blank) has the
+// resource named recursoNome (whole name, any case).
 bool ExisteRecursoIntegracao(const QString& apiNome, const QString& recursoNome);
 // The server's answer on releasing a due date shorter than the minimum term.
 int LiberacaoVencimento(const QString& numeroTitulo, const QString& usuarioLiberado, double codigoEmpresa,

@@ -181,6 +181,25 @@ void Database::Open()
         AfterConnect(*this);
 }
 
+void Database::OpenClone(const Database& source)
+{
+    PGconn* c = source.handle();
+    if (!c)
+        throw Error(QStringLiteral("Banco de dados '%1' não está conectado.").arg(source.DatabaseName()));
+    // "SERVER NAME" as Open() reads it: [host[:port]/]database, the host may be a socket folder.
+    const QString host = QString::fromUtf8(PQhost(c));
+    const QString port = QString::fromUtf8(PQport(c));
+    QString server = QString::fromUtf8(PQdb(c));
+    if (!host.isEmpty())
+        server.prepend(host + (port.isEmpty() ? QString() : u':' + port) + u'/');
+    if (Connected())
+        Close();
+    setParamValue(QStringLiteral("SERVER NAME"), server);
+    setParamValue(QStringLiteral("USER NAME"), QString::fromUtf8(PQuser(c)));
+    setParamValue(QStringLiteral("PASSWORD"), QString::fromUtf8(PQpass(c)));
+    Open();
+}
+
 void Database::Close()
 {
     CloseDataSets();

@@ -63,6 +63,12 @@ public:
     // Connects on its own from the parameters, then runs AfterConnect. A failed login throws
     // cg::Error. An error of AfterConnect propagates; the connection stays open.
     void Open();
+    // Opens a second session of its own with the login of the source's live session: server,
+    // database, user and password as the source's connection used them (libpq's options of that
+    // session, whether attached or opened by the source itself). The login is copied into this
+    // database's parameters, in memory only. Throws cg::Error when the source is not connected or
+    // the login fails.
+    void OpenClone(const Database& source);
     // Closes every query open on it, then logs off its own connection or detaches.
     void Close();
     bool Connected() const;
@@ -86,6 +92,11 @@ public:
 
     // Runs one statement text as it stands (no parameters, no rewrite); throws cg::Error.
     void ExecuteDirect(const QString& sql);
+
+    // Statements the code sent on this database so far (the layer's own savepoints and
+    // transaction control not counted), for round-trip budgets.
+    quint64 StatementCount() const { return statements_; }
+    void countStatement() { ++statements_; }
 
     // The connection (for the layer itself).
     PGconn* handle() const;
@@ -111,6 +122,7 @@ private:
     QList<Query*> users_; // queries bound to this object directly (told when it goes)
     QHash<QString, char> routineKinds_;
     QHash<unsigned, FieldType> fieldTypes_;
+    quint64 statements_ = 0;
 };
 
 } // namespace cg

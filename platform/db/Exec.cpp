@@ -96,6 +96,7 @@ public:
         if (savepoint)
             control(conn_, "SAVEPOINT cg_statement");
         const QByteArray utf8 = text.toUtf8();
+        db_.countStatement();
         Result r = wrap(PQexecParams(conn_, utf8.constData(), static_cast<int>(wires.size()), oids.data(),
                                      data.data(), lengths.data(), formats.data(), 0));
         if (!ok(r)) {

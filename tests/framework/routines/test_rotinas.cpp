@@ -223,8 +223,10 @@ TEST_F(Rotinas, ConsultaSefazObrigatoria)
 TEST_F(Rotinas, ExisteRecursoIntegracao)
 {
     db.exec(QStringLiteral(
-        "INSERT INTO torva_mat.integracao_api VALUES (1, 'VellumorWebhooks', 'https://127.0.0.1:9/api'), (2, 'Sem Endereco', NULL);"
-        "INSERT INTO torva_mat.integracao_recurso VALUES (1, 1, 'OrdemCompraAnimais'), (2, 2, 'Monitoramento')"));
+        "INSERT INTO torva_mat.integracao_api VALUES (1, 'VellumorWebhooks', 'https://127.0.0.1:9/api'), (2, 'Sem Endereco', NULL),"
+        "  (3, 'Em Branco', '');"
+        "INSERT INTO torva_mat.integracao_recurso VALUES (1, 1, 'OrdemCompraAnimais'), (2, 2, 'Monitoramento'),"
+        "  (3, 3, 'Vazio')"));
     struct Caso { const char* api; const char* recurso; bool esperado; };
     const Caso casos[] = {
         {"VellumorWebhooks", "OrdemCompraAnimais", true},
@@ -233,6 +235,7 @@ TEST_F(Rotinas, ExisteRecursoIntegracao)
         {"Vellumor", "OrdemCompra", false},         // the resource matches whole
         {"Vellumor", "OrdemCompraAnimaisX", false},
         {"Sem Endereco", "Monitoramento", false},   // no url: not configured
+        {"Em Branco", "Vazio", false},              // a blank url is none
         {"Outra", "OrdemCompraAnimais", false},
         {"Vellumor", "Monitoramento", false},       // resource of another API
         {"%", "OrdemCompraAnimais", false},         // no wildcard in the name

@@ -1,4 +1,4 @@
-#include "host/Instalacao.h"
+#include "platform/core/Instalacao.h"
 
 #include <QCoreApplication>
 #include <QDir>

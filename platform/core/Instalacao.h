@@ -9,6 +9,11 @@
 //   user_name=...                                 ; "USER NAME"
 //   password=...                                  ; "PASSWORD"
 //   role_password=...                             ; password of the database role TORVA_USER
+//
+//   [webhook]
+//   connect_timeout_ms=10000                      ; time allowed to connect to the webhook API
+//   timeout_ms=30000                              ; time allowed for a whole call
+//   ca_file=                                      ; PEM roots to verify it with; empty = the system's
 #include <QString>
 
 // The file in use.

@@ -1,0 +1,5 @@
+#pragma once
+// Start and stop of the outside services with the library: the column-to-JSON maps and the
+// registered purchase-order post.
+void IniciaServicos();
+void FinalizaServicos();

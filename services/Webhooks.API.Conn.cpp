@@ -1,0 +1,429 @@
+#include "services/Webhooks.API.Conn.h"
+
+#include "framework/U_Rotinas.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Instalacao.h"
+#include "platform/db/Query.h"
+
+#include <QLoggingCategory>
+#include <charconv>
+#include <curl/curl.h>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcWebhook, "compragado.webhook")
+
+namespace {
+
+const QString kNomeSequenciaLog = QStringLiteral("torva_mat.sq_integracao_log");
+const QByteArray kUserAgent = "compragado/1.0";
+const QByteArray kAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+constexpr int kConnectTimeoutMs = 10000;
+constexpr int kTimeoutMs = 30000;
+// The number under which a refused connection is logged.
+constexpr int kConexaoRecusada = 10061;
+constexpr int kFalhaGeral = 404;
+
+void escreve(const TJson& json, std::string& out)
+{
+    switch (json.type()) {
+    case TJson::value_t::object: {
+        out += '{';
+        bool primeiro = true;
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            if (!primeiro)
+                out += ',';
+            primeiro = false;
+            out += TJson(it.key()).dump(-1, ' ', false, TJson::error_handler_t::replace);
+            out += ':';
+            escreve(it.value(), out);
+        }
+        out += '}';
+        break;
+    }
+    case TJson::value_t::array: {
+        out += '[';
+        for (size_t i = 0; i < json.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            escreve(json[i], out);
+        }
+        out += ']';
+        break;
+    }
+    case TJson::value_t::number_float: {
+        // printf's %.15g in the C locale: "5", "0.3", "1e+20"; never nlohmann's "5.0" or 17 digits.
+        char buffer[32];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, json.get<double>(),
+                                     std::chars_format::general, 15);
+        out.append(buffer, r.ptr);
+        break;
+    }
+    default:
+        out += json.dump(-1, ' ', false, TJson::error_handler_t::replace);
+        break;
+    }
+}
+
+struct Status {
+    QString situacao;
+    QString ultimaMensagem;
+    int resolve;
+};
+
+Status statusDoCodigo(int codigo)
+{
+    if (codigo >= 200 && codigo <= 299)
+        return {QStringLiteral("Integração Concluida"), QStringLiteral("Integração OK"), 0};
+    if (codigo >= 300 && codigo <= 414)
+        return {QStringLiteral("Integração Pendente (Cliente)"), QStringLiteral("Integração com pendências"), 1};
+    if (codigo >= 500 && codigo <= 511)
+        return {QStringLiteral("Integração Pendente (Servidor)"), QStringLiteral("Integração com pendências"), 1};
+    if (codigo == kConexaoRecusada)
+        return {QStringLiteral("Conexão Recusada (Servidor não está online)"), QStringLiteral("Não Houve Integração"), 1};
+    return {QStringLiteral("ERRO DESCONHECIDO"), QStringLiteral("Integração com pendências"), 1};
+}
+
+// A query with its lines on the database.
+std::unique_ptr<cg::Query> consulta(cg::Database& db, const QStringList& linhas)
+{
+    auto q = std::make_unique<cg::Query>();
+    q->setDatabase(&db);
+    q->SQL().setLines(linhas);
+    return q;
+}
+
+std::unique_ptr<cg::Query> consulta(const QStringList& linhas)
+{
+    return consulta(cg::Database::require(QStringLiteral("Data_Base")), linhas);
+}
+
+// A column of the first resource whose other column equals the value (any case), among the
+// resources of an API whose name contains the API's (any case) and that has an address; the value
+// itself when there is none.
+QString primeiroRecurso(const QString& api, const QString& coluna, const QString& colunaChave, const QString& valor)
+{
+    auto q = consulta({QStringLiteral("SELECT R.") + coluna,
+                       QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO R"),
+                       QStringLiteral("  JOIN TORVA_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"),
+                       QStringLiteral(" WHERE UPPER(R.") + colunaChave + QStringLiteral(") = UPPER(:VALOR)"),
+                       QStringLiteral("   AND STRPOS(UPPER(A.NOME), UPPER(:API)) > 0"),
+                       QStringLiteral("   AND NULLIF(A.URL, '') IS NOT NULL"),
+                       QStringLiteral(" ORDER BY R.ID_INTEGRACAO_RECURSO")});
+    q->ParamByName(QStringLiteral("VALOR")).setAsString(valor);
+    q->ParamByName(QStringLiteral("API")).setAsString(api);
+    q->Open();
+    return q->IsEmpty() ? valor : q->Fields(0).AsString();
+}
+
+int configuracaoMs(const QString& chave, int padrao)
+{
+    bool ok = false;
+    const int valor = ConfiguracaoInstalacao(chave).trimmed().toInt(&ok);
+    return ok && valor > 0 ? valor : padrao;
+}
+
+// A failure of the request that is logged and raised: its message, and the answer kept when the
+// answer itself was refused.
+struct FalhaRequest {
+    QString mensagem;
+    std::optional<QString> retorno;
+    int status = kFalhaGeral;
+};
+
+} // namespace
+
+QByteArray JsonCompacto(const TJson& json)
+{
+    std::string out;
+    escreve(json, out);
+    return QByteArray::fromStdString(out);
+}
+
+TConexao::TConexao(QObject* owner) : TConexao(cg::Database::require(QStringLiteral("Data_Base")), owner) {}
+
+TConexao::TConexao(cg::Database& origem, QObject* owner) : QObject(owner)
+{
+    setObjectName(QStringLiteral("Webhooks"));
+    Conexao.AfterConnect = [this](cg::Database& sender) { ConexaoAfterConnect(sender); };
+    Conexao.OpenClone(origem);
+}
+
+TConexao::~TConexao()
+{
+    Conexao.AfterConnect = nullptr;
+    Conexao.Close();
+}
+
+void TConexao::ConexaoAfterConnect(cg::Database& sender)
+{
+    // The role is granted to the login; no password travels in SQL. No company is set here.
+    cg::Query q;
+    q.setDatabase(&sender);
+    q.SQL().setLines({QStringLiteral("SET ROLE TORVA_USER")});
+    q.ExecSQL();
+    q.SQL().setLines({QStringLiteral("BEGIN TORVA.SET_NLS_PARAMETERS; END;")});
+    q.ExecSQL();
+}
+
+bool TConexao::RecursoHabilitado(const QString& ANomeApi, const QString& ANomeRecurso)
+{
+    return ExisteRecursoIntegracao(ANomeApi, ANomeRecurso);
+}
+
+QString TConexao::RetornaNomeServico(const QString& ANomeApi, const QString& ANomeRecurso)
+{
+    return primeiroRecurso(ANomeApi, QStringLiteral("STORED_PROCEDURE"), QStringLiteral("NOME_RECURSO"), ANomeRecurso);
+}
+
+QString TConexao::RetornaNomeRecurso(const QString& ANomeApi, const QString& AServico)
+{
+    return primeiroRecurso(ANomeApi, QStringLiteral("NOME_RECURSO"), QStringLiteral("STORED_PROCEDURE"), AServico);
+}
+
+QString TConexao::RetornaOperacao(const QString& AOperacao)
+{
+    if (AOperacao.startsWith(u'D'))
+        return QStringLiteral("delete");
+    if (AOperacao.startsWith(u'I'))
+        return QStringLiteral("insert");
+    return QStringLiteral("update");
+}
+
+TTipoOperacao TConexao::RetornaTipoOperacao(const QString& AOperacao)
+{
+    switch (AOperacao.isEmpty() ? char16_t(0) : AOperacao.at(0).unicode()) {
+    case u'I':
+        return toInclusao;
+    case u'U':
+        return toAlteracao;
+    case u'G':
+        return toConsulta;
+    case u'D':
+        return toExclusao;
+    default:
+        return toPatch;
+    }
+}
+
+QString TConexao::PalavraOperacao(TTipoOperacao tipo)
+{
+    switch (tipo) {
+    case toInclusao:
+        return QStringLiteral("INCLUSÃO");
+    case toAlteracao:
+        return QStringLiteral("ALTERAÇÃO");
+    case toConsulta:
+        return QStringLiteral("CONSULTA");
+    case toExclusao:
+        return QStringLiteral("EXCLUSÃO");
+    case toPatch:
+        break;
+    }
+    return QStringLiteral("PATCH");
+}
+
+TJson TConexao::RetornaJsonErro(const QString& mensagem)
+{
+    TJson erro = TJson::object();
+    erro["errorCode"] = "404";
+    erro["status"] = "Erro";
+    erro["message"] = mensagem.toStdString();
+    return erro;
+}
+
+TJson TConexao::RetornaHeadJson(const QString& ADocumento, const QString& AOperacao, const QString& Aid_integracao)
+{
+    TJson head = TJson::object();
+    head["documento"] = ADocumento.toStdString();
+    head["operacao"] = AOperacao.toStdString();
+    head["id_integracao"] = Aid_integracao.trimmed().toDouble();
+    return head;
+}
+
+double TConexao::RetornaSequencial(const QString& sequencia)
+{
+    return ProximoSequencial(sequencia);
+}
+
+QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao, const QString& AServico,
+                              const QString& Aid_integracao, const TJson& AJson, int& AStatusCode,
+                              const QString& AMetodoLog, const QString& AJsonRetorno)
+{
+    const QByteArray corpo = JsonCompacto(AJson);
+    const QString enviado = QString::fromUtf8(corpo);
+    const TTipoOperacao tipo = RetornaTipoOperacao(AOperacao);
+    const TTipoOperacao tipoLog = RetornaTipoOperacao(AMetodoLog);
+    const auto registra = [&](int status, const QString& retorno, const QString& mensagem) {
+        GravaLogIntegracao(AServico, tipoLog, status, Aid_integracao, enviado, retorno, QString(), ANomeApi,
+                           mensagem);
+    };
+
+    FalhaRequest falha;
+    try {
+        auto api = consulta(Conexao, {QStringLiteral("SELECT ID_INTEGRACAO_API, NOME,"),
+                                      QStringLiteral("       CASE WHEN RIGHT(URL, 1) = '/' THEN LEFT(URL, -1) ELSE URL END URL,"),
+                                      QStringLiteral("       TRIM(USUARIO) USUARIO, TRIM(SENHA) SENHA"),
+                                      QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_API"),
+                                      QStringLiteral(" WHERE UPPER(NOME) = :nome_api"),
+                                      QStringLiteral(" ORDER BY ID_INTEGRACAO_API")});
+        api->ParamByName(QStringLiteral("nome_api")).setAsString(ANomeApi.toUpper());
+        api->Open();
+        const QString url = api->IsEmpty() ? QString() : api->FieldByName(QStringLiteral("URL")).AsString();
+        // A blank address is no address, as the ERP's server stores an empty text as NULL.
+        if (url.isEmpty())
+            return QString::fromUtf8(JsonCompacto(RetornaJsonErro(QStringLiteral("URL API não informado."))));
+
+        cg::HttpSettings& ajustes = idHTTP.settings();
+        ajustes.basicUser = api->FieldByName(QStringLiteral("USUARIO")).AsString();
+        ajustes.basicPassword = api->FieldByName(QStringLiteral("SENHA")).AsString().toUtf8();
+        // A redirected POST would reach the peer as a GET without its document: none is followed.
+        ajustes.maxRedirects = 0;
+        ajustes.connectTimeoutMs = configuracaoMs(QStringLiteral("webhook/connect_timeout_ms"), kConnectTimeoutMs);
+        ajustes.timeoutMs = configuracaoMs(QStringLiteral("webhook/timeout_ms"), kTimeoutMs);
+        ajustes.caFile = ConfiguracaoInstalacao(QStringLiteral("webhook/ca_file")).trimmed();
+        api->Close();
+        idHTTP.setLogSink([](int nivel, const QString& linha) {
+            if (nivel <= 3)
+                qCDebug(lcWebhook).noquote() << linha;
+        });
+
+        cg::HttpRequest pedido;
+        pedido.url = url + u'/' + AServico;
+        pedido.contentType = "application/json";
+        pedido.headers = {"Content-Encoding: UTF-8", "Accept: " + kAccept, "User-Agent: " + kUserAgent};
+        pedido.body = corpo;
+        QString retorno;
+        AStatusCode = 0;
+        if (tipo == toInclusao || tipo == toAlteracao || tipo == toExclusao) {
+            pedido.method = tipo == toInclusao ? "POST" : tipo == toAlteracao ? "PUT" : "DELETE";
+            const cg::HttpResponse resposta = idHTTP.send(pedido);
+            if (!resposta.completed) {
+                falha.status = resposta.errorCode == CURLE_COULDNT_CONNECT ? kConexaoRecusada : kFalhaGeral;
+                throw cg::Error(resposta.error);
+            }
+            AStatusCode = resposta.status;
+            retorno = QString::fromUtf8(resposta.body);
+            if (resposta.status >= 300) {
+                // The server's error status: its body (or the refusal's own text) is the result.
+                const QString resultado = resposta.status == 403 && retorno.trimmed().isEmpty()
+                    ? QString::fromUtf8(JsonCompacto(RetornaJsonErro(QStringLiteral("403 : Permissão negada"))))
+                    : retorno;
+                registra(resposta.status, resultado, QString());
+                return resultado;
+            }
+        }
+
+        const qsizetype mensagem = retorno.indexOf(QLatin1String("\"mensagem\""));
+        if (mensagem >= 0)
+            retorno.replace(mensagem, 10, QStringLiteral("\"message\""));
+        if (!retorno.contains(QLatin1String("status")) || !retorno.contains(QLatin1String("message"))) {
+            if (!retorno.isEmpty())
+                falha.retorno = retorno;
+            throw cg::Error(QStringLiteral("Atenção Json fora do padrão esperado pelo Vellumor ERP! Campos "
+                                           "esperados: status e message, por favor verifique!"));
+        }
+        registra(AStatusCode, retorno, QString());
+        if (AJsonRetorno != QLatin1String("N"))
+            return retorno;
+
+        TJson resposta;
+        try {
+            resposta = TJson::parse(retorno.toStdString());
+        } catch (const std::exception& e) {
+            throw cg::Error(QString::fromUtf8(e.what()));
+        }
+        if (!resposta.is_object())
+            throw cg::Error(QStringLiteral("A resposta não é um objeto JSON: %1").arg(retorno));
+        const auto texto = [](const TJson& valor) {
+            return QString::fromStdString(valor.is_string() ? valor.get<std::string>() : valor.dump());
+        };
+        const auto status = resposta.find("status");
+        if (status == resposta.end())
+            return retorno;
+        if (texto(*status) != QLatin1String("OK")) {
+            const auto msg = resposta.find("message");
+            throw cg::Error(msg == resposta.end() ? QString() : texto(*msg));
+        }
+        return QStringLiteral("OK");
+    } catch (const std::exception& e) {
+        falha.mensagem = QString::fromUtf8(e.what());
+        if (const auto* erro = dynamic_cast<const cg::Error*>(&e))
+            falha.mensagem = erro->message();
+    }
+    // Every failure but the server's error status: logged, then raised with the same message.
+    const QString resultado = falha.retorno
+        ? *falha.retorno
+        : QString::fromUtf8(JsonCompacto(RetornaJsonErro(falha.mensagem)));
+    registra(falha.status, resultado, falha.retorno ? falha.mensagem : QString());
+    throw cg::Error(falha.mensagem);
+}
+
+void TConexao::GravaLogIntegracao(const QString& AServico, TTipoOperacao ATipo, int AStatusCode,
+                                  const QString& AChave, const QString& AJsonEnvio, const QString& AJsonRetorno,
+                                  const QString& AIdentificador, const QString& ANomeApi,
+                                  const QString& AMensagem)
+{
+    const QString identificador = AIdentificador.isEmpty() ? PalavraOperacao(ATipo)
+                                                           : AIdentificador + u' ' + PalavraOperacao(ATipo);
+    const Status status = statusDoCodigo(AStatusCode);
+    const QString mensagem = AMensagem.isEmpty() ? AJsonRetorno : AMensagem;
+
+    auto recurso = consulta(Conexao, {QStringLiteral("SELECT ID_INTEGRACAO_RECURSO"),
+                                      QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO"),
+                                      QStringLiteral(" WHERE UPPER(NOME_RECURSO) = UPPER(:nome_recurso)"),
+                                      QStringLiteral("   AND STRPOS(UPPER(STORED_PROCEDURE), :stored_procedure) > 0"),
+                                      QStringLiteral(" ORDER BY ID_INTEGRACAO_RECURSO")});
+    recurso->ParamByName(QStringLiteral("nome_recurso")).setAsString(RetornaNomeRecurso(ANomeApi, AServico));
+    recurso->ParamByName(QStringLiteral("stored_procedure")).setAsString(AServico.toUpper());
+    recurso->Open();
+    if (recurso->IsEmpty())
+        return;
+    const double idRecurso = recurso->Fields(0).AsFloat();
+    recurso->Close();
+
+    const double novo = RetornaSequencial(kNomeSequenciaLog);
+    const QDateTime agora = cg::now();
+
+    // Earlier open rows of the same resource, identifier and key are resolved by the new one.
+    auto resolve = consulta(Conexao, {QStringLiteral("UPDATE TORVA_MAT.INTEGRACAO_LOG"),
+                                      QStringLiteral("   SET ID_RESOLVE_INTEGRACAO = :id_integracao_log, RESOLVE_INTEGRACAO = 0"),
+                                      QStringLiteral(" WHERE ID_INTEGRACAO_RECURSO = :id_integracao_recurso"),
+                                      QStringLiteral("   AND ID_INTEGRACAO_LOG < :id_integracao_log"),
+                                      QStringLiteral("   AND IDENTIFICADOR = :identificador"),
+                                      QStringLiteral("   AND CHAVE = :chave"),
+                                      QStringLiteral("   AND RESOLVE_INTEGRACAO = 1")});
+    resolve->ParamByName(QStringLiteral("id_integracao_log")).setAsFloat(novo);
+    resolve->ParamByName(QStringLiteral("id_integracao_recurso")).setAsFloat(idRecurso);
+    resolve->ParamByName(QStringLiteral("identificador")).setAsString(identificador);
+    resolve->ParamByName(QStringLiteral("chave")).setAsString(AChave);
+    resolve->ExecSQL();
+    const bool resolveu = resolve->RowsAffected() > 0;
+
+    auto linha = consulta(Conexao, {QStringLiteral("INSERT INTO TORVA_MAT.INTEGRACAO_LOG"),
+                                    QStringLiteral("  (ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, TIMESTAMP_LOG, IDENTIFICADOR, CHAVE,"),
+                                    QStringLiteral("   SITUACAO, JSON_ENVIO, JSON_RETORNO, MENSAGEM_RETORNO, RESOLVE_INTEGRACAO)"),
+                                    QStringLiteral("VALUES (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave,"),
+                                    QStringLiteral("        :situacao, :json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)")});
+    linha->ParamByName(QStringLiteral("id_integracao_log")).setAsFloat(novo);
+    linha->ParamByName(QStringLiteral("id_integracao_recurso")).setAsFloat(idRecurso);
+    linha->ParamByName(QStringLiteral("timestamp_log")).setAsDateTime(agora);
+    linha->ParamByName(QStringLiteral("identificador")).setAsString(identificador);
+    linha->ParamByName(QStringLiteral("chave")).setAsString(AChave);
+    linha->ParamByName(QStringLiteral("situacao")).setAsString(status.situacao);
+    linha->ParamByName(QStringLiteral("json_envio")).setAsString(AJsonEnvio);
+    linha->ParamByName(QStringLiteral("json_retorno")).setAsString(AJsonRetorno);
+    linha->ParamByName(QStringLiteral("mensagem_retorno")).setAsString(mensagem);
+    linha->ParamByName(QStringLiteral("resolve_integracao")).setAsInteger(status.resolve);
+    linha->ExecSQL();
+
+    if (resolveu)
+        return;
+    auto ultima = consulta(Conexao, {QStringLiteral("UPDATE TORVA_MAT.INTEGRACAO_RECURSO"),
+                                     QStringLiteral("   SET PONTEIRO_INTEGRACAO = :ponteiro_integracao, ULTIMA_MENSAGEM = :ultima_mensagem"),
+                                     QStringLiteral(" WHERE ID_INTEGRACAO_RECURSO = :id_integracao_recurso")});
+    ultima->ParamByName(QStringLiteral("ponteiro_integracao")).setAsDateTime(agora);
+    ultima->ParamByName(QStringLiteral("ultima_mensagem")).setAsString(status.ultimaMensagem);
+    ultima->ParamByName(QStringLiteral("id_integracao_recurso")).setAsFloat(idRecurso);
+    ultima->ExecSQL();
+}

@@ -1,0 +1,86 @@
+#pragma once
+// TConexao: the library's client of the plant's webhook API, the outside HTTP service that
+// receives the ERP's JSON documents. It offers the document builders the registry lookups, the
+// operation letters, one request with its checks, and the integration log.
+//
+// A TConexao lives for one document post. It opens a database session of its own, cloned from
+// the login of the shared connection "Data_Base"; the log rows and the resource's last-integration
+// columns are written there in auto-commit, so they stay when the caller rolls its transaction
+// back. The registry lookups and the log's key sequence run on "Data_Base".
+#include "platform/db/Database.h"
+#include "platform/http/HttpClient.h"
+
+#include <QObject>
+#include <QString>
+#include <nlohmann/json.hpp>
+
+using TJson = nlohmann::ordered_json;
+
+// Operation kind of an operation code (its first letter).
+enum TTipoOperacao : unsigned char {
+    toInclusao = 0,  // "I": POST, logged "INCLUSÃO"
+    toAlteracao = 1, // "U": PUT, logged "ALTERAÇÃO"
+    toConsulta = 2,  // "G": nothing sent, logged "CONSULTA"
+    toExclusao = 3,  // "D": DELETE with the document as body, logged "EXCLUSÃO"
+    toPatch = 4,     // any other letter: nothing sent, logged "PATCH"
+};
+
+// The JSON text as the peers receive it: compact, keys in their order, non-ASCII characters as
+// plain UTF-8, floating-point numbers in the shortest general form of up to 15 significant digits
+// ("5", "0.3", "1e+20") whatever the locale.
+QByteArray JsonCompacto(const TJson& json);
+
+class TConexao : public QObject {
+    Q_OBJECT
+public:
+    // Opens the own session with the login of `origem` (the shared connection by default);
+    // a failure to connect raises.
+    explicit TConexao(QObject* owner = nullptr);
+    TConexao(cg::Database& origem, QObject* owner);
+    ~TConexao() override;
+
+    // Whether an API whose name contains ANomeApi (any case), with a URL, has the resource
+    // ANomeRecurso (whole name, any case).
+    bool RecursoHabilitado(const QString& ANomeApi, const QString& ANomeRecurso);
+    // The resource's service path; the resource's name when there is none.
+    QString RetornaNomeServico(const QString& ANomeApi, const QString& ANomeRecurso);
+    // The name of the resource whose service path is AServico (any case); AServico when none.
+    QString RetornaNomeRecurso(const QString& ANomeApi, const QString& AServico);
+    // "delete" for "D", "insert" for "I", "update" for any other letter.
+    static QString RetornaOperacao(const QString& AOperacao);
+    static TTipoOperacao RetornaTipoOperacao(const QString& AOperacao);
+    // The operation word of the log rows ("INCLUSÃO", "ALTERAÇÃO", ...).
+    static QString PalavraOperacao(TTipoOperacao tipo);
+    // {"errorCode":"404","status":"Erro","message":<mensagem>}
+    static TJson RetornaJsonErro(const QString& mensagem);
+    // {"documento":..,"operacao":..,"id_integracao":<number>}
+    static TJson RetornaHeadJson(const QString& ADocumento, const QString& AOperacao,
+                                 const QString& Aid_integracao);
+    // Next value of the sequence on "Data_Base"; raises "Sequence <name> não existe!".
+    double RetornaSequencial(const QString& sequencia);
+
+    // Sends AJson to the API's URL + "/" + AServico with the method of AOperacao and logs the
+    // call under the operation word of AMetodoLog and the key Aid_integracao. With AJsonRetorno
+    // "N" a successful answer comes back as "OK" and an answer whose "status" is not "OK" fails
+    // with its "message". An HTTP error status comes back as the error body (no exception); any
+    // other failure is logged and raised.
+    QString RequestJson(const QString& ANomeApi, const QString& AOperacao, const QString& AServico,
+                        const QString& Aid_integracao, const TJson& AJson, int& AStatusCode,
+                        const QString& AMetodoLog, const QString& AJsonRetorno);
+
+    // Writes one log row on the own session (committed at once), resolving the earlier open rows
+    // of the same resource, identifier and key; the resource's last-integration columns are
+    // written only when there was none to resolve. Nothing is written when the resource is not
+    // found.
+    void GravaLogIntegracao(const QString& AServico, TTipoOperacao ATipo, int AStatusCode,
+                            const QString& AChave, const QString& AJsonEnvio, const QString& AJsonRetorno,
+                            const QString& AIdentificador, const QString& ANomeApi,
+                            const QString& AMensagem);
+
+    // The own session and the HTTP client (tests read them).
+    cg::Database Conexao;
+    cg::HttpClient idHTTP;
+
+private:
+    void ConexaoAfterConnect(cg::Database& sender);
+};

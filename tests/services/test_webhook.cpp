@@ -1,0 +1,515 @@
+// The purchase-order post to the webhook API against a loopback peer and the test cluster: the
+// document on the wire, the answers and failures, the integration log on the client's own session.
+#include "platform/core/Clock.h"
+#include "platform/core/Errors.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "services/Post_OrdemCompraAnimais.h"
+#include "services/Webhooks.API.Conn.h"
+#include "services/Webhooks.API.OrdemCompraAnimais.h"
+#include "tests/platform/http/peer/HttpsPeer.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using cgtest::PeerRequest;
+using cgtest::PeerResponse;
+
+const QString kDocumento57 = QStringLiteral(
+    R"({"documento":"OrdemCompraAnimais","operacao":"insert","id_integracao":57,"dados":{"codigo_empresa":1,)"
+    R"("documento":"57","cnpj":"","id_propriedade_rural":3,"data_emissao":"2024-03-05 14:07:09",)"
+    R"("data_embarque":"2024-03-10 00:00:00","data_abate":null,"tipo_abate":"N","rastreado":0,"id_procedencia":2,)"
+    R"("peso_morto":0,"pesar_balancao":1,"funrural_livre":0,"id_monitoramento":0,"itens":[{"id_raca":4,)"
+    R"("codigo_produto":1001,"quantidade":12,"media_peso":520.5,"valor_unitario":310.25,"valor_total":1937821.5}]}})");
+const QString kUsuario = QStringLiteral("comprador");
+const QString kSenha = QStringLiteral("s3nh@:secreta");
+const QString kForaDoPadrao = QStringLiteral(
+    "Atenção Json fora do padrão esperado pelo Vellumor ERP! Campos esperados: status e message, por favor verifique!");
+
+// A loopback port where nothing listens: bound, never listening, so connections are refused.
+class PortaFechada {
+public:
+    PortaFechada()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~PortaFechada() { ::close(fd_); }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+struct Linha {
+    double id;
+    QString identificador, chave, situacao, jsonEnvio, jsonRetorno, mensagem;
+    int resolve;
+    QVariant resolvidoPor;
+};
+
+class Webhook : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        instalacao(300000, 300000);
+        host = db.connect(db.cluster().buyer, db.cluster().buyerPassword);
+        Data_Base.Attach(host.connectionName());
+        db.exec(QStringLiteral(
+            "INSERT INTO torva_pec.parametros (codigo_empresa) VALUES (1);"
+            "INSERT INTO torva_pec.destino_abate (id_destino_abate, sigla) VALUES (2, 'AB');"
+            "INSERT INTO torva_pec.especie_gado (id_especie_gado, descricao, codigo_material_recebimento)"
+            " VALUES (1, 'Bovino', 1001);"
+            "INSERT INTO torva_ven.entidade (id_entidade) VALUES (10);"
+            "INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, id_entidade_proprietario,"
+            "  id_propriedade_rural, data_emissao, data_embarque, data_abate, tipo_abate, rastreado, id_destino_abate,"
+            "  peso_morto, pesar_balanca, funrural_livre)"
+            " VALUES (57, 1, 10, 3, '2024-03-05 14:07:09', '2024-03-10', NULL, 'N', NULL, 2, NULL, 1, 0);"
+            "INSERT INTO torva_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado,"
+            "  id_especie_gado, id_raca, quantidade, peso_medio, valor_arroba) VALUES (1, 57, 1, 4, 12, 520.5, 310.25);"));
+    }
+
+    // The installation settings of the webhook (a file of the test's own).
+    void instalacao(int connectMs, int totalMs)
+    {
+        const QString arquivo = pasta.filePath(QStringLiteral("compragado.ini"));
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("[webhook]\nconnect_timeout_ms=%1\ntimeout_ms=%2\nca_file=%3\n")
+                    .arg(connectMs)
+                    .arg(totalMs)
+                    .arg(caFile)
+                    .toUtf8());
+        qputenv("COMPRAGADO_INSTALACAO", arquivo.toUtf8());
+    }
+
+    // The webhook API at the URL, with its purchase-order resource at the path "ordem".
+    void registraApi(const QString& url, const QString& nome = QStringLiteral("VellumorWebhooks"))
+    {
+        db.exec(QStringLiteral("DELETE FROM torva_mat.integracao_log; DELETE FROM torva_mat.integracao_recurso;"
+                               "DELETE FROM torva_mat.integracao_api;"
+                               "INSERT INTO torva_mat.integracao_api (id_integracao_api, nome, url, usuario, senha)"
+                               " VALUES (1, '%1', '%2', ' %3 ', ' %4 ');"
+                               "INSERT INTO torva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api,"
+                               " nome_recurso, stored_procedure) VALUES (1, 1, 'OrdemCompraAnimais', 'ordem');")
+                    .arg(nome, url, kUsuario, kSenha));
+    }
+
+    void limpaLog()
+    {
+        db.exec(QStringLiteral("DELETE FROM torva_mat.integracao_log;"
+                               "UPDATE torva_mat.integracao_recurso SET ponteiro_integracao = NULL, ultima_mensagem = NULL;"));
+    }
+
+    QString post(const QString& id = QStringLiteral("57"), const QString& operacao = QStringLiteral("I"))
+    {
+        TOrdemCompraAnimais ordem;
+        return ordem.Post_OrdemCompraAnimais(id, operacao, QStringLiteral("N"));
+    }
+
+    // The log rows, oldest first, read on a session of the owner.
+    QList<Linha> linhas()
+    {
+        QSqlDatabase owner = db.connectOwner();
+        QSqlQuery q(owner);
+        EXPECT_TRUE(q.exec(QStringLiteral(
+            "SELECT id_integracao_log, identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno,"
+            " resolve_integracao, id_resolve_integracao FROM torva_mat.integracao_log ORDER BY id_integracao_log")));
+        QList<Linha> out;
+        while (q.next())
+            out.append({q.value(0).toDouble(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                        q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toInt(),
+                        q.value(8)});
+        return out;
+    }
+
+    QVariant valor(const QString& sql)
+    {
+        QSqlDatabase owner = db.connectOwner();
+        QSqlQuery q(owner);
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    QTemporaryDir pasta;
+    QString caFile;
+    cgtest::TestDatabase db;
+    QSqlDatabase host;
+    cg::Database Data_Base{QStringLiteral("Data_Base")};
+};
+
+TEST_F(Webhook, OrdemAprovadaChegaAoPeerComoUmDocumentoAutenticado)
+{
+    cgtest::HttpsPeer peer([](const PeerRequest&) { return PeerResponse::json(200, R"({"status":"OK","message":"x"})"); });
+    registraApi(peer.origin() + QStringLiteral("/hooks/"));
+
+    Data_Base.StartTransaction();
+    const quint64 antes = Data_Base.StatementCount();
+    EXPECT_EQ(post(), QStringLiteral("OK"));
+    // Reads of the order, the registry and the log's key: a fixed number of statements.
+    EXPECT_LE(Data_Base.StatementCount() - antes, 8u);
+    Data_Base.Rollback();
+
+    ASSERT_EQ(peer.requests().size(), 1);
+    const PeerRequest r = peer.requests().front();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.target, "/hooks/ordem");
+    EXPECT_EQ(QString::fromUtf8(r.body), kDocumento57);
+    EXPECT_EQ(r.header("Content-Type"), "application/json");
+    EXPECT_EQ(r.header("Content-Encoding"), "UTF-8");
+    EXPECT_EQ(r.header("Accept"), "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+    EXPECT_TRUE(r.header("User-Agent").startsWith("compragado/"));
+    // Basic credentials, trimmed, sent with the first request.
+    EXPECT_EQ(r.header("Authorization"), "Basic " + (kUsuario + u':' + kSenha).toUtf8().toBase64());
+
+    // The row stays although the caller rolled its transaction back.
+    const QList<Linha> log = linhas();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].identificador, QStringLiteral("INCLUSÃO"));
+    EXPECT_EQ(log[0].chave, QStringLiteral("57"));
+    EXPECT_EQ(log[0].situacao, QStringLiteral("Integração Concluida"));
+    EXPECT_EQ(log[0].jsonEnvio, kDocumento57);
+    EXPECT_EQ(log[0].resolve, 0);
+
+    // The undo posts the same document as a "delete", logged as an exclusion.
+    peer.clearRequests();
+    EXPECT_EQ(post(QStringLiteral("57"), QStringLiteral("D")), QStringLiteral("OK"));
+    ASSERT_EQ(peer.requests().size(), 1);
+    EXPECT_EQ(peer.requests().front().method, "POST");
+    QString desfeito = kDocumento57;
+    desfeito.replace(QStringLiteral("\"insert\""), QStringLiteral("\"delete\""));
+    EXPECT_EQ(QString::fromUtf8(peer.requests().front().body), desfeito);
+    EXPECT_EQ(linhas().back().identificador, QStringLiteral("EXCLUSÃO"));
+}
+
+TEST_F(Webhook, SenhaETokenNaoAparecemNoLogNemNoRegistroHttp)
+{
+    static QStringList registro;
+    registro.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+        if (QByteArray(c.category) == "compragado.webhook")
+            registro << m;
+    });
+    cgtest::HttpsPeer peer([](const PeerRequest&) { return PeerResponse::json(500, R"({"status":"ERRO"})"); });
+    registraApi(peer.origin() + QStringLiteral("/hooks"));
+    post();
+    qInstallMessageHandler(anterior);
+
+    const QByteArray token = (kUsuario + u':' + kSenha).toUtf8().toBase64();
+    const QString tudo = registro.join(u'\n');
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Req.Body"))) << "the call was logged";
+    EXPECT_FALSE(tudo.contains(kSenha));
+    EXPECT_FALSE(tudo.contains(QString::fromLatin1(token)));
+    const QVariant noLog = valor(QStringLiteral("SELECT count(*) FROM torva_mat.integracao_log l"
+                                                " WHERE strpos(l::text, '%1') > 0 OR strpos(l::text, '%2') > 0")
+                                     .arg(kSenha, QString::fromLatin1(token)));
+    EXPECT_EQ(noLog.toInt(), 0);
+    EXPECT_EQ(linhas().size(), 1);
+}
+
+TEST_F(Webhook, RespostasDoPeerViramResultadoELinhasDoLog)
+{
+    struct Caso {
+        const char* nome;
+        int status;
+        QByteArray corpo;
+        QString resultado;
+        QStringList situacoes;   // of the rows, oldest first
+        QList<int> resolves;
+        QString ultimoRetorno;   // json_retorno of the newest row (null: not checked)
+        QString ultimaMensagem;  // mensagem_retorno of the newest row (null: not checked)
+    };
+    const QString concluida = QStringLiteral("Integração Concluida");
+    const QString cliente = QStringLiteral("Integração Pendente (Cliente)");
+    const Caso casos[] = {
+        {"status OK", 200, R"({"status":"OK","message":"x"})", QStringLiteral("OK"), {concluida}, {0}, {}, {}},
+        {"mensagem em vez de message", 200, R"({"status":"OK","mensagem":"x"})", QStringLiteral("OK"), {concluida}, {0},
+         QStringLiteral(R"({"status":"OK","message":"x"})"), {}},
+        {"status ERRO", 200, R"({"status":"ERRO","message":"falhou"})", QStringLiteral("falhou"), {concluida, cliente},
+         {0, 1}, QStringLiteral(R"({"errorCode":"404","status":"Erro","message":"falhou"})"), {}},
+        {"fora do padrao", 200, "texto", kForaDoPadrao, {cliente}, {1}, QStringLiteral("texto"), kForaDoPadrao},
+        {"403 vazio", 403, "", QStringLiteral(R"({"errorCode":"404","status":"Erro","message":"403 : Permissão negada"})"),
+         {cliente}, {1}, {}, {}},
+        {"500 com corpo", 500, "pane", QStringLiteral("pane"), {QStringLiteral("Integração Pendente (Servidor)")}, {1},
+         QStringLiteral("pane"), QStringLiteral("pane")},
+        {"redirecionamento nao seguido", 302, "", QString(), {cliente}, {1}, {}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        cgtest::HttpsPeer peer([&](const PeerRequest&) {
+            PeerResponse r = PeerResponse::json(c.status, c.corpo);
+            if (c.status == 302)
+                r.headers.append(qMakePair(QByteArray("Location"), QByteArray("/hooks/outro")));
+            return r;
+        });
+        registraApi(peer.origin() + QStringLiteral("/hooks/"));
+        EXPECT_EQ(post(), c.resultado);
+        EXPECT_EQ(peer.requests().size(), 1);
+        const QList<Linha> log = linhas();
+        ASSERT_EQ(log.size(), c.situacoes.size());
+        for (int i = 0; i < log.size(); ++i) {
+            EXPECT_EQ(log[i].situacao, c.situacoes[i]) << i;
+            EXPECT_EQ(log[i].resolve, c.resolves[i]) << i;
+            EXPECT_EQ(log[i].jsonEnvio, kDocumento57) << i;
+        }
+        if (!c.ultimoRetorno.isNull())
+            EXPECT_EQ(log.back().jsonRetorno, c.ultimoRetorno);
+        if (!c.ultimaMensagem.isNull())
+            EXPECT_EQ(log.back().mensagem, c.ultimaMensagem);
+    }
+}
+
+TEST_F(Webhook, FalhasDeTransporteSaoRegistradasELevantadas)
+{
+    // Refused connection.
+    {
+        PortaFechada porta;
+        registraApi(QStringLiteral("http://127.0.0.1:%1/hooks/").arg(porta.port()));
+        TConexao conexao;
+        int status = 0;
+        EXPECT_THROW(conexao.RequestJson(QStringLiteral("VellumorWebhooks"), QStringLiteral("I"), QStringLiteral("ordem"),
+                                         QStringLiteral("57"), TJson::object(), status, QStringLiteral("I"),
+                                         QStringLiteral("N")),
+                     cg::Error);
+        const QList<Linha> log = linhas();
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(log[0].situacao, QStringLiteral("Conexão Recusada (Servidor não está online)"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT ultima_mensagem FROM torva_mat.integracao_recurso")).toString(),
+                  QStringLiteral("Não Houve Integração"));
+        EXPECT_FALSE(post().isEmpty());
+    }
+    // A peer that never answers: the set time-out ends the call, which fails as a whole.
+    {
+        cgtest::SilentPeer silencioso;
+        registraApi(QStringLiteral("http://127.0.0.1:%1/hooks/").arg(silencioso.port()));
+        instalacao(300, 300);
+        QElapsedTimer relogio;
+        relogio.start();
+        const QString resultado = post();
+        EXPECT_LT(relogio.elapsed(), 3000);
+        EXPECT_NE(resultado, QStringLiteral("OK"));
+        const QList<Linha> log = linhas();
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(log[0].situacao, QStringLiteral("Integração Pendente (Cliente)"));
+        EXPECT_EQ(log[0].resolve, 1);
+        EXPECT_TRUE(log[0].jsonRetorno.startsWith(QStringLiteral(R"({"errorCode":"404","status":"Erro","message":")")));
+    }
+}
+
+TEST_F(Webhook, ConfiguracaoAusenteOuIncompleta)
+{
+    // No resource of the API: nothing is sent, nothing logged.
+    db.exec(QStringLiteral("DELETE FROM torva_mat.integracao_recurso"));
+    EXPECT_EQ(post(), QStringLiteral("OK"));
+    // A blank address counts as none.
+    registraApi(QString());
+    EXPECT_EQ(post(), QStringLiteral("OK"));
+    // An API whose name only contains the webhook's: the resource is found but the API's own
+    // row is not.
+    cgtest::HttpsPeer peer([](const PeerRequest&) { return PeerResponse::json(200, R"({"status":"OK","message":"x"})"); });
+    registraApi(peer.origin(), QStringLiteral("XVellumorWebhooksLegado"));
+    EXPECT_EQ(post(), QStringLiteral(R"({"errorCode":"404","status":"Erro","message":"URL API não informado."})"));
+    EXPECT_TRUE(peer.requests().isEmpty());
+    EXPECT_TRUE(linhas().isEmpty());
+    // An order id that is not a number.
+    registraApi(peer.origin());
+    EXPECT_EQ(post(QStringLiteral("abc")), QStringLiteral("Ordem de Compra Animais não foi encontrada, Verifique."));
+    EXPECT_TRUE(peer.requests().isEmpty());
+}
+
+TEST_F(Webhook, ClienteUsaUmaSessaoPropriaQueSobreviveAoRollback)
+{
+    registraApi(QStringLiteral("http://127.0.0.1:1/"));
+    Data_Base.StartTransaction();
+    TConexao conexao;
+    auto pid = [](cg::Database& d) {
+        cg::Query q;
+        q.setDatabase(&d);
+        q.SQL().setLines({QStringLiteral("SELECT pg_backend_pid() PID, current_user USUARIO")});
+        q.Open();
+        return std::make_pair(q.Fields(0).AsInteger(), q.Fields(1).AsString());
+    };
+    const auto proprio = pid(conexao.Conexao);
+    EXPECT_NE(proprio.first, pid(Data_Base).first);
+    EXPECT_EQ(proprio.second, QStringLiteral("torva_user"));
+    EXPECT_FALSE(conexao.Conexao.InTransaction());
+    conexao.GravaLogIntegracao(QStringLiteral("ordem"), toInclusao, 200, QStringLiteral("57"), QStringLiteral("{}"),
+                               QStringLiteral("{}"), QString(), QStringLiteral("VellumorWebhooks"), QString());
+    Data_Base.Rollback();
+    EXPECT_EQ(linhas().size(), 1);
+
+    // A source that is not connected cannot be cloned.
+    cg::Database fechado;
+    cg::Database clone;
+    EXPECT_THROW(clone.OpenClone(fechado), cg::Error);
+}
+
+TEST_F(Webhook, SituacaoDoLogPeloCodigo)
+{
+    registraApi(QStringLiteral("http://127.0.0.1:1/"));
+    struct Caso {
+        int codigo;
+        const char* situacao;
+        const char* ultima;
+        int resolve;
+    };
+    const Caso casos[] = {
+        {200, "Integração Concluida", "Integração OK", 0},
+        {299, "Integração Concluida", "Integração OK", 0},
+        {300, "Integração Pendente (Cliente)", "Integração com pendências", 1},
+        {414, "Integração Pendente (Cliente)", "Integração com pendências", 1},
+        {415, "ERRO DESCONHECIDO", "Integração com pendências", 1},
+        {499, "ERRO DESCONHECIDO", "Integração com pendências", 1},
+        {500, "Integração Pendente (Servidor)", "Integração com pendências", 1},
+        {503, "Integração Pendente (Servidor)", "Integração com pendências", 1},
+        {511, "Integração Pendente (Servidor)", "Integração com pendências", 1},
+        {512, "ERRO DESCONHECIDO", "Integração com pendências", 1},
+        {10061, "Conexão Recusada (Servidor não está online)", "Não Houve Integração", 1},
+        {-1, "ERRO DESCONHECIDO", "Integração com pendências", 1},
+    };
+    auto relogio = std::make_shared<cg::FixedClock>(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+    cg::setClock(relogio);
+    TConexao conexao;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        relogio->advanceSecs(60);
+        // A key of its own per code: nothing to resolve, so the resource takes every result.
+        conexao.GravaLogIntegracao(QStringLiteral("ordem"), toAlteracao, c.codigo, QString::number(c.codigo),
+                                   QStringLiteral("{}"), QStringLiteral("resposta"), QStringLiteral("lote"),
+                                   QStringLiteral("VellumorWebhooks"), QString());
+        const Linha l = linhas().back();
+        EXPECT_EQ(l.situacao, QString::fromUtf8(c.situacao));
+        EXPECT_EQ(l.resolve, c.resolve);
+        EXPECT_EQ(l.identificador, QStringLiteral("lote ALTERAÇÃO"));
+        EXPECT_EQ(l.mensagem, QStringLiteral("resposta"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT ultima_mensagem FROM torva_mat.integracao_recurso")).toString(),
+                  QString::fromUtf8(c.ultima));
+        EXPECT_EQ(valor(QStringLiteral("SELECT ponteiro_integracao FROM torva_mat.integracao_recurso")).toDateTime(),
+                  relogio->now());
+    }
+    cg::setClock(nullptr);
+    // A service path of no resource: nothing is logged.
+    const int antes = linhas().size();
+    conexao.GravaLogIntegracao(QStringLiteral("outro"), toInclusao, 200, QStringLiteral("1"), {}, {}, {},
+                               QStringLiteral("VellumorWebhooks"), {});
+    EXPECT_EQ(linhas().size(), antes);
+}
+
+TEST_F(Webhook, FalhasSeguidasDeSucessoResolvemEmCadeia)
+{
+    int respostas = 0;
+    cgtest::HttpsPeer peer([&](const PeerRequest&) {
+        return ++respostas <= 3 ? PeerResponse::json(500, "pane") : PeerResponse::json(200, R"({"status":"OK","message":"ok"})");
+    });
+    registraApi(peer.origin() + QStringLiteral("/hooks/"));
+    auto relogio = std::make_shared<cg::FixedClock>(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
+    cg::setClock(relogio);
+    const QDateTime primeiro = relogio->now();
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(post(), i <= 3 ? QStringLiteral("pane") : QStringLiteral("OK"));
+        relogio->advanceSecs(60);
+        const QList<Linha> log = linhas();
+        ASSERT_EQ(log.size(), i);
+        for (int k = 0; k + 1 < log.size(); ++k) {
+            EXPECT_EQ(log[k].resolve, 0);
+            EXPECT_EQ(log[k].resolvidoPor.toDouble(), log[k + 1].id);
+        }
+        EXPECT_EQ(log.back().resolve, i <= 3 ? 1 : 0);
+    }
+    cg::setClock(nullptr);
+    // Only the first post found nothing to resolve and wrote the resource's columns.
+    EXPECT_EQ(valor(QStringLiteral("SELECT ultima_mensagem FROM torva_mat.integracao_recurso")).toString(),
+              QStringLiteral("Integração com pendências"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT ponteiro_integracao FROM torva_mat.integracao_recurso")).toDateTime(), primeiro);
+}
+
+TEST_F(Webhook, DocumentoPelosTiposDasColunas)
+{
+    TOrdemCompraAnimais ordem;
+    auto documento = [&](const QString& id = QStringLiteral("57")) {
+        return QString::fromUtf8(JsonCompacto(ordem.MontaDocumento(id, QStringLiteral("I"))));
+    };
+    // Payment terms in key order, a name with characters to escape, a slaughter date, a weight.
+    db.exec(QStringLiteral(
+        "UPDATE torva_ven.entidade SET cpf_cnpj = E'ç\"\\\\' WHERE id_entidade = 10;"
+        "UPDATE torva_pec.ordem_compra_gado SET data_abate = '2024-03-12 06:30:00', peso_morto = 1,"
+        "  rastreado = 1 WHERE id_ordem_compra_gado = 57;"
+        "INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,"
+        "  codigo_forma_pagamento, sequencial_especie_titulo, data, porcentagem)"
+        "  VALUES (8, 57, 2, 5, '2024-04-01', 40), (7, 57, 1, 5, '2024-03-20', 60);"));
+    const QString texto = documento();
+    EXPECT_TRUE(texto.contains(QStringLiteral(R"("cnpj":"ç\"\\",)"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral(R"("data_abate":"2024-03-12 06:30:00","tipo_abate":"N","rastreado":1,)")));
+    EXPECT_TRUE(texto.contains(QStringLiteral(R"("peso_morto":1,)")));
+    EXPECT_TRUE(texto.contains(QStringLiteral(
+        R"("id_monitoramento":0,"forma_pagamento":[{"codigo_forma_pagamento":1,"codigo_especie_titulo":5,)"
+        R"("data_pagamento":"2024-03-20 00:00:00","porcentagem":60},{"codigo_forma_pagamento":2,)"
+        R"("codigo_especie_titulo":5,"data_pagamento":"2024-04-01 00:00:00","porcentagem":40}],"itens":[)")))
+        << texto.toStdString();
+
+    // The monitoring id: the newest of the order's own property that has one, else the newest of any.
+    struct Caso {
+        const char* linhas;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"(1, 57, 3, '2024-03-01', 100), (2, 57, 3, '2024-03-02', 200), (3, 57, 9, '2024-03-09', 900)",
+         R"("id_monitoramento":200)"},
+        {"(1, 57, 3, '2024-03-05', NULL), (2, 57, 9, '2024-03-02', 900), (3, 57, 8, '2024-03-03', 800)",
+         R"("id_monitoramento":800)"},
+        {"(1, 57, 3, '2024-03-05', NULL)", R"("id_monitoramento":0)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linhas);
+        db.exec(QStringLiteral("DELETE FROM torva_pec.ordem_compra_monitoramento;"
+                               "INSERT INTO torva_pec.ordem_compra_monitoramento (id_ordem_compra_monitoramento,"
+                               " id_ordem_compra_gado, id_propriedade_rural, data_solicitacao, id_monitoramento) VALUES %1")
+                    .arg(QString::fromUtf8(c.linhas)));
+        EXPECT_TRUE(documento().contains(QString::fromUtf8(c.esperado)));
+    }
+
+    // Without items or purchasing parameters of the company.
+    db.exec(QStringLiteral("DELETE FROM torva_pec.item_ordem_compra_gado; DELETE FROM torva_pec.forma_pagamento_ordem_compra"));
+    EXPECT_TRUE(documento().endsWith(QStringLiteral(R"("id_monitoramento":0}})")));
+    db.exec(QStringLiteral("DELETE FROM torva_pec.parametros"));
+    EXPECT_THROW(documento(), cg::Error);
+}
+
+TEST(JsonCompacto, NumerosNaFormaGeralCurta)
+{
+    const std::pair<double, const char*> casos[] = {
+        {5, "5"}, {0.1 + 0.2, "0.3"}, {1e20, "1e+20"}, {1937821.5, "1937821.5"}, {-0.25, "-0.25"},
+        {123456789012345678.0, "1.23456789012346e+17"}, {1e-7, "1e-07"},
+    };
+    for (const auto& [numero, texto] : casos)
+        EXPECT_EQ(JsonCompacto(TJson(numero)), QByteArray(texto)) << texto;
+    TJson objeto = TJson::object();
+    objeto["b"] = "ação";
+    objeto["a"] = TJson::array({1, nullptr, true});
+    EXPECT_EQ(QString::fromUtf8(JsonCompacto(objeto)), QStringLiteral(R"({"b":"ação","a":[1,null,true]})"));
+}
+
+TEST(Post_OrdemCompraAnimais, SemRegistroNaoHaImplementacao)
+{
+    RegistraPost_OrdemCompraAnimais({});
+    EXPECT_THROW(CriaPost_OrdemCompraAnimais(), cg::Error);
+}
+
+} // namespace
