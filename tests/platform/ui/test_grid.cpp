@@ -3,9 +3,9 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Grid.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/Shots.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -256,8 +256,7 @@ TEST(GridContent, FitsTitlesValuesFormatsAndCheckBoxes)
     q->CancelUpdates();
     EXPECT_EQ(count->text(), QStringLiteral("3 registros"));
 
-    QDir().mkpath(qEnvironmentVariable("CG_BINARY_DIR") + QStringLiteral("/shots"));
-    EXPECT_TRUE(window.grab().save(qEnvironmentVariable("CG_BINARY_DIR") + QStringLiteral("/shots/Grid.png")));
+    cgtest::saveShot(window, QStringLiteral("Grid"));
 }
 
 } // namespace
