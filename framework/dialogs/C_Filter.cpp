@@ -9,11 +9,10 @@ TFilter::TFilter(QWidget* parent) : cg::Form(parent)
     setWindowTitle(QStringLiteral("Filter"));
     setKeyPreview(true);
     setEnterRule(cg::EnterRule::ExceptGridsAndMemos);
-    const cg::ToolBarPanel painel = cg::addToolBarPanel(this);
+    cg::ToolBarPanel painel = cg::addToolBarPanel(this);
     ToolBar1 = painel.ToolBar1;
     Client = painel.Client;
-    B_OK = ToolBar1->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = ToolBar1->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    cg::setupFormPart<Ui_TFilter>(this, painel);
     cg::on(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
     cg::on(B_Cancela, &QToolButton::clicked, this, [this] { B_CancelaClick(); });
 }

@@ -3,21 +3,20 @@
 // window thereby ends with Cancel); a descendant that needs to know which one was pressed
 // overrides B_OKClick, records the confirmation and calls the base.
 #include "platform/ui/Form.h"
+#include "ui_C_Filter.h"
 
-class QToolButton;
 class QWidget;
 namespace cg {
 class ToolBar;
 }
 
-class TFilter : public cg::Form {
+// The form: B_OK ("&OK") and B_Cancela ("&Cancela") on the toolbar.
+class TFilter : public cg::Form, public Ui_TFilter {
     Q_OBJECT
 public:
     explicit TFilter(QWidget* parent = nullptr);
 
     cg::ToolBar* ToolBar1;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
     // The area under the tool bar for the descendant's controls.
     QWidget* Client;
 

@@ -9,11 +9,10 @@ TFilter5::TFilter5(QWidget* parent) : cg::Form(parent)
     setWindowTitle(QStringLiteral("Filter5"));
     setKeyPreview(true);
     setEnterRule(cg::EnterRule::ExceptDataGrids);
-    const cg::ToolBarPanel painel = cg::addToolBarPanel(this);
+    cg::ToolBarPanel painel = cg::addToolBarPanel(this);
     ToolBar1 = painel.ToolBar1;
     Client = painel.Client;
-    SpeedButton2 = ToolBar1->addButton(QStringLiteral("SpeedButton2"), QStringLiteral("&OK"));
-    SpeedButton1 = ToolBar1->addButton(QStringLiteral("SpeedButton1"), QStringLiteral("&Cancela"));
+    cg::setupFormPart<Ui_TFilter5>(this, painel);
     cg::on(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
     cg::on(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 }

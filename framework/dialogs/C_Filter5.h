@@ -3,21 +3,20 @@
 // the window with OK, "&Cancela" with Cancel; Enter moves to the next control (in a data grid to
 // the next column).
 #include "platform/ui/Form.h"
+#include "ui_C_Filter5.h"
 
-class QToolButton;
 class QWidget;
 namespace cg {
 class ToolBar;
 }
 
-class TFilter5 : public cg::Form {
+// The form: SpeedButton2 ("&OK") and SpeedButton1 ("&Cancela") on the toolbar.
+class TFilter5 : public cg::Form, public Ui_TFilter5 {
     Q_OBJECT
 public:
     explicit TFilter5(QWidget* parent = nullptr);
 
     cg::ToolBar* ToolBar1;
-    QToolButton* SpeedButton2;   // "&OK"
-    QToolButton* SpeedButton1;   // "&Cancela"
     QWidget* Client;
 
     virtual void SpeedButton2Click();

@@ -9,15 +9,11 @@
 #include "platform/ui/ToolBar.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QInputDialog>
-#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -253,50 +249,19 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent) : cg::Form(parent)
 {
     setObjectName(QStringLiteral("F_FiltroGlobal"));
     setWindowTitle(QStringLiteral("Filtro"));
-    const cg::ToolBarPanel painel = cg::addToolBarPanel(this);
-    B_OK = painel.ToolBar1->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = painel.ToolBar1->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    cg::ToolBarPanel painel = cg::addToolBarPanel(this);
     Query1 = new cg::Query(this);
     Query1->setDatabaseName(QStringLiteral("Data_Base"));
+    cg::setupFormPart<Ui_TF_FiltroGlobal>(this, painel);
 
-    auto* corpo = new QVBoxLayout(painel.Client);
-    PageControl1 = new QTabWidget(painel.Client);
-    corpo->addWidget(PageControl1);
-
-    auto* criterio = new QWidget;
-    auto* g1 = new QGridLayout(criterio);
-    g1->addWidget(new QLabel(QStringLiteral("Campos disponíveis")), 0, 0);
-    g1->addWidget(new QLabel(QStringLiteral("Critério")), 0, 1);
-    ListFieldWhere = new QListWidget;
-    ListFieldWhere->setSortingEnabled(true);
-    MemoWhere = new QPlainTextEdit;
-    g1->addWidget(ListFieldWhere, 1, 0);
-    g1->addWidget(MemoWhere, 1, 1);
-    SpeedButton1 = new QToolButton;
-    SpeedButton1->setText(QStringLiteral("&Limpar"));
-    SpeedButton2 = new QToolButton;
-    SpeedButton2->setText(QStringLiteral("&Restaurar"));
-    g1->addWidget(SpeedButton1, 2, 0);
-    g1->addWidget(SpeedButton2, 2, 1);
-    auto* grupo = new QGroupBox(QStringLiteral("Operadores"));
-    auto* g2 = new QGridLayout(grupo);
-    const QList<QPair<QString, QString>> botoes{
-        {QStringLiteral("="), QStringLiteral("Igual")}, {QStringLiteral("<>"), QStringLiteral("Diferente")},
-        {QStringLiteral("<"), QStringLiteral("Menor")}, {QStringLiteral(">"), QStringLiteral("Maior")},
-        {QStringLiteral("<="), QStringLiteral("Menor ou Igual")}, {QStringLiteral(">="), QStringLiteral("Maior ou Igual")},
-        {QStringLiteral("("), QStringLiteral("Abre Parênteses")}, {QStringLiteral(")"), QStringLiteral("Fecha Parênteses")},
-        {QStringLiteral("E"), {}}, {QStringLiteral("OU"), {}}, {QStringLiteral("Iniciado por"), {}},
-        {QStringLiteral("Finalizado por"), {}}, {QStringLiteral("Contendo"), {}}, {QStringLiteral("Período"), {}}};
+    Operadores = {B_Igual, B_Diferente, B_Menor, B_Maior, B_MenorIgual, B_MaiorIgual, B_AbreParenteses,
+                  B_FechaParenteses, B_E, B_OU, B_Iniciado, B_Finalizado, B_Contendo, B_Periodo};
     const QStringList titulos{QStringLiteral("Valor igual a"), QStringLiteral("Diferente de"), QStringLiteral("Menor que"),
                               QStringLiteral("Maior que"), QStringLiteral("Menor ou igual a"),
                               QStringLiteral("Maior ou igual a")};
-    for (int i = 0; i < botoes.size(); ++i) {
-        auto* b = new QToolButton(grupo);
-        b->setText(botoes[i].first);
-        b->setToolTip(botoes[i].second);
-        g2->addWidget(b, i / 7, i % 7);
-        Operadores << b;
-        const QString texto = botoes[i].first;
+    for (int i = 0; i < Operadores.size(); ++i) {
+        QToolButton* b = Operadores[i];
+        const QString texto = b->text();
         cg::on(b, &QToolButton::clicked, this, [this, i, texto, titulos] {
             if (i < 6)
                 acrescenta(Expressao(titulos[i], texto));
@@ -318,29 +283,6 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent) : cg::Form(parent)
                 acrescenta(Periodo());
         });
     }
-    g1->addWidget(grupo, 3, 0, 1, 2);
-    PageControl1->addTab(criterio, QStringLiteral("Critério de Seleção"));
-
-    auto* classificacao = new QWidget;
-    auto* g3 = new QGridLayout(classificacao);
-    g3->addWidget(new QLabel(QStringLiteral("Campos disponíveis")), 0, 0);
-    g3->addWidget(new QLabel(QStringLiteral("Classificar por")), 0, 2);
-    ListFieldOrder = new QListWidget;
-    ListFieldOrder->setSortingEnabled(true);
-    ListFieldOrderSelect = new QListWidget;
-    B_adiciona = new QToolButton;
-    B_adiciona->setText(QStringLiteral("&Adiciona >>"));
-    B_Remove = new QToolButton;
-    B_Remove->setText(QStringLiteral("<< &Remove"));
-    ckDesc = new QCheckBox(QStringLiteral("Decrescente"));
-    auto* meio = new QVBoxLayout;
-    meio->addWidget(B_adiciona);
-    meio->addWidget(B_Remove);
-    meio->addWidget(ckDesc);
-    g3->addWidget(ListFieldOrder, 1, 0);
-    g3->addLayout(meio, 1, 1);
-    g3->addWidget(ListFieldOrderSelect, 1, 2);
-    PageControl1->addTab(classificacao, QStringLiteral("Classificação"));
 
     cg::on(B_OK, &QToolButton::clicked, this, [this] { B_OKClick(); });
     cg::on(B_Cancela, &QToolButton::clicked, this, [this] { setModalResult(QDialog::Rejected); });

@@ -10,6 +10,7 @@
 #include "framework/dialogs/C_FiltroGlobal2.h"
 
 #include "platform/ui/Form.h"
+#include "ui_C_FiltroGlobal.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,26 +52,17 @@ ComandoFiltro MontaComandoFiltro(const QString& sqlMainTable, const QString& cri
 // kept, the ordering toggled between ascending and descending on repeated clicks.
 QString ReordenaSqlPesquisa(const QString& texto, const QString& coluna);
 
-// The dialog.
-class TF_FiltroGlobal : public cg::Form {
+// The dialog. The form: B_OK and B_Cancela on the toolbar and the tabs of PageControl1: the
+// criterion (ListFieldWhere, MemoWhere, SpeedButton1 "&Limpar", SpeedButton2 "&Restaurar" and the
+// operator buttons) and the sort order (ListFieldOrder, ListFieldOrderSelect, B_adiciona,
+// B_Remove, ckDesc).
+class TF_FiltroGlobal : public cg::Form, public Ui_TF_FiltroGlobal {
     Q_OBJECT
 public:
     explicit TF_FiltroGlobal(QWidget* parent = nullptr);
 
-    QTabWidget* PageControl1;
-    QListWidget* ListFieldWhere;
-    QPlainTextEdit* MemoWhere;
-    QToolButton* SpeedButton1;   // "&Limpar"
-    QToolButton* SpeedButton2;   // "&Restaurar"
     QList<QToolButton*> Operadores;   // "=", "<>", "<", ">", "<=", ">=", "(", ")", "E", "OU",
                                       // "Iniciado por", "Finalizado por", "Contendo", "Período"
-    QListWidget* ListFieldOrder;
-    QListWidget* ListFieldOrderSelect;
-    QToolButton* B_adiciona;
-    QToolButton* B_Remove;
-    QCheckBox* ckDesc;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
     cg::Query* Query1;
 
     struct ValorParametro {

@@ -11,13 +11,10 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 const QStringList& OperadoresFiltro()
 {
@@ -195,9 +192,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : cg::Form(parent)
 {
     setObjectName(QStringLiteral("F_FiltroGlobal2"));
     setWindowTitle(QStringLiteral("Filtro"));
-    const cg::ToolBarPanel painel = cg::addToolBarPanel(this);
-    B_OK = painel.ToolBar1->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = painel.ToolBar1->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    cg::ToolBarPanel painel = cg::addToolBarPanel(this);
 
     Q_Criterio = new cg::Query(this);
     Q_Criterio->setObjectName(QStringLiteral("Q_Criterio"));
@@ -211,22 +206,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : cg::Form(parent)
     QryTeste = new cg::Query(this);
     QryTeste->setDatabaseName(QStringLiteral("Data_Base"));
 
-    auto* corpo = new QVBoxLayout(painel.Client);
-    auto* cabecalho = new QHBoxLayout;
-    cabecalho->addWidget(new QLabel(QStringLiteral("Critério de Seleção"), painel.Client));
-    cabecalho->addStretch();
-    B_Insere = new QToolButton(painel.Client);
-    B_Insere->setText(QStringLiteral("+"));
-    B_Exclui = new QToolButton(painel.Client);
-    B_Exclui->setText(QStringLiteral("-"));
-    cabecalho->addWidget(B_Insere);
-    cabecalho->addWidget(B_Exclui);
-    corpo->addLayout(cabecalho);
-    DBCtrlGrid1 = new QTableWidget(0, 5, painel.Client);
-    DBCtrlGrid1->setHorizontalHeaderLabels({QString(), QStringLiteral("Campo"), QStringLiteral("Operador"),
-                                            QStringLiteral("Valor"), QString()});
-    DBCtrlGrid1->horizontalHeader()->setStretchLastSection(true);
-    corpo->addWidget(DBCtrlGrid1, 1);
+    cg::setupFormPart<Ui_TF_FiltroGlobal2>(this, painel);
     resize(720, 300);
 
     cg::on(B_OK, &QToolButton::clicked, this, [this] { setModalResult(QDialog::Accepted); });

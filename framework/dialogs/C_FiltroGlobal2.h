@@ -8,6 +8,7 @@
 #include "platform/db/Param.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/Form.h"
+#include "ui_C_FiltroGlobal2.h"
 
 #include <QList>
 #include <QString>
@@ -61,7 +62,9 @@ SqlFiltro MontaSqlFiltro(const QStringList& linhas, const QList<CriterioFiltro>&
 
 // The dialog. The caller fills Q_Criterio with the criteria kept from the last use, calls Filtro
 // and, when OK is true afterwards, keeps Q_Criterio's rows for the next use.
-class TF_FiltroGlobal2 : public cg::Form {
+// The form: B_OK and B_Cancela on the toolbar, B_Insere and B_Exclui over the grid of criteria
+// DBCtrlGrid1 (one row per criterion).
+class TF_FiltroGlobal2 : public cg::Form, public Ui_TF_FiltroGlobal2 {
     Q_OBJECT
 public:
     explicit TF_FiltroGlobal2(QWidget* parent = nullptr);
@@ -69,11 +72,6 @@ public:
     cg::Query* Q_Criterio;
     cg::UpdateSQL UPD_Criterio;
     cg::Query* QryTeste;
-    QTableWidget* DBCtrlGrid1;      // one row per criterion
-    QToolButton* B_Insere;
-    QToolButton* B_Exclui;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
     bool OK = false;
 
     void Filtro(cg::Query& MTable);

@@ -4,7 +4,6 @@
 #include "platform/db/Query.h"
 
 #include <QAtomicInt>
-#include <QGridLayout>
 
 namespace {
 
@@ -31,28 +30,7 @@ TCF_Login::TCF_Login(QWidget* parent) : cg::Form(parent)
 {
     static QAtomicInt counter;
     connection_ = QStringLiteral("Database_Login_%1").arg(counter.fetchAndAddRelaxed(1));
-    auto* grid = new QGridLayout(this);
-    ToolBar1 = new cg::ToolBar(this, QSize(67, 50));
-    B_Ok = ToolBar1->addButton(QStringLiteral("B_Ok"), QStringLiteral("&OK"));
-    B_Cancel = ToolBar1->addButton(QStringLiteral("B_Cancel"), QStringLiteral("&Cancel"));
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Label1 = new QLabel(QStringLiteral("Digite o nome e a Senha do Usuário"), this);
-    Label2 = new QLabel(QStringLiteral("Usuário"), this);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Label3 = new QLabel(QStringLiteral("Senha"), this);
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    // The password is taken exactly as typed: passwords are case-sensitive on the server.
-    Edit2->setEchoMode(QLineEdit::Password);
-    grid->addWidget(ToolBar1, 0, 0, 1, 3);
-    grid->addWidget(Image1, 1, 0, 3, 1);
-    grid->addWidget(Label1, 1, 1, 1, 2);
-    grid->addWidget(Label2, 2, 1);
-    grid->addWidget(Edit1, 2, 2);
-    grid->addWidget(Label3, 3, 1);
-    grid->addWidget(Edit2, 3, 2);
+    setupForm<Ui_TCF_Login>(this);
 }
 
 TCF_Login::~TCF_Login() { DesconectaLogin(); }

@@ -11,13 +11,10 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/ToolBar.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
 
@@ -26,43 +23,16 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : cg::Form(parent)
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     setWindowTitle(QStringLiteral("Pesquisa "));
     setKeyPreview(true);
-    const cg::ToolBarPanel painel = cg::addToolBarPanel(this);
-    B_OK = painel.ToolBar1->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = painel.ToolBar1->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-
+    cg::ToolBarPanel painel = cg::addToolBarPanel(this);
     Query = new cg::Query(this);
     Query->setObjectName(QStringLiteral("Query"));
     Query->setDatabaseName(QStringLiteral("Data_Base"));
     DataSource1 = new cg::DataSource(this, Query);
-
-    auto* corpo = new QVBoxLayout(painel.Client);
-    Panel1 = new QWidget(painel.Client);
-    auto* linha = new QHBoxLayout(Panel1);
-    linha->addWidget(new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1));
-    Word_Search = new QLineEdit(Panel1);
-    B_Pesquisa = new QToolButton(Panel1);
-    B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
-    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), Panel1);
-    RadioButton1->setToolTip(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
-    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), Panel1);
-    RadioButton2->setToolTip(QStringLiteral("Considera o início do campo para executar a pesquisa"));
-    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), Panel1);
-    RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));
-    RadioButton1->setChecked(true);
-    for (QWidget* w : {static_cast<QWidget*>(Word_Search), static_cast<QWidget*>(B_Pesquisa),
-                       static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
-                       static_cast<QWidget*>(RadioButton3)})
-        linha->addWidget(w);
-    corpo->addWidget(Panel1);
-    DBGrid1 = new cg::DBGrid(painel.Client);
-    DBGrid1->setDataSource(DataSource1);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    cg::setupFormPart<Ui_TF_PesquisaGlobal>(this, painel);
     DBGrid1->setReadOnly(true);
-    corpo->addWidget(DBGrid1, 1);
-
     QMenu* menu = cg::addWindowMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = cg::addMenuItem(menu, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"), Qt::Key_F3, this);
-    OK1 = cg::addMenuItem(menu, QStringLiteral("OK1"), QStringLiteral("OK"));
-    Cancela1 = cg::addMenuItem(menu, QStringLiteral("Cancela1"), QStringLiteral("Cancela"));
+    menu->addActions({Pesquisar1, OK1, Cancela1});
 
     cg::on(B_OK, &QToolButton::clicked, this, [this] { setModalResult(QDialog::Accepted); });
     cg::on(OK1, &QAction::triggered, this, [this] { setModalResult(QDialog::Accepted); });

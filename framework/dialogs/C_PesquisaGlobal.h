@@ -4,6 +4,7 @@
 // WordSearch, and calls Open; GetResults gives any column of the row chosen last.
 #include <QPointer>
 #include "platform/ui/Form.h"
+#include "ui_C_PesquisaGlobal.h"
 
 #include <QVariant>
 #include <QVector>
@@ -18,25 +19,17 @@ class DBGrid;
 class Query;
 }
 
-class TF_PesquisaGlobal : public cg::Form {
+// The form: B_OK and B_Cancela on the toolbar, the search panel Panel1 (Word_Search, B_Pesquisa and
+// the modes RadioButton1 "Conteúdo", RadioButton2 "Iniciado por", RadioButton3 "Finalizado por"),
+// the grid DBGrid1 over DataSource1 and the items of the window's menu (Pesquisar1 on F3, OK1,
+// Cancela1).
+class TF_PesquisaGlobal : public cg::Form, public Ui_TF_PesquisaGlobal {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
 
     cg::Query* Query;
     cg::DataSource* DataSource1;
-    cg::DBGrid* DBGrid1;
-    QWidget* Panel1;
-    QLineEdit* Word_Search;
-    QToolButton* B_Pesquisa;
-    QRadioButton* RadioButton1;   // "Conteúdo"
-    QRadioButton* RadioButton2;   // "Iniciado por"
-    QRadioButton* RadioButton3;   // "Finalizado por"
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
 
     int ResultField = 1;
     bool WordSearch = false;

@@ -9,9 +9,7 @@
 #include "platform/ui/ToolBar.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -155,48 +153,23 @@ TPesquisaBase::TPesquisaBase(QWidget* parent, const QStringList& operadores) : c
 {
     setWindowTitle(QStringLiteral("Pesquisa "));
     setKeyPreview(true);
-    const cg::ToolBarPanel painel = cg::addToolBarPanel(this);
+    cg::ToolBarPanel painel = cg::addToolBarPanel(this);
     ToolBar1 = painel.ToolBar1;
-    B_OK = ToolBar1->addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = ToolBar1->addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    B_Tabela = ToolBar1->addButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
-    B_Tabela->setVisible(false);
-
     Query = new cg::Query(this);
     Query->setObjectName(QStringLiteral("Query"));
     Query->setDatabaseName(QStringLiteral("Data_Base"));
     DataSource1 = new cg::DataSource(this, Query);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
 
-    corpo_ = new QVBoxLayout(painel.Client);
-    Panel1 = new QWidget(painel.Client);
-    auto* linha = new QHBoxLayout(Panel1);
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox2 = new QComboBox(Panel1);
+    cg::setupFormPart<Ui_TPesquisaBase>(this, painel);
+    corpo_ = Layout_Corpo;
     ComboBox2->addItems(operadores);
-    Word_Search = new QLineEdit(Panel1);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
-    RadioMaiuscula->setChecked(true);
-    for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
-                       static_cast<QWidget*>(Word_Search), static_cast<QWidget*>(RadioMaiuscula),
-                       static_cast<QWidget*>(RadioMinuscula), static_cast<QWidget*>(RadioIdentico)})
-        linha->addWidget(w);
-    corpo_->addWidget(Panel1);
-
-    DBGrid1 = new cg::DBGrid(painel.Client);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setDataSource(DataSource1);
     DBGrid1->setReadOnly(true);
     QFont negrito = DBGrid1->horizontalHeader()->font();
     negrito.setBold(true);
     DBGrid1->horizontalHeader()->setFont(negrito);
-    corpo_->addWidget(DBGrid1, 1);
-
     QMenu* menu = cg::addWindowMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = cg::addMenuItem(menu, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), Qt::Key_F3, this);
-    OK1 = cg::addMenuItem(menu, QStringLiteral("OK1"), QStringLiteral("OK"));
-    Cancela1 = cg::addMenuItem(menu, QStringLiteral("Cancela1"), QStringLiteral("Cancela"));
+    menu->addActions({Pesquisar1, OK1, Cancela1});
 
     cg::on(B_OK, &QToolButton::clicked, this, [this] { Confirma(); });
     cg::on(OK1, &QAction::triggered, this, [this] { Confirma(); });

@@ -8,6 +8,7 @@
 // bound as the parameter :PESQUISA_VALOR, and the ordering by a column title.
 #include <QPointer>
 #include "platform/ui/Form.h"
+#include "ui_C_PesquisaGlobal5.h"
 
 #include <QString>
 #include <QStringList>
@@ -76,27 +77,16 @@ void AplicaOrdenacao(QStringList& linhas, const QString& coluna);
 int PosicaoRowid(const QStringList& campos);
 
 // The window shared by TF_PesquisaGlobal5 and TF_PesquisaGlobal2: the grid over `Query`, the
-// search panel and the OK/Cancel tool bar.
-class TPesquisaBase : public cg::Form {
+// search panel and the OK/Cancel tool bar. The form: B_OK, B_Cancela and the hidden B_Tabela on
+// the toolbar; the search panel Panel1 (the column ComboBox1, the operator ComboBox2, the text
+// Word_Search and the case mode RadioMaiuscula, RadioMinuscula, RadioIdentico); the grid DBGrid1
+// over DataSource1; the items of the window's menu (Pesquisar1 on F3, OK1, Cancela1).
+class TPesquisaBase : public cg::Form, public Ui_TPesquisaBase {
     Q_OBJECT
 public:
     cg::Query* Query;
     cg::DataSource* DataSource1;
-    cg::DBGrid* DBGrid1;
-    QWidget* Panel1;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QLineEdit* Word_Search;
-    QRadioButton* RadioMaiuscula;
-    QRadioButton* RadioMinuscula;
-    QRadioButton* RadioIdentico;
     cg::ToolBar* ToolBar1;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
-    QToolButton* B_Tabela;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
 
     ModoPesquisa Modo() const;
     // The search (B_Localiza / B_Pesquisa, F3, Enter in the search box).

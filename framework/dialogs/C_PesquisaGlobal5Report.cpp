@@ -10,45 +10,22 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : TPesquisaBase(parent, OperadoresPesquisa())
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    B_Localiza = ToolBar1->addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                     QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
     Query->setCachedUpdates(true);
-
-    pnlAtivo = new QWidget(this);
-    auto* la = new QHBoxLayout(pnlAtivo);
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
-    la->addWidget(chkAtivos);
-    la->addWidget(chkInativos);
-    la->addStretch();
+    // The panels join the lookup's body around its grid; the button joins its toolbar.
+    auto* parte = new QWidget(this);
+    static_cast<Ui_TF_PesquisaGlobal5Report*>(this)->setupUi(parte);
+    ToolBar1->adopt(Ui_TF_PesquisaGlobal5Report::ToolBar_Botoes);
     corpo_->insertWidget(1, pnlAtivo);
-
-    pnlMultiplasSelecao = new QWidget(this);
-    auto* lm = new QHBoxLayout(pnlMultiplasSelecao);
-    auto botao = [this](const QString& texto, const QString& dica) {
-        auto* b = new QToolButton(pnlMultiplasSelecao);
-        b->setText(texto);
-        b->setToolTip(dica);
-        return b;
-    };
-    B_SelecionarTodos = botao(QStringLiteral("+"), QStringLiteral("Selecionar Todos"));
-    B_DesmarcarTodos = botao(QStringLiteral("-"), QStringLiteral("Desmarcar Todos"));
-    B_InverterSelecao = botao(QStringLiteral("~"), QStringLiteral("Inverter Seleção"));
-    for (QToolButton* b : {B_SelecionarTodos, B_DesmarcarTodos, B_InverterSelecao})
-        lm->addWidget(b);
-    lm->addStretch();
     corpo_->addWidget(pnlMultiplasSelecao);
+    parte->hide();
 
     // A selected row in white on dark blue.
     QPalette cores = DBGrid1->palette();

@@ -4,10 +4,9 @@
 // ticked row. It can also filter by an "active" column and shows inactive rows in red.
 #include <QPointer>
 #include "framework/dialogs/C_PesquisaGlobal5.h"
+#include "ui_C_PesquisaGlobal5Report.h"
 
 #include <optional>
-
-class QCheckBox;
 
 struct TParametrosPesquisa {
     QString Sql;
@@ -20,20 +19,15 @@ struct TParametrosPesquisa {
     bool EscondeCheckAtivoInativo = false;
 };
 
-class TF_PesquisaGlobal5Report : public TPesquisaBase {
+// The form: B_Localiza on the toolbar, the active filter pnlAtivo (chkAtivos, chkInativos) over the
+// grid and the selection buttons pnlMultiplasSelecao (B_SelecionarTodos, B_DesmarcarTodos,
+// B_InverterSelecao) under it.
+class TF_PesquisaGlobal5Report : public TPesquisaBase, public Ui_TF_PesquisaGlobal5Report {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QWidget* parent = nullptr);
 
     TParametrosPesquisa parametrosPesquisa;
-    QToolButton* B_Localiza;
-    QWidget* pnlAtivo;
-    QCheckBox* chkAtivos;
-    QCheckBox* chkInativos;
-    QWidget* pnlMultiplasSelecao;
-    QToolButton* B_SelecionarTodos;
-    QToolButton* B_DesmarcarTodos;
-    QToolButton* B_InverterSelecao;
 
     // The texts chosen on OK; nothing on cancel. The parameters are reset in every case.
     std::optional<QStringList> Open();

@@ -4,11 +4,9 @@
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
-#include "platform/ui/ToolBar.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QVBoxLayout>
 
 QPointer<TF_Erro> F_Erro;
 
@@ -36,37 +34,19 @@ void executa(const QStringList& sql)
 
 TF_Erro::TF_Erro(QWidget* parent) : cg::Form(parent)
 {
-    setObjectName(QStringLiteral("TF_Erro"));
-    setWindowTitle(QStringLiteral("Mensagem"));
+    setupForm<Ui_TF_Erro>(this);
     setWindowFlag(Qt::FramelessWindowHint, true);
-    setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    auto* layout = new QVBoxLayout(this);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    layout->addWidget(Memo1, 1);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("&OK"));
-    SpeedButton1->setAutoRaise(true);
-    layout->addWidget(SpeedButton1, 0, Qt::AlignRight);
-
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Copiarinformaestcnicas1"),
-                                              QStringLiteral("Copiar informações técnicas"));
-    Fechar1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Fechar1"), QStringLiteral("Fechar"), Qt::Key_Return, this);
-    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu1->addActions({Copiarinformaestcnicas1, Fechar1});
     cg::on(Memo1, &QWidget::customContextMenuRequested, this,
            [this](const QPoint& at) { PopupMenu1->popup(Memo1->mapToGlobal(at)); });
     cg::on(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     cg::on(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
     cg::on(Copiarinformaestcnicas1, &QAction::triggered, this, [this] { Copiarinformaestcnicas1Click(); });
-    resize(420, 220);
 }
 
 void TF_Erro::SpeedButton1Click() { setModalResult(Accepted); }

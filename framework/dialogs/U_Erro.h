@@ -3,25 +3,21 @@
 // Translate, which shows the wording the server gives for the message (the raw message is kept
 // for the clipboard); an error of the on-line accounting ("CTB_ONLINE") shows the list of the
 // accounting inconsistencies instead.
-#include <QPointer>
 #include "platform/ui/Form.h"
+#include "ui_U_Erro.h"
 
-#include <QAction>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QToolButton>
+#include <QPointer>
 #include <exception>
 
-class TF_Erro : public cg::Form {
+// The form: Memo1 (the message), SpeedButton1 ("&OK") and the menu items Copiarinformaestcnicas1
+// and Fechar1 of the memo's pop-up menu.
+class TF_Erro : public cg::Form, public Ui_TF_Erro {
     Q_OBJECT
 public:
     explicit TF_Erro(QWidget* parent = nullptr);
 
-    QPlainTextEdit* Memo1;
-    QToolButton* SpeedButton1;
     QMenu* PopupMenu1;
-    QAction* Copiarinformaestcnicas1;
-    QAction* Fechar1;
     QString sMensagemTecnica;
 
     // The application's exception handler; returns when the user has closed the window.

@@ -7,92 +7,17 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
 #include <QScrollBar>
-#include <QToolButton>
-#include <QVBoxLayout>
-
-namespace {
-QToolButton* botao(QWidget* parent, const QString& caption, const QString& hint)
-{
-    auto* b = new QToolButton(parent);
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-} // namespace
 
 TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_Preview"));
-    setWindowTitle(QStringLiteral("Visualização"));
+    setupUi(this);
     setWindowState(Qt::WindowMaximized);
-
-    auto* barra = new QHBoxLayout;
-    B_Sair = botao(this, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
-    B_Imprime = botao(this, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
-    auto* paginacao = new QGroupBox(QStringLiteral("Paginação"), this);
-    auto* pl = new QHBoxLayout(paginacao);
-    B_Primeira = botao(paginacao, QStringLiteral("|<"), QStringLiteral("Primeira página"));
-    B_Anterior = botao(paginacao, QStringLiteral("<"), QStringLiteral("Página anterior"));
-    NumEdit1 = new TNumEdit(paginacao);
-    NumEdit1->setDecimals(0);
-    NumEdit1->setShowSeparator(true);
-    NumEdit1->setAlignmentMode(Qt::AlignCenter);
-    NumEdit1->setValue(1);
-    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
-    B_Proxima = botao(paginacao, QStringLiteral(">"), QStringLiteral("Próxima página"));
-    B_Ultima = botao(paginacao, QStringLiteral(">|"), QStringLiteral("Última página"));
-    for (QWidget* w : {static_cast<QWidget*>(B_Primeira), static_cast<QWidget*>(B_Anterior),
-                       static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(B_Proxima),
-                       static_cast<QWidget*>(B_Ultima)})
-        pl->addWidget(w);
-    auto* zoom = new QGroupBox(QStringLiteral("Zoom"), this);
-    auto* zl = new QHBoxLayout(zoom);
-    AdrockComboBox1 = new QComboBox(zoom);
-    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
-    AdrockComboBox1->addItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
-                               QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
-                               QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
-                               QStringLiteral("150%")});
-    zl->addWidget(AdrockComboBox1);
-    barra->addWidget(B_Sair);
-    barra->addWidget(B_Imprime);
-    barra->addWidget(paginacao);
-    barra->addWidget(zoom);
-    barra->addStretch();
-
-    ppViewer1 = new cg::report::PreviewWidget(this);
     ppViewer1->setZoom(cg::report::PreviewWidget::Zoom::PageWidth, 100);
-    L_Status = new QLabel(QStringLiteral("..."), this);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(barra);
-    layout->addWidget(ppViewer1, 1);
-    layout->addWidget(L_Status);
-    setTabOrder(NumEdit1, AdrockComboBox1);
-
-    auto acao = [this](const QString& caption, const QKeySequence& key) {
-        auto* a = new QAction(caption, this);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        return a;
-    };
-    Imprime1 = acao(QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    Irparapgina1 = acao(QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G));
-    Zoom1 = acao(QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    Sair1 = acao(QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
-    setContextMenuPolicy(Qt::ActionsContextMenu);
 
     cg::on(B_Sair, &QToolButton::clicked, this, [this] { reject(); });
     cg::on(Sair1, &QAction::triggered, this, [this] { reject(); });

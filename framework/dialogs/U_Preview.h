@@ -3,19 +3,18 @@
 // page navigation, a go-to-page box, a zoom list, a print button and keyboard scrolling. The
 // caller creates it, calls Execute with its report and releases it afterwards.
 #include "platform/report/PreviewWidget.h"
+#include "ui_U_Preview.h"
 
 #include <QDialog>
-
-class QComboBox;
-class QLabel;
-class QToolButton;
-class TNumEdit;
 
 namespace cg::report {
 class Report;
 }
 
-class TF_Preview : public QDialog {
+// The form: B_Sair, B_Imprime, the page buttons B_Primeira, B_Anterior, B_Proxima and B_Ultima
+// around the page box NumEdit1, the zoom list AdrockComboBox1, the viewer ppViewer1, L_Status, and
+// the window's shortcuts Imprime1, Irparapgina1, Zoom1 and Sair1.
+class TF_Preview : public QDialog, public Ui_TF_Preview {
     Q_OBJECT
 public:
     explicit TF_Preview(QWidget* parent = nullptr);
@@ -23,21 +22,6 @@ public:
     // Puts the report into the viewer and shows the window modally; returns when it closes.
     // The report's data must be ready before the call.
     void Execute(cg::report::Report& report);
-
-    cg::report::PreviewWidget* ppViewer1 = nullptr;
-    QLabel* L_Status = nullptr;
-    QToolButton* B_Sair = nullptr;
-    QToolButton* B_Imprime = nullptr;
-    QToolButton* B_Primeira = nullptr;
-    QToolButton* B_Anterior = nullptr;
-    QToolButton* B_Proxima = nullptr;
-    QToolButton* B_Ultima = nullptr;
-    TNumEdit* NumEdit1 = nullptr;
-    QComboBox* AdrockComboBox1 = nullptr;
-    QAction* Imprime1 = nullptr;
-    QAction* Irparapgina1 = nullptr;
-    QAction* Zoom1 = nullptr;
-    QAction* Sair1 = nullptr;
 
     bool Executed() const { return executed_; }
 

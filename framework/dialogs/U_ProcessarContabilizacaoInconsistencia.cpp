@@ -8,7 +8,6 @@
 #include "platform/ui/Guard.h"
 
 #include <QPrinter>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -38,15 +37,10 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                                       QStringLiteral("  from torva_fis.inconsistencia_contabilizacao i"),
                                       QStringLiteral("order by i.data,"), QStringLiteral("         i.especie")});
     DS_Inconsistencia = new cg::DataSource(this, Q_Inconsistencia);
-
-    B_Imprime = ToolBar1->addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                                    QStringLiteral("Imprimir o relatório"));
+    DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
+    cg::setupFormPart<Ui_TF_ProcessarContabilizacaoInconsistencia>(this);
     cg::on(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(); });
 
-    cxGrid1 = new cg::GridView(Client);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    auto* layout = new QVBoxLayout(Client);
-    layout->addWidget(cxGrid1);
     std::vector<cg::GridColumn> colunas;
     const std::pair<const char*, const char*> grade[] = {{"Empresa", "CODIGO_EMPRESA"}, {"Data", "DATA"},
                                                          {"Chave", "CHAVE"},           {"Espécie", "ESPECIE"},
@@ -60,7 +54,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     colunas.front().footer = cg::FooterKind::Count;
     colunas.front().footerFormat = QStringLiteral("Total:,0");
     cxGrid1->setColumns(colunas);
-    cxGrid1->setDataSource(DS_Inconsistencia);
 
     // FormCreate: the company and the period (both ends are the server's date).
     sEmpresaContabil = NomeEmpresa(EmpresaCorrente().toDouble());

@@ -6,13 +6,16 @@
 #include "platform/db/Query.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Grid.h"
+#include "ui_U_ProcessarContabilizacaoInconsistencia.h"
 
 namespace cg::report {
 class Report;
 struct Document;
 }
 
-class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
+// The form: B_Imprime on the toolbar and the grid cxGrid1 over DS_Inconsistencia.
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5,
+                                                 public Ui_TF_ProcessarContabilizacaoInconsistencia {
     Q_OBJECT
 public:
     explicit TF_ProcessarContabilizacaoInconsistencia(QWidget* parent = nullptr);
@@ -20,8 +23,6 @@ public:
 
     cg::Query* Q_Inconsistencia;
     cg::DataSource* DS_Inconsistencia;
-    cg::GridView* cxGrid1;
-    QToolButton* B_Imprime;
     QString sEmpresaContabil;
     QString sPeriodoContabil;
 

@@ -4,11 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
-#include <QComboBox>
 #include <QFileDialog>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(parent)
 {
@@ -18,18 +14,7 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     B_Localiza->setToolTip(QStringLiteral("Salvar"));
     b_detalhe->setVisible(false);
     b_imprime->setVisible(false);
-
-    auto* grade = new QGridLayout(Client);
-    grade->addWidget(new QLabel(QStringLiteral("Formato"), Client), 0, 0);
-    cxComboFormaExportar = new QComboBox(Client);
-    cxComboFormaExportar->addItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
-    grade->addWidget(cxComboFormaExportar, 0, 1);
-    grade->addWidget(new QLabel(QStringLiteral("Caminho"), Client), 1, 0);
-    caminho = new QLineEdit(Client);
-    grade->addWidget(caminho, 1, 1);
-    b_arquivo = new QToolButton(Client);
-    b_arquivo->setText(QStringLiteral("..."));
-    grade->addWidget(b_arquivo, 1, 2);
+    cg::setupFormPart<Ui_TF_RelatorioExportar>(this);
     cg::on(b_arquivo, &QToolButton::clicked, this, [this] { b_arquivoClick(); });
 
     // The hidden report window whose export operations the dialog uses.

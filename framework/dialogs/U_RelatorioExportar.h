@@ -2,24 +2,20 @@
 // TF_RelatorioExportar: the export dialog of the report windows: the format ("Excel" or "PDF")
 // and the file path; "&Salvar" writes the rows to a spreadsheet or the report to a PDF file.
 #include "framework/windows/C_Consult_Form5.h"
+#include "ui_U_RelatorioExportar.h"
 
-class QComboBox;
-class QLineEdit;
 class TF_Print_Form5;
 namespace cg::report {
 class Report;
 class RowSource;
 }
 
-class TF_RelatorioExportar : public TF_Consult_Form5 {
+// The form: the format (cxComboFormaExportar), the path (caminho) and b_arquivo to choose it.
+class TF_RelatorioExportar : public TF_Consult_Form5, public Ui_TF_RelatorioExportar {
     Q_OBJECT
 public:
     explicit TF_RelatorioExportar(QWidget* parent = nullptr);
     ~TF_RelatorioExportar() override;
-
-    QComboBox* cxComboFormaExportar;
-    QLineEdit* caminho;
-    QToolButton* b_arquivo;
 
     cg::report::RowSource* Q_Registro = nullptr;
     cg::report::Report* ppRelatorio = nullptr;

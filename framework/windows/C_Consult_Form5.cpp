@@ -9,15 +9,7 @@
 TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
 {
     setWindowFlag(Qt::WindowMinMaxButtonsHint, true);
-    B_Localiza = ToolBar1->addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                     QStringLiteral("Localiza um registro"));
-    b_detalhe = ToolBar1->addButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
-                                    QStringLiteral("Exibir detalhes do item selecionado"));
-    b_imprime = ToolBar1->addButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
-                                    QStringLiteral("Imprimir os dados da consulta"));
-    b_grafico = ToolBar1->addButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
-                                    QStringLiteral("Exibir o gráfico da consulta"));
-    b_grafico->setVisible(false);
+    cg::setupFormPart<Ui_TF_Consult_Form5>(this);
     cg::on(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
 }
 

@@ -32,6 +32,15 @@ bool botaoInterno(const QObject* o, const QObject* janela)
     return false;
 }
 
+// An item of one of the window's menus.
+bool inMenu(const QAction* a)
+{
+    for (const QObject* o : a->associatedObjects())
+        if (qobject_cast<const QMenu*>(o))
+            return true;
+    return false;
+}
+
 } // namespace
 
 Permissoes LePermissoes()
@@ -61,24 +70,18 @@ TDetailGridBase::TDetailGridBase(QWidget* parent, const QString& novoHint, const
     setKeyPreview(true);
     setEnterRule(cg::EnterRule::ExceptGridsAndMemos);
     static_cast<cg::ToolBarPanel&>(*this) = cg::addToolBarPanel(this);
-    B_Novo = ToolBar1->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), novoHint);
-    B_Grava = ToolBar1->addButton(QStringLiteral("B_Grava"), QStringLiteral("&Grava"), gravaHint);
-    ToolBar1->addDivider();
-    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), sairHint);
-
+    cg::setupFormPart<Ui_TDetailGridBase>(this);
+    B_Novo->setToolTip(novoHint);
+    B_Grava->setToolTip(gravaHint);
+    B_Sair->setToolTip(sairHint);
+    Modifica1->setShortcut(modificaShortcut);
     PopupMenu1 = cg::addWindowMenu(this, QStringLiteral("PopupMenu1"));
-    Novo1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), Qt::Key_Insert, this);
-    Grava1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
-                             QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    PopupMenu1->addActions({Novo1, Grava1});
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    Sair1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), Qt::Key_Escape, this);
-    // For the grids of descendants; the base binds no handler to them.
+    PopupMenu1->addAction(Sair1);
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Adiciona1 = cg::addMenuItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"), Qt::Key_Insert);
-    Modifica1 = cg::addMenuItem(PopupMenu2, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"), modificaShortcut);
-    Exclui1 = cg::addMenuItem(PopupMenu2, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                              QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    PopupMenu2->addActions({Adiciona1, Modifica1, Exclui1});
 
     cg::on(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
     cg::on(B_Grava, &QToolButton::clicked, this, [this] { B_GravaClick(); });
@@ -186,7 +189,7 @@ void TDetailGridBase::FormActivate()
             auto* b = static_cast<QToolButton*>(o);
             s.Enabled = b->isEnabled();
             b->setEnabled(false);
-        } else if (cls == QLatin1String("QAction") && o != Sair1 && qobject_cast<QMenu*>(o->parent())) {
+        } else if (cls == QLatin1String("QAction") && o != Sair1 && inMenu(static_cast<QAction*>(o))) {
             auto* a = static_cast<QAction*>(o);
             if (a->isSeparator())
                 continue;

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ToolBar.h"
+#include "ui_C_DetailGridBase.h"
 
 #include <QMenu>
 #include <QToolButton>
@@ -35,8 +36,10 @@ struct TSavedObject {
 using TSavedObjects = std::vector<TSavedObject>;
 
 // The frame: Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel and Client (the area for the
-// window's own controls).
-class TDetailGridBase : public cg::Form, public cg::ToolBarPanel {
+// window's own controls). The form: the toolbar buttons B_Novo, B_Grava and B_Sair, the items of
+// the window's menu PopupMenu1 (Novo1, Grava1, Sair1) and those of PopupMenu2 for the grids of
+// descendants (Adiciona1, Modifica1, Exclui1; the base binds no handler to them).
+class TDetailGridBase : public cg::Form, public cg::ToolBarPanel, public Ui_TDetailGridBase {
     Q_OBJECT
 public:
     TSavedObjects SavedObjects;
@@ -50,17 +53,8 @@ public:
     bool NO_Update = false;
     bool NO_Delete = false;
 
-    QToolButton* B_Novo;
-    QToolButton* B_Grava;
-    QToolButton* B_Sair;
     QMenu* PopupMenu1;
-    QAction* Novo1;
-    QAction* Grava1;
-    QAction* Sair1;
     QMenu* PopupMenu2;
-    QAction* Adiciona1;
-    QAction* Modifica1;
-    QAction* Exclui1;
 
     // Steps.
     void Altera();

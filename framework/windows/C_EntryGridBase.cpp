@@ -39,35 +39,24 @@ QString CampoEntreAspas(const QString& fieldName)
 TEntryGridBase::TEntryGridBase(QWidget* parent, bool localiza, const QString& sairHint) : cg::Form(parent)
 {
     static_cast<cg::ToolBarPanel&>(*this) = cg::addToolBarPanel(this);
-    B_Novo = ToolBar1->addButton(QStringLiteral("B_Novo"), QStringLiteral("&Novo"), QStringLiteral("Cria um novo registro"));
-    B_Altera = ToolBar1->addButton(QStringLiteral("B_Altera"), QStringLiteral("&Altera"), QStringLiteral("Altera o registro corrente"));
-    B_Exclui = ToolBar1->addButton(QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"), QStringLiteral("Exclui o registro corrente"));
+    auto* part = new QWidget(Client);
+    setupUi(part);
     if (localiza) {
-        B_Localiza = ToolBar1->addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
-                                         QStringLiteral("Localiza um registro"));
-        B_Pesquisa_Principal = ToolBar1->addButton(QStringLiteral("B_Pesquisa_Principal"), QStringLiteral("&Pesquisa"));
-        B_Pesquisa_Principal->hide();
         cg::on(B_Localiza, &QToolButton::clicked, this, [this] { B_LocalizaClick(); });
+    } else {
+        delete B_Localiza;
+        delete B_Pesquisa_Principal;
+        B_Localiza = B_Pesquisa_Principal = nullptr;
     }
-    B_Filtro = ToolBar1->addButton(QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"), QStringLiteral("Filtra os dados"));
-    B_Print = ToolBar1->addButton(QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
-                                  QStringLiteral("Imprime relatório de conferência"));
-    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), sairHint);
+    B_Sair->setToolTip(sairHint);
+    cg::placeFormPart(*this, part);
 
     PopupMenu1 = cg::addWindowMenu(this, QStringLiteral("PopupMenu1"));
-    Novo1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), Qt::Key_Insert, this);
-    Altera1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
-                              QKeySequence(Qt::ALT | Qt::Key_Return), this);
-    Exclui1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                              QKeySequence(Qt::CTRL | Qt::Key_Delete), this);
+    PopupMenu1->addActions({Novo1, Altera1, Exclui1});
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    Filtro1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Filtro1"), QStringLiteral("&Filtro"),
-                              QKeySequence(Qt::CTRL | Qt::Key_F), this);
-    Imprime1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
-                               QKeySequence(Qt::CTRL | Qt::Key_P), this);
+    PopupMenu1->addActions({Filtro1, Imprime1});
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    Sair1 = cg::addMenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                            QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    PopupMenu1->addAction(Sair1);
 
     cg::on(B_Altera, &QToolButton::clicked, this, [this] { B_AlteraClick(); });
     cg::on(B_Exclui, &QToolButton::clicked, this, [this] { B_ExcluiClick(); });

@@ -6,13 +6,15 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/Translator.h"
+#include "ui_C_EntryGridBase.h"
 
 #include <QMenu>
-#include <QToolButton>
 
 // The frame: Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel and Client (the area for the
-// window's own controls).
-class TEntryGridBase : public cg::Form, public cg::ToolBarPanel {
+// window's own controls). The form: the toolbar buttons B_Novo, B_Altera, B_Exclui, B_Localiza,
+// the hidden B_Pesquisa_Principal, B_Filtro, B_Print and B_Sair, and the items of the window's
+// menu PopupMenu1 (Novo1, Altera1, Exclui1, Filtro1, Imprime1, Sair1) with their shortcuts.
+class TEntryGridBase : public cg::Form, public cg::ToolBarPanel, public Ui_TEntryGridBase {
     Q_OBJECT
 public:
     bool NO_Insert = false;
@@ -22,16 +24,7 @@ public:
     cg::GridView* cxGridTV = nullptr;
     cg::BandedGrid* cxGridBandTV = nullptr;
 
-    QToolButton* B_Novo;
-    QToolButton* B_Altera;
-    QToolButton* B_Exclui;
-    QToolButton* B_Localiza = nullptr;
-    QToolButton* B_Pesquisa_Principal = nullptr;
-    QToolButton* B_Filtro;
-    QToolButton* B_Print;
-    QToolButton* B_Sair;
     QMenu* PopupMenu1;
-    QAction *Novo1, *Altera1, *Exclui1, *Filtro1, *Imprime1, *Sair1;
 
     virtual void B_AlteraClick() {}
     virtual void B_ExcluiClick() {}
@@ -47,7 +40,7 @@ public:
     virtual void Sair1Click();
 
 protected:
-    // `localiza`: the list has the locate and the hidden search buttons.
+    // `localiza`: the list has the locate and the hidden search buttons (else both are null).
     TEntryGridBase(QWidget* parent, bool localiza, const QString& sairHint);
     void lePermissoes();
     // The list's grid: the first of Grid, cxGridTV, cxGridBandTV that is set.

@@ -13,49 +13,20 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QToolButton>
 #include <QUrl>
-#include <QVBoxLayout>
-
-namespace {
-QToolButton* botao(QWidget* parent, const QString& caption, const QString& hint)
-{
-    auto* b = new QToolButton(parent);
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    return b;
-}
-} // namespace
 
 TF_Print_Form5::TF_Print_Form5(QWidget* parent) : cg::Form(parent)
 {
     setKeyPreview(true);
     setEnterRule(cg::EnterRule::ExceptGridsAndMemos);
-    setObjectName(QStringLiteral("F_Print_Form5"));
-    setWindowTitle(QStringLiteral("Relatorio"));
-    B_Visualiza = botao(this, QStringLiteral("&Visualiza"), QStringLiteral("Exibir o relatório em vídeo"));
-    B_Imprime = botao(this, QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
-    B_Exportar = botao(this, QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
-    B_Envia = botao(this, QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
-    B_Sair = botao(this, QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
-    B_Exportar->setVisible(false);
-    B_Envia->setVisible(false);
+    setupForm<Ui_TF_Print_Form5>(this);
     // Registered with the translator; the toolbar's texts are given in Portuguese only, so every
     // language shows them (a descendant adds its own entries). The caption is the descendant's.
     siLang_F_Print_Form5 = new cg::Translations(this);
     siLang_F_Print_Form5->setObjectName(QStringLiteral("siLang_F_Print_Form5"));
     for (QToolButton* b : {B_Visualiza, B_Imprime, B_Exportar, B_Envia, B_Sair})
         siLang_F_Print_Form5->caption(b, {b->text(), {}, {}}).hint(b, {b->toolTip(), {}, {}});
-    ToolBar1 = new QHBoxLayout;
-    for (QToolButton* b : {B_Visualiza, B_Imprime, B_Exportar, B_Envia, B_Sair})
-        ToolBar1->addWidget(b);
-    ToolBar1->addStretch();
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(ToolBar1);
-    layout->addStretch();
 
     cg::on(B_Visualiza, &QToolButton::clicked, this, [this] { ExecutaVisualiza(); });
     cg::on(B_Imprime, &QToolButton::clicked, this, [this] { ExecutaImprime(); });

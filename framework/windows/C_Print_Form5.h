@@ -8,28 +8,22 @@
 // first one is still running.
 #include "platform/ui/Form.h"
 #include "platform/ui/Translator.h"
+#include "ui_C_Print_Form5.h"
 
 #include <QString>
-
-class QToolButton;
-class QHBoxLayout;
 
 namespace cg::report {
 class Report;
 class RowSource;
 }
 
-class TF_Print_Form5 : public cg::Form {
+// The form: the bar ToolBar1 with B_Visualiza, B_Imprime, the hidden B_Exportar and B_Envia, and
+// B_Sair.
+class TF_Print_Form5 : public cg::Form, public Ui_TF_Print_Form5 {
     Q_OBJECT
 public:
     explicit TF_Print_Form5(QWidget* parent = nullptr);
 
-    QToolButton* B_Visualiza = nullptr;
-    QToolButton* B_Imprime = nullptr;
-    QToolButton* B_Exportar = nullptr;
-    QToolButton* B_Envia = nullptr;
-    QToolButton* B_Sair = nullptr;
-    QHBoxLayout* ToolBar1 = nullptr;
     cg::Translations* siLang_F_Print_Form5 = nullptr;
 
     void ExecutaVisualiza();

@@ -8,9 +8,9 @@ TF_Single_Form::TF_Single_Form(QWidget* parent) : TF_Global_Form(parent)
 {
     setKeyPreview(true);
     setEnterRule(cg::EnterRule::Always);
-    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Cerra la pantalla"));
+    cg::setupFormPart<Ui_TF_Single_Form>(this);
     PopupMenu3 = cg::addWindowMenu(this, QStringLiteral("PopupMenu3"));
-    Sair1 = cg::addMenuItem(PopupMenu3, QStringLiteral("Sair1"), QStringLiteral("&Salir"), Qt::Key_Escape, this);
+    PopupMenu3->addAction(Sair1);
     cg::on(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
     cg::on(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
     QCoreApplication::processEvents();

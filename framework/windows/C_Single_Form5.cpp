@@ -8,9 +8,9 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
 {
     setKeyPreview(true);
     setEnterRule(cg::EnterRule::ExceptAllGridsAndMemos);
-    B_Sair = ToolBar1->addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+    cg::setupFormPart<Ui_TF_Single_Form5>(this);
     PopupMenu3 = cg::addWindowMenu(this, QStringLiteral("PopupMenu3"));
-    Sair1 = cg::addMenuItem(PopupMenu3, QStringLiteral("Sair1"), QStringLiteral("&Sair"), Qt::Key_Escape, this);
+    PopupMenu3->addAction(Sair1);
     cg::on(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
     cg::on(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
     // FormCreate: let the messages waiting in the queue run.

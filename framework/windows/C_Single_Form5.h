@@ -3,18 +3,17 @@
 // window's menu), and Enter moving to the next control (data grids move their column; memos and
 // view grids keep Enter). The window sees keys before its controls.
 #include "framework/windows/C_Global_Form5.h"
+#include "ui_C_Single_Form5.h"
 
 #include <QMenu>
-#include <QToolButton>
 
-class TF_Single_Form5 : public TF_Global_Form5 {
+// The form: B_Sair on the toolbar and Sair1 (Esc), the item of the window's menu PopupMenu3.
+class TF_Single_Form5 : public TF_Global_Form5, public Ui_TF_Single_Form5 {
     Q_OBJECT
 public:
     explicit TF_Single_Form5(QWidget* parent = nullptr);
 
-    QToolButton* B_Sair;
     QMenu* PopupMenu3;
-    QAction* Sair1;
 
     virtual void B_SairClick();
     virtual void Sair1Click();

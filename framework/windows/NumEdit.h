@@ -7,6 +7,9 @@
 
 class TNumEdit : public QLineEdit {
     Q_OBJECT
+    Q_PROPERTY(int decimals READ Decimals WRITE setDecimals)
+    Q_PROPERTY(bool showSeparator READ ShowSeparator WRITE setShowSeparator)
+    Q_PROPERTY(double value READ Value WRITE setValue)
 public:
     explicit TNumEdit(QWidget* parent = nullptr);
 

@@ -1,0 +1,85 @@
+// The list and record windows of the guide (docs/adding-a-window.md): a breed is added, refused
+// without a name, changed and deleted through the windows, and the rows reach the database.
+#include "platform/ui/Guard.h"
+#include "tests/framework/windows/U_Raca.h"
+#include "tests/framework/windows/U_Racas.h"
+#include "tests/platform/ui/UiFixture.h"
+#include "tests/support/Shots.h"
+
+#include <QTest>
+
+namespace {
+
+struct Racas : cgtest::UiFixture {
+    QStringList errors;
+    Racas()
+    {
+        db.exec(QStringLiteral(
+            "CREATE TABLE public.raca (codigo numeric PRIMARY KEY, nome varchar(40) NOT NULL, origem varchar(30));"
+            "INSERT INTO public.raca VALUES (1, 'Nelore', 'Índia'), (2, 'Angus', 'Escócia');"
+            "GRANT ALL ON public.raca TO PUBLIC;"));
+        cg::setErrorHandler([this](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    }
+    ~Racas() { cg::setErrorHandler({}); }
+    QString nome(int codigo)
+    {
+        return committed(QStringLiteral("SELECT coalesce(max(nome), '<nenhum>') FROM raca WHERE codigo = %1").arg(codigo))
+            .toString();
+    }
+};
+
+void type(QLineEdit* e, const QString& text)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+}
+
+TEST(ExampleWindows, AddRefuseChangeAndDeleteABreed)
+{
+    Racas t;
+    TF_Racas lista;
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    ASSERT_EQ(lista.DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(lista.DBGrid1->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    cgtest::saveShot(lista, QStringLiteral("U_Racas"));
+
+    // New: a row without a name is refused and the window stays; with one it is saved.
+    t.script->expectWindow(QStringLiteral("TF_Raca"), [&](QDialog& w) {
+        TF_Raca& r = *lista.F_Raca;
+        type(r.E_Codigo, QStringLiteral("3"));
+        cgtest::saveShot(w, QStringLiteral("U_Raca"));
+        t.script->expectMessage(QStringLiteral("Informe o nome da raça!"));
+        r.B_Grava->click();
+        EXPECT_TRUE(r.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), r.E_Nome);
+        type(r.E_Nome, QStringLiteral("Gir"));
+        type(r.E_Origem, QStringLiteral("Índia"));
+        r.B_Grava->click();
+        EXPECT_FALSE(r.isVisible());
+    });
+    lista.B_Novo->click();
+    EXPECT_EQ(t.nome(3), QStringLiteral("Gir"));
+    EXPECT_EQ(lista.DBGrid1->model()->rowCount(), 3);
+
+    // Change the current row (the new one) with Ctrl+S.
+    t.script->expectWindow(QStringLiteral("TF_Raca"), [&](QDialog&) {
+        TF_Raca& r = *lista.F_Raca;
+        EXPECT_EQ(r.E_Nome->text(), QStringLiteral("Gir"));
+        type(r.E_Nome, QStringLiteral("Gir Leiteiro"));
+        QTest::keyClick(r.E_Nome, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(r.isVisible());
+    });
+    lista.B_Altera->click();
+    EXPECT_EQ(t.nome(3), QStringLiteral("Gir Leiteiro"));
+
+    // Delete after the question.
+    t.script->expectMessage(QStringLiteral("Deseja excluir registro?"), QMessageBox::Yes);
+    lista.B_Exclui->click();
+    EXPECT_EQ(t.nome(3), QStringLiteral("<nenhum>"));
+    EXPECT_EQ(lista.DBGrid1->model()->rowCount(), 2);
+    EXPECT_TRUE(t.errors.isEmpty()) << t.errors.join(u'\n').toStdString();
+}
+
+} // namespace
