@@ -2,8 +2,8 @@
 // selected card following each other, the double click, and the card markup shown safely.
 #include "platform/ui/Planner.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/Shots.h"
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -84,8 +84,7 @@ TEST_F(PlannerTest, PlacesOneCardPerRowByDayAndPositionWithItsColours)
     EXPECT_EQ(planner.cardRect(*card(58)).top() - planner.cardRect(*card(57)).top(), cg::Planner::PositionHeight);
     EXPECT_LT(planner.cardRect(*card(57)).left(), 10);
 
-    QDir().mkpath(qEnvironmentVariable("CG_BINARY_DIR") + QStringLiteral("/shots"));
-    EXPECT_TRUE(planner.grab().save(qEnvironmentVariable("CG_BINARY_DIR") + QStringLiteral("/shots/Planner.png")));
+    cgtest::saveShot(planner, QStringLiteral("Planner"));
 }
 
 TEST_F(PlannerTest, CardAndCursorFollowEachOtherAndADoubleClickNamesTheCard)

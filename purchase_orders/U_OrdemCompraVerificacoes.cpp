@@ -1,0 +1,676 @@
+#include "purchase_orders/U_OrdemCompraVerificacoes.h"
+
+#include "framework/routines/U_Rotinas.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Formats.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "purchase_orders/U_OrdemCompraRegras.h"
+
+#include <memory>
+
+namespace {
+
+const QString kAtencao = QStringLiteral("Atenção");
+
+std::unique_ptr<cg::Query> consulta(const QStringList& linhas)
+{
+    auto q = std::make_unique<cg::Query>();
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    q->SQL().setLines(linhas);
+    return q;
+}
+
+// Opens a statement with one numeric key and tells whether it returned a row.
+bool temLinha(const QString& sql, const QString& parametro, double valor)
+{
+    auto q = consulta({sql});
+    q->ParamByName(parametro).setAsFloat(valor);
+    q->Open();
+    return !q->IsEmpty();
+}
+
+void executa(const QStringList& sql, const std::function<void(cg::Query&)>& parametros)
+{
+    auto q = consulta(sql);
+    parametros(*q);
+    q->ExecSQL();
+}
+
+cg::Field& campo(cg::Query& m, const QString& nome) { return m.FieldByName(nome); }
+QVariant valor(cg::Query& m, const QString& nome) { return m.FieldByName(nome).Value(); }
+double numero(cg::Query& m, const QString& nome) { return m.FieldByName(nome).AsFloat(); }
+bool nulo(cg::Query& m, const QString& nome) { return m.FieldByName(nome).IsNull(); }
+bool nuloOuZero(cg::Query& m, const QString& nome) { return nulo(m, nome) || numero(m, nome) == 0; }
+
+bool iguais(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return QVariant::compare(a, b) == QPartialOrdering::Equivalent || a.toString() == b.toString();
+}
+
+// The field changed since the row entered edit (only the edit state counts).
+bool mudou(cg::Query& m, const QString& nome)
+{
+    if (m.State() != cg::dsEdit)
+        return false;
+    const cg::Field& f = m.FieldByName(nome);
+    return !iguais(f.OldValue(), f.Value());
+}
+
+QString situacaoLida(const QVariant& v)
+{
+    const QString s = v.toString().trimmed();
+    return s.isEmpty() ? QStringLiteral("PE") : s;
+}
+
+// Shows the refusal, moves the focus and aborts the post.
+[[noreturn]] void recusa(const ContextoGravacaoOrdem& c, cg::MessageKind tipo, const QString& texto,
+                         const QString& controle = {}, const QString& titulo = {})
+{
+    cg::showMessage(texto, tipo, QMessageBox::Ok, nullptr, titulo);
+    if (!controle.isEmpty() && c.foco)
+        c.foco(controle);
+    throw cg::Abort();
+}
+
+const cg::MessageKind aviso = cg::MessageKind::Warning;
+const cg::MessageKind erro = cg::MessageKind::Error;
+
+// The newest block of a property: refused when it blocks and was not approved.
+void verificaBloqueio(const ContextoGravacaoOrdem& c, double idPropriedade)
+{
+    auto q = consulta({QStringLiteral("SELECT H.TIPO, H.SITUACAO_APROVACAO, H.MOTIVO"),
+                       QStringLiteral("  FROM TORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE H"),
+                       QStringLiteral(" WHERE H.ID_PROPRIEDADE_RURAL = :id_propriedade_rural"),
+                       QStringLiteral("   AND H.DATA = (SELECT MAX(B.DATA) FROM TORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE B"),
+                       QStringLiteral("                  WHERE B.ID_PROPRIEDADE_RURAL = H.ID_PROPRIEDADE_RURAL)"),
+                       QStringLiteral(" ORDER BY H.ID_HISTORICO_BLOQUEIO")});
+    q->ParamByName(QStringLiteral("id_propriedade_rural")).setAsFloat(idPropriedade);
+    q->Open();
+    if (!q->IsEmpty() && q->FieldByName(QStringLiteral("TIPO")).AsString() == QLatin1String("B") &&
+        q->FieldByName(QStringLiteral("SITUACAO_APROVACAO")).AsString() != QLatin1String("A"))
+        recusa(c, aviso,
+               QStringLiteral("Atenção! Propriedade Rural Bloqueada!\rMotivo: ") +
+                   q->FieldByName(QStringLiteral("MOTIVO")).AsString(),
+               {}, kAtencao);
+}
+
+QString nomeEntidade(const QVariant& codigo)
+{
+    if (codigo.isNull() || codigo.toDouble() == 0)
+        return {};
+    return BuscaValor(QStringLiteral("TORVA_VEN.ENTIDADE"), QStringLiteral("substr(NOME,1,20)"),
+                      QStringLiteral("CODIGO_ENTIDADE"), {}, codigo)
+        .toString();
+}
+
+} // namespace
+
+ParametrosOrdemCompra LeParametrosOrdemCompra(double codigoEmpresa)
+{
+    auto q = consulta({QStringLiteral("SELECT CASE WHEN P.CODIGO_EMPRESA IS NULL THEN 0 ELSE 1 END EXISTE_PARAMETROS,"),
+                       QStringLiteral("       CASE WHEN O.CODIGO_EMPRESA IS NULL THEN 0 ELSE 1 END EXISTE_PARAMETRO_ORDEM,"),
+                       QStringLiteral("       NVL(P.APROVACAO_ORDEM_COMPRA, 0) APROVACAO_ORDEM_COMPRA,"),
+                       QStringLiteral("       NVL(P.ATIVA_ALCADA_COMPRA, 0) ATIVA_ALCADA_COMPRA,"),
+                       QStringLiteral("       NVL(P.VALIDAR_ESPECIE_NEGOCIADA_OC, 0) VALIDAR_ESPECIE_NEGOCIADA_OC,"),
+                       QStringLiteral("       NVL(O.VALIDAR_COTA_OC, 0) VALIDAR_COTA_OC,"),
+                       QStringLiteral("       NVL(O.COTA_ABATE_DATA_DIGITACAO, 0) COTA_ABATE_DATA_DIGITACAO,"),
+                       QStringLiteral("       NVL(O.VALIDA_CADAST_AMBIENTAL_RURAL, 0) VALIDA_CADAST_AMBIENTAL_RURAL,"),
+                       QStringLiteral("       NVL(O.INFORMAR_COMPRADOR_OC, 0) INFORMAR_COMPRADOR_OC,"),
+                       QStringLiteral("       NVL(O.UTILIZA_CONTRATO_MP, 0) UTILIZA_CONTRATO_MP,"),
+                       QStringLiteral("       NVL(O.UTILIZA_FECHAMENTO_PREVISAO, 0) UTILIZA_FECHAMENTO_PREVISAO,"),
+                       QStringLiteral("       NVL(O.ACEITE_NEGOCIACAO_FUTURA, 0) ACEITE_NEGOCIACAO_FUTURA,"),
+                       QStringLiteral("       NVL(O.APROVACAO_PRECO_ACIMA_WF, 0) APROVACAO_PRECO_ACIMA_WF"),
+                       QStringLiteral("  FROM DUAL"),
+                       QStringLiteral("  LEFT JOIN TORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+                       QStringLiteral("  LEFT JOIN TORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO O ON O.CODIGO_EMPRESA = :CODIGO_EMPRESA")});
+    q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+    q->Open();
+    const auto i = [&](const char* nome) { return static_cast<int>(q->FieldByName(QLatin1String(nome)).AsInteger()); };
+    ParametrosOrdemCompra p;
+    p.codigoEmpresa = codigoEmpresa;
+    p.existeParametros = i("EXISTE_PARAMETROS") == 1;
+    p.existeParametroOrdem = i("EXISTE_PARAMETRO_ORDEM") == 1;
+    p.aprovacaoOrdemCompra = i("APROVACAO_ORDEM_COMPRA");
+    p.ativaAlcadaCompra = i("ATIVA_ALCADA_COMPRA");
+    p.validarEspecieNegociadaOc = i("VALIDAR_ESPECIE_NEGOCIADA_OC");
+    p.validarCotaOc = i("VALIDAR_COTA_OC");
+    p.cotaAbateDataDigitacao = i("COTA_ABATE_DATA_DIGITACAO");
+    p.validaCadastAmbientalRural = i("VALIDA_CADAST_AMBIENTAL_RURAL");
+    p.informarCompradorOc = i("INFORMAR_COMPRADOR_OC");
+    p.utilizaContratoMp = i("UTILIZA_CONTRATO_MP");
+    p.utilizaFechamentoPrevisao = i("UTILIZA_FECHAMENTO_PREVISAO");
+    p.aceiteNegociacaoFutura = i("ACEITE_NEGOCIACAO_FUTURA");
+    p.aprovacaoPrecoAcimaWf = i("APROVACAO_PRECO_ACIMA_WF");
+    return p;
+}
+
+bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
+{
+    if (c.atualizandoSituacao)
+        return false;
+    const QString numeroOrdem = QStringLiteral("Número Ordem Compra");
+    const QString codigoPecuarista = QStringLiteral("Código Pecuarista");
+    const QString dataAbate = QStringLiteral("Data Abate");
+    const double idOrdem = numero(m, numeroOrdem);
+    const bool insercao = m.State() == cg::dsInsert;
+    const bool edicao = m.State() == cg::dsEdit;
+    const ParametrosOrdemCompra& p = c.parametros;
+    const QString empresaLinha = cg::floatToStr(p.codigoEmpresa);
+
+    // 1. Closed slaughter schedule: owner and property stay.
+    if ((mudou(m, codigoPecuarista) || mudou(m, QStringLiteral("ID_PROPRIEDADE_RURAL"))) &&
+        VerificaExisteEscalaAbate(idOrdem))
+        recusa(c, aviso, QStringLiteral("ATENÇÃO! Operação não Permitida!. Escala de Abate já fechada para essa Ordem de "
+                                        "Compra, não será possivel alterar Pecuarista e Propriedade Rural."));
+    // 2. Status changed by another process since the row entered edit.
+    if (edicao && situacaoLida(campo(m, QStringLiteral("Situação")).OldValue()) != situacao_ordem_compra(idOrdem))
+        recusa(c, aviso, QStringLiteral("ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por "
+                                        "Outro processo!"));
+    // 3, 4. Owner and property.
+    if (nulo(m, codigoPecuarista))
+        recusa(c, aviso, QStringLiteral("ATENÇÃO! É necessário informar o Pecuarista!"), foco::Pecuarista);
+    if (nulo(m, QStringLiteral("ID_PROPRIEDADE_RURAL")))
+        recusa(c, aviso, QStringLiteral("ATENÇÃO! É necessário informar a Propriedade Rural!"), foco::Propriedade);
+    // 5. A reception of the main owner keeps owner and property.
+    if (edicao) {
+        auto q = consulta({QStringLiteral("SELECT R.PECUARISTA_PRINCIPAL, E.CODIGO_ENTIDADE \"Pecuarista\""),
+                           QStringLiteral("  FROM TORVA_PEC.RECEBIMENTO_GADO R"),
+                           QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE_PROPRIETARIO"),
+                           QStringLiteral(" WHERE R.ID_ORDEM_COMPRA_GADO = :ordem_compra"),
+                           QStringLiteral(" ORDER BY R.ID_RECEBIMENTO_GADO")});
+        q->ParamByName(QStringLiteral("ordem_compra")).setAsFloat(idOrdem);
+        q->Open();
+        if (!q->IsEmpty() && q->FieldByName(QStringLiteral("PECUARISTA_PRINCIPAL")).AsInteger() == 1 &&
+            iguais(q->FieldByName(QStringLiteral("Pecuarista")).Value(), valor(m, codigoPecuarista)))
+            recusa(c, aviso,
+                   QStringLiteral("Já existe Recebimento para essa Ordem de Compra !\rPara alterar o Pecuarista e/ou "
+                                  "Propriedade da Ordem de Compra, desmarque primeiro o flag de Fornecedor diferente no "
+                                  "Recebimento!"),
+                   {}, kAtencao);
+    }
+    // 6. State tax registry of a company owner: only an active registration goes on.
+    if ((insercao || mudou(m, QStringLiteral("ID_PROPRIEDADE_RURAL"))) &&
+        ConsultaSefazObrigatoria(QStringLiteral("OCORIGINACAO"), numero(m, QStringLiteral("Empresa")), 0)) {
+        auto q = consulta({QStringLiteral("SELECT NVL(PR.CNPJ_PROPRIEDADE, P.CPF_CNPJ) CNPJ, NVL(CI.UF, P.UF) UF, P.TIPO_ENTIDADE"),
+                           QStringLiteral("  FROM TORVA_VEN.ENTIDADE P"),
+                           QStringLiteral("  JOIN TORVA_PEC.PECUARISTA PC ON PC.ID_ENTIDADE = P.ID_ENTIDADE"),
+                           QStringLiteral("  JOIN TORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_ENTIDADE = P.ID_ENTIDADE"),
+                           QStringLiteral("                                   AND PR.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL"),
+                           QStringLiteral("  LEFT JOIN TORVA_FIN.CEP CE ON CE.CEP = PR.CEP"),
+                           QStringLiteral("  LEFT JOIN TORVA_FIN.CIDADE CI ON CI.ID_CIDADE = CE.ID_CIDADE"),
+                           QStringLiteral(" WHERE P.ID_ENTIDADE = :ID_ENTIDADE_PROPRIETARIO")});
+        q->ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL")));
+        q->ParamByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).setAsFloat(numero(m, QStringLiteral("ID_PECUARISTA")));
+        q->Open();
+        if (!q->IsEmpty() && q->FieldByName(QStringLiteral("TIPO_ENTIDADE")).AsString() == QLatin1String("J")) {
+            // Without a registry client nothing can be confirmed: that is a communication failure.
+            const int resultado = c.consultaCnpj ? c.consultaCnpj(numero(m, QStringLiteral("Empresa")),
+                                                                  q->FieldByName(QStringLiteral("CNPJ")).AsString(),
+                                                                  q->FieldByName(QStringLiteral("UF")).AsString())
+                                                 : 9;
+            if (resultado == 1)
+                recusa(c, aviso, QStringLiteral("ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e "
+                                                "tente novamente."),
+                       foco::Pecuarista);
+            if (resultado != 0)
+                recusa(c, aviso, QStringLiteral("ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de "
+                                                "conexão ocorreu. Por favor, tente novamente mais tarde."));
+        }
+    }
+    // 7. Owner or property moved: the receptions and producer invoices follow, when the user agrees.
+    if ((mudou(m, codigoPecuarista) || mudou(m, QStringLiteral("ID_PROPRIEDADE_RURAL"))) &&
+        ValidaSeExistenciaAcerto(idOrdem) &&
+        (ValidaNecessidadeAtualizaRecebimento(m) || ValidaNecessidadeAtualizaNotaFiscal(idOrdem))) {
+        if (!cg::confirm(QStringLiteral("Será necessário atualizar o Pecuarista e/ou Propriedade em todos os Recebimentos e "
+                                        "Notas Fiscais desta Ordem de Compra. Deseja continuar?")))
+            throw cg::Abort();
+        const auto novos = [&](cg::Query& q) {
+            q.ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL")));
+            q.ParamByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).setAsFloat(numero(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO")));
+            q.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdem);
+        };
+        executa({QStringLiteral("UPDATE TORVA_PEC.RECEBIMENTO_GADO SET ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL,"),
+                 QStringLiteral("       ID_ENTIDADE_PROPRIETARIO = :ID_ENTIDADE_PROPRIETARIO"),
+                 QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")},
+                novos);
+        executa({QStringLiteral("UPDATE TORVA_PEC.NOTA_FISCAL_PRODUTOR SET ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL,"),
+                 QStringLiteral("       ID_ENTIDADE = :ID_ENTIDADE_PROPRIETARIO"),
+                 QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")},
+                novos);
+    }
+    // 8. The property belongs to the owner.
+    if (!nuloOuZero(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO")) && !nuloOuZero(m, QStringLiteral("ID_PROPRIEDADE_RURAL")) &&
+        !ValidaPropriedade(numero(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO")), numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL"))))
+        throw cg::Abort();
+    // 10. Every lot invoiced with a live settlement: the order is closed for changes.
+    {
+        auto q = consulta({QStringLiteral("SELECT CASE WHEN A.ID_ACERTO IS NOT NULL AND NVL(A.CANCELADO, 0) <> 1"),
+                           QStringLiteral("                 AND LO.DATA_LIBERACAO_FAT IS NOT NULL THEN 1 ELSE 0 END FATURADO"),
+                           QStringLiteral("  FROM TORVA_PEC.LOTE_ABATE LO"),
+                           QStringLiteral("  LEFT JOIN TORVA_PEC.ACERTO_LOTE AL ON AL.ID_LOTE_ABATE = LO.ID_LOTE_ABATE"),
+                           QStringLiteral("  LEFT JOIN TORVA_PEC.ACERTO A ON A.ID_ACERTO = AL.ID_ACERTO"),
+                           QStringLiteral(" WHERE LO.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
+                           QStringLiteral(" ORDER BY 1")});
+        q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdem);
+        q->Open();
+        if (!q->IsEmpty() && q->FieldByName(QStringLiteral("FATURADO")).AsInteger() == 1)
+            recusa(c, aviso, QStringLiteral("Operação não Permitida!\rOrdem de Compra Faturada!"));
+    }
+    // 11. Validity of the order.
+    if (numero(m, QStringLiteral("utiliza_validade_oc")) == 1 && edicao && c.janelaExibida &&
+        !nulo(m, QStringLiteral("DATA_VALIDADE")) && !nulo(m, dataAbate) &&
+        campo(m, QStringLiteral("DATA_VALIDADE")).AsDateTime() < campo(m, dataAbate).AsDateTime())
+        recusa(c, aviso, QStringLiteral("Operação não Permitida!\rA Data do Abate não poderá ser maior que a Data de "
+                                        "Validade da Ordem de Compra!"));
+    // 12, 13. Blocked property and blocked reception property.
+    verificaBloqueio(c, numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL")));
+    if (!nuloOuZero(m, QStringLiteral("ID_PROPRIEDADE_RURAL_RECEB")))
+        verificaBloqueio(c, numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL_RECEB")));
+    // 14. Slaughter date within the company's limit around today (both ends included).
+    {
+        auto q = consulta({QStringLiteral("Select /*PRG# 3356*/(trunc(sysdate) - dias_limite_abate) data_abaixo,"),
+                           QStringLiteral("       (trunc(sysdate) + dias_limite_abate) data_acima"),
+                           QStringLiteral("  from torva_pec.parametros where codigo_empresa = :codigo_empresa")});
+        q->ParamByName(QStringLiteral("codigo_empresa")).setAsFloat(numero(m, QStringLiteral("Empresa")));
+        q->Open();
+        if (!q->IsEmpty() && !nulo(m, dataAbate)) {
+            const QDate abate = campo(m, dataAbate).AsDate();
+            const cg::Field& abaixo = q->FieldByName(QStringLiteral("data_abaixo"));
+            const cg::Field& acima = q->FieldByName(QStringLiteral("data_acima"));
+            if ((!acima.IsNull() && abate > acima.AsDate()) || (!abaixo.IsNull() && abate < abaixo.AsDate()))
+                recusa(c, aviso,
+                       QStringLiteral("A Data do Abate deve estar entre: %1 A %2")
+                           .arg(abaixo.AsDate().toString(QStringLiteral("dd/MM/yyyy")),
+                                acima.AsDate().toString(QStringLiteral("dd/MM/yyyy"))),
+                       foco::DataAbate);
+        }
+    }
+    // 15. Position on the calendar: after the other orders of the day.
+    if (insercao || mudou(m, dataAbate)) {
+        auto q = consulta({QStringLiteral("select /*PRG# 7184*/ count(*) qtd from torva_pec.ordem_compra_gado"),
+                           QStringLiteral(" where data_abate = :data_abate and id_ordem_compra_gado <> :id_ordem_compra_gado")});
+        q->ParamByName(QStringLiteral("data_abate")).setValue(valor(m, dataAbate));
+        q->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(idOrdem);
+        q->Open();
+        campo(m, QStringLiteral("campo_resource")).setAsFloat(q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("qtd")).AsFloat());
+    }
+    // 16. The card text until the next refresh.
+    campo(m, QStringLiteral("NUMERO_DESCRICAO_OC"))
+        .setAsString(textoCartaoGravado(cg::floatToStr(idOrdem), nomeEntidade(valor(m, codigoPecuarista)),
+                                        nomeEntidade(valor(m, QStringLiteral("Código Assessor"))),
+                                        cg::floatToStr(numero(m, QStringLiteral("CABECA")))));
+    // 17, 18. Environmental register and buyer.
+    if (nulo(m, QStringLiteral("numero_car")) && p.validaCadastAmbientalRural == 1)
+        recusa(c, aviso, QStringLiteral("Não é possivel efetuar a compra para este pecuarista! \rA propriedade rural não "
+                                        "possui o Cadastro Ambiental."));
+    if (nulo(m, QStringLiteral("Código Funcionário")) && p.informarCompradorOc == 1)
+        recusa(c, aviso, QStringLiteral("Não é possivel efetuar a compra para este pecuarista! \rA propriedade rural não "
+                                        "possui o Comprador Informado."));
+    // 19, 20. The company's parameters.
+    if (!p.existeParametroOrdem)
+        recusa(c, aviso, QStringLiteral("Não existe parametros de Ordem de Compra de Gado configurado para a empresa %1.")
+                             .arg(empresaLinha));
+    if (!p.existeParametros)
+        recusa(c, aviso, QStringLiteral("Não existe parametros de Compra de Gado configurado para a empresa %1.")
+                             .arg(empresaLinha));
+    // 21. Third-party slaughter needs the owner's stock warehouse.
+    if (!validarOCTerceiro(m))
+        recusa(c, aviso,
+               QStringLiteral("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista %1 - %2")
+                   .arg(campo(m, codigoPecuarista).AsString(), campo(m, QStringLiteral("Pecuarista")).AsString()),
+               foco::Pecuarista);
+    // 22, 23. Procedence required by traceability and by the European Union export.
+    if ((numero(m, QStringLiteral("rastreado")) == 1 || LeConfiguracao(QStringLiteral("UTILIZA_RASTREABILIDADE")).toInt() == 1) &&
+        nulo(m, QStringLiteral("sigla")))
+        recusa(c, aviso,
+               QStringLiteral("Atenção! O sistema está configurado para \"Utilizar Rastreabilidade\", portanto é obrigatório "
+                              "informar a procedência para todas as compras efetuadas, mesmo não sendo animais Rastreados!"),
+               foco::Procedencia);
+    if (numero(m, QStringLiteral("HABILITADO_UE")) == 1 && campo(m, QStringLiteral("ID_DESTINO_ABATE")).AsString().isEmpty())
+        recusa(c, aviso,
+               QStringLiteral("A empresa da Ordem de Compra está com o parâmetro \"Habilitado Exportação para União "
+                              "Européia\" marcado.\rÉ obrigatório informar a PROCEDÊNCIA neste caso."),
+               foco::Procedencia);
+    // 24, 25. Active adviser and owner.
+    if (!nuloOuZero(m, QStringLiteral("ID_ENTIDADE_ACESSOR")) && EntidadeAtiva(numero(m, QStringLiteral("ID_ENTIDADE_ACESSOR"))) == 0)
+        recusa(c, erro, QStringLiteral("Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o "
+                                       "Cadastro de Entidades! "));
+    if (!nuloOuZero(m, codigoPecuarista) && EntidadeAtiva(numero(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO"))) == 0)
+        recusa(c, erro, QStringLiteral("Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de "
+                                       "Entidades! "));
+    // 26. Procedence and signature checks of the receptions.
+    if (!VerificaProcedenciaAssinatura(m))
+        throw cg::Abort();
+    // 27. The price table in force.
+    if (p.validarCotaOc == 2) {
+        const QString filtro = p.cotaAbateDataDigitacao == 1 ? QStringLiteral("Data") : dataAbate;
+        auto q = consulta({QStringLiteral("SELECT P.ID_PRECO_ORIGINACAO, I.ID_ESPECIE_GADO, I.VALOR_BASE, I.VALOR_MARGEM_NEGOCIACAO,"),
+                           QStringLiteral("       P.DESCRICAO"),
+                           QStringLiteral("  FROM TORVA_PEC.PRECO_ORIGINACAO P"),
+                           QStringLiteral("  JOIN TORVA_PEC.PRECO_ORIGINACAO_ITEM I ON I.ID_PRECO_ORIGINACAO = P.ID_PRECO_ORIGINACAO"),
+                           QStringLiteral(" WHERE P.SITUACAO = 'A' AND NVL(P.ENCERRADA, 0) = 0"),
+                           QStringLiteral("   AND :data_filtro BETWEEN P.VIGENCIA_INICIAL AND P.VIGENCIA_FINAL"),
+                           QStringLiteral("   AND P.CODIGO_EMPRESA = :codigo_empresa"),
+                           QStringLiteral(" ORDER BY P.ID_PRECO_ORIGINACAO, I.ID_ESPECIE_GADO")});
+        q->ParamByName(QStringLiteral("data_filtro")).setValue(valor(m, filtro));
+        q->ParamByName(QStringLiteral("codigo_empresa")).setAsFloat(p.codigoEmpresa);
+        q->Open();
+        if (insercao && q->IsEmpty())
+            recusa(c, erro, QStringLiteral("Atenção! Não existe tabela de Preço vigente na data %1. Por favor verifique!")
+                                .arg(campo(m, filtro).AsDate().toString(QStringLiteral("dd/MM/yyyy"))));
+        if (!q->IsEmpty() && (insercao || nulo(m, QStringLiteral("id_preco_originacao"))))
+            campo(m, QStringLiteral("id_preco_originacao")).setValue(q->FieldByName(QStringLiteral("ID_PRECO_ORIGINACAO")).Value());
+    }
+    // 28. The reception's property is another one.
+    if (!nulo(m, QStringLiteral("id_propriedade_rural_receb")) &&
+        iguais(valor(m, QStringLiteral("id_propriedade_rural_receb")), valor(m, QStringLiteral("id_propriedade_rural"))))
+        recusa(c, erro, QStringLiteral("Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por "
+                                       "favor verifique!"));
+    // 29. The daily purchase authority is reprocessed once the row is written.
+    const bool reprocessa = p.ativaAlcadaCompra == 1 && c.modifica && numero(m, QStringLiteral("ID_MODIFICA_OC")) > 0;
+    // 30. The raw-material contract covering the property on the slaughter date.
+    if ((p.utilizaContratoMp == 1 || p.utilizaContratoMp == 2) &&
+        (insercao || mudou(m, QStringLiteral("ID_PECUARISTA")) || mudou(m, QStringLiteral("ID_PROPRIEDADE_RURAL")) ||
+         mudou(m, dataAbate))) {
+        auto q = consulta({QStringLiteral("SELECT C.ID_CONTRATO_MP, C.DATA_VIGENCIA_INICIAL, C.DATA_VIGENCIA_FINAL,"),
+                           QStringLiteral("       C.DIAS_MEDIA_INDICADORES, E.NOME"),
+                           QStringLiteral("  FROM TORVA_PEC.CONTRATO_MP C"),
+                           QStringLiteral("  JOIN TORVA_PEC.CONTRATO_MP_PROPRIEDADES CP ON CP.ID_CONTRATO_MP = C.ID_CONTRATO_MP"),
+                           QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = C.ID_ENTIDADE"),
+                           QStringLiteral(" WHERE C.SITUACAO_APROVACAO = 'A' AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+                           QStringLiteral("   AND CP.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL"),
+                           QStringLiteral("   AND :DATA_ABATE BETWEEN C.DATA_VIGENCIA_INICIAL AND C.DATA_VIGENCIA_FINAL"),
+                           QStringLiteral(" ORDER BY C.ID_CONTRATO_MP")});
+        q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(numero(m, QStringLiteral("Empresa")));
+        q->ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL")));
+        q->ParamByName(QStringLiteral("DATA_ABATE")).setValue(valor(m, dataAbate));
+        q->Open();
+        if (!q->IsEmpty())
+            for (const char* nome : {"id_contrato_mp", "data_vigencia_inicial", "data_vigencia_final", "dias_media_indicadores"})
+                campo(m, QLatin1String(nome)).setValue(q->FieldByName(QLatin1String(nome)).Value());
+    }
+    return reprocessa;
+}
+
+void PreencheNovaOrdem(cg::Query& m, double codigoEmpresa, double idLinhaProducao)
+{
+    const double numeroOrdem = ProximoSequencial(QStringLiteral("TORVA_PEC.SQ_ORDEM_COMPRA_GADO"));
+    const auto poe = [&](const char* nome, const QVariant& v) { campo(m, QString::fromUtf8(nome)).setValue(v); };
+    poe("Número Ordem Compra", numeroOrdem);
+    poe("ID_ORDEM_COMPRA_GADO", numeroOrdem);
+    poe("Empresa", codigoEmpresa);
+    poe("ID_LINHA_PRODUCAO", idLinhaProducao);
+    poe("Situação", QStringLiteral("PE"));
+    const QDate hoje = cg::today();
+    poe("Data", hoje);
+    poe("Comprador", UsuarioBanco());
+    poe("Peso Morto", 1);
+    poe("Funrural", 0);
+    poe("Pesar Balança", 1);
+    for (const char* nome : {"ALIQUOTA_FUNRURAL", "ALIQUOTA_ICMS", "REDUCAO_ICMS", "VALOR_FUNRURAL"})
+        poe(nome, 0);
+    poe("VALOR_ICMS", 1);
+    poe("Valor Total", 0);
+    for (const char* nome : {"DATA_EMISSAO", "Data Embarque", "Data Abate"})
+        poe(nome, hoje);
+    for (const char* nome : {"KM_FRETE", "VALOR_TOTAL_FRETE", "TOTAL_PAUTA", "CABECA", "compra_transferencia"})
+        poe(nome, 0);
+    poe("Código Moeda", 1);
+    poe("Tipo Frete", QStringLiteral("C"));
+    poe("Tipo_Abate", QStringLiteral("P"));
+    for (const char* nome : {"PARTICIPA_PROGRAMA_BONUS", "DESCONSIDERA_DESPESA_ACESSORIA", "RASTREADO", "PRIORIDADE_SOLICITACAO",
+                             "NEGOCIACAO_MERCADO_FUTURO", "IMPRIMIR_ETIQUETA_COURO", "VALOR_BASE_MACHO"})
+        poe(nome, 0);
+    auto q = consulta({QStringLiteral("select /*PRG# 7184*/ count(*) qtd from torva_pec.ordem_compra_gado"),
+                       QStringLiteral(" where data_abate = :data_abate")});
+    q->ParamByName(QStringLiteral("data_abate")).setValue(valor(m, QStringLiteral("Data Abate")));
+    q->Open();
+    poe("campo_resource", q->IsEmpty() ? 0.0 : q->FieldByName(QStringLiteral("qtd")).AsFloat());
+}
+
+void ReprocessaSaldoOrdem(double codigoEmpresa, double idOrdemCompraGado)
+{
+    executa({QStringLiteral("Begin"),
+             QStringLiteral("   torva_pec.pkg_alcada_compra_diaria.reprocessa_saldo_pela_oc(:codigo_empresa,"),
+             QStringLiteral(":id_ordem_compra_gado);"), QStringLiteral("End;")},
+            [&](cg::Query& q) {
+                q.ParamByName(QStringLiteral("codigo_empresa")).setAsFloat(codigoEmpresa);
+                q.ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(idOrdemCompraGado);
+            });
+}
+
+void AntesExcluirOrdem(cg::Query& m, int ativaAlcadaCompra)
+{
+    const double id = numero(m, QStringLiteral("Número Ordem Compra"));
+    const auto ordem = [&](cg::Query& q) { q.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(id); };
+    for (const char* tabela : {"MODIFICA_OC_ITEM", "MODIFICA_OC_PRAZO", "MODIFICA_OC"})
+        executa({QStringLiteral("DELETE FROM TORVA_PEC.%1 WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")
+                     .arg(QLatin1String(tabela))},
+                ordem);
+    if (ativaAlcadaCompra == 1 && campo(m, QStringLiteral("Situação")).AsString() == QLatin1String("CA"))
+        executa({QStringLiteral("DELETE FROM TORVA_PEC.LOTE_ABATE WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
+                 QStringLiteral("   AND ORIGEM = 'A'")},
+                ordem);
+}
+
+bool VerificaSituacao(cg::Query& m, bool validarRecebimento, bool habilitaInclui)
+{
+    auto q = consulta({QStringLiteral("SELECT SITUACAO, NVL(ID_MODIFICA_OC, 0) ID_MODIFICA_OC FROM TORVA_PEC.ORDEM_COMPRA_GADO"),
+                       QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")});
+    q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(numero(m, QStringLiteral("Número Ordem Compra")));
+    q->Open();
+    if (q->FieldByName(QStringLiteral("ID_MODIFICA_OC")).AsFloat() > 0)
+        return true;
+    const QString s = q->FieldByName(QStringLiteral("SITUACAO")).AsString();
+    QString texto;
+    if (s == QLatin1String("AP") && !habilitaInclui)
+        texto = QStringLiteral("ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Aprovada!");
+    else if (s == QLatin1String("CA"))
+        texto = QStringLiteral("ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Cancelada!");
+    else if (s == QLatin1String("AC"))
+        texto = QStringLiteral("ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Calculada!");
+    else if (s == QLatin1String("RE") && validarRecebimento && !habilitaInclui)
+        texto = QStringLiteral("ATENÇÃO! Operação não permitida! Esta Ordem de Compra não pode ser alterada pois já foi recebida!");
+    if (texto.isEmpty())
+        return true;
+    cg::showMessage(texto, cg::MessageKind::Warning, QMessageBox::Ok, nullptr, kAtencao);
+    return false;
+}
+
+bool VerificaExisteAbate(double id)
+{
+    return temLinha(QStringLiteral("SELECT 1 EXISTE FROM TORVA_PEC.LOTE_ABATE L JOIN TORVA_PEC.CARCACA_PESAGEM C"
+                                   " ON C.ID_LOTE_ABATE = L.ID_LOTE_ABATE"
+                                   " WHERE L.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND C.LIBERADO_ENTRADA = 1"),
+                    QStringLiteral("ID_ORDEM_COMPRA_GADO"), id);
+}
+
+bool VerificaExisteEscalaAbate(double id)
+{
+    return temLinha(QStringLiteral("SELECT 1 FROM TORVA_PEC.LOTE_ABATE"
+                                   " WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND DATA_FECHAMENTO IS NOT NULL"),
+                    QStringLiteral("ID_ORDEM_COMPRA_GADO"), id);
+}
+
+bool ValidaPropriedade(double idProprietario, double idPropriedade)
+{
+    auto q = consulta({QStringLiteral("SELECT 1 FROM TORVA_PEC.PROPRIEDADE_RURAL"),
+                       QStringLiteral(" WHERE ID_PROPRIEDADE_RURAL = :id_propriedade AND ID_ENTIDADE = :id_proprietario")});
+    q->ParamByName(QStringLiteral("id_propriedade")).setAsFloat(idPropriedade);
+    q->ParamByName(QStringLiteral("id_proprietario")).setAsFloat(idProprietario);
+    q->Open();
+    if (!q->IsEmpty())
+        return true;
+    cg::showMessage(QStringLiteral("ATENÇÃO! A proriedade rural informada não pertence a este produtor."),
+                    cg::MessageKind::Warning);
+    return false;
+}
+
+bool validarOCTerceiro(cg::Query& m)
+{
+    if (campo(m, QStringLiteral("TIPO_ABATE")).AsString() != QLatin1String("T") ||
+        nuloOuZero(m, QStringLiteral("Código Pecuarista")))
+        return true;
+    auto q = consulta({QStringLiteral("SELECT 1 FROM TORVA_MAT.V_ALMOXARIFADO A"),
+                       QStringLiteral("  JOIN TORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = A.ID_ENTIDADE_RELACIONADA"),
+                       QStringLiteral(" WHERE A.TERCEIROS = 2 AND E.CODIGO_ENTIDADE = :CODIGO_ENTIDADE"),
+                       QStringLiteral("   AND EXISTS (SELECT 1 FROM TORVA_MAT.ENDERECO_ALMOXARIFADO EA"),
+                       QStringLiteral("                WHERE EA.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO)")});
+    q->ParamByName(QStringLiteral("CODIGO_ENTIDADE")).setAsFloat(numero(m, QStringLiteral("Código Pecuarista")));
+    q->Open();
+    return !q->IsEmpty();
+}
+
+bool ValidaSeExistenciaAcerto(double id)
+{
+    try {
+        return !temLinha(QStringLiteral("SELECT 1 FROM TORVA_PEC.ACERTO WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
+                         QStringLiteral("ID_ORDEM_COMPRA_GADO"), id);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ValidaNecessidadeAtualizaRecebimento(cg::Query& m)
+{
+    try {
+        auto q = consulta({QStringLiteral("SELECT 1 FROM TORVA_PEC.RECEBIMENTO_GADO"),
+                           QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
+                           QStringLiteral("   AND ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL"),
+                           QStringLiteral("   AND ID_ENTIDADE_PROPRIETARIO = :ID_ENTIDADE_PROPRIETARIO")});
+        q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(numero(m, QStringLiteral("Número Ordem Compra")));
+        q->ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setValue(campo(m, QStringLiteral("ID_PROPRIEDADE_RURAL")).OldValue());
+        q->ParamByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO"))
+            .setValue(campo(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).OldValue());
+        q->Open();
+        return !q->IsEmpty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool ValidaNecessidadeAtualizaNotaFiscal(double id)
+{
+    try {
+        return temLinha(QStringLiteral("SELECT 1 FROM TORVA_MAT.NOTA_ENTRADA WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
+                        QStringLiteral("ID_ORDEM_COMPRA_GADO"), id);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool VerificaProcedenciaAssinatura(cg::Query& m)
+{
+    const QVariant destino = valor(m, QStringLiteral("id_destino_abate"));
+    const QVariant exige = BuscaValor(QStringLiteral("torva_pec.destino_abate"), QStringLiteral("exige_conferencia_assinatura"),
+                                      QStringLiteral("id_destino_abate"), {}, destino);
+    if (exige.isNull() || exige.toDouble() != 1)
+        return true;
+    if (m.State() != cg::dsInsert && !mudou(m, QStringLiteral("id_destino_abate")))
+        return true;
+    // The largest acceptance over the receptions decides: one accepted reception is enough.
+    auto q = consulta({QStringLiteral("SELECT MAX(NVL(A.DOCUMENTACAO_ACEITA, 0)) ACEITA"),
+                       QStringLiteral("  FROM TORVA_PEC.RECEBIMENTO_GADO R"),
+                       QStringLiteral("  LEFT JOIN TORVA_PEC.RECEBIMENTO_GADO_ASSINATURA A"),
+                       QStringLiteral("         ON A.ID_RECEBIMENTO_GADO_ASSINATURA = R.ID_RECEBIMENTO_GADO_ASSINATURA"),
+                       QStringLiteral(" WHERE R.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
+                       QStringLiteral(" GROUP BY R.ID_ORDEM_COMPRA_GADO")});
+    q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(numero(m, QStringLiteral("ID_ORDEM_COMPRA_GADO")));
+    q->Open();
+    if (q->IsEmpty() || q->FieldByName(QStringLiteral("ACEITA")).AsFloat() != 0)
+        return true;
+    cg::showMessage(QStringLiteral("Atenção! Não é permitido informar a Procedência %1 pois a Ordem de Compra %2 possui "
+                                   "Recebimento sem Conferência de Assinatura ou com a Documentação Recusada.")
+                        .arg(campo(m, QStringLiteral("SIGLA")).AsString(),
+                             cg::floatToStr(numero(m, QStringLiteral("ID_ORDEM_COMPRA_GADO")))),
+                    cg::MessageKind::Warning);
+    return false;
+}
+
+QString situacao_ordem_compra(double id)
+{
+    auto q = consulta({QStringLiteral("select o.situacao from torva_pec.ordem_compra_gado o"),
+                       QStringLiteral(" where o.id_ordem_compra_gado = :id_ordem_compra_gado")});
+    q->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(id);
+    q->Open();
+    return situacaoLida(q->IsEmpty() ? QVariant() : q->Fields(0).Value());
+}
+
+bool EhAprovador(double codigoEmpresa, const QString& usuario)
+{
+    auto q = consulta({QStringLiteral("SELECT 1 FROM TORVA_PEC.PERMISSAO_APROVACAO"),
+                       QStringLiteral(" WHERE CODIGO_EMPRESA = :EMPRESA AND UPPER(TRIM(USUARIO)) = UPPER(TRIM(:USUARIO))")});
+    q->ParamByName(QStringLiteral("EMPRESA")).setAsFloat(codigoEmpresa);
+    q->ParamByName(QStringLiteral("USUARIO")).setAsString(usuario);
+    q->Open();
+    return !q->IsEmpty();
+}
+
+bool habilitaBotaoInclui(const QString& situacao, double codigoEmpresa, int validarCotaOc)
+{
+    if (situacao != QLatin1String("AP") && situacao != QLatin1String("RE"))
+        return false;
+    const QVariant especie = BuscaValor(QStringLiteral("TORVA_PEC.PARAMETROS"), QStringLiteral("VALIDAR_ESPECIE_NEGOCIADA_OC"),
+                                        QStringLiteral("CODIGO_EMPRESA"), {}, codigoEmpresa);
+    return regraHabilitaBotaoInclui(situacao, validarCotaOc, especie.toInt());
+}
+
+void validaFormaPagamento(double idOrdemCompra, int ativaAlcadaCompra, double codigoEmpresaLinha)
+{
+    auto q = consulta({QStringLiteral("SELECT /*PRG# 7173*/ sum(f.porcentagem) total_percentual "),
+                       QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA f"),
+                       QStringLiteral(" WHERE f.id_ordem_compra_gado = :id_ordem_compra_gado")});
+    q->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(idOrdemCompra);
+    q->Open();
+    const double total = q->FieldByName(QStringLiteral("total_percentual")).AsFloat();
+    if (total < 100)
+        cg::fail(QStringLiteral("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento "
+                                "seja igual a 100%! \rPercentual informado na Ordem de Compra: %1%!")
+                     .arg(cg::floatToStr(total)));
+    if (ativaAlcadaCompra != 1)
+        return;
+    auto cx = consulta({QStringLiteral("SELECT F.DATA, F.VALOR_PARCELA, NVL(A.CAIXA_DISPONIVEL, 0) CAIXA_DIA,"),
+                        QStringLiteral("       CASE WHEN NVL(F.VALOR_PARCELA, 0) <= NVL(F.CAIXA_DISPONIVEL, 0) THEN 'OK'"),
+                        QStringLiteral("            ELSE 'Excedido' END STATUS_CX"),
+                        QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"),
+                        QStringLiteral("  LEFT JOIN TORVA_PEC.ALCADA_COMPRA_DIARIA A ON A.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+                        QStringLiteral("                                          AND A.DATA = F.DATA"),
+                        QStringLiteral(" WHERE F.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
+                        QStringLiteral(" ORDER BY F.DATA, F.ID_FORMA_PAGAMEN_ORDEM_COMPRA")});
+    cx->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresaLinha);
+    cx->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra);
+    for (cx->Open(); !cx->Eof(); cx->Next()) {
+        if (cx->FieldByName(QStringLiteral("STATUS_CX")).AsString() != QLatin1String("Excedido"))
+            continue;
+        cg::showMessage(QStringLiteral("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com "
+                                       "vencimento %1 excedeu o \"Caixa Disponível\" para esta data na empresa %2!\r"
+                                       "Valor Parcela: %3, Caixa Disponível: %4")
+                            .arg(cg::dateToStr(cx->FieldByName(QStringLiteral("DATA")).AsDate()),
+                                 cg::floatToStr(codigoEmpresaLinha),
+                                 cg::formatFloat(QStringLiteral(",0.00"), cx->FieldByName(QStringLiteral("VALOR_PARCELA")).AsFloat()),
+                                 cg::formatFloat(QStringLiteral(",0.00"), cx->FieldByName(QStringLiteral("CAIXA_DIA")).AsFloat())),
+                        cg::MessageKind::Warning);
+        throw cg::Abort();
+    }
+}
+
+void VerificaPercentuaisFechamento(double idOrdemCompra)
+{
+    auto q = consulta({QStringLiteral("SELECT P.PORCENTAGEM, SUM(P.PORCENTAGEM) OVER() SOMA_PORCENTAGEM"),
+                       QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P"),
+                       QStringLiteral(" WHERE P.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")});
+    q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra);
+    q->Open();
+    if (q->IsEmpty())
+        cg::fail(QStringLiteral("É necessário cadastrar as Formas de Pagamento! "));
+    // The server sums the decimal percentages exactly: 33.33 + 33.33 + 33.34 is 100, 33.33 x 3 is not.
+    const double soma = q->FieldByName(QStringLiteral("SOMA_PORCENTAGEM")).AsFloat();
+    if (soma < 100)
+        cg::fail(QStringLiteral("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! "));
+    if (soma > 100)
+        cg::fail(QStringLiteral("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! "));
+}
