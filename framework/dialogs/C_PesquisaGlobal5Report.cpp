@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlTemplate.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Guard.h"
@@ -75,8 +76,8 @@ void TF_PesquisaGlobal5Report::EscondeColunas()
 
 QStringList TF_PesquisaGlobal5Report::sqlBase() const
 {
-    return {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "), kMarcadorWhere,
-            kMarcadorOrderBy};
+    return {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "), cg::SqlTemplate::WhereMarker,
+            cg::SqlTemplate::OrderByMarker};
 }
 
 QString TF_PesquisaGlobal5Report::colunaAtiva() const
@@ -191,15 +192,18 @@ void TF_PesquisaGlobal5Report::Pesquisa()
     QStringList linhas = sqlBase();
     const CondicaoPesquisa c = MontaCondicaoPesquisa(ComboBox1->currentText(), ComboBox2->currentText(),
                                                      Word_Search->text(), Modo());
-    AplicaCondicaoPesquisa(linhas, c.linha);
+    // The situation chosen joins the search condition in the WHERE slot.
+    QStringList condicao{cg::SqlTemplate::WhereMarker, c.linha};
     if (pnlAtivo->isVisible()) {
-        const QString coluna = IdentificadorSql(colunaAtiva());
+        const QString coluna = cg::quoteIdentifier(colunaAtiva());
         if (chkAtivos->isChecked() && !chkInativos->isChecked())
-            linhas << QStringLiteral(" AND ") + coluna + QStringLiteral(" = 1 ");
+            condicao << QStringLiteral(" AND ") + coluna + QStringLiteral(" = 1 ");
         else if (chkInativos->isChecked() && !chkAtivos->isChecked())
-            linhas << QStringLiteral(" AND ") + coluna + QStringLiteral(" = 0 ");
+            condicao << QStringLiteral(" AND ") + coluna + QStringLiteral(" = 0 ");
     }
-    Query->SQL().setLines(linhas);
+    cg::SqlTemplate t(linhas);
+    t.setWhere(condicao);
+    Query->SQL().setLines(t.lines());
     Query->ParamByName(kParametroPesquisa).setAsString(c.valor);
     Query->Open();
     DepoisDaPesquisa();
