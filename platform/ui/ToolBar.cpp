@@ -134,6 +134,9 @@ void placeFormPart(ToolBarPanel& panel, QWidget* part)
         panel.ToolBar1->adopt(strip);
         strip->hide();
     }
+    // The part's menu items keep their shortcuts on the window itself: a shortcut of a hidden
+    // widget never fires.
+    panel.Client->window()->addActions(part->actions());
     // A part that only adds buttons leaves the client area (and its layout) to the descendants.
     const QList<QWidget*> rest = part->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     if (rest.isEmpty() || (rest.size() == 1 && rest.first() == strip)) {
