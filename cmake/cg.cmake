@@ -2,8 +2,8 @@
 #
 #   cg_library(<name> [DIRS <sub-folders>...] [SOURCES <files>...] [DEPS <targets>...])
 #                                               static library from the folder's *.cpp and *.ui,
-#                                               or from those of the named sub-folders and the
-#                                               files named
+#                                               or from those of the named sub-folders, or from
+#                                               the files named
 #   cg_test(<name> [DATABASE] [DEPS <targets>...])  GoogleTest binary from the folder's *.cpp
 #   cg_bench(<name> [DEPS <targets>...])        Google Benchmark binary from the folder's *.cpp
 
@@ -30,16 +30,20 @@ target_precompile_headers(cg_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 
 function(cg_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;SOURCES;DEPS" ${ARGN})
-  if(NOT ARG_DIRS AND NOT ARG_SOURCES)
-    set(ARG_DIRS .)
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set(sources ${ARG_SOURCES})
+  else()
+    set(patterns)
+    if(NOT ARG_DIRS)
+      set(ARG_DIRS .)
+    endif()
+    foreach(dir IN LISTS ARG_DIRS)
+      list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h
+           ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.ui)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   endif()
-  set(sources ${ARG_SOURCES})
-  list(TRANSFORM sources PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
-  foreach(dir IN LISTS ARG_DIRS)
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h
-         ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.ui)
-    list(APPEND sources ${found})
-  endforeach()
   set(units ${sources})
   list(FILTER units INCLUDE REGEX "\\.cpp$")
   if(NOT units)

@@ -4,7 +4,6 @@
 #include "platform/core/Errors.h"
 
 #include "platform/db/Query.h"
-#include "platform/db/SqlTemplate.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ToolBar.h"
@@ -18,6 +17,13 @@
 
 namespace {
 
+QString aspasTexto(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
 // Numbers as numbers, dates through TO_DATE, anything else as quoted text.
 QString literal(const ColunaFiltro& coluna, const QString& valor)
 {
@@ -26,7 +32,7 @@ QString literal(const ColunaFiltro& coluna, const QString& valor)
     } catch (const CriterioInvalido& e) {
         if (e.data)
             throw;
-        return cg::quoteText(valor);
+        return aspasTexto(valor);
     }
 }
 
@@ -36,7 +42,7 @@ QString PecaExpressao(const ColunaFiltro& coluna, const QString& operador, const
 {
     if (valor.isEmpty())
         return {};
-    return QLatin1Char(' ') + cg::quoteIdentifier(coluna.nome) + QLatin1Char(' ') + operador + QLatin1Char(' ')
+    return QLatin1Char(' ') + IdentificadorSql(coluna.nome) + QLatin1Char(' ') + operador + QLatin1Char(' ')
         + literal(coluna, SemBrancos(valor));
 }
 
@@ -51,12 +57,12 @@ QString PecaExpressaoLike(const QString& coluna, int opcao, const QString& valor
     case 3: padrao = QLatin1Char('%') + v; break;
     default: padrao = QLatin1Char('%') + v + QLatin1Char('%'); break;
     }
-    return QLatin1Char(' ') + cg::quoteIdentifier(coluna) + QStringLiteral(" like ") + cg::quoteText(padrao);
+    return QLatin1Char(' ') + IdentificadorSql(coluna) + QStringLiteral(" like ") + aspasTexto(padrao);
 }
 
 QString PecaPeriodo(const ColunaFiltro& coluna, const QString& inicial, const QString& final_)
 {
-    return QLatin1Char(' ') + cg::quoteIdentifier(coluna.nome) + QStringLiteral(" BETWEEN ")
+    return QLatin1Char(' ') + IdentificadorSql(coluna.nome) + QStringLiteral(" BETWEEN ")
         + literal(coluna, SemBrancos(inicial)) + QStringLiteral(" AND ") + literal(coluna, SemBrancos(final_));
 }
 
@@ -86,7 +92,6 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
     const QString& s = criterio;
     int i = 0;
     const int n = int(s.size());
-    int parenteses = 0;
     while (i < n) {
         const QChar c = s[i];
         if (c.isSpace()) {
@@ -113,18 +118,17 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
             if (!fechado)
                 recusa(s.mid(i));
             if (c == QLatin1Char('\'')) {
-                saida << cg::quoteText(valor);
+                saida << aspasTexto(valor);
             } else {
                 const ColunaFiltro* col = coluna(valor);
                 if (!col)
                     recusa(s.mid(i, j + 1 - i));
-                saida << cg::quoteIdentifier(col->nome);
+                saida << IdentificadorSql(col->nome);
             }
             i = j + 1;
             continue;
         }
-        // Only the digits 0 to 9 make a number; a digit of another script is refused below.
-        if (c >= u'0' && c <= u'9') {
+        if (c.isDigit()) {
             static const QRegularExpression numero(QStringLiteral("^[0-9]+(\\.[0-9]+)?"));
             const auto m = numero.match(s.mid(i));
             saida << m.captured(0);
@@ -142,7 +146,7 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
             if (palavras.contains(palavra.toUpper())) {
                 saida << palavra.toUpper();
             } else if (const ColunaFiltro* col = coluna(palavra)) {
-                saida << cg::quoteIdentifier(col->nome);
+                saida << IdentificadorSql(col->nome);
             } else {
                 recusa(palavra);
             }
@@ -152,13 +156,6 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
         bool achou = false;
         for (const QString& simbolo : simbolos)
             if (s.mid(i, simbolo.size()) == simbolo) {
-                // Parentheses pair up inside the criterion, so it cannot close the parenthesis
-                // it is nested in.
-                if (simbolo == QLatin1String("(")) {
-                    ++parenteses;
-                } else if (simbolo == QLatin1String(")") && --parenteses < 0) {
-                    recusa(s.mid(i, 10));
-                }
                 saida << simbolo;
                 i += int(simbolo.size());
                 achou = true;
@@ -168,8 +165,6 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
             recusa(s.mid(i, 10));
         // A sign belongs to the number after it; "--" (a comment) never passes.
     }
-    if (parenteses > 0)
-        throw cg::Error(QStringLiteral("Parêntese aberto e não fechado no critério."));
     return saida.join(QLatin1Char(' '));
 }
 
@@ -194,12 +189,12 @@ ComandoFiltro MontaComandoFiltro(const QString& sqlMainTable, const QString& cri
         if (desc)
             nome = SemBrancos(nome.left(nome.size() - 5));
         if (!nome.isEmpty())
-            lista << cg::quoteIdentifier(nome) + (desc ? QStringLiteral(" desc") : QString());
+            lista << IdentificadorSql(nome) + (desc ? QStringLiteral(" desc") : QString());
     }
 
     const QString base = QStringLiteral("SELECT * FROM ( ") + sqlMainTable + QStringLiteral(") X");
     const QString ordenacao = lista.isEmpty() ? QString()
-        : cg::SqlTemplate::OrderByMarker + QStringLiteral(" order by ") + lista.join(QLatin1Char(','));
+        : kMarcadorOrderBy + QStringLiteral(" order by ") + lista.join(QLatin1Char(','));
     ComandoFiltro r;
     if (condicao.isEmpty()) {
         r.sql = base + ordenacao;
@@ -213,7 +208,39 @@ ComandoFiltro MontaComandoFiltro(const QString& sqlMainTable, const QString& cri
 
 QString ReordenaSqlPesquisa(const QString& texto, const QString& coluna)
 {
-    return cg::SqlTemplate::toggleOrderByWords(texto, coluna);
+    // Our SQL text has no final line break; one that is there is dropped with the rest.
+    QString t = texto;
+    const QString lower = t.toLower();
+    const int where = int(lower.indexOf(QLatin1String("where")));
+    const int orderBy = int(lower.indexOf(QLatin1String("order by")));
+    auto semQuebraFinal = [](QString s) {
+        while (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r')))
+            s.chop(1);
+        return s;
+    };
+    QString cabeca, condicao, ordemAntiga;
+    if (where >= 0)
+        cabeca = t.left(where);
+    else if (orderBy >= 0)
+        cabeca = t.left(orderBy);
+    else
+        cabeca = t;
+    if (where >= 0) {
+        const int fim = orderBy > where ? orderBy : int(t.size());
+        condicao = semQuebraFinal(t.mid(where + 6, fim - (where + 6)));
+    }
+    if (orderBy >= 0)
+        ordemAntiga = semQuebraFinal(t.mid(orderBy + 9));
+
+    const QString id = IdentificadorSql(coluna);
+    QString novo = cabeca;
+    if (!SemBrancos(condicao).isEmpty())
+        novo += QStringLiteral(" where ") + SemBrancos(condicao);
+    const QString direcao = t.contains(QStringLiteral(" order by ") + id + QStringLiteral(" ASC /* ORDER ASC */"))
+        ? QStringLiteral(" DESC /* ORDER DESC */") : QStringLiteral(" ASC /* ORDER ASC */");
+    if (ordemAntiga != id)
+        novo += QStringLiteral(" order by ") + id + direcao;
+    return novo;
 }
 
 // ------------------------------------------------------------------------------------ dialog

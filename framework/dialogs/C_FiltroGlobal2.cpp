@@ -4,7 +4,6 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"
-#include "platform/db/SqlTemplate.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -39,6 +38,22 @@ bool ehNumero(cg::FieldType t)
     return t == cg::ftInteger || t == cg::ftFloat || t == cg::ftBoolean;
 }
 
+QString aspas(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+int ultimaLinhaCom(const QStringList& linhas, const QString& marcador)
+{
+    // A marker on the very first line counts as absent.
+    for (int i = int(linhas.size()) - 1; i >= 1; --i)
+        if (linhas[i].contains(marcador))
+            return i;
+    return -1;
+}
+
 } // namespace
 
 QString LiteralFiltro(const QString& valor, cg::FieldType tipo)
@@ -55,7 +70,7 @@ QString LiteralFiltro(const QString& valor, cg::FieldType tipo)
             throw CriterioInvalido{false};
         return valor;
     }
-    return cg::quoteText(valor);
+    return aspas(valor);
 }
 
 QStringList LinhasCriterio(const QList<CriterioFiltro>& criterios, const QList<ColunaFiltro>& colunas)
@@ -105,10 +120,10 @@ QStringList LinhasCriterio(const QList<CriterioFiltro>& criterios, const QList<C
             throw CriterioInvalido{false};
         }
         if (i == 0)
-            linhas << cg::SqlTemplate::WhereMarker << QStringLiteral("WHERE ");
+            linhas << kMarcadorWhere << QStringLiteral("WHERE ");
         const QString conector = i == 0 ? QString()
             : SemBrancos(c.conector) == QLatin1String("OU") ? QStringLiteral("OR") : QStringLiteral("AND");
-        linhas << conector + QStringLiteral("  ") + cg::quoteIdentifier(coluna->nome) + QLatin1Char(' ') + sqlOp
+        linhas << conector + QStringLiteral("  ") + IdentificadorSql(coluna->nome) + QLatin1Char(' ') + sqlOp
                       + QLatin1Char(' ') + valor;
     }
     return linhas;
@@ -117,12 +132,20 @@ QStringList LinhasCriterio(const QList<CriterioFiltro>& criterios, const QList<C
 SqlFiltro MontaSqlFiltro(const QStringList& linhas, const QList<CriterioFiltro>& criterios,
                          const QList<ColunaFiltro>& colunas)
 {
-    cg::SqlTemplate t(linhas);
-    t.setWhere(LinhasCriterio(criterios, colunas));
+    QStringList trabalho = linhas, cauda;
+    const int where = ultimaLinhaCom(trabalho, kMarcadorWhere);
+    const int orderBy = ultimaLinhaCom(trabalho, kMarcadorOrderBy);
+    if (orderBy >= 0) {
+        cauda = trabalho.mid(orderBy);
+        trabalho = trabalho.mid(0, orderBy);
+    }
+    if (where >= 0 && where < trabalho.size())
+        trabalho = trabalho.mid(0, where);
+    trabalho << LinhasCriterio(criterios, colunas);
     SqlFiltro r;
-    r.teste = t.withoutOrderBy();
+    r.teste = trabalho;
     r.teste << (criterios.isEmpty() ? QStringLiteral("WHERE 1 = 0") : QStringLiteral("AND 1 = 0"));
-    r.sql = t.lines();
+    r.sql = trabalho + cauda;
     return r;
 }
 

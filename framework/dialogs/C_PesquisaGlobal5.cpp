@@ -2,7 +2,6 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"
-#include "platform/db/SqlTemplate.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Guard.h"
@@ -18,6 +17,13 @@
 
 QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
 
+QString IdentificadorSql(const QString& nome)
+{
+    QString n = nome;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
 QString SemBrancos(const QString& texto)
 {
     int b = 0, e = int(texto.size());
@@ -30,11 +36,11 @@ QString SemBrancos(const QString& texto)
 
 QStringList SqlPesquisa(const QString& sql, const QString& orderField)
 {
-    cg::SqlTemplate t({QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") PESQUISA"),
-                       cg::SqlTemplate::WhereMarker, cg::SqlTemplate::OrderByMarker});
+    QStringList linhas{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") PESQUISA"), kMarcadorWhere,
+                       kMarcadorOrderBy};
     if (!orderField.trimmed().isEmpty())
-        t.orderBy(orderField.trimmed());
-    return t.lines();
+        linhas << QStringLiteral("ORDER BY ") + IdentificadorSql(orderField.trimmed());
+    return linhas;
 }
 
 const QStringList& OperadoresPesquisa()
@@ -88,7 +94,7 @@ QString ValorPorModo(const QString& texto, ModoPesquisa modo)
 CondicaoPesquisa MontaCondicaoPesquisa(const QString& coluna, const QString& operador,
                                        const QString& texto, ModoPesquisa modo)
 {
-    const QString id = cg::quoteIdentifier(coluna);
+    const QString id = IdentificadorSql(coluna);
     // The column is read as text wherever the database would otherwise refuse a number or a date
     // (case functions and LIKE); a comparison keeps the column's own type.
     const QString comoTexto = QStringLiteral("CAST(%1 AS VARCHAR)").arg(id);
@@ -103,18 +109,34 @@ CondicaoPesquisa MontaCondicaoPesquisa(const QString& coluna, const QString& ope
             ValorPredicado(operador, valor)};
 }
 
+namespace {
+int ultimaLinhaCom(const QStringList& linhas, const QString& marcador)
+{
+    for (int i = int(linhas.size()) - 1; i >= 0; --i)
+        if (linhas[i].contains(marcador))
+            return i;
+    return -1;
+}
+} // namespace
+
 void AplicaCondicaoPesquisa(QStringList& linhas, const QString& linhaCondicao)
 {
-    cg::SqlTemplate t(linhas);
-    t.setWhere({cg::SqlTemplate::WhereMarker, linhaCondicao});
-    linhas = t.lines();
+    int where = ultimaLinhaCom(linhas, kMarcadorWhere);
+    const int orderBy = ultimaLinhaCom(linhas, kMarcadorOrderBy);
+    if (where < 0)
+        where = orderBy < 0 ? int(linhas.size()) : orderBy;
+    const int fim = orderBy > where ? orderBy : where;
+    linhas.erase(linhas.begin() + where, linhas.begin() + std::min<int>(fim, int(linhas.size())));
+    linhas.insert(where, linhaCondicao);
+    linhas.insert(where, kMarcadorWhere);
 }
 
 void AplicaOrdenacao(QStringList& linhas, const QString& coluna)
 {
-    cg::SqlTemplate t(linhas);
-    t.orderBy(coluna);
-    linhas = t.lines();
+    const int orderBy = ultimaLinhaCom(linhas, kMarcadorOrderBy);
+    if (orderBy >= 0)
+        linhas.erase(linhas.begin() + orderBy, linhas.end());
+    linhas << kMarcadorOrderBy << QStringLiteral("ORDER BY ") + IdentificadorSql(coluna);
 }
 
 int PosicaoRowid(const QStringList& campos)

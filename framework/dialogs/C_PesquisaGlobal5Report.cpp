@@ -2,7 +2,6 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"
-#include "platform/db/SqlTemplate.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Guard.h"
@@ -76,8 +75,8 @@ void TF_PesquisaGlobal5Report::EscondeColunas()
 
 QStringList TF_PesquisaGlobal5Report::sqlBase() const
 {
-    return {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "), cg::SqlTemplate::WhereMarker,
-            cg::SqlTemplate::OrderByMarker};
+    return {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "), kMarcadorWhere,
+            kMarcadorOrderBy};
 }
 
 QString TF_PesquisaGlobal5Report::colunaAtiva() const
@@ -192,18 +191,15 @@ void TF_PesquisaGlobal5Report::Pesquisa()
     QStringList linhas = sqlBase();
     const CondicaoPesquisa c = MontaCondicaoPesquisa(ComboBox1->currentText(), ComboBox2->currentText(),
                                                      Word_Search->text(), Modo());
-    // The situation chosen joins the search condition in the WHERE slot.
-    QStringList condicao{cg::SqlTemplate::WhereMarker, c.linha};
+    AplicaCondicaoPesquisa(linhas, c.linha);
     if (pnlAtivo->isVisible()) {
-        const QString coluna = cg::quoteIdentifier(colunaAtiva());
+        const QString coluna = IdentificadorSql(colunaAtiva());
         if (chkAtivos->isChecked() && !chkInativos->isChecked())
-            condicao << QStringLiteral(" AND ") + coluna + QStringLiteral(" = 1 ");
+            linhas << QStringLiteral(" AND ") + coluna + QStringLiteral(" = 1 ");
         else if (chkInativos->isChecked() && !chkAtivos->isChecked())
-            condicao << QStringLiteral(" AND ") + coluna + QStringLiteral(" = 0 ");
+            linhas << QStringLiteral(" AND ") + coluna + QStringLiteral(" = 0 ");
     }
-    cg::SqlTemplate t(linhas);
-    t.setWhere(condicao);
-    Query->SQL().setLines(t.lines());
+    Query->SQL().setLines(linhas);
     Query->ParamByName(kParametroPesquisa).setAsString(c.valor);
     Query->Open();
     DepoisDaPesquisa();

@@ -62,9 +62,13 @@ void TF_DetailGrid2::B_GravaClick()
 
 void TF_DetailGrid2::FormShow()
 {
-    if (FirstTabField && FirstTabField->isEnabled() && FirstTabField->isVisible()
-        && FirstTabField->focusPolicy() != Qt::NoFocus)
-        FirstTabField->setFocus();
+    // Any error on the way (no field, a field that cannot take the focus) is ignored.
+    try {
+        if (FirstTabField && FirstTabField->isEnabled() && FirstTabField->isVisible()
+            && FirstTabField->focusPolicy() != Qt::NoFocus)
+            FirstTabField->setFocus();
+    } catch (...) {
+    }
 }
 
 void TF_DetailGrid2::FormClose(bool& canClose)

@@ -1,6 +1,5 @@
 #include "framework/windows/C_DetailGrid5.h"
 
-#include "platform/db/SqlTemplate.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
@@ -88,9 +87,17 @@ void TF_DetailGrid5::FormClose(bool& canClose)
 
 QStringList TF_DetailGrid5::OrdenaSQL(const QStringList& sql, const QString& fieldName)
 {
-    cg::SqlTemplate t(sql);
-    t.orderBy(fieldName);
-    return t.lines();
+    QStringList lines = sql;
+    int marker = -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(QLatin1String("/* Clausula ORDER BY */")))
+            marker = i;
+    if (marker >= 0)
+        lines = lines.mid(0, marker);
+    else
+        lines << QStringLiteral("/* Clausula WHERE */");
+    lines << QStringLiteral("/* Clausula ORDER BY */") << QStringLiteral("ORDER BY ") + CampoEntreAspas(fieldName);
+    return lines;
 }
 
 void TF_DetailGrid5::CliqueTitulo(cg::Query& query, const QString& fieldName)

@@ -1,7 +1,6 @@
 #include "framework/windows/C_EntryGrid5.h"
 
 #include "framework/dialogs/C_FiltroGlobal2.h"
-#include "platform/db/SqlTemplate.h"
 #include "platform/ui/Hourglass.h"
 
 #include <QApplication>
@@ -43,6 +42,7 @@ TF_EntryGrid5::~TF_EntryGrid5()
 void TF_EntryGrid5::FormShow()
 {
     Q_Criterio_Filtro2->Open();
+    QCoreApplication::processEvents();
     mostraContagemLinhas();
     lePermissoes();
     MainTable->Open();
@@ -88,9 +88,24 @@ void TF_EntryGrid5::B_PrintClick()
 
 QStringList TF_EntryGrid5::OrdenaSQL(const QStringList& sql, const QString& fieldName, const QString& direcao)
 {
-    cg::SqlTemplate t(sql);
-    t.orderBy(fieldName, direcao, cg::SqlTemplate::WhereSlot::Always);
-    return t.lines();
+    QStringList lines = sql;
+    bool where = false;
+    int marker = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].contains(QLatin1String("/* Clausula WHERE */")))
+            where = true;
+        if (lines[i].contains(QLatin1String("/* Clausula ORDER BY */")))
+            marker = i;
+    }
+    if (marker >= 0)
+        lines = lines.mid(0, marker);
+    if (!where)
+        lines << QStringLiteral("/* Clausula WHERE */");
+    QString order = QStringLiteral("ORDER BY ") + CampoEntreAspas(fieldName);
+    if (!direcao.isEmpty())
+        order += u' ' + direcao;
+    lines << QStringLiteral("/* Clausula ORDER BY */") << order;
+    return lines;
 }
 
 void TF_EntryGrid5::CliqueTitulo(cg::Query& query, const QString& fieldName)
