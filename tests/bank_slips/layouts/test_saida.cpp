@@ -338,7 +338,7 @@ TEST_F(Saida, PreviaImprimeESalvaPdf)
         auto& arquivo = static_cast<QFileDialog&>(d);
         EXPECT_EQ(arquivo.nameFilters(), QStringList{QStringLiteral("PDF (*.pdf)")});
         arquivo.selectFile(salvo);
-        arquivo.accept();
+        d.accept();
     });
 
     TbsTitulo t;
