@@ -417,12 +417,12 @@ TEST(DataModule, ArquivoDeTraducaoDasGrades)
         EXPECT_EQ(dm.cxLocalizer.LanguageName(dm.cxLocalizer.LanguageIndex()), c.nome);
         EXPECT_EQ(dm.cxLocalizer.Translate(QStringLiteral("sFiltro"), QStringLiteral("padrão")), c.texto);
     }
-    // A file that cannot be read is reported and loading goes on.
+    // A file that cannot be read is reported (Qt's own reason in the library's language) and loading goes on.
     QTemporaryDir pasta;
     ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("traducaodevexpress.ini")));
     cg::DialogScript roteiro(falha);
     TDataModule_Library* dm = nullptr;
-    roteiro->expectMessage(QStringLiteral("Não foi possível ler o arquivo de tradução \"%1\": file to open is a directory")
+    roteiro->expectMessage(QStringLiteral("Não foi possível ler o arquivo de tradução \"%1\": o arquivo a abrir é uma pasta")
                                .arg(pasta.filePath(QStringLiteral("traducaodevexpress.ini"))));
     dm = new TDataModule_Library(nullptr, pasta.path());
     EXPECT_FALSE(dm->cxLocalizer.Active());

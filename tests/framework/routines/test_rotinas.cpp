@@ -181,7 +181,7 @@ TEST_F(Rotinas, GravaLogAuditoriaEntraNaTransacaoDoChamador)
     EXPECT_THROW(GravaLogAuditoria(QStringLiteral("texto"), QStringLiteral("EXCLUSAO"), QStringLiteral("F_Teste")),
                  cg::Error);
     EXPECT_TRUE(base->InTransaction());
-    EXPECT_EQ(nestaSessao(QStringLiteral("SELECT count(*) FROM torva.clausula_in WHERE chave = 3")).toInt(), 1);
+    EXPECT_EQ(nestaSessao(QStringLiteral("SELECT count(*) FROM torva.clausula_in WHERE chave = 3 AND numero = 2")).toInt(), 1);
     base->Rollback();
     PermiteLogAuditoria = false;
 }
