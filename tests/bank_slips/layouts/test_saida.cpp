@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -52,7 +53,8 @@ QList<int> corridas(const QImage& imagem, int y)
 }
 
 // The 44 digits of a row of bars at one pixel per narrow element (narrow bars and spaces 1 or 2
-// pixels wide, wide ones 3 or 4); empty when the row is not such a code.
+// pixels wide, wide ones 3 or 4); empty when the row is not such a code (a row of text may have
+// as many runs by chance, but not the patterns of 44 digits).
 QString lerCodigo(const QList<int>& larguras)
 {
     if (larguras.size() != 4 + 44 * 5 + 3)
@@ -73,7 +75,7 @@ QString lerCodigo(const QList<int>& larguras)
         digitos += digito(barras);
         digitos += digito(espacos);
     }
-    return digitos;
+    return digitos.contains(u'?') ? QString() : digitos;
 }
 
 QString codigoDaImagem(const QImage& imagem)
@@ -337,7 +339,10 @@ TEST_F(Saida, PreviaImprimeESalvaPdf)
     script->expectWindow(QStringLiteral("bsSalvarBoletoPdf"), [&](QDialog& d) {
         auto& arquivo = static_cast<QFileDialog&>(d);
         EXPECT_EQ(arquivo.nameFilters(), QStringList{QStringLiteral("PDF (*.pdf)")});
-        arquivo.selectFile(salvo);
+        // Typed into the name box: selectFile() leaves the box alone while it has the focus.
+        auto* nome = arquivo.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nome, nullptr);
+        nome->setText(salvo);
         d.accept();
     });
 
