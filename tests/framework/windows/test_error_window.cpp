@@ -87,13 +87,14 @@ TEST(ErrorWindow, AccountingErrorsListTheInconsistencies)
         janela.B_Imprime->click();  // straight to the default printer, no dialog
         janela.B_Sair->click();
     });
+    // The list is shown, and printed from, while the error is handled.
+    erro.Translate(cg::Error(QStringLiteral("ORA-20001: CTB_ONLINE falha na contabilização")));
     ASSERT_EQ(impressoras.jobs.size(), 1u);
     EXPECT_EQ(impressoras.jobs[0].printer, QString());
     EXPECT_EQ(impressoras.dialogs, 0);
     const QString impresso = reporttest::pdfText(impressoras.jobs[0].path);
     for (const char* esperado : {"Relação Inconsistências Contabilização", "DOC0", "DOC1", "Conta contábil não informada"})
         EXPECT_TRUE(impresso.contains(QString::fromUtf8(esperado))) << esperado << "\n" << impresso.toStdString();
-    erro.Translate(cg::Error(QStringLiteral("ORA-20001: CTB_ONLINE falha na contabilização")));
     EXPECT_EQ(notas(t), 0);
     EXPECT_EQ(erro.sMensagemTecnica, QStringLiteral("anterior"));
 
