@@ -90,6 +90,7 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
 
     QStringList saida;
     const QString& s = criterio;
+    int abertos = 0;
     int i = 0;
     const int n = int(s.size());
     while (i < n) {
@@ -128,7 +129,7 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
             i = j + 1;
             continue;
         }
-        if (c.isDigit()) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             static const QRegularExpression numero(QStringLiteral("^[0-9]+(\\.[0-9]+)?"));
             const auto m = numero.match(s.mid(i));
             saida << m.captured(0);
@@ -156,6 +157,11 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
         bool achou = false;
         for (const QString& simbolo : simbolos)
             if (s.mid(i, simbolo.size()) == simbolo) {
+                // A closing parenthesis without its opening one would end the nesting around the text.
+                if (simbolo == QLatin1String("("))
+                    ++abertos;
+                else if (simbolo == QLatin1String(")") && --abertos < 0)
+                    recusa(s.mid(i, 10));
                 saida << simbolo;
                 i += int(simbolo.size());
                 achou = true;
@@ -165,6 +171,8 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
             recusa(s.mid(i, 10));
         // A sign belongs to the number after it; "--" (a comment) never passes.
     }
+    if (abertos != 0)
+        recusa(QStringLiteral("("));
     return saida.join(QLatin1Char(' '));
 }
 

@@ -48,10 +48,7 @@ QString aspas(const QString& texto)
 int ultimaLinhaCom(const QStringList& linhas, const QString& marcador)
 {
     // A marker on the very first line counts as absent.
-    for (int i = int(linhas.size()) - 1; i >= 1; --i)
-        if (linhas[i].contains(marcador))
-            return i;
-    return -1;
+    return cg::LastMarkerLine(linhas, marcador, 1);
 }
 
 } // namespace

@@ -112,10 +112,7 @@ CondicaoPesquisa MontaCondicaoPesquisa(const QString& coluna, const QString& ope
 namespace {
 int ultimaLinhaCom(const QStringList& linhas, const QString& marcador)
 {
-    for (int i = int(linhas.size()) - 1; i >= 0; --i)
-        if (linhas[i].contains(marcador))
-            return i;
-    return -1;
+    return cg::LastMarkerLine(linhas, marcador);
 }
 } // namespace
 

@@ -22,12 +22,7 @@ void TF_Consult_Form5::B_LocalizaClick()
 QStringList TF_Consult_Form5::OrdenaConsulta(const QStringList& sql, const QString& fieldName)
 {
     QStringList linhas = sql;
-    int marcador = -1;
-    for (int i = int(linhas.size()) - 1; i >= 1; --i)
-        if (linhas[i].contains(kMarcadorOrderBy)) {
-            marcador = i;
-            break;
-        }
+    const int marcador = cg::LastMarkerLine(linhas, kMarcadorOrderBy, 1);
     if (marcador >= 0)
         linhas.erase(linhas.begin() + marcador, linhas.end());
     else

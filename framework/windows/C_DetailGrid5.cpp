@@ -1,5 +1,6 @@
 #include "framework/windows/C_DetailGrid5.h"
 
+#include "platform/db/SqlLines.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
@@ -88,10 +89,7 @@ void TF_DetailGrid5::FormClose(bool& canClose)
 QStringList TF_DetailGrid5::OrdenaSQL(const QStringList& sql, const QString& fieldName)
 {
     QStringList lines = sql;
-    int marker = -1;
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines[i].contains(QLatin1String("/* Clausula ORDER BY */")))
-            marker = i;
+    const int marker = cg::LastMarkerLine(lines, QStringLiteral("/* Clausula ORDER BY */"));
     if (marker >= 0)
         lines = lines.mid(0, marker);
     else

@@ -2,6 +2,7 @@
 
 #include "framework/dialogs/C_FiltroGlobal2.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/db/SqlLines.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -89,14 +90,8 @@ void TF_EntryGrid5::B_PrintClick()
 QStringList TF_EntryGrid5::OrdenaSQL(const QStringList& sql, const QString& fieldName, const QString& direcao)
 {
     QStringList lines = sql;
-    bool where = false;
-    int marker = -1;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (lines[i].contains(QLatin1String("/* Clausula WHERE */")))
-            where = true;
-        if (lines[i].contains(QLatin1String("/* Clausula ORDER BY */")))
-            marker = i;
-    }
+    const bool where = cg::LastMarkerLine(lines, QStringLiteral("/* Clausula WHERE */")) >= 0;
+    const int marker = cg::LastMarkerLine(lines, QStringLiteral("/* Clausula ORDER BY */"));
     if (marker >= 0)
         lines = lines.mid(0, marker);
     if (!where)

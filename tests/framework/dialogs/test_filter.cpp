@@ -194,3 +194,63 @@ TEST_F(Filtro, OlderFilterComposesCheckedSql)
     q.Open();
     EXPECT_EQ(q.RecordCount(), 2);
 }
+
+TEST_F(Filtro, MarkerTextTypedAsAValueLeavesOneConditionForTheNextFilter)
+{
+    cg::DialogScript script(falha);
+    filtra([](TF_FiltroGlobal2& f) { f.InsereCriterio(crit("E", "nome", "IGUAL", "/* Clausula WHERE */")); }, script);
+    EXPECT_TRUE(lista.IsEmpty());
+    filtra([](TF_FiltroGlobal2& f) {
+        f.DBCtrlGrid1->setRowCount(0);
+        f.InsereCriterio(crit("E", "codigo", "MAIOR", "2"));
+    }, script);
+    EXPECT_EQ(codigos(), (QList<int>{3, 12}));
+    EXPECT_EQ(lista.SQL().Lines().count(QStringLiteral("WHERE ")), 1) << lista.SQL().Text().toStdString();
+    EXPECT_EQ(lista.SQL().Lines().count(QStringLiteral("/* Clausula WHERE */")), 1) << lista.SQL().Text().toStdString();
+}
+
+TEST_F(Filtro, OlderFilterTextStaysInsideTheCallersCondition)
+{
+    // The caller's condition keeps codes below 10 out of reach of whatever is typed.
+    // A refused text shows the filter's error with the first term that cannot be read.
+    struct Case { const char* texto; QList<int> codigos; const char* recusa; };
+    const Case cases[] = {
+        {"codigo = 12 OR 1 = 1", {1, 2, 3}, nullptr},
+        {"( codigo = 40 ) OR ( nome = 'JOÃO' )", {1}, nullptr},
+        {"1 = 1 ) OR ( 1 = 1", {}, ") OR ( 1 ="},
+        {"codigo = 1 ) OR codigo > ( 0", {}, ") OR codig"},
+        {"( 1 = 1", {}, "("},
+        {"codigo = ١", {}, "١"},
+        {"codigo = １", {}, "１"},
+    };
+    cg::DialogScript script(falha);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texto);
+        TF_FiltroGlobal f;
+        f.SQL_MAINTABLE = QStringLiteral("SELECT codigo, nome, data FROM pessoa");
+        f.CONDICAO_EXTRA = QStringLiteral("codigo < 10");
+        f.setOrdem(QStringLiteral("codigo"));
+        f.MemoWhere->setPlainText(QString::fromUtf8(c.texto));
+        QString sql;
+        bool recusado = false;
+        if (c.recusa)
+            script->expectMessage(QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"
+                                                 "Termo não permitido no critério: ") + QString::fromUtf8(c.recusa));
+        try {
+            sql = f.Filtro(lista, true);
+        } catch (const cg::Abort&) {
+            recusado = true;
+        }
+        EXPECT_EQ(recusado, c.recusa != nullptr);
+        if (recusado)
+            continue;
+        cg::Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.SQL().setText(sql);
+        q.Open();
+        QList<int> r;
+        for (q.First(); !q.Eof(); q.Next())
+            r << int(q.FieldByName(QStringLiteral("codigo")).AsInteger());
+        EXPECT_EQ(r, c.codigos) << sql.toStdString();
+    }
+}

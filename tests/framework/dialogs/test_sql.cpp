@@ -7,6 +7,10 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +134,30 @@ TEST(FilterSql, RewritesTheConditionAndKeepsTheOrderingTail)
     EXPECT_EQ(vazio.teste, (QStringList{s("SELECT NOME FROM T /*PRG# 1*/"), s("WHERE 1 = 0")}));
 }
 
+TEST(FilterSql, MarkerTextInsideAValueIsNotAMarker)
+{
+    // The statement as the list holds it after a filter on a value carrying a marker's text; a
+    // value with a line break spans lines once the statement is read back as text.
+    const QString w = s("/* Clausula WHERE */"), o = s("/* Clausula ORDER BY */");
+    const QStringList cases[] = {
+        {s("SELECT NOME FROM T"), w, s("WHERE "), s("  \"NOME\" = '/* Clausula WHERE */'"), o, s("ORDER BY NOME")},
+        {s("SELECT NOME FROM T"), w, s("WHERE "), s("  \"NOME\" = 'x"), w, s("'"), o, s("ORDER BY NOME")},
+        {s("SELECT NOME FROM T"), w, s("WHERE "), s("  \"NOME\" = 'x"), o, s("ORDER BY 2'"), o, s("ORDER BY NOME")},
+        {s("SELECT NOME FROM T"), w, s("WHERE "), s("  \"NOME\" = 'it''s"), s(" /* Clausula WHERE */ "), s("'"), o,
+         s("ORDER BY NOME")},
+    };
+    for (const QStringList& lista : cases) {
+        EXPECT_EQ(MontaSqlFiltro(lista, {crit("E", "CODIGO", "IGUAL", "3")}, kColunas).sql,
+                  (QStringList{s("SELECT NOME FROM T"), w, s("WHERE "), s("  \"CODIGO\" = 3"), o, s("ORDER BY NOME")}))
+            << lista.join(QLatin1Char('|')).toStdString();
+    }
+    QStringList pesquisa{s("SELECT * FROM ("), s("SELECT NOME FROM T"), s(") PESQUISA"), w, s("WHERE NOME = 'a"), w,
+                         s("'"), o, s("ORDER BY NOME")};
+    AplicaCondicaoPesquisa(pesquisa, s("WHERE B"));
+    EXPECT_EQ(pesquisa, (QStringList{s("SELECT * FROM ("), s("SELECT NOME FROM T"), s(") PESQUISA"), w, s("WHERE B"), o,
+                                     s("ORDER BY NOME")}));
+}
+
 TEST(OlderFilterSql, CriterionTextPassesOnlyColumnsAndLiterals)
 {
     struct Case { const char* texto; const char* saida; };
@@ -148,6 +176,34 @@ TEST(OlderFilterSql, CriterionTextPassesOnlyColumnsAndLiterals)
     };
     for (const char* r : recusados)
         EXPECT_THROW(CondicaoSegura(s(r), kColunas), cg::Error) << r;
+}
+
+TEST(OlderFilterSql, NumbersOfOtherScriptsAndStrayParenthesesAreRefusedAtOnce)
+{
+    // Each text is checked on a worker so that a check that never returns fails instead of hanging.
+    const char* recusados[] = {
+        "codigo = ١", "codigo = １", "codigo = 1٢", "١٢ = codigo OR 1 = 1",
+        "1 = 1 ) OR ( 1 = 1", ") OR (", "( codigo = 1", "codigo = 1 ) AND ( ( 1 = 1",
+    };
+    for (const char* r : recusados) {
+        auto resposta = std::make_shared<std::promise<bool>>();
+        std::future<bool> recusado = resposta->get_future();
+        std::thread([resposta, texto = s(r)] {
+            try {
+                CondicaoSegura(texto, kColunas);
+                resposta->set_value(false);
+            } catch (const cg::Error&) {
+                resposta->set_value(true);
+            }
+        }).detach();
+        if (recusado.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "no answer within 5 s: " << r;
+            return;
+        }
+        EXPECT_TRUE(recusado.get()) << r;
+    }
+    EXPECT_EQ(CondicaoSegura(s("( ( codigo = 1 ) OR ( nome = 'x)' ) )"), kColunas),
+              s("( ( \"CODIGO\" = 1 ) OR ( \"NOME\" = 'x)' ) )"));
 }
 
 TEST(OlderFilterSql, ComposesTheWrappedCommandAndTheOrderingPieces)
