@@ -96,8 +96,11 @@ void SerialReader::readAvailable()
 
 void SerialReader::portError(QSerialPort::SerialPortError error)
 {
-    // The device went away (unplugged, or the other end of a pseudo-terminal closed).
-    if (error == QSerialPort::ResourceError && port_.isOpen()) {
+    // The device went away (unplugged, or the other end of a pseudo-terminal closed). A
+    // pseudo-terminal whose other end closed reads end-of-file, which the port reports as a
+    // ReadError (its text is whatever errno last held) and keeps reporting on every wake-up, so a
+    // failed read counts as the device gone too.
+    if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && port_.isOpen()) {
         error_ = port_.errorString();
         qCWarning(lcSerial) << "lost" << port_.portName() << ':' << error_;
         close();

@@ -26,7 +26,7 @@ TEST(ChavePix, Digitacao)
     };
     const Caso casos[] = {
         {kChaveTelefone, "11", "+5511"},
-        {kChaveTelefone, "1a1-9(8)", "+55119"},
+        {kChaveTelefone, "1a1-9(8)", "+551198"}, // letters and signs dropped, every digit kept
         {kChaveTelefone, "119876543210000", "+5511987654321"}, // 14 characters at most
         {kChaveCpfCnpj, "123.456.789-01", "12345678901"},
         {kChaveCpfCnpj, "123456789012345", "12345678901234"},
