@@ -115,8 +115,9 @@ TEST(PkgOrdemCompraGado, StatusProceduresLeaveTheStatusCallersReadBackAndRefuseT
             EXPECT_EQ(situacao(b, k.order), QLatin1String(k.after)) << sql.toStdString();
         } else {
             EXPECT_FALSE(failure(b, sql).isEmpty()) << sql.toStdString();
-            if (k.order <= 7)
+            if (k.order <= 7) {
                 EXPECT_EQ(situacao(b, k.order), before) << sql.toStdString();
+            }
         }
     }
     // Cancelling is open to pending, closed and approved orders.
