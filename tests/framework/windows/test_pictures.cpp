@@ -33,6 +33,16 @@ TEST(Pictures, EveryWindowOpensReadable)
              return w;
          }},
         {"U_LoginOrdemCompra", [] { return std::make_unique<TF_LoginOrdemCompra>(); }},
+        // The bases' own forms, as their plainest descendants show them.
+        {"C_Login", [] { return std::make_unique<TCF_Login>(); }},
+        {"C_EntryGridBase", [] {
+             auto w = std::make_unique<TF_EntryGrid5>();
+             w->setWindowTitle(QStringLiteral("Raças"));
+             w->MainTable->SQL().setText(QStringLiteral(
+                 "SELECT * FROM (VALUES (1, 'Nelore'), (2, 'Angus'), (3, 'Brahman')) AS r (\"Código\", \"Nome\")"));
+             return w;
+         }},
+        {"C_DetailGridBase", [] { return std::make_unique<TF_DetailGrid5>(); }},
         {"U_AutenticaSenha", [] {
              auto w = std::make_unique<TF_AutenticaSenha>();
              w->edtEmail->setText(QStringLiteral("comprador@example.com"));

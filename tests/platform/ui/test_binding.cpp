@@ -2,6 +2,7 @@
 #include "platform/core/Errors.h"
 #include "platform/ui/Form.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/Shots.h"
 #include "ui_BindingForm.h"
 
 #include <QTest>
@@ -45,6 +46,7 @@ TEST(DeclaredBinding, FormControlsFollowAndWriteTheirFields)
     F_Animal w(t);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    cgtest::saveShot(w, QStringLiteral("BindingForm"));
 
     EXPECT_EQ(w.E_Nome->text(), QStringLiteral("Boi"));
     EXPECT_EQ(w.E_Nascimento->text(), QStringLiteral("05/03/2024"));
