@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "services/ConsultaCNPJ.h"
 #include "services/Post_OrdemCompraAnimais.h"
 #include "services/Webhooks.API.Conn.h"
 #include "services/Webhooks.API.OrdemCompraAnimais.h"
@@ -510,6 +511,22 @@ TEST(Post_OrdemCompraAnimais, SemRegistroNaoHaImplementacao)
 {
     RegistraPost_OrdemCompraAnimais({});
     EXPECT_THROW(CriaPost_OrdemCompraAnimais(), cg::Error);
+}
+
+TEST(ConsultaCNPJ, SemClienteRegistradoARespostaEFalhaDeComunicacao)
+{
+    RegistraConsultaCNPJ({});
+    EXPECT_EQ(ConsultaCNPJ(1, QStringLiteral("12345678000199"), QStringLiteral("MS")), 9);
+    struct Registro : IConsultaCNPJ {
+        int ConsultaCNPJ(double empresa, const QString& cnpj, const QString& uf) override
+        {
+            return empresa == 1 && cnpj == QLatin1String("12345678000199") && uf == QLatin1String("MS") ? 0 : 1;
+        }
+    };
+    RegistraConsultaCNPJ([] { return std::make_unique<Registro>(); });
+    EXPECT_EQ(ConsultaCNPJ(1, QStringLiteral("12345678000199"), QStringLiteral("MS")), 0);
+    EXPECT_EQ(ConsultaCNPJ(2, QStringLiteral("12345678000199"), QStringLiteral("MS")), 1);
+    RegistraConsultaCNPJ({});
 }
 
 } // namespace
