@@ -1,0 +1,596 @@
+// The status road of a purchase order: close, cancel, approve and their undos from the list and
+// from the record window, on the list's record read from the database with its save checks bound,
+// each action committed or rolled back as a whole.
+#include "framework/dialogs/U_LoginOrdemCompra.h"
+#include "framework/routines/U_Rotinas.h"
+#include "platform/core/Errors.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/ui/Guard.h"
+#include "purchase_orders/U_JustificativaOrdemCompraGado.h"
+#include "purchase_orders/U_OrdemCompraDetalhe.h"
+#include "purchase_orders/U_OrdemCompraJustificativaPreco.h"
+#include "purchase_orders/U_OrdemCompraStatus.h"
+#include "purchase_orders/U_OrdemCompraVerificacoes.h"
+#include "services/ConsultaCNPJ.h"
+#include "services/Post_OrdemCompraAnimais.h"
+#include "tests/platform/report/ReportTestUtil.h"
+#include "tests/platform/ui/UiFixture.h"
+#include "tests/support/Shots.h"
+
+#include <QTemporaryFile>
+#include <QTest>
+
+namespace {
+
+// The list's record: the fields the status road reads and writes, under the list's names.
+const char* const kLista =
+    "SELECT C.ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", C.ID_ORDEM_COMPRA_GADO, C.DATA_COMPRA \"Data\","
+    " C.SITUACAO \"Situação\", substr(pkg_ordem_compra_gado.descricao_situacao(C.SITUACAO), 1, 10) \"Descrição Situação\","
+    " C.CODIGO_EMPRESA \"Empresa\", C.DATA_ABATE \"Data Abate\", C.DATA_EMBARQUE \"Data Embarque\","
+    " EP.CODIGO_ENTIDADE \"Código Pecuarista\", EP.NOME \"Pecuarista\", EA.CODIGO_ENTIDADE \"Código Assessor\","
+    " C.CODIGO_FUNCIONARIO \"Código Funcionário\", C.ID_PROPRIEDADE_RURAL, C.ID_PROPRIEDADE_RURAL_RECEB,"
+    " C.ID_ENTIDADE_PROPRIETARIO, C.ID_ENTIDADE_ACESSOR, C.ID_ENTIDADE_PROPRIETARIO ID_PECUARISTA, C.ID_DESTINO_ABATE,"
+    " D.SIGLA, C.RASTREADO, PA.HABILITADO_UE, PR.NUMERO_CAR, PC.UTILIZA_VALIDADE_OC, C.DATA_VALIDADE, C.ID_MODIFICA_OC,"
+    " C.ID_PRECO_ORIGINACAO, C.CABECA, C.TIPO_ABATE, 0 campo_resource, CAST(NULL AS varchar(300)) NUMERO_DESCRICAO_OC,"
+    " C.ID_CONTRATO_MP, CAST(NULL AS timestamp(0)) data_vigencia_inicial, CAST(NULL AS timestamp(0)) data_vigencia_final,"
+    " CAST(NULL AS numeric) dias_media_indicadores, C.DATA_FECHAMENTO, C.USUARIO_FECHAMENTO, C.DATA_APROVACAO,"
+    " C.USUARIO_APROVACAO, C.JUSTIFICATIVA_ACIMA_TABELA, C.JUSTIFICATIVA_CANCELAMENTO, C.NEGOCIACAO_MERCADO_FUTURO,"
+    " C.SITUACAO_NEGOCIACAO_M_FUTURO, CAST('Pendente' AS varchar(40)) DESCR_SIT_NEGOCIACAO_M_FUTURO,"
+    " C.RESPOSTA_NEGOCIACAO_M_FUTURO, C.JUSTIFICA_RECUSA_NEGOCIACAO"
+    " FROM TORVA_PEC.ORDEM_COMPRA_GADO C"
+    " LEFT JOIN TORVA_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO"
+    " LEFT JOIN TORVA_VEN.ENTIDADE EA ON EA.ID_ENTIDADE = C.ID_ENTIDADE_ACESSOR"
+    " LEFT JOIN TORVA_PEC.PECUARISTA PC ON PC.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO"
+    " LEFT JOIN TORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL"
+    " LEFT JOIN TORVA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = C.ID_DESTINO_ABATE"
+    " LEFT JOIN TORVA_PEC.PARAMETROS PA ON PA.CODIGO_EMPRESA = C.CODIGO_EMPRESA"
+    " WHERE C.CODIGO_EMPRESA = 1 ORDER BY C.ID_ORDEM_COMPRA_GADO";
+
+// The list's modify statement as far as these fields go (never the key nor the approval's date
+// and user).
+const char* const kModifica =
+    "UPDATE TORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :\"Situação\", DATA_ABATE = :\"Data Abate\","
+    " DATA_EMBARQUE = :\"Data Embarque\", ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL, CABECA = :CABECA,"
+    " DATA_FECHAMENTO = :DATA_FECHAMENTO, USUARIO_FECHAMENTO = :USUARIO_FECHAMENTO,"
+    " JUSTIFICATIVA_ACIMA_TABELA = :JUSTIFICATIVA_ACIMA_TABELA, JUSTIFICATIVA_CANCELAMENTO = :JUSTIFICATIVA_CANCELAMENTO,"
+    " SITUACAO_NEGOCIACAO_M_FUTURO = :SITUACAO_NEGOCIACAO_M_FUTURO,"
+    " RESPOSTA_NEGOCIACAO_M_FUTURO = :RESPOSTA_NEGOCIACAO_M_FUTURO,"
+    " JUSTIFICA_RECUSA_NEGOCIACAO = :JUSTIFICA_RECUSA_NEGOCIACAO"
+    " WHERE ID_ORDEM_COMPRA_GADO = :\"OLD_Número Ordem Compra\"";
+
+// Company 1 approving orders, with the webhook's resource configured; owner 10 with property 3,
+// adviser 11; order 57 pending with one item and its terms at 100 %, order 58 pending without
+// terms. The buyer (the connection's user) approves for company 1 and may cancel and change
+// negotiated values.
+QString base(const QString& comprador)
+{
+    return QStringLiteral(
+               "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico'), (2, 'Outra');"
+               "INSERT INTO torva_ven.parametros (codigo_empresa) VALUES (1);"
+               "INSERT INTO torva_pec.parametros (codigo_empresa, dias_limite_abate, aprovacao_ordem_compra) VALUES (1, 30, 1);"
+               "INSERT INTO torva_pec.parametro_ordem_compra_gado (codigo_empresa) VALUES (1);"
+               "INSERT INTO torva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, cpf_cnpj, ativa) VALUES"
+               " (10, 100, 'Pecuarista Um', 'F', '12345678901', 1), (11, 110, 'Assessor Um', 'F', NULL, 1);"
+               "INSERT INTO torva_pec.pecuarista (id_pecuarista, id_entidade) VALUES (1, 10);"
+               "INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, numero_car) VALUES"
+               " (3, 10, 'Fazenda Três', 'CAR-3');"
+               "INSERT INTO torva_pec.especie_gado (id_especie_gado, descricao) VALUES (1, 'Boi Gordo');"
+               "INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, data_compra, situacao, codigo_empresa,"
+               " id_linha_producao, id_propriedade_rural, id_entidade_proprietario, id_entidade_acessor, codigo_funcionario,"
+               " data_abate, data_emissao, cabeca, tipo_abate, rastreado, negociacao_mercado_futuro) VALUES"
+               " (57, current_date, 'PE', 1, 1, 3, 10, 11, 1, current_date, current_date, 12, 'P', 0, 0),"
+               " (58, current_date, 'PE', 1, 1, 3, 10, 11, 1, current_date, current_date, 5, 'P', 0, 0);"
+               "INSERT INTO torva_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado,"
+               " id_especie_gado, quantidade, peso_medio, valor_arroba) VALUES (1, 57, 1, 12, 520.5, 310.25);"
+               "INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,"
+               " codigo_forma_pagamento, porcentagem, data) VALUES (1, 57, 1, 100, current_date + 30);"
+               "INSERT INTO torva_pec.permissao_aprovacao (codigo_empresa, usuario) VALUES (1, '%1');"
+               "INSERT INTO torva_rh.funcionario (codigo_funcionario, nome, username, cancelar_ordem_compra_gado,"
+               " alterar_valor_negociado) VALUES (1, 'Comprador', '%1', 1, 1);"
+               "INSERT INTO torva_mat.integracao_api (id_integracao_api, nome, url) VALUES (1, 'VellumorWebhooks',"
+               " 'http://127.0.0.1:9/');"
+               "INSERT INTO torva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso)"
+               " VALUES (1, 1, 'OrdemCompraAnimais')")
+        .arg(comprador);
+}
+
+// The webhook as the approval sees it: every post is recorded and answered with `resposta`.
+struct Webhook {
+    QStringList postagens;
+    QString resposta = QStringLiteral("OK");
+};
+Webhook* webhook = nullptr;
+
+struct PostFalso : IPost_OrdemCompraAnimais {
+    QString Post_OrdemCompraAnimais(const QString& id, const QString& operacao, const QString& json) override
+    {
+        webhook->postagens << id + QLatin1Char(' ') + operacao + QLatin1Char(' ') + json;
+        return webhook->resposta;
+    }
+};
+
+struct Status : ::testing::Test {
+    cgtest::UiFixture ui;
+    Webhook peer;
+    std::unique_ptr<cg::Query> lista;
+    cg::UpdateSQL upd;
+    ContextoStatusOrdem contexto;
+    int botoes = 0;
+
+    void SetUp() override
+    {
+        exec(base(ui.db.cluster().buyer));
+        webhook = &peer;
+        RegistraPost_OrdemCompraAnimais([] { return std::make_unique<PostFalso>(); });
+        lista = ui.query(QString::fromUtf8(kLista));
+        upd.ModifySQL().setText(QString::fromUtf8(kModifica));
+        lista->setCachedUpdates(true);
+        lista->setUpdateObject(&upd);
+        // The list's save checks, skipped while a status is rewritten.
+        lista->BeforePost = [](cg::Query& m) {
+            ContextoGravacaoOrdem c;
+            c.parametros = LeParametrosOrdemCompra(1);
+            c.atualizandoSituacao = AtualizandoSituacaoOrdem();
+            c.modifica = ModificandoOrdem();
+            c.consultaCnpj = ConsultaCNPJ;
+            AntesGravarOrdem(m, c);
+        };
+        lista->Open();
+        contexto.MainTable = lista.get();
+        contexto.codigoEmpresaLinha = 1;
+        contexto.AtivaBotoes = [this] { ++botoes; };
+    }
+    void TearDown() override
+    {
+        RegistraPost_OrdemCompraAnimais({});
+        webhook = nullptr;
+    }
+
+    void exec(const QString& sql) { ui.db.exec(sql); }
+    QVariant valor(const QString& sql) { return ui.committed(sql); }
+    QString situacao(int id)
+    {
+        return valor(QStringLiteral("SELECT situacao FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = %1").arg(id))
+            .toString();
+    }
+    int conta(const QString& sql) { return valor(QStringLiteral("SELECT count(*) ") + sql).toInt(); }
+    QString campo(const char* nome) { return lista->FieldByName(QString::fromUtf8(nome)).AsString(); }
+    void posiciona(int id) { ASSERT_TRUE(lista->Locate(QStringLiteral("Número Ordem Compra"), id)); }
+
+    // The login dialog answered with the user and password given.
+    void login(const QString& usuario, const QString& senha)
+    {
+        ui.script->expectWindow(QStringLiteral("TF_LoginOrdemCompra"), [usuario, senha](QDialog& w) {
+            auto& d = static_cast<TF_LoginOrdemCompra&>(w);
+            d.Edit1->setText(usuario);
+            d.Edit2->setText(senha);
+            d.B_Ok->click();
+        });
+    }
+    void loginComprador() { login(ui.db.cluster().buyer, ui.db.cluster().buyerPassword); }
+    // Runs an action as a button of the list does; the error it raises, empty when none.
+    QString executa(const std::function<void()>& acao)
+    {
+        try {
+            acao();
+        } catch (const cg::Abort&) {
+            return QStringLiteral("abort");
+        } catch (const cg::Error& e) {
+            return e.message();
+        }
+        return {};
+    }
+};
+
+const QString kAprovar = QStringLiteral("Deseja aprovar a ordem selecionada?");
+const QString kFechar = QStringLiteral("Deseja fechar a ordem selecionada?");
+
+TEST_F(Status, ApprovalRoadWithHistoryAndWebhookAndItsUndo)
+{
+    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57"));
+    RelerOrdem(*lista);
+    posiciona(57);
+    loginComprador();
+    ui.script->expectMessage(kAprovar, QMessageBox::Yes);
+    EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(situacao(57), QStringLiteral("AP"));
+    EXPECT_EQ(campo("Situação"), QStringLiteral("AP"));
+    EXPECT_EQ(campo("Descrição Situação"), QStringLiteral("Aprovada"));
+    EXPECT_EQ(conta(QStringLiteral("FROM torva_pec.historico_aprovacao_compra WHERE id_ordem_compra_gado = 57 AND tipo = 'AP'")), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT upper(usuario_aprovacao) FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57"))
+                  .toString(),
+              ui.db.cluster().buyer.toUpper());
+    EXPECT_EQ(peer.postagens, QStringList{QStringLiteral("57 I N")});
+    EXPECT_GE(botoes, 1);
+    EXPECT_TRUE(F_OrdemCompraDetalhe.isNull()); // the action's window is gone with its reference
+    EXPECT_FALSE(AtualizandoSituacaoOrdem());
+
+    // Undo: closed again with the server's day and the database user, history "CA", post "D".
+    loginComprador();
+    ui.script->expectMessage(QStringLiteral("Deseja desfazer aprovação?"), QMessageBox::Yes);
+    EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(situacao(57), QStringLiteral("FE"));
+    EXPECT_EQ(campo("Descrição Situação"), QStringLiteral("Fechada"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT to_char(data_fechamento, 'YYYY-MM-DD') || ' ' || upper(usuario_fechamento)"
+                                   " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57"))
+                  .toString(),
+              DataHoraServidor().date().toString(Qt::ISODate) + QLatin1Char(' ') + ui.db.cluster().buyer.toUpper());
+    EXPECT_EQ(conta(QStringLiteral("FROM torva_pec.historico_aprovacao_compra WHERE id_ordem_compra_gado = 57 AND tipo = 'CA'")), 1);
+    EXPECT_EQ(peer.postagens, (QStringList{QStringLiteral("57 I N"), QStringLiteral("57 D N")}));
+}
+
+TEST_F(Status, AFailedPostOrCommitLeavesTheOrderClosedAndNothingWritten)
+{
+    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57"));
+    RelerOrdem(*lista);
+    posiciona(57);
+    peer.resposta = QStringLiteral("erro X");
+    loginComprador();
+    ui.script->expectMessage(kAprovar, QMessageBox::Yes);
+    EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QStringLiteral("Erro ao comunicar com o WebHooks \rerro X"));
+    const auto nadaGravado = [&] {
+        EXPECT_EQ(situacao(57), QStringLiteral("FE"));
+        EXPECT_EQ(campo("Situação"), QStringLiteral("FE")); // the list shows what is stored
+        EXPECT_EQ(conta(QStringLiteral("FROM torva_pec.historico_aprovacao_compra")), 0);
+        EXPECT_TRUE(valor(QStringLiteral("SELECT data_aprovacao IS NULL FROM torva_pec.ordem_compra_gado"
+                                         " WHERE id_ordem_compra_gado = 57"))
+                        .toBool());
+        EXPECT_FALSE(ui.dataBase->InTransaction());
+    };
+    nadaGravado();
+
+    // A commit that fails after the API took the order: the API is told the opposite.
+    peer.resposta = QStringLiteral("OK");
+    peer.postagens.clear();
+    exec(QStringLiteral(
+        "CREATE FUNCTION torva_pec.recusa_aprovacao() RETURNS trigger LANGUAGE plpgsql AS"
+        " $$BEGIN IF NEW.situacao = 'AP' THEN RAISE EXCEPTION 'aprovação recusada no commit'; END IF; RETURN NEW; END$$;"
+        "CREATE CONSTRAINT TRIGGER recusa_aprovacao AFTER UPDATE ON torva_pec.ordem_compra_gado"
+        " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION torva_pec.recusa_aprovacao()"));
+    loginComprador();
+    ui.script->expectMessage(kAprovar, QMessageBox::Yes);
+    EXPECT_NE(executa([&] { AprovarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(peer.postagens, (QStringList{QStringLiteral("57 I N"), QStringLiteral("57 D N")}));
+    nadaGravado();
+
+    // No resource configured: approved without any post.
+    exec(QStringLiteral("DROP TRIGGER recusa_aprovacao ON torva_pec.ordem_compra_gado;"
+                        "UPDATE torva_mat.integracao_api SET url = NULL"));
+    peer.postagens.clear();
+    loginComprador();
+    ui.script->expectMessage(kAprovar, QMessageBox::Yes);
+    EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(situacao(57), QStringLiteral("AP"));
+    EXPECT_TRUE(peer.postagens.isEmpty());
+}
+
+TEST_F(Status, OnlyTheConnectionsOwnApproverMayApprove)
+{
+    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57"));
+    RelerOrdem(*lista);
+    posiciona(57);
+    const QString semPermissao = QStringLiteral("Usuário sem permissão para esta operação!");
+    const QString comprador = ui.db.cluster().buyer;
+    struct Caso {
+        const char* nome;
+        QString permissao;   // USUARIO of the company's approver row ("" = none)
+        int empresa;         // company of that row
+        bool outroLogin;     // the login names the other database user
+        QString mensagem;
+    } casos[] = {
+        {"other login", comprador, 1, true, semPermissao},
+        {"not listed", {}, 1, false, semPermissao},
+        {"other company", comprador, 2, false, semPermissao},
+        {"pattern is no wildcard", comprador.left(2) + QStringLiteral("%"), 1, false, semPermissao},
+        {"trimmed, any case", QStringLiteral("  ") + comprador.toLower() + QStringLiteral(" "), 1, false, kAprovar},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("DELETE FROM torva_pec.permissao_aprovacao"));
+        if (!c.permissao.isEmpty())
+            exec(QStringLiteral("INSERT INTO torva_pec.permissao_aprovacao VALUES (%1, '%2')").arg(c.empresa).arg(c.permissao));
+        if (c.outroLogin)
+            login(ui.db.cluster().approver, ui.db.cluster().approverPassword);
+        else
+            loginComprador();
+        ui.script->expectMessage(c.mensagem, c.mensagem == kAprovar ? QMessageBox::No : QMessageBox::Ok);
+        EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QString());
+        EXPECT_EQ(situacao(57), QStringLiteral("FE"));
+        EXPECT_FALSE(ui.dataBase->InTransaction()); // No opened nothing
+    }
+    // A login that does not connect.
+    ui.script->expectWindow(QStringLiteral("TF_LoginOrdemCompra"), [](QDialog& w) { w.reject(); });
+    ui.script->expectMessage(QStringLiteral("Usuário e Senha não conferem!"));
+    EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QString());
+}
+
+TEST_F(Status, RecordCloseNeedsTermsAddingUpToExactly100)
+{
+    struct Caso {
+        const char* termos;
+        QString mensagem; // empty: closed
+    } casos[] = {
+        {"", QStringLiteral("É necessário cadastrar as Formas de Pagamento! ")},
+        {"99.99", QStringLiteral("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ")},
+        {"33.33,33.33,33.33", QStringLiteral("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ")},
+        {"100.01", QStringLiteral("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ")},
+        {"33.33,33.33,33.34", {}},
+    };
+    posiciona(58);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.termos);
+        exec(QStringLiteral("DELETE FROM torva_pec.forma_pagamento_ordem_compra WHERE id_ordem_compra_gado = 58"));
+        int n = 10;
+        for (const QString& p : QString::fromLatin1(c.termos).split(QLatin1Char(','), Qt::SkipEmptyParts))
+            exec(QStringLiteral("INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra,"
+                                " id_ordem_compra_gado, porcentagem) VALUES (%1, 58, %2)")
+                     .arg(++n)
+                     .arg(p));
+        TF_OrdemCompraDetalhe janela(*lista);
+        F_OrdemCompraDetalhe = &janela;
+        ui.script->expectMessage(kFechar, QMessageBox::Yes);
+        if (!c.mensagem.isEmpty())
+            ui.script->expectMessage(c.mensagem);
+        EXPECT_EQ(executa([&] { janela.Fechar(*lista); }), c.mensagem.isEmpty() ? QString() : QStringLiteral("abort"));
+        EXPECT_EQ(situacao(58), c.mensagem.isEmpty() ? QStringLiteral("FE") : QStringLiteral("PE"));
+    }
+    EXPECT_EQ(campo("Situação"), QStringLiteral("FE"));
+    EXPECT_EQ(lista->State(), cg::dsEdit); // the rewrite leaves the record in edit
+}
+
+TEST_F(Status, ListCloseChecksTermsFirstThenJustifiesOrApprovesAndAttaches)
+{
+    posiciona(57);
+    // Terms below 100 % are refused before any question.
+    exec(QStringLiteral("UPDATE torva_pec.forma_pagamento_ordem_compra SET porcentagem = 60"));
+    ui.script->expectMessage(QStringLiteral("Somente é permitido fazer o fechamento da ordem de compra caso o percentual "
+                                            "de pagamento seja igual a 100%! \rPercentual informado na Ordem de Compra: 60%!"));
+    EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QStringLiteral("abort"));
+    exec(QStringLiteral("UPDATE torva_pec.forma_pagamento_ordem_compra SET porcentagem = 100;"
+                        "UPDATE torva_pec.item_ordem_compra_gado SET situacao = 'AM'"));
+
+    // An item above the margin: a blank or cancelled justification keeps the order pending.
+    for (bool cancela : {false, true}) {
+        ui.script->expectMessage(kFechar, QMessageBox::Yes);
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraJustificativaPreco"), [cancela](QDialog& w) {
+            auto& d = static_cast<TF_OrdemCompraJustificativaPreco&>(w);
+            QTest::keyClicks(d.MemoJustificativa, cancela ? QStringLiteral("texto digitado") : QStringLiteral("   "));
+            (cancela ? static_cast<QAbstractButton*>(d.B_Cancelar) : d.B_Sair)->click();
+        });
+        ui.script->expectMessage(QStringLiteral("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços"));
+        EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QStringLiteral("abort"));
+        EXPECT_EQ(situacao(57), QStringLiteral("PE"));
+        EXPECT_TRUE(valor(QStringLiteral("SELECT data_fechamento IS NULL AND usuario_fechamento IS NULL"
+                                         " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57"))
+                        .toBool());
+    }
+
+    // Justified: closed with the text, the closing day and user, and the approval attachment; a
+    // second close (after an undo) leaves one attachment.
+    for (int vez = 0; vez < 2; ++vez) {
+        ui.script->expectMessage(kFechar, QMessageBox::Yes);
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraJustificativaPreco"), [](QDialog& w) {
+            auto& d = static_cast<TF_OrdemCompraJustificativaPreco&>(w);
+            QTest::keyClicks(d.MemoJustificativa, QStringLiteral("Lote <premium> & raro"));
+            d.B_Sair->click();
+        });
+        EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QString());
+        EXPECT_EQ(situacao(57), QStringLiteral("FE"));
+        if (vez == 0) {
+            ui.script->expectMessage(QStringLiteral("Deseja desfazer o fechamento?"), QMessageBox::Yes);
+            EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QString());
+            EXPECT_EQ(situacao(57), QStringLiteral("PE"));
+            EXPECT_EQ(campo("Descrição Situação"), QStringLiteral("Pendente"));
+        }
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT justificativa_acima_tabela || '|' || to_char(data_fechamento, 'YYYY-MM-DD')"
+                                   " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57"))
+                  .toString(),
+              QStringLiteral("Lote <premium> & raro|") + DataHoraServidor().date().toString(Qt::ISODate));
+    EXPECT_EQ(conta(QStringLiteral("FROM torva_ger.workflow_anexo WHERE id_tabela_base = 8 AND chave = '57'"
+                                   " AND nome_anexo = 'OC_MATERIA_PRIMA57'")),
+              1);
+    QTemporaryFile pdf;
+    ASSERT_TRUE(pdf.open());
+    pdf.write(valor(QStringLiteral("SELECT anexo FROM torva_ger.workflow_anexo")).toByteArray());
+    pdf.close();
+    const QString texto = reporttest::run(QStringLiteral("pdftotext"), {pdf.fileName(), QStringLiteral("-")});
+    EXPECT_TRUE(texto.contains(QStringLiteral("Ordem de Compra Nº")) && texto.contains(QStringLiteral("57")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Lote <premium> & raro"))) << texto.toStdString();
+}
+
+TEST_F(Status, AutomaticApprovalWritesDateUserAndOneHistoryRowWithoutPost)
+{
+    exec(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET validar_cota_oc = 2, aprovacao_preco_acima_wf = 1"));
+    posiciona(57);
+    ui.script->expectMessage(kFechar, QMessageBox::Yes);
+    EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(situacao(57), QStringLiteral("AP"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT to_char(data_aprovacao, 'YYYY-MM-DD') || ' ' || upper(usuario_aprovacao)"
+                                   " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57"))
+                  .toString(),
+              DataHoraServidor().date().toString(Qt::ISODate) + QLatin1Char(' ') + ui.db.cluster().buyer.toUpper());
+    EXPECT_EQ(conta(QStringLiteral("FROM torva_pec.historico_aprovacao_compra WHERE tipo = 'AP'")), 1);
+    EXPECT_TRUE(peer.postagens.isEmpty());
+    EXPECT_EQ(campo("Descrição Situação"), QStringLiteral("Aprovada"));
+}
+
+TEST_F(Status, UndoOfACloseIsWrittenAtOnceAndFinishedTransportKeepsItClosed)
+{
+    exec(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET aceite_negociacao_futura = 1;"
+                        "UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE', data_fechamento = current_date,"
+                        " usuario_fechamento = 'X', negociacao_mercado_futuro = 1, situacao_negociacao_m_futuro = 'R',"
+                        " justifica_recusa_negociacao = 'caro', resposta_negociacao_m_futuro = current_date"
+                        " WHERE id_ordem_compra_gado = 57;"
+                        "INSERT INTO torva_pec.transporte_animal VALUES (1, 57, current_date)"));
+    RelerOrdem(*lista);
+    posiciona(57);
+    ui.script->expectMessage(QStringLiteral("ATENÇÃO: Não será possível reabrir esta ordem de compra, pois há planejamento "
+                                            "de transporte finalizado para a mesma.\rPara realizar essa operação será "
+                                            "necessário desfazer a finalização do(s) planejamento(s) de transporte desta "
+                                            "ordem de compra!"));
+    EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(situacao(57), QStringLiteral("FE"));
+
+    exec(QStringLiteral("DELETE FROM torva_pec.transporte_animal"));
+    ui.script->expectMessage(QStringLiteral("Deseja desfazer o fechamento?"), QMessageBox::Yes);
+    EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(valor(QStringLiteral("SELECT situacao || coalesce(usuario_fechamento, '-') || coalesce(data_fechamento::text, '-')"
+                                   " || situacao_negociacao_m_futuro || coalesce(justifica_recusa_negociacao, '-')"
+                                   " || coalesce(resposta_negociacao_m_futuro::text, '-')"
+                                   " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57"))
+                  .toString(),
+              QStringLiteral("PE--P--"));
+    EXPECT_FALSE(lista->UpdatesPending());
+}
+
+TEST_F(Status, CancelTakesAJustificationAndNoClearsTheStoredOne)
+{
+    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET justificativa_cancelamento = 'antiga'"
+                        " WHERE id_ordem_compra_gado = 57"));
+    RelerOrdem(*lista);
+    posiciona(57);
+    const QString kCancelar = QStringLiteral("Deseja cancelar a ordem selecionada?");
+    const auto justificativa = [&] {
+        return valor(QStringLiteral("SELECT coalesce(justificativa_cancelamento, '-') FROM torva_pec.ordem_compra_gado"
+                                    " WHERE id_ordem_compra_gado = 57"))
+            .toString();
+    };
+    // Esc backs out of the justification: nothing written.
+    ui.script->expectMessage(kCancelar, QMessageBox::Yes);
+    ui.script->expectWindow(QStringLiteral("TF_JustificativaOrdemCompraGado"), [](QDialog& w) {
+        auto& d = static_cast<TF_JustificativaOrdemCompraGado&>(w);
+        QTest::keyClicks(d.DBMemo1, QStringLiteral(" nova"));
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(executa([&] { CancelarOrdemCompraLista(contexto); }), QStringLiteral("abort"));
+    EXPECT_EQ(situacao(57), QStringLiteral("PE"));
+    EXPECT_EQ(justificativa(), QStringLiteral("antiga"));
+
+    // No to the question: the stored justification is cleared.
+    ui.script->expectMessage(kCancelar, QMessageBox::No);
+    EXPECT_EQ(executa([&] { CancelarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(justificativa(), QStringLiteral("-"));
+
+    // Yes: a blank text is refused, then the typed one is stored with the cancellation.
+    ui.script->expectMessage(kCancelar, QMessageBox::Yes);
+    ui.script->expectWindow(QStringLiteral("TF_JustificativaOrdemCompraGado"), [this](QDialog& w) {
+        auto& d = static_cast<TF_JustificativaOrdemCompraGado&>(w);
+        ui.script->expectMessage(QStringLiteral("Informe a justificativa do cancelamento!"));
+        d.B_Sair->click();
+        EXPECT_TRUE(d.isVisible());
+        d.DBMemo1->insertPlainText(QStringLiteral("Desistência do pecuarista"));
+        d.B_Sair->click();
+    });
+    EXPECT_EQ(executa([&] { CancelarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(situacao(57), QStringLiteral("CA"));
+    EXPECT_EQ(justificativa(), QStringLiteral("Desistência do pecuarista"));
+
+    // No to undoing keeps it; a reception refuses a cancellation before any question.
+    ui.script->expectMessage(QStringLiteral("Deseja desfazer o cancelamento?"), QMessageBox::No);
+    EXPECT_EQ(executa([&] { CancelarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(justificativa(), QStringLiteral("Desistência do pecuarista"));
+    posiciona(58);
+    exec(QStringLiteral("INSERT INTO torva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado) VALUES (1, 58)"));
+    ui.script->expectMessage(QStringLiteral("Atenção! Existe Recebimento Gado e/ou Nota Fiscal do Produtor lançados para "
+                                            "esta Ordem de Compra,antes de Cancelar a Ordem de Compra é necessário que o "
+                                            "Recebimento e/ou Notas Fiscais sejam excluídos!"));
+    EXPECT_EQ(executa([&] { CancelarOrdemCompraLista(contexto); }), QStringLiteral("abort"));
+    EXPECT_EQ(situacao(58), QStringLiteral("PE"));
+}
+
+TEST_F(Status, ModifyClosesWithAnIdAndTheWindowSubmitsItOnce)
+{
+    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'AP' WHERE id_ordem_compra_gado = 57"));
+    RelerOrdem(*lista);
+    posiciona(57);
+    lista->Edit();
+    for (int vez = 0; vez < 2; ++vez) {
+        TF_OrdemCompraDetalhe janela(*lista);
+        F_OrdemCompraDetalhe = &janela;
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+            EXPECT_FALSE(janela.v_modifica);
+            if (vez == 0) {
+                EXPECT_TRUE(janela.btnModificar->isEnabled());
+                loginComprador();
+                janela.btnModificar->click();
+                EXPECT_TRUE(janela.v_modifica);
+                cgtest::saveShot(janela, QStringLiteral("U_OrdemCompraDetalhe"));
+            }
+            janela.B_Sair->click();
+        });
+        janela.AlteraRegistro(*lista);
+        if (vez == 0) {
+            EXPECT_EQ(situacao(57), QStringLiteral("FE"));
+            EXPECT_GT(valor(QStringLiteral("SELECT id_modifica_oc FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57"))
+                          .toInt(),
+                      0);
+            EXPECT_EQ(conta(QStringLiteral("FROM torva_pec.historico_aprovacao_compra WHERE tipo = 'CA'")), 1);
+        }
+        // Submitted on the first close only (a second submission would find nothing pending).
+        EXPECT_EQ(conta(QStringLiteral("FROM torva_pec.modifica_oc WHERE situacao = 'E'")), 1);
+    }
+}
+
+TEST_F(Status, ModifyIsRefusedForAReceivedOrderOrAUserWithoutTheRight)
+{
+    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'AP' WHERE id_ordem_compra_gado = 57"));
+    RelerOrdem(*lista);
+    posiciona(57);
+    lista->Edit();
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    exec(QStringLiteral("UPDATE torva_rh.funcionario SET alterar_valor_negociado = 0"));
+    loginComprador();
+    ui.script->expectMessage(QStringLiteral("Usuário sem permissão para alterar o Valor e Prazo Negociado! Verifique as "
+                                            "permissões no cadastro de funcionário."));
+    cg::guarded([&] { janela.btnModificarClick(); });
+    exec(QStringLiteral("INSERT INTO torva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado) VALUES (1, 57)"));
+    ui.script->expectMessage(QStringLiteral("Operação não permitida. A ordem de compra já possui recebimento, exclua o "
+                                            "recebimento para modificar!"));
+    cg::guarded([&] { janela.btnModificarClick(); });
+    EXPECT_EQ(situacao(57), QStringLiteral("AP"));
+    EXPECT_EQ(conta(QStringLiteral("FROM torva_pec.modifica_oc")), 0);
+    EXPECT_FALSE(janela.v_modifica);
+}
+
+TEST_F(Status, ARegistryAnswerOtherThanActiveRefusesAPropertyChange)
+{
+    exec(QStringLiteral("UPDATE torva_ven.parametros SET consultar_sefaz_oc_originacao = 1;"
+                        "UPDATE torva_ven.entidade SET tipo_entidade = 'J' WHERE id_entidade = 10;"
+                        "INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, numero_car)"
+                        " VALUES (4, 10, 'Fazenda Quatro', 'CAR-4')"));
+    posiciona(57);
+    struct Registro : IConsultaCNPJ {
+        int resposta;
+        explicit Registro(int r) : resposta(r) {}
+        int ConsultaCNPJ(double, const QString&, const QString&) override { return resposta; }
+    };
+    const QString inativo = QStringLiteral("ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e tente novamente.");
+    const QString conexao = QStringLiteral("ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de conexão "
+                                           "ocorreu. Por favor, tente novamente mais tarde.");
+    for (const auto& [resposta, mensagem] : {std::pair{1, inativo}, std::pair{9, conexao}, std::pair{-1, conexao}}) {
+        RegistraConsultaCNPJ([r = resposta] { return std::make_unique<Registro>(r); });
+        lista->Edit();
+        lista->FieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsInteger(4);
+        ui.script->expectMessage(mensagem);
+        EXPECT_THROW(lista->Post(), cg::Abort) << resposta;
+        lista->Cancel();
+    }
+    RegistraConsultaCNPJ({});
+}
+
+TEST(JustificativaDialogos, Pictures)
+{
+    TF_JustificativaOrdemCompraGado cancelamento(QStringLiteral("Desistência do pecuarista"));
+    cancelamento.show();
+    cgtest::saveShot(cancelamento, QStringLiteral("U_JustificativaOrdemCompraGado"));
+    TF_OrdemCompraJustificativaPreco preco;
+    preco.MemoJustificativa->setPlainText(QStringLiteral("Animais rastreados de qualidade superior."));
+    preco.show();
+    cgtest::saveShot(preco, QStringLiteral("U_OrdemCompraJustificativaPreco"));
+    EXPECT_EQ(preco.justificativa(), QString()); // not confirmed
+}
+
+} // namespace
