@@ -19,5 +19,14 @@ CREATE TABLE torva_fin.indice (
   codigo_indice numeric PRIMARY KEY,
   descricao     varchar(60) NOT NULL
 );
+-- The national currency, the default of every new order: an order's currency must exist for the
+-- order to be listed.
+INSERT INTO torva_fin.indice (codigo_indice, descricao) VALUES (1, 'Real');
 
-GRANT SELECT ON torva_fin.cidade, torva_fin.cep, torva_fin.indice TO torva_user;
+-- Banks.
+CREATE TABLE torva_fin.banco (
+  codigo_banco numeric PRIMARY KEY,
+  nome         varchar(60) NOT NULL
+);
+
+GRANT SELECT ON torva_fin.cidade, torva_fin.cep, torva_fin.indice, torva_fin.banco TO torva_user;

@@ -258,6 +258,7 @@ CREATE TABLE torva_pec.ordem_compra_gado (
   tipo_registro                  varchar(1) NOT NULL DEFAULT 'C',
   id_modifica_oc                 numeric,
   id_ordem_recebimento           numeric,
+  procedencia                    varchar(100),
   data_validade                  timestamp(0),
   pdf_aceite_negociacao_m_futuro bytea
 );
@@ -427,6 +428,21 @@ CREATE TABLE torva_pec.nota_fiscal_produtor (
   id_entidade             numeric
 );
 CREATE INDEX nota_fiscal_produtor_ordem ON torva_pec.nota_fiscal_produtor (id_ordem_compra_gado);
+
+-- Advances paid to the producer before the settlement of an order (read by the order document).
+CREATE TABLE torva_pec.adiantamento_compra_gado (
+  id_adiantamento_compra_gado numeric PRIMARY KEY,
+  id_ordem_compra_gado        numeric NOT NULL,
+  data_pagamento              timestamp(0),
+  tipo                        varchar(30),
+  favorecido                  varchar(100),
+  codigo_banco                numeric,
+  agencia                     varchar(10),
+  conta_corrente              varchar(20),
+  valor                       numeric,
+  desconta_acerto_final       numeric(1)
+);
+CREATE INDEX adiantamento_compra_gado_ordem ON torva_pec.adiantamento_compra_gado (id_ordem_compra_gado);
 
 -- Weighings and transport plannings of an order.
 CREATE TABLE torva_pec.pesagem_gado (

@@ -3,7 +3,6 @@
 -- today, one day with its forecast closed.
 SET ROLE :"owner";
 
-INSERT INTO torva_fin.indice (codigo_indice, descricao) VALUES (1, 'Real');
 INSERT INTO torva_fin.cidade (id_cidade, descricao, uf) VALUES (1, 'Campo Grande', 'MS');
 INSERT INTO torva_fin.cep (cep, id_cidade, endereco, uf) VALUES ('79000000', 1, 'Rodovia BR-163', 'MS');
 

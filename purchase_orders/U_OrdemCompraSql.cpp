@@ -1,0 +1,394 @@
+#include "purchase_orders/U_OrdemCompraSql.h"
+
+#include "platform/core/Errors.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
+
+namespace {
+
+// The columns the insert writes, in order, each with the record field it takes its value from.
+struct Coluna {
+    const char* coluna;
+    const char* campo; // nullptr: the field has the column's name
+};
+const Coluna kInsercao[] = {
+    {"ID_ORDEM_COMPRA_GADO", "Número Ordem Compra"},
+    {"DATA_COMPRA", "Data"},
+    {"USUARIO", "Comprador"},
+    {"VALOR_TOTAL", "Valor Total"},
+    {"SITUACAO", "Situação"},
+    {"CODIGO_EMPRESA", "Empresa"},
+    {"ID_PROPRIEDADE_RURAL", nullptr},
+    {"ID_ENTIDADE_ACESSOR", nullptr},
+    {"ID_ENTIDADE_PROPRIETARIO", nullptr},
+    {"DATA_EMBARQUE", "Data Embarque"},
+    {"DATA_ABATE", "Data Abate"},
+    {"PESAR_BALANCA", "Pesar Balança"},
+    {"PESO_MORTO", "Peso Morto"},
+    {"FUNRURAL_LIVRE", "Funrural"},
+    {"OBSERVACAO", "Observação"},
+    {"ALIQUOTA_ICMS", nullptr},
+    {"USUARIO_FECHAMENTO", nullptr},
+    {"DATA_FECHAMENTO", nullptr},
+    {"REDUCAO_ICMS", nullptr},
+    {"VALOR_ICMS", nullptr},
+    {"VALOR_FUNRURAL", nullptr},
+    {"ALIQUOTA_FUNRURAL", nullptr},
+    {"DATA_APROVACAO", nullptr},
+    {"USUARIO_APROVACAO", nullptr},
+    {"DATA_EMISSAO", nullptr},
+    {"PORCENTAGEM_COMISSAO", nullptr},
+    {"VALOR_COMISSAO", nullptr},
+    {"QUANTIDADE_CAMINHAO", "Quantidade Caminhão"},
+    {"KM_FRETE", nullptr},
+    {"VALOR_TOTAL_FRETE", nullptr},
+    {"TOTAL_PAUTA", nullptr},
+    {"CABECA", nullptr},
+    {"OBSERVACAO_RECEBIMENTO", "Observação Recebimento"},
+    {"COMPRA_TRANSFERENCIA", nullptr},
+    {"CODIGO_INDICE", "Código Moeda"},
+    {"TIPO_FRETE", "Tipo Frete"},
+    {"SEQUENCIAL_TRANSPORTADORA", "Código Transportadora"},
+    {"ID_LINHA_PRODUCAO", nullptr},
+    {"TIPO_ABATE", nullptr},
+    {"PARTICIPA_PROGRAMA_BONUS", nullptr},
+    {"CODIGO_FUNCIONARIO", "Código Funcionário"},
+    {"DESCONSIDERA_DESPESA_ACESSORIA", nullptr},
+    {"RASTREADO", nullptr},
+    {"ID_DESTINO_ABATE", nullptr},
+    {"NUMERO_MONITORAMENTO_TAC", nullptr},
+    {"ID_ORDEM_COMPRA_INTEGRACAO", nullptr},
+    {"PESO_ORIGEM", nullptr},
+    {"RENDIMENTO_NEGOCIADO", nullptr},
+    {"RENDIMENTO_REAL", nullptr},
+    {"QUEBRA_PESO_VIAGEM_CB", nullptr},
+    {"QUEBRA_SOBRA_CB", nullptr},
+    {"PREJUIZO_LUCRO_LOTE", nullptr},
+    {"OBSERVACAO_TRANSPORTE", nullptr},
+    {"AUMENTO_DIMINUICAO_CUSTO", nullptr},
+    {"ID_ENTIDADE_RESPONSAVEL_ABATE", nullptr},
+    {"PRIORIDADE_SOLICITACAO", nullptr},
+    {"ID_PRECO_ORIGINACAO", nullptr},
+    {"JUSTIFICATIVA_ACIMA_TABELA", nullptr},
+    {"ID_PROPRIEDADE_RURAL_RECEB", nullptr},
+    {"NUMERO_MONIT_TAC_RECEB", nullptr},
+    {"ID_ENTIDADE_PROPRIETARIO_RECEB", nullptr},
+    {"NEGOCIACAO_MERCADO_FUTURO", nullptr},
+    {"SITUACAO_NEGOCIACAO_M_FUTURO", nullptr},
+    {"IMPRIMIR_ETIQUETA_COURO", nullptr},
+    {"DIAS_PRAZO_NEGOCIADO", nullptr},
+    {"ID_CONTRATO_MP", nullptr},
+};
+static_assert(std::size(kInsercao) == 66);
+
+// Written by the insert only: they never change afterwards.
+const char* const kSoInsercao[] = {"ID_ORDEM_COMPRA_GADO", "DATA_APROVACAO", "USUARIO_APROVACAO", "ID_LINHA_PRODUCAO"};
+// Written by the modify only.
+const char* const kSoModificacao[] = {
+    "JUSTIFICATIVA_CANCELAMENTO", "RESPOSTA_NEGOCIACAO_M_FUTURO", "JUSTIFICA_RECUSA_NEGOCIACAO",
+    "PESO_APLICADO_CONTRATO",     "VALOR_BASE_MACHO",             "PERCENTUAL_ACRESCIMO_FUNRURAL",
+    "AJUSTE_MACHO_PRAZO",         "TIPO_AJUSTE_MACHO_PRAZO",      "DATA_LIBERACAO_ACERTO",
+    "USUARIO_LIBERACAO_ACERTO",   "LIBERADO_PARA_ACERTO"};
+
+QString parametro(const Coluna& c)
+{
+    return c.campo ? QStringLiteral(":\"%1\"").arg(QString::fromUtf8(c.campo)) : u':' + QLatin1String(c.coluna);
+}
+
+bool soInsercao(const char* coluna)
+{
+    for (const char* c : kSoInsercao)
+        if (qstrcmp(c, coluna) == 0)
+            return true;
+    return false;
+}
+
+// The planner's markup of a text: the characters that open markup written as entities.
+QString escapa(const QString& expressao)
+{
+    return QStringLiteral("replace(replace(replace(replace(%1, '&', '&amp;'), '<', '&lt;'), '>', '&gt;'), '\"', "
+                          "'&quot;')")
+        .arg(expressao);
+}
+
+// A centred bold banner of the card (cg::Planner::banner).
+QString faixa(const QString& texto, const QString& fundo, const QString& cor)
+{
+    return QStringLiteral("'<p align=\"center\"><b><font bgcolor=\"' || %1 || '\"' || %2 || '>' || %3 || "
+                          "'</font></b></p>'")
+        .arg(fundo, cor, texto);
+}
+
+} // namespace
+
+QStringList SqlOrdemCompra()
+{
+    const QString crlf = QStringLiteral("chr(13) || chr(10)");
+    const QString monitoramento = faixa(
+        QStringLiteral("CASE WHEN SM.STATUS IN ('Liberado', 'Bloqueado', 'Em Análise') THEN SM.STATUS "
+                       "ELSE 'Não Solicitado' END"),
+        QStringLiteral("'#C0C0C0'"),
+        QStringLiteral("' color=\"' || CASE SM.STATUS WHEN 'Liberado' THEN '#008000' WHEN 'Bloqueado' THEN '#FF0000' "
+                       "WHEN 'Em Análise' THEN '#0000FF' ELSE '#FFFF00' END || '\"'"));
+    const QString mercadoFuturo = faixa(
+        QStringLiteral("'Mercado Futuro'"),
+        QStringLiteral("CASE C.SITUACAO_NEGOCIACAO_M_FUTURO WHEN 'A' THEN '#9EBD79' WHEN 'R' THEN '#BD7176' "
+                       "ELSE '#FFF493' END"),
+        QStringLiteral("''"));
+    const QString cartao =
+        QStringLiteral("       %1 || %2 ||").arg(monitoramento, crlf) + u'\n' +
+        QStringLiteral("       %1 || %2 ||").arg(escapa(QStringLiteral("concat('O.C: Nº ', C.ID_ORDEM_COMPRA_GADO)")), crlf) +
+        u'\n' + QStringLiteral("       %1 || %2 ||").arg(escapa(QStringLiteral("substr(concat('Pec: ', EP.NOME), 1, 25)")), crlf) +
+        u'\n' + QStringLiteral("       %1 || %2 ||").arg(escapa(QStringLiteral("substr(concat('Ass: ', EA.NOME), 1, 25)")), crlf) +
+        u'\n' + QStringLiteral("       concat('Cabeças: ', C.CABECA) ||") + u'\n' +
+        QStringLiteral("       CASE WHEN C.NEGOCIACAO_MERCADO_FUTURO = 1 THEN %1 || %2 ELSE '' END NUMERO_DESCRICAO_OC")
+            .arg(crlf, mercadoFuturo);
+
+    QStringList colunasTabela;
+    for (const Coluna& c : kInsercao)
+        if (!c.campo && qstrcmp(c.coluna, "ID_ORDEM_COMPRA_GADO") != 0)
+            colunasTabela << QStringLiteral("C.") + QLatin1String(c.coluna);
+    for (const char* c : kSoModificacao)
+        colunasTabela << QStringLiteral("C.") + QLatin1String(c);
+    colunasTabela << QStringLiteral("C.TIPO_REGISTRO") << QStringLiteral("C.ID_MODIFICA_OC")
+                  << QStringLiteral("C.ID_ORDEM_RECEBIMENTO") << QStringLiteral("C.DATA_VALIDADE");
+
+    QStringList sql{
+        QStringLiteral("SELECT * FROM ("),
+        QStringLiteral("SELECT C.ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", C.ID_ORDEM_COMPRA_GADO,"),
+        QStringLiteral("       C.DATA_COMPRA \"Data\", EA.CODIGO_ENTIDADE \"Código Assessor\", EA.NOME \"Assessor Pecuário\","),
+        QStringLiteral("       EP.CODIGO_ENTIDADE \"Código Pecuarista\", EP.NOME \"Pecuarista\","),
+        QStringLiteral("       C.CODIGO_FUNCIONARIO \"Código Funcionário\", F.NOME \"Comprador Ordem Compra\","),
+        QStringLiteral("       C.USUARIO \"Comprador\", C.SITUACAO \"Situação\","),
+        QStringLiteral("       substr(PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO(C.SITUACAO), 1, 10) \"Descrição Situação\","),
+        QStringLiteral("       C.CODIGO_EMPRESA \"Empresa\", PR.DESCRICAO \"Propriedade Rural\","),
+        QStringLiteral("       C.QUANTIDADE_CAMINHAO \"Quantidade Caminhão\", C.DATA_EMBARQUE \"Data Embarque\","),
+        QStringLiteral("       C.DATA_ABATE \"Data Abate\", C.PESAR_BALANCA \"Pesar Balança\", C.PESO_MORTO \"Peso Morto\","),
+        QStringLiteral("       C.FUNRURAL_LIVRE \"Funrural\", C.OBSERVACAO \"Observação\","),
+        QStringLiteral("       C.OBSERVACAO_RECEBIMENTO \"Observação Recebimento\", CI.DESCRICAO \"Cidade\", CI.UF,"),
+        QStringLiteral("       NVL(PG.VIAGENS, 0) \"Viagens\", NVL(C.KM_FRETE, 0) * NVL(PG.VIAGENS, 0) \"Total Km\","),
+        QStringLiteral("       to_char(current_date, 'DD') || ' de ' ||"),
+        QStringLiteral("       (ARRAY['janeiro', 'fevereiro', 'março', 'abril', 'maio', 'junho', 'julho', 'agosto',"),
+        QStringLiteral("              'setembro', 'outubro', 'novembro', 'dezembro'])[extract(month FROM current_date)]"),
+        QStringLiteral("       || ' de ' || to_char(current_date, 'YYYY') \"Emissão\","),
+        QStringLiteral("       C.CODIGO_INDICE \"Código Moeda\", I.DESCRICAO \"Descrição Moeda\", C.TIPO_FRETE \"Tipo Frete\","),
+        QStringLiteral("       C.SEQUENCIAL_TRANSPORTADORA \"Código Transportadora\","),
+        QStringLiteral("       T.RAZAO_SOCIAL \"Razão Social Transportadora\","),
+        QStringLiteral("       D.TERRA \"Distância Terra\", D.ASFALTO \"Distância Asfalto\","),
+        QStringLiteral("       D.TERRA + D.ASFALTO \"Distância Total\", NVL(IT.VALOR_TOTAL, 0) \"Valor Total\","),
+        QStringLiteral("       ") + colunasTabela.join(QStringLiteral(", ")) + u',',
+        QStringLiteral("       CASE PC.PREVIDENCIA WHEN 'I' THEN 'Contribuinte Individual' WHEN 'S' THEN 'Segurado Especial'"),
+        QStringLiteral("            ELSE 'Não Informado' END PREVIDENCIA,"),
+        QStringLiteral("       CASE WHEN PR.CNPJ_PROPRIEDADE IS NOT NULL THEN PR.CNPJ_PROPRIEDADE"),
+        QStringLiteral("            WHEN length(DOC.NUMEROS) <= 11 THEN"),
+        QStringLiteral("                 regexp_replace(lpad(DOC.NUMEROS, 11, '0'), '^(\\d{3})(\\d{3})(\\d{3})(\\d{2})$',"),
+        QStringLiteral("                                '\\1.\\2.\\3-\\4')"),
+        QStringLiteral("            ELSE TORVA.FORMATA_CNPJ(DOC.NUMEROS) END CPF_CNPJ,"),
+        QStringLiteral("       PKG_ESCALA_ORDEM_COMPRA.SITUACAO_PREVISAO_EMPRESA(C.ID_LINHA_PRODUCAO, C.DATA_ABATE) SITUACAO_ESCALA_OC,"),
+        QStringLiteral("       SM.STATUS STATUS_MONITORAMENTO,"),
+        QStringLiteral("       CASE C.SITUACAO_NEGOCIACAO_M_FUTURO"),
+        QStringLiteral("            WHEN 'A' THEN concat('Aceita - ', to_char(C.RESPOSTA_NEGOCIACAO_M_FUTURO, 'DD/MM/YYYY HH24:MI'))"),
+        QStringLiteral("            WHEN 'R' THEN concat('Recusada - ', to_char(C.RESPOSTA_NEGOCIACAO_M_FUTURO, 'DD/MM/YYYY HH24:MI'))"),
+        QStringLiteral("            ELSE 'Pendente' END DESCR_SIT_NEGOCIACAO_M_FUTURO,"),
+        QStringLiteral("       PC.UTILIZA_VALIDADE_OC, DA.SIGLA, DA.DESCRICAO, DA.DESCRICAO DESCRICAO_DESTINO_ABATE,"),
+        QStringLiteral("       DA.EXIGE_CONFERENCIA_ASSINATURA, PA.HABILITADO_UE, EP.TIPO_ENTIDADE, EP.ID_ENTIDADE ID_PECUARISTA,"),
+        QStringLiteral("       PR.NUMERO_CAR, ER.CODIGO_ENTIDADE CODIGO_RESPONSAVEL_ABATE, ER.NOME RESPONSAVEL_ABATE,"),
+        QStringLiteral("       EPR.CODIGO_ENTIDADE CODIGO_ENTIDADE_RECEB, EPR.NOME NOME_ENTIDADE_RECEB,"),
+        QStringLiteral("       PRR.DESCRICAO DESC_PROPRIEDADE_RECEBIMENTO, ORC.PROCEDENCIA PROCEDENCIA_ORDEM_RECEBIMENTO,"),
+        QStringLiteral("       CM.DIAS_MEDIA_INDICADORES, CM.DATA_VIGENCIA_INICIAL, CM.DATA_VIGENCIA_FINAL,"),
+        QStringLiteral("       CAST(0 AS numeric) PESO_LIQUIDO_BALANCAO, CAST(0 AS numeric) MEDIA_INDICADORES,"),
+        QStringLiteral("       CAST(0 AS numeric) PESO_APLICADO_INDICADORES, CAST(0 AS numeric) MEDIA_HEDGE,"),
+        QStringLiteral("       CAST(0 AS numeric) PESO_APLICADO_HEDGE, CAST(0 AS numeric) VALOR_FAT_BASE,"),
+        QStringLiteral("       CAST(0 AS numeric) VALOR_FAT_PRAZO, CAST(0 AS numeric) VALOR_FAT_FUNRURAL,"),
+        QStringLiteral("       CAST(0 AS numeric) VALOR_FAT_ACERTO,"),
+        QStringLiteral("       row_number() OVER (PARTITION BY C.DATA_ABATE ORDER BY C.DATA_ABATE, C.ID_ORDEM_COMPRA_GADO) - 1"),
+        QStringLiteral("         CAMPO_RESOURCE,"),
+    };
+    sql << cartao.split(u'\n');
+    sql << QStringList{
+        QStringLiteral("  FROM TORVA_PEC.ORDEM_COMPRA_GADO C"),
+        QStringLiteral("  JOIN TORVA_FIN.INDICE I ON I.CODIGO_INDICE = C.CODIGO_INDICE"),
+        QStringLiteral("  JOIN TORVA_PEC.PARAMETROS PA ON PA.CODIGO_EMPRESA = C.CODIGO_EMPRESA"),
+        QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE EA ON EA.ID_ENTIDADE = C.ID_ENTIDADE_ACESSOR"),
+        QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO"),
+        QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE EPR ON EPR.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO_RECEB"),
+        QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = C.ID_ENTIDADE_RESPONSAVEL_ABATE"),
+        QStringLiteral("  LEFT JOIN TORVA_PEC.PECUARISTA PC ON PC.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO"),
+        QStringLiteral("  LEFT JOIN TORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL"),
+        QStringLiteral("  LEFT JOIN TORVA_PEC.PROPRIEDADE_RURAL PRR ON PRR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL_RECEB"),
+        QStringLiteral("  LEFT JOIN TORVA_FIN.CEP CE ON CE.CEP = PR.CEP"),
+        QStringLiteral("  LEFT JOIN TORVA_FIN.CIDADE CI ON CI.ID_CIDADE = CE.ID_CIDADE"),
+        QStringLiteral("  LEFT JOIN TORVA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = C.ID_DESTINO_ABATE"),
+        QStringLiteral("  LEFT JOIN TORVA_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = C.SEQUENCIAL_TRANSPORTADORA"),
+        QStringLiteral("  LEFT JOIN TORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO"),
+        QStringLiteral("  LEFT JOIN TORVA_PEC.ORDEM_COMPRA_GADO ORC ON ORC.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_RECEBIMENTO"),
+        QStringLiteral("  LEFT JOIN TORVA_PEC.CONTRATO_MP CM ON CM.ID_CONTRATO_MP = C.ID_CONTRATO_MP"),
+        QStringLiteral("  LEFT JOIN (SELECT P.ID_ORDEM_COMPRA_GADO, count(*) VIAGENS FROM TORVA_PEC.PESAGEM_GADO P"),
+        QStringLiteral("              GROUP BY P.ID_ORDEM_COMPRA_GADO) PG ON PG.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral("  LEFT JOIN (SELECT IO.ID_ORDEM_COMPRA_GADO,"),
+        QStringLiteral("                    round(sum(IO.PESO_MEDIO * IO.VALOR_ARROBA * IO.QUANTIDADE), 2) VALOR_TOTAL"),
+        QStringLiteral("               FROM TORVA_PEC.ITEM_ORDEM_COMPRA_GADO IO"),
+        QStringLiteral("              GROUP BY IO.ID_ORDEM_COMPRA_GADO) IT ON IT.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral("  CROSS JOIN LATERAL (SELECT"),
+        QStringLiteral("         PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA,"),
+        QStringLiteral("                                                                   'T') TERRA,"),
+        QStringLiteral("         PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA,"),
+        QStringLiteral("                                                                   'A') ASFALTO) D"),
+        QStringLiteral("  CROSS JOIN LATERAL (SELECT PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO(C.ID_ORDEM_COMPRA_GADO)"),
+        QStringLiteral("                             STATUS) SM"),
+        QStringLiteral("  CROSS JOIN LATERAL (SELECT TORVA.SO_NUMERO(EP.CPF_CNPJ) NUMEROS) DOC"),
+        QStringLiteral(" WHERE C.TIPO_REGISTRO = 'C'"),
+        QStringLiteral("   AND C.CODIGO_EMPRESA = :EMPRESA"),
+        QStringLiteral("   AND (:ID_LINHA_PRODUCAO = 0 OR C.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)"),
+        QStringLiteral("   AND C.SITUACAO IN (:SITUACAO1, :SITUACAO2, :SITUACAO3, :SITUACAO4, :SITUACAO5, :SITUACAO6)"),
+        QStringLiteral("   AND (:ORDEM_COMPRA = 0 OR (C.DATA_COMPRA >= CAST(:DATA_INICIO AS date)"),
+        QStringLiteral("                              AND C.DATA_COMPRA < CAST(:DATA_FIM AS date) + 1))"),
+        QStringLiteral("   AND (:ABATE = 0 OR (C.DATA_ABATE >= CAST(:DATA_INICIO AS date)"),
+        QStringLiteral("                       AND C.DATA_ABATE < CAST(:DATA_FIM AS date) + 1))"),
+        QStringLiteral("   AND (:FECHAMENTO = 0 OR (C.DATA_FECHAMENTO >= CAST(:DATA_INICIO AS date)"),
+        QStringLiteral("                            AND C.DATA_FECHAMENTO < CAST(:DATA_FIM AS date) + 1))"),
+        QStringLiteral("   AND (:EMISSAO = 0 OR (C.DATA_EMISSAO >= CAST(:DATA_INICIO AS date)"),
+        QStringLiteral("                         AND C.DATA_EMISSAO < CAST(:DATA_FIM AS date) + 1))"),
+        QStringLiteral("   AND (:ASSESSOR = 0 OR NVL(C.ID_ENTIDADE_ACESSOR, 0) = :ASSESSOR)"),
+        QStringLiteral("   AND (:ID_ORDEM_COMPRA_GADO = 0 OR C.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO)"),
+        QStringLiteral("   AND (:ID_ESPECIE_GADO = 0 OR EXISTS (SELECT 1 FROM TORVA_PEC.ITEM_ORDEM_COMPRA_GADO IE"),
+        QStringLiteral("                                         WHERE IE.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral("                                           AND IE.ID_ESPECIE_GADO = :ID_ESPECIE_GADO))"),
+        QStringLiteral("   AND ((:PROPRIETARIO_NOTA = 0 AND (:PROPRIETARIO = 0 OR C.ID_ENTIDADE_PROPRIETARIO = :PROPRIETARIO))"),
+        QStringLiteral("     OR (:PROPRIETARIO_NOTA = 1 AND EXISTS (SELECT 1 FROM TORVA_PEC.ACERTO A"),
+        QStringLiteral("                   JOIN TORVA_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = A.ID_ACERTO"),
+        QStringLiteral("                   JOIN TORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = AN.SEQUENCIAL_NOTA_ENTRADA"),
+        QStringLiteral("                  WHERE A.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO AND NVL(N.TIPO_NOTA, ' ') <> 'C'"),
+        QStringLiteral("                    AND (:PROPRIETARIO = 0 OR N.ID_ENTIDADE_FORNECEDOR = :PROPRIETARIO))))"),
+        QStringLiteral(") ORDEM"),
+        QStringLiteral("/* Clausula WHERE */"),
+        QStringLiteral("/* Clausula ORDER BY */"),
+        QStringLiteral("ORDER BY \"Data Abate\", \"Número Ordem Compra\""),
+    };
+    return sql;
+}
+
+void PreparaAtualizacaoOrdemCompra(cg::UpdateSQL& update)
+{
+    QStringList colunas, valores, atribuicoes;
+    for (const Coluna& c : kInsercao) {
+        colunas << QLatin1String(c.coluna);
+        valores << parametro(c);
+        if (!soInsercao(c.coluna))
+            atribuicoes << QStringLiteral("%1 = %2").arg(QLatin1String(c.coluna), parametro(c));
+    }
+    for (const char* c : kSoModificacao)
+        atribuicoes << QStringLiteral("%1 = :%1").arg(QLatin1String(c));
+    update.InsertSQL().setLines({QStringLiteral("INSERT INTO TORVA_PEC.ORDEM_COMPRA_GADO ("),
+                                 QStringLiteral("  ") + colunas.join(QStringLiteral(", ")), QStringLiteral(") VALUES ("),
+                                 QStringLiteral("  ") + valores.join(QStringLiteral(", ")) + u')'});
+    update.ModifySQL().setLines({QStringLiteral("UPDATE TORVA_PEC.ORDEM_COMPRA_GADO SET"),
+                                 QStringLiteral("  ") + atribuicoes.join(QStringLiteral(", ")),
+                                 QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :\"OLD_Número Ordem Compra\"")});
+    update.DeleteSQL().setLines({QStringLiteral("DELETE FROM TORVA_PEC.ORDEM_COMPRA_GADO"),
+                                 QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :\"OLD_Número Ordem Compra\"")});
+}
+
+void ParametrosListaOrdemCompra(cg::Query& m, double empresa, double idLinhaProducao, const QDate& inicio,
+                                const QDate& fim)
+{
+    const auto numero = [&](const char* nome, double valor) { m.ParamByName(QLatin1String(nome)).setAsFloat(valor); };
+    numero("EMPRESA", empresa);
+    numero("ID_LINHA_PRODUCAO", idLinhaProducao);
+    for (const char* nome : {"ASSESSOR", "PROPRIETARIO_NOTA", "PROPRIETARIO", "ID_ESPECIE_GADO", "ID_ORDEM_COMPRA_GADO",
+                             "ORDEM_COMPRA", "FECHAMENTO", "EMISSAO"})
+        numero(nome, 0);
+    numero("ABATE", 1);
+    const char* const situacoes[] = {"PE", "FE", "RE", "AC", "AP", "CA"};
+    for (int i = 0; i < 6; ++i)
+        m.ParamByName(QStringLiteral("SITUACAO%1").arg(i + 1)).setAsString(QLatin1String(situacoes[i]));
+    m.ParamByName(QStringLiteral("DATA_INICIO")).setAsDate(inicio);
+    m.ParamByName(QStringLiteral("DATA_FIM")).setAsDate(fim);
+}
+
+void FormatosOrdemCompra(cg::Query& m)
+{
+    const auto formato = [&](const QString& mascara, std::initializer_list<const char*> campos) {
+        for (const char* nome : campos)
+            if (cg::Field* f = m.FindField(QString::fromUtf8(nome)))
+                f->setDisplayFormat(mascara);
+    };
+    formato(QStringLiteral("##,###,##0.00"),
+            {"Distância Terra", "Distância Asfalto", "Distância Total", "Valor Total", "ALIQUOTA_ICMS", "REDUCAO_ICMS",
+             "VALOR_ICMS", "VALOR_FUNRURAL", "ALIQUOTA_FUNRURAL", "KM_FRETE", "VALOR_TOTAL_FRETE", "TOTAL_PAUTA", "CABECA",
+             "VALOR_COMISSAO", "RENDIMENTO_NEGOCIADO", "RENDIMENTO_REAL", "PREJUIZO_LUCRO_LOTE", "AUMENTO_DIMINUICAO_CUSTO",
+             "MEDIA_INDICADORES", "PESO_APLICADO_INDICADORES", "MEDIA_HEDGE", "PESO_APLICADO_HEDGE", "VALOR_FAT_BASE",
+             "VALOR_FAT_PRAZO", "VALOR_FAT_FUNRURAL", "VALOR_FAT_ACERTO", "VALOR_BASE_MACHO", "AJUSTE_MACHO_PRAZO",
+             "PESO_APLICADO_CONTRATO"});
+    formato(QStringLiteral("##,###,##0.000"),
+            {"PESO_ORIGEM", "PESO_LIQUIDO_BALANCAO", "QUEBRA_PESO_VIAGEM_CB", "QUEBRA_SOBRA_CB"});
+    formato(QStringLiteral("##,###,##0.0"), {"PERCENTUAL_ACRESCIMO_FUNRURAL"});
+}
+
+QStringList SqlEmpresasOrdemCompra()
+{
+    return {QStringLiteral("SELECT L.ID_LINHA_PRODUCAO, L.CODIGO_EMPRESA, L.DESCRICAO, L.PESAGEM_ITEM_RECEBIMENTO,"),
+            QStringLiteral("       L.UTILIZA_INTEG_API_VELLUMOR,"),
+            QStringLiteral("       CASE WHEN L.CODIGO_EMPRESA = PKG_TORVA.GET_EMPRESA() THEN 1 ELSE 2 END ORDEM"),
+            QStringLiteral("  FROM TORVA_PCP.LINHA_PRODUCAO L"),
+            QStringLiteral("  JOIN TORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = L.CODIGO_EMPRESA"),
+            QStringLiteral(" WHERE L.ATIVA = 1 AND L.TIPO_PROCESSO = 'M' AND TORVA.PERMISSAO_EMPRESA(L.CODIGO_EMPRESA) = 1"),
+            QStringLiteral(" ORDER BY ORDEM, L.DESCRICAO")};
+}
+
+QStringList SqlPermissaoOrdemCompra()
+{
+    // The connection's user compared trimmed and without regard to case, never as a pattern.
+    return {QStringLiteral("SELECT TRIM(P.USUARIO) USUARIO FROM TORVA_PEC.PERMISSAO_APROVACAO P"),
+            QStringLiteral(" WHERE P.CODIGO_EMPRESA = :EMPRESA AND UPPER(TRIM(P.USUARIO)) = UPPER(USER)")};
+}
+
+QStringList SqlParametrosOrdemCompra()
+{
+    return {QStringLiteral("SELECT P.FILTRA_ORDEM_FECHADA, P.APROVACAO_ORDEM_COMPRA, P.BLOQ_NEGOCIACAO_OC_APROVADA,"),
+            QStringLiteral("       P.IMPRIME_DESPESAS_ACESSORIAS_OC, NVL(P.ATIVA_ALCADA_COMPRA, 0) ATIVA_ALCADA_COMPRA"),
+            QStringLiteral("  FROM TORVA_PEC.PARAMETROS P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA")};
+}
+
+QStringList SqlParametroCompraOrdemCompra()
+{
+    return {QStringLiteral("SELECT P.CODIGO_EMPRESA, P.CATEGORIA_ENTRADA_CT,"),
+            QStringLiteral("       CASE WHEN P.UNIDADE_COMPRA = 'A' THEN '@' ELSE P.UNIDADE_COMPRA END UNIDADE_COMPRA,"),
+            QStringLiteral("       P.VISUALIZA_COMPRA_TRANSFERENCIA, P.UTILIZA_LIBERACAO_PRECO, P.PROGRAMA_BONUS,"),
+            QStringLiteral("       P.VALIDA_CADAST_AMBIENTAL_RURAL, P.INFORMAR_COMPRADOR_OC, P.CONTROLE_DESCONTO,"),
+            QStringLiteral("       P.CONTA_BANCARIA_FAVORECIDO, P.UTILIZA_FECHAMENTO_PREVISAO, P.UTILIZA_INTEGRACAO_NICEPLANET,"),
+            QStringLiteral("       P.NICEPLANET_CODIGO_UNIDADE, P.VISUALIZA_NEGOCIACAO_PESO_VIVO, P.VALIDAR_COTA_OC,"),
+            QStringLiteral("       P.VALIDAR_COTA_METODO, P.COTA_ABATE_DATA_DIGITACAO, P.APROVACAO_PRECO_ACIMA_WF,"),
+            QStringLiteral("       P.SEGMENTAR_ACERTO_VIVO_DESTINO, P.ACEITE_NEGOCIACAO_FUTURA, P.NEGOCIACAO_PESO_VIVO_LOTE,"),
+            QStringLiteral("       NVL(P.INFORMAR_GUIA_RECOLHIMENTO, 0) INFORMAR_GUIA_RECOLHIMENTO, P.OBRIGAT_NUMERO_MONITORAMENTO,"),
+            QStringLiteral("       P.INFORMAR_PRECO_TABELA_OC, NVL(P.UTILIZA_CONTRATO_MP, 0) UTILIZA_CONTRATO_MP"),
+            QStringLiteral("  FROM TORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA")};
+}
+
+void EmTransacao(const std::function<void()>& acao)
+{
+    cg::Database& db = cg::Database::require(QStringLiteral("Data_Base"));
+    if (db.InTransaction()) {
+        acao();
+        return;
+    }
+    db.StartTransaction();
+    try {
+        acao();
+        db.Commit();
+    } catch (...) {
+        db.Rollback();
+        throw;
+    }
+}
+
+QString TextoErro(const std::exception& erro)
+{
+    const auto* e = dynamic_cast<const cg::Error*>(&erro);
+    QString texto = e ? e->message() : QString::fromUtf8(erro.what());
+    const QString prefixo = QStringLiteral("Erro no comando SQL: ");
+    if (texto.startsWith(prefixo))
+        texto = texto.mid(prefixo.size()).section(u'\n', 0, 0);
+    return texto;
+}

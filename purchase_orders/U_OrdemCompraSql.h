@@ -1,0 +1,44 @@
+#pragma once
+// The statements of the purchase-order list: the order record (MainTable) with its display names,
+// the statements that write it through the list's cached updates, and the list's parameter rows.
+#include <QDate>
+#include <QStringList>
+#include <exception>
+#include <functional>
+
+namespace cg {
+class Query;
+class UpdateSQL;
+}
+
+// The order record of a production line: every purchase order (TIPO_REGISTRO 'C') of the bound
+// company, line, statuses and dates, with the display names the module uses, the card's position
+// in its day (campo_resource) and the card text (NUMERO_DESCRICAO_OC). The filter and the sort of
+// the list base rewrite the lines after the "/* Clausula WHERE */" and "/* Clausula ORDER BY */"
+// markers, over the record's own column names.
+QStringList SqlOrdemCompra();
+
+// The insert (66 columns), modify (never the key, the approval date and user nor the line) and
+// delete statements of the order record. TIPO_REGISTRO comes from the table's default; the
+// display columns are never written.
+void PreparaAtualizacaoOrdemCompra(cg::UpdateSQL& update);
+
+// The list's parameters: the company's orders of the line (0 = every line) of any status whose
+// slaughter date lies between the two dates, both included, with no other criterion.
+void ParametrosListaOrdemCompra(cg::Query& mainTable, double empresa, double idLinhaProducao, const QDate& inicio,
+                                const QDate& fim);
+
+// The display formats the record's numbers take when it opens.
+void FormatosOrdemCompra(cg::Query& mainTable);
+
+// The list's datasets besides the record (each with the parameters named in its statement).
+QStringList SqlEmpresasOrdemCompra();       // production lines the user may work on
+QStringList SqlPermissaoOrdemCompra();      // :EMPRESA: the approver row of the connection's user
+QStringList SqlParametrosOrdemCompra();     // :CODIGO_EMPRESA: purchasing PARAMETROS switches
+QStringList SqlParametroCompraOrdemCompra(); // :CODIGO_EMPRESA: PARAMETRO_ORDEM_COMPRA_GADO switches
+
+// Runs `acao` in a transaction of its own, committed at its end and rolled back when it fails;
+// inside a transaction already open it simply runs.
+void EmTransacao(const std::function<void()>& acao);
+// The text of an error for the user: a failed statement's server message, without the statement.
+QString TextoErro(const std::exception& erro);
