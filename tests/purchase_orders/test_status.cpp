@@ -500,6 +500,42 @@ TEST_F(Status, CancelTakesAJustificationAndNoClearsTheStoredOne)
     EXPECT_EQ(situacao(58), QStringLiteral("PE"));
 }
 
+TEST_F(Status, RecordApproveSavesAPendingEditFirstAndARefusalEndsIt)
+{
+    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57"));
+    RelerOrdem(*lista);
+    posiciona(57);
+    lista->Edit();
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    const QDate hoje = DataHoraServidor().date();
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        EXPECT_TRUE(janela.SpeedButton38->isEnabled()); // the user approves for the order's company
+        lista->FieldByName(QStringLiteral("Data Abate")).setAsDate(hoje.addDays(31));
+        ui.script->expectMessage(QStringLiteral("A Data do Abate deve estar entre: %1 A %2")
+                                     .arg(hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")),
+                                          hoje.addDays(30).toString(QStringLiteral("dd/MM/yyyy"))));
+        janela.SpeedButton38->click(); // refused by the save: no login, nothing approved
+        EXPECT_EQ(situacao(57), QStringLiteral("FE"));
+
+        lista->FieldByName(QStringLiteral("Data Abate")).setAsDate(hoje.addDays(30));
+        loginComprador();
+        ui.script->expectMessage(kAprovar, QMessageBox::Yes);
+        janela.SpeedButton38->click();
+        EXPECT_EQ(situacao(57), QStringLiteral("AP"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT to_char(data_abate, 'YYYY-MM-DD') FROM torva_pec.ordem_compra_gado"
+                                       " WHERE id_ordem_compra_gado = 57"))
+                      .toString(),
+                  hoje.addDays(30).toString(Qt::ISODate));
+        EXPECT_FALSE(janela.SpeedButton25->isEnabled());
+        EXPECT_EQ(janela.SpeedButton38->toolTip(), QStringLiteral("Desfazer aprovação"));
+        EXPECT_TRUE(janela.btnModificar->isEnabled());
+        janela.B_Sair->click();
+    });
+    janela.AlteraRegistro(*lista);
+    EXPECT_EQ(conta(QStringLiteral("FROM torva_pec.historico_aprovacao_compra WHERE tipo = 'AP'")), 1);
+}
+
 TEST_F(Status, ModifyClosesWithAnIdAndTheWindowSubmitsItOnce)
 {
     exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'AP' WHERE id_ordem_compra_gado = 57;"
