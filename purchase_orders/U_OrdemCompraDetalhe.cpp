@@ -13,6 +13,7 @@
 #include "purchase_orders/U_OrdemCompraStatus.h"
 #include "purchase_orders/U_OrdemCompraTransacao.h"
 #include "purchase_orders/U_OrdemCompraVerificacoes.h"
+#include "services/ConsultaCNPJ.h"
 #include "services/Post_OrdemCompraAnimais.h"
 
 #include <QAbstractButton>
@@ -79,6 +80,25 @@ void aplicaControles(QWidget* janela, const ControlesOrdemDetalhe& controles)
 
 } // namespace
 
+void VerificaGravacaoOrdem(cg::Query& ordem, ContextoGravacaoOrdem contexto)
+{
+    TF_OrdemCompraDetalhe* janela = F_OrdemCompraDetalhe.data();
+    contexto.atualizandoSituacao = janela && janela->v_atualizando_situacao;
+    contexto.modifica = janela && janela->v_modifica;
+    contexto.janelaExibida = janela && janela->isVisible();
+    if (!contexto.consultaCnpj)
+        contexto.consultaCnpj = ConsultaCNPJ;
+    if (!contexto.foco && janela)
+        contexto.foco = [janela](const QString& nome) {
+            auto* w = janela->findChild<QWidget*>(nome);
+            if (w && w->isEnabled() && w->isVisible())
+                w->setFocus();
+        };
+    const bool reprocessar = AntesGravarOrdem(ordem, contexto);
+    if (janela)
+        janela->v_reprocessar_saldo = reprocessar;
+}
+
 bool AprovacaoPermitida(bool conectou, const QString& usuarioLogin, double codigoEmpresaOrdem, QWidget* janela)
 {
     if (!conectou) {
@@ -105,6 +125,14 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
     cg::setupFormPart<Ui_TF_OrdemCompraDetalhe>(this);
     FirstTabField = DBEdit1;
     resize(560, 340);
+    // The order's share of the daily purchase authority follows the written row, in the save's
+    // transaction.
+    OnCommit = [this](bool exclusao) {
+        if (exclusao || !v_reprocessar_saldo)
+            return;
+        v_reprocessar_saldo = false;
+        ReprocessaSaldoOrdem(MainTable->FieldByName(QStringLiteral("Empresa")).AsFloat(), numeroOrdem(*MainTable));
+    };
     cg::on(SpeedButton25, &QToolButton::clicked, this, [this] { SpeedButton25Click(); });
     cg::on(SpeedButton28, &QToolButton::clicked, this, [this] { SpeedButton28Click(); });
     cg::on(SpeedButton38, &QToolButton::clicked, this, [this] { SpeedButton38Click(); });

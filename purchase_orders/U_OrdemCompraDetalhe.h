@@ -37,6 +37,9 @@ public:
     bool v_modifica = false;
     bool v_atualizando_situacao = false;
     double v_id_modifica_oc = 0;
+    // Set by the save checks when the order's share of the daily purchase authority must be
+    // reprocessed; the window's save does it after the row is written, in the same transaction.
+    bool v_reprocessar_saldo = false;
 
     // Hooks of the parts of the window that come with their tabs; unset ones do nothing (the
     // monitoring-number check passes).
@@ -108,6 +111,13 @@ extern QPointer<TF_OrdemCompraDetalhe> F_OrdemCompraDetalhe;
 bool AtualizandoSituacaoOrdem();
 // Whether a modification of an approved order is in progress in the record window in use.
 bool ModificandoOrdem();
+
+struct ContextoGravacaoOrdem;
+// The list's before-post handler of its order record: the save checks with the state of the record
+// window in use (status rewrite, modification, shown, its controls for the focus) and the
+// registered tax-registry consultation; a reprocess of the daily purchase authority is left to
+// that window's save.
+void VerificaGravacaoOrdem(cg::Query& ordem, ContextoGravacaoOrdem contexto);
 
 // The approval road's checks after a login dialog: connected, the connection's own user (without
 // regard to case) and an approver of the order's company. Shows the refusal and returns false.

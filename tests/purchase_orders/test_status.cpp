@@ -13,10 +13,13 @@
 #include "purchase_orders/U_OrdemCompraVerificacoes.h"
 #include "services/ConsultaCNPJ.h"
 #include "services/Post_OrdemCompraAnimais.h"
+#include "services/Webhooks.API.OrdemCompraAnimais.h"
+#include "tests/platform/http/peer/HttpsPeer.h"
 #include "tests/platform/report/ReportTestUtil.h"
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/Shots.h"
 
+#include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -130,10 +133,7 @@ struct Status : ::testing::Test {
         lista->BeforePost = [](cg::Query& m) {
             ContextoGravacaoOrdem c;
             c.parametros = LeParametrosOrdemCompra(1);
-            c.atualizandoSituacao = AtualizandoSituacaoOrdem();
-            c.modifica = ModificandoOrdem();
-            c.consultaCnpj = ConsultaCNPJ;
-            AntesGravarOrdem(m, c);
+            VerificaGravacaoOrdem(m, c);
         };
         lista->Open();
         contexto.MainTable = lista.get();
@@ -500,9 +500,46 @@ TEST_F(Status, CancelTakesAJustificationAndNoClearsTheStoredOne)
     EXPECT_EQ(situacao(58), QStringLiteral("PE"));
 }
 
+TEST_F(Status, RecordApproveSavesAPendingEditFirstAndARefusalEndsIt)
+{
+    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57"));
+    RelerOrdem(*lista);
+    posiciona(57);
+    lista->Edit();
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    const QDate hoje = DataHoraServidor().date();
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        EXPECT_TRUE(janela.SpeedButton38->isEnabled()); // the user approves for the order's company
+        lista->FieldByName(QStringLiteral("Data Abate")).setAsDate(hoje.addDays(31));
+        ui.script->expectMessage(QStringLiteral("A Data do Abate deve estar entre: %1 A %2")
+                                     .arg(hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")),
+                                          hoje.addDays(30).toString(QStringLiteral("dd/MM/yyyy"))));
+        janela.SpeedButton38->click(); // refused by the save: no login, nothing approved
+        EXPECT_EQ(situacao(57), QStringLiteral("FE"));
+
+        lista->FieldByName(QStringLiteral("Data Abate")).setAsDate(hoje.addDays(30));
+        loginComprador();
+        ui.script->expectMessage(kAprovar, QMessageBox::Yes);
+        janela.SpeedButton38->click();
+        EXPECT_EQ(situacao(57), QStringLiteral("AP"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT to_char(data_abate, 'YYYY-MM-DD') FROM torva_pec.ordem_compra_gado"
+                                       " WHERE id_ordem_compra_gado = 57"))
+                      .toString(),
+                  hoje.addDays(30).toString(Qt::ISODate));
+        EXPECT_FALSE(janela.SpeedButton25->isEnabled());
+        EXPECT_EQ(janela.SpeedButton38->toolTip(), QStringLiteral("Desfazer aprovação"));
+        EXPECT_TRUE(janela.btnModificar->isEnabled());
+        janela.B_Sair->click();
+    });
+    janela.AlteraRegistro(*lista);
+    EXPECT_EQ(conta(QStringLiteral("FROM torva_pec.historico_aprovacao_compra WHERE tipo = 'AP'")), 1);
+}
+
 TEST_F(Status, ModifyClosesWithAnIdAndTheWindowSubmitsItOnce)
 {
-    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'AP' WHERE id_ordem_compra_gado = 57"));
+    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'AP' WHERE id_ordem_compra_gado = 57;"
+                        "UPDATE torva_pec.parametros SET ativa_alcada_compra = 1"));
     RelerOrdem(*lista);
     posiciona(57);
     lista->Edit();
@@ -531,6 +568,9 @@ TEST_F(Status, ModifyClosesWithAnIdAndTheWindowSubmitsItOnce)
         // Submitted on the first close only (a second submission would find nothing pending).
         EXPECT_EQ(conta(QStringLiteral("FROM torva_pec.modifica_oc WHERE situacao = 'E'")), 1);
     }
+    // The daily purchase authority was reprocessed after the modified row was written and when the
+    // window that modified it closed.
+    EXPECT_EQ(conta(QStringLiteral("FROM torva_pec.alcada_compra_reprocesso WHERE id_ordem_compra_gado = 57")), 2);
 }
 
 TEST_F(Status, ModifyIsRefusedForAReceivedOrderOrAUserWithoutTheRight)
@@ -579,6 +619,44 @@ TEST_F(Status, ARegistryAnswerOtherThanActiveRefusesAPropertyChange)
         lista->Cancel();
     }
     RegistraConsultaCNPJ({});
+}
+
+TEST_F(Status, ApprovalPostedToAWebhookPeerOnLoopback)
+{
+    RegistraPost_OrdemCompraAnimais([] { return std::make_unique<TOrdemCompraAnimais>(); });
+    QByteArray resposta = R"({"status":"ERRO","message":"falhou"})";
+    cgtest::HttpsPeer api([&](const cgtest::PeerRequest&) { return cgtest::PeerResponse::json(200, resposta); });
+    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57;"
+                        "UPDATE torva_mat.integracao_api SET url = '%1/hooks/';"
+                        "UPDATE torva_mat.integracao_recurso SET stored_procedure = 'ordem'")
+             .arg(api.origin()));
+    RelerOrdem(*lista);
+    posiciona(57);
+    loginComprador();
+    ui.script->expectMessage(kAprovar, QMessageBox::Yes);
+    EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QStringLiteral("Erro ao comunicar com o WebHooks \rfalhou"));
+    EXPECT_EQ(situacao(57), QStringLiteral("FE"));
+    EXPECT_EQ(campo("Situação"), QStringLiteral("FE"));
+    EXPECT_EQ(conta(QStringLiteral("FROM torva_mat.integracao_log")), 2); // the API's own log survives the rollback
+
+    resposta = R"({"status":"OK","message":"x"})";
+    api.clearRequests();
+    loginComprador();
+    ui.script->expectMessage(kAprovar, QMessageBox::Yes);
+    EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(situacao(57), QStringLiteral("AP"));
+    ASSERT_EQ(api.requests().size(), 1);
+    EXPECT_EQ(api.requests().front().target, "/hooks/ordem");
+    EXPECT_TRUE(api.requests().front().body.contains(R"("operacao":"insert","id_integracao":57)"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT identificador || ' ' || chave FROM torva_mat.integracao_log"
+                                   " ORDER BY id_integracao_log DESC LIMIT 1"))
+                  .toString(),
+              QStringLiteral("INCLUSÃO 57"));
+    // Nothing stays locked: another session changes the order at once.
+    QSqlDatabase outra = ui.db.connectOwner();
+    QSqlQuery q(outra);
+    ASSERT_TRUE(q.exec(QStringLiteral("SET lock_timeout = '2s'")));
+    EXPECT_TRUE(q.exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET cabeca = 13 WHERE id_ordem_compra_gado = 57")));
 }
 
 TEST(JustificativaDialogos, Pictures)
