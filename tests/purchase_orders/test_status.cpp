@@ -536,6 +536,30 @@ TEST_F(Status, RecordApproveSavesAPendingEditFirstAndARefusalEndsIt)
     EXPECT_EQ(conta(QStringLiteral("FROM torva_pec.historico_aprovacao_compra WHERE tipo = 'AP'")), 1);
 }
 
+TEST_F(Status, RecordToolbarClosesWithTheListsFollowUpAndUndoes)
+{
+    posiciona(57);
+    lista->Edit();
+    TF_OrdemCompraDetalhe janela(*lista);
+    janela.contextoLista = &contexto;
+    F_OrdemCompraDetalhe = &janela;
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        EXPECT_FALSE(janela.SpeedButton38->isEnabled()); // pending: nothing to approve
+        ui.script->expectMessage(kFechar, QMessageBox::Yes);
+        janela.SpeedButton25->click();
+        EXPECT_EQ(situacao(57), QStringLiteral("FE"));
+        EXPECT_EQ(janela.SpeedButton25->toolTip(), QStringLiteral("Desfazer fechamento"));
+        EXPECT_TRUE(janela.SpeedButton38->isEnabled());
+        EXPECT_EQ(conta(QStringLiteral("FROM torva_ger.workflow_anexo WHERE chave = '57'")), 1);
+        ui.script->expectMessage(QStringLiteral("Deseja desfazer o fechamento?"), QMessageBox::Yes);
+        janela.SpeedButton25->click();
+        EXPECT_EQ(situacao(57), QStringLiteral("PE"));
+        EXPECT_EQ(janela.SpeedButton25->toolTip(), QStringLiteral("Fecha Ordem Compra"));
+        janela.B_Sair->click();
+    });
+    janela.AlteraRegistro(*lista);
+}
+
 TEST_F(Status, ModifyClosesWithAnIdAndTheWindowSubmitsItOnce)
 {
     exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'AP' WHERE id_ordem_compra_gado = 57;"
