@@ -227,7 +227,7 @@ bool TF_OrdemCompraDetalhe::Fechar(cg::Query& M_Table)
     bool desfazer = false;
     if (!PerguntaFechar(M_Table, desfazer))
         return false;
-    EmTransacao(M_Table.database(), [&] { ExecutaFechar(M_Table, desfazer); }, [&] { RelerOrdem(M_Table); });
+    EmTransacaoDaAcao([&] { ExecutaFechar(M_Table, desfazer); }, [&] { RelerOrdem(M_Table); });
     return true;
 }
 
@@ -279,7 +279,7 @@ bool TF_OrdemCompraDetalhe::Cancelar(cg::Query& M_Table)
     const DecisaoCancelamento decisao = PerguntaCancelar(M_Table);
     if (decisao.acao == DecisaoCancelamento::Nada)
         return false;
-    EmTransacao(M_Table.database(), [&] { ExecutaCancelar(M_Table, decisao); }, [&] { RelerOrdem(M_Table); });
+    EmTransacaoDaAcao([&] { ExecutaCancelar(M_Table, decisao); }, [&] { RelerOrdem(M_Table); });
     return true;
 }
 
@@ -479,7 +479,7 @@ void TF_OrdemCompraDetalhe::submeteModificacao()
         idModifica > 0 && ModificandoOrdem() && LeParametrosOrdemCompra(empresa).ativaAlcadaCompra == 1;
     if (!submeter && !reprocessar)
         return;
-    EmTransacao(m.database(), [&] {
+    EmTransacaoDaAcao([&] {
         if (submeter) {
             cg::Query q;
             q.setDatabaseName(QStringLiteral("Data_Base"));

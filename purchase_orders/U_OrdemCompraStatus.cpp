@@ -407,7 +407,7 @@ bool ExecutaFechamentoOrdem(ContextoStatusOrdem& c, TF_OrdemCompraDetalhe& detal
         }
     }
 
-    EmTransacao(m.database(), [&] {
+    EmTransacaoDaAcao([&] {
         detalhe.ExecutaFechar(m, desfazer);
         if (situacaoDe(m) != QLatin1String("PE")) {
             if (seguimento) {
@@ -470,7 +470,7 @@ void CancelarOrdemCompraLista(ContextoStatusOrdem& c)
     cg::Query& m = *c.MainTable;
     JanelaDaAcao acao(c);
     const DecisaoCancelamento decisao = acao.janela.PerguntaCancelar(m);
-    EmTransacao(m.database(), [&] {
+    EmTransacaoDaAcao([&] {
         if (decisao.acao != DecisaoCancelamento::Nada)
             acao.janela.ExecutaCancelar(m, decisao);
         // An order that is not cancelled (answered No, or undone) keeps no cancellation justification.

@@ -3,6 +3,7 @@
 // back unless committed. Inside a transaction the caller already holds, it joins it and leaves the
 // commit and the rollback to that caller.
 #include "platform/db/Database.h"
+#include "purchase_orders/U_OrdemCompraSql.h"
 
 #include <functional>
 
@@ -39,16 +40,14 @@ private:
     bool terminada_ = false;
 };
 
-// Runs the writes of one action in its transaction and commits; a failure rolls them back, runs
-// `aposFalha` (the list reads the order again) and goes on.
-inline void EmTransacao(cg::Database& db, const std::function<void()>& escrita, const std::function<void()>& aposFalha)
+// Runs the writes of one action in one transaction (EmTransacao of the list's statements); a
+// failure rolls them back, then `aposFalha` runs (the list reads the order again) and the error
+// goes on.
+inline void EmTransacaoDaAcao(const std::function<void()>& escrita, const std::function<void()>& aposFalha)
 {
-    TransacaoAcao transacao(db);
     try {
-        escrita();
-        transacao.Commit();
+        EmTransacao(escrita);
     } catch (...) {
-        transacao.Rollback();
         aposFalha();
         throw;
     }

@@ -9,6 +9,7 @@
 #include "purchase_orders/U_JustificativaOrdemCompraGado.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraJustificativaPreco.h"
+#include "purchase_orders/U_OrdemCompraSql.h"
 #include "purchase_orders/U_OrdemCompraStatus.h"
 #include "purchase_orders/U_OrdemCompraVerificacoes.h"
 #include "services/ConsultaCNPJ.h"
@@ -24,42 +25,6 @@
 #include <QTest>
 
 namespace {
-
-// The list's record: the fields the status road reads and writes, under the list's names.
-const char* const kLista =
-    "SELECT C.ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", C.ID_ORDEM_COMPRA_GADO, C.DATA_COMPRA \"Data\","
-    " C.SITUACAO \"Situação\", substr(pkg_ordem_compra_gado.descricao_situacao(C.SITUACAO), 1, 10) \"Descrição Situação\","
-    " C.CODIGO_EMPRESA \"Empresa\", C.DATA_ABATE \"Data Abate\", C.DATA_EMBARQUE \"Data Embarque\","
-    " EP.CODIGO_ENTIDADE \"Código Pecuarista\", EP.NOME \"Pecuarista\", EA.CODIGO_ENTIDADE \"Código Assessor\","
-    " C.CODIGO_FUNCIONARIO \"Código Funcionário\", C.ID_PROPRIEDADE_RURAL, C.ID_PROPRIEDADE_RURAL_RECEB,"
-    " C.ID_ENTIDADE_PROPRIETARIO, C.ID_ENTIDADE_ACESSOR, C.ID_ENTIDADE_PROPRIETARIO ID_PECUARISTA, C.ID_DESTINO_ABATE,"
-    " D.SIGLA, C.RASTREADO, PA.HABILITADO_UE, PR.NUMERO_CAR, PC.UTILIZA_VALIDADE_OC, C.DATA_VALIDADE, C.ID_MODIFICA_OC,"
-    " C.ID_PRECO_ORIGINACAO, C.CABECA, C.TIPO_ABATE, 0 campo_resource, CAST(NULL AS varchar(300)) NUMERO_DESCRICAO_OC,"
-    " C.ID_CONTRATO_MP, CAST(NULL AS timestamp(0)) data_vigencia_inicial, CAST(NULL AS timestamp(0)) data_vigencia_final,"
-    " CAST(NULL AS numeric) dias_media_indicadores, C.DATA_FECHAMENTO, C.USUARIO_FECHAMENTO, C.DATA_APROVACAO,"
-    " C.USUARIO_APROVACAO, C.JUSTIFICATIVA_ACIMA_TABELA, C.JUSTIFICATIVA_CANCELAMENTO, C.NEGOCIACAO_MERCADO_FUTURO,"
-    " C.SITUACAO_NEGOCIACAO_M_FUTURO, CAST('Pendente' AS varchar(40)) DESCR_SIT_NEGOCIACAO_M_FUTURO,"
-    " C.RESPOSTA_NEGOCIACAO_M_FUTURO, C.JUSTIFICA_RECUSA_NEGOCIACAO"
-    " FROM TORVA_PEC.ORDEM_COMPRA_GADO C"
-    " LEFT JOIN TORVA_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO"
-    " LEFT JOIN TORVA_VEN.ENTIDADE EA ON EA.ID_ENTIDADE = C.ID_ENTIDADE_ACESSOR"
-    " LEFT JOIN TORVA_PEC.PECUARISTA PC ON PC.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO"
-    " LEFT JOIN TORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL"
-    " LEFT JOIN TORVA_PEC.DESTINO_ABATE D ON D.ID_DESTINO_ABATE = C.ID_DESTINO_ABATE"
-    " LEFT JOIN TORVA_PEC.PARAMETROS PA ON PA.CODIGO_EMPRESA = C.CODIGO_EMPRESA"
-    " WHERE C.CODIGO_EMPRESA = 1 ORDER BY C.ID_ORDEM_COMPRA_GADO";
-
-// The list's modify statement as far as these fields go (never the key nor the approval's date
-// and user).
-const char* const kModifica =
-    "UPDATE TORVA_PEC.ORDEM_COMPRA_GADO SET SITUACAO = :\"Situação\", DATA_ABATE = :\"Data Abate\","
-    " DATA_EMBARQUE = :\"Data Embarque\", ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL, CABECA = :CABECA,"
-    " DATA_FECHAMENTO = :DATA_FECHAMENTO, USUARIO_FECHAMENTO = :USUARIO_FECHAMENTO,"
-    " JUSTIFICATIVA_ACIMA_TABELA = :JUSTIFICATIVA_ACIMA_TABELA, JUSTIFICATIVA_CANCELAMENTO = :JUSTIFICATIVA_CANCELAMENTO,"
-    " SITUACAO_NEGOCIACAO_M_FUTURO = :SITUACAO_NEGOCIACAO_M_FUTURO,"
-    " RESPOSTA_NEGOCIACAO_M_FUTURO = :RESPOSTA_NEGOCIACAO_M_FUTURO,"
-    " JUSTIFICA_RECUSA_NEGOCIACAO = :JUSTIFICA_RECUSA_NEGOCIACAO"
-    " WHERE ID_ORDEM_COMPRA_GADO = :\"OLD_Número Ordem Compra\"";
 
 // Company 1 approving orders, with the webhook's resource configured; owner 10 with property 3,
 // adviser 11; order 57 pending with one item and its terms at 100 %, order 58 pending without
@@ -80,9 +45,9 @@ QString base(const QString& comprador)
                "INSERT INTO torva_pec.especie_gado (id_especie_gado, descricao) VALUES (1, 'Boi Gordo');"
                "INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, data_compra, situacao, codigo_empresa,"
                " id_linha_producao, id_propriedade_rural, id_entidade_proprietario, id_entidade_acessor, codigo_funcionario,"
-               " data_abate, data_emissao, cabeca, tipo_abate, rastreado, negociacao_mercado_futuro) VALUES"
-               " (57, current_date, 'PE', 1, 1, 3, 10, 11, 1, current_date, current_date, 12, 'P', 0, 0),"
-               " (58, current_date, 'PE', 1, 1, 3, 10, 11, 1, current_date, current_date, 5, 'P', 0, 0);"
+               " data_abate, data_emissao, cabeca, tipo_abate, rastreado, negociacao_mercado_futuro, codigo_indice) VALUES"
+               " (57, current_date, 'PE', 1, 1, 3, 10, 11, 1, current_date, current_date, 12, 'P', 0, 0, 1),"
+               " (58, current_date, 'PE', 1, 1, 3, 10, 11, 1, current_date, current_date, 5, 'P', 0, 0, 1);"
                "INSERT INTO torva_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado,"
                " id_especie_gado, quantidade, peso_medio, valor_arroba) VALUES (1, 57, 1, 12, 520.5, 310.25);"
                "INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,"
@@ -125,8 +90,11 @@ struct Status : ::testing::Test {
         exec(base(ui.db.cluster().buyer));
         webhook = &peer;
         RegistraPost_OrdemCompraAnimais([] { return std::make_unique<PostFalso>(); });
-        lista = ui.query(QString::fromUtf8(kLista));
-        upd.ModifySQL().setText(QString::fromUtf8(kModifica));
+        // The list's own record and statements, for the company's orders of the month.
+        lista = ui.query({});
+        lista->SQL().setLines(SqlOrdemCompra());
+        PreparaAtualizacaoOrdemCompra(upd);
+        ParametrosListaOrdemCompra(*lista, 1, 0, QDate::currentDate().addDays(-14), QDate::currentDate().addDays(14));
         lista->setCachedUpdates(true);
         lista->setUpdateObject(&upd);
         // The list's save checks, skipped while a status is rewritten.
