@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/SqlTemplate.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ToolBar.h"
@@ -17,13 +18,6 @@
 
 namespace {
 
-QString aspasTexto(const QString& texto)
-{
-    QString t = texto;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
-
 // Numbers as numbers, dates through TO_DATE, anything else as quoted text.
 QString literal(const ColunaFiltro& coluna, const QString& valor)
 {
@@ -32,7 +26,7 @@ QString literal(const ColunaFiltro& coluna, const QString& valor)
     } catch (const CriterioInvalido& e) {
         if (e.data)
             throw;
-        return aspasTexto(valor);
+        return cg::quoteText(valor);
     }
 }
 
@@ -42,7 +36,7 @@ QString PecaExpressao(const ColunaFiltro& coluna, const QString& operador, const
 {
     if (valor.isEmpty())
         return {};
-    return QLatin1Char(' ') + IdentificadorSql(coluna.nome) + QLatin1Char(' ') + operador + QLatin1Char(' ')
+    return QLatin1Char(' ') + cg::quoteIdentifier(coluna.nome) + QLatin1Char(' ') + operador + QLatin1Char(' ')
         + literal(coluna, SemBrancos(valor));
 }
 
@@ -57,12 +51,12 @@ QString PecaExpressaoLike(const QString& coluna, int opcao, const QString& valor
     case 3: padrao = QLatin1Char('%') + v; break;
     default: padrao = QLatin1Char('%') + v + QLatin1Char('%'); break;
     }
-    return QLatin1Char(' ') + IdentificadorSql(coluna) + QStringLiteral(" like ") + aspasTexto(padrao);
+    return QLatin1Char(' ') + cg::quoteIdentifier(coluna) + QStringLiteral(" like ") + cg::quoteText(padrao);
 }
 
 QString PecaPeriodo(const ColunaFiltro& coluna, const QString& inicial, const QString& final_)
 {
-    return QLatin1Char(' ') + IdentificadorSql(coluna.nome) + QStringLiteral(" BETWEEN ")
+    return QLatin1Char(' ') + cg::quoteIdentifier(coluna.nome) + QStringLiteral(" BETWEEN ")
         + literal(coluna, SemBrancos(inicial)) + QStringLiteral(" AND ") + literal(coluna, SemBrancos(final_));
 }
 
@@ -119,12 +113,12 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
             if (!fechado)
                 recusa(s.mid(i));
             if (c == QLatin1Char('\'')) {
-                saida << aspasTexto(valor);
+                saida << cg::quoteText(valor);
             } else {
                 const ColunaFiltro* col = coluna(valor);
                 if (!col)
                     recusa(s.mid(i, j + 1 - i));
-                saida << IdentificadorSql(col->nome);
+                saida << cg::quoteIdentifier(col->nome);
             }
             i = j + 1;
             continue;
@@ -147,7 +141,7 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
             if (palavras.contains(palavra.toUpper())) {
                 saida << palavra.toUpper();
             } else if (const ColunaFiltro* col = coluna(palavra)) {
-                saida << IdentificadorSql(col->nome);
+                saida << cg::quoteIdentifier(col->nome);
             } else {
                 recusa(palavra);
             }
@@ -197,12 +191,12 @@ ComandoFiltro MontaComandoFiltro(const QString& sqlMainTable, const QString& cri
         if (desc)
             nome = SemBrancos(nome.left(nome.size() - 5));
         if (!nome.isEmpty())
-            lista << IdentificadorSql(nome) + (desc ? QStringLiteral(" desc") : QString());
+            lista << cg::quoteIdentifier(nome) + (desc ? QStringLiteral(" desc") : QString());
     }
 
     const QString base = QStringLiteral("SELECT * FROM ( ") + sqlMainTable + QStringLiteral(") X");
     const QString ordenacao = lista.isEmpty() ? QString()
-        : kMarcadorOrderBy + QStringLiteral(" order by ") + lista.join(QLatin1Char(','));
+        : cg::SqlTemplate::OrderByMarker + QStringLiteral(" order by ") + lista.join(QLatin1Char(','));
     ComandoFiltro r;
     if (condicao.isEmpty()) {
         r.sql = base + ordenacao;
@@ -216,39 +210,7 @@ ComandoFiltro MontaComandoFiltro(const QString& sqlMainTable, const QString& cri
 
 QString ReordenaSqlPesquisa(const QString& texto, const QString& coluna)
 {
-    // Our SQL text has no final line break; one that is there is dropped with the rest.
-    QString t = texto;
-    const QString lower = t.toLower();
-    const int where = int(lower.indexOf(QLatin1String("where")));
-    const int orderBy = int(lower.indexOf(QLatin1String("order by")));
-    auto semQuebraFinal = [](QString s) {
-        while (s.endsWith(QLatin1Char('\n')) || s.endsWith(QLatin1Char('\r')))
-            s.chop(1);
-        return s;
-    };
-    QString cabeca, condicao, ordemAntiga;
-    if (where >= 0)
-        cabeca = t.left(where);
-    else if (orderBy >= 0)
-        cabeca = t.left(orderBy);
-    else
-        cabeca = t;
-    if (where >= 0) {
-        const int fim = orderBy > where ? orderBy : int(t.size());
-        condicao = semQuebraFinal(t.mid(where + 6, fim - (where + 6)));
-    }
-    if (orderBy >= 0)
-        ordemAntiga = semQuebraFinal(t.mid(orderBy + 9));
-
-    const QString id = IdentificadorSql(coluna);
-    QString novo = cabeca;
-    if (!SemBrancos(condicao).isEmpty())
-        novo += QStringLiteral(" where ") + SemBrancos(condicao);
-    const QString direcao = t.contains(QStringLiteral(" order by ") + id + QStringLiteral(" ASC /* ORDER ASC */"))
-        ? QStringLiteral(" DESC /* ORDER DESC */") : QStringLiteral(" ASC /* ORDER ASC */");
-    if (ordemAntiga != id)
-        novo += QStringLiteral(" order by ") + id + direcao;
-    return novo;
+    return cg::SqlTemplate::toggleOrderByWords(texto, coluna);
 }
 
 // ------------------------------------------------------------------------------------ dialog

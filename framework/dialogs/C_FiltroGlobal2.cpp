@@ -4,6 +4,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlTemplate.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
@@ -38,19 +39,6 @@ bool ehNumero(cg::FieldType t)
     return t == cg::ftInteger || t == cg::ftFloat || t == cg::ftBoolean;
 }
 
-QString aspas(const QString& texto)
-{
-    QString t = texto;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + t + QLatin1Char('\'');
-}
-
-int ultimaLinhaCom(const QStringList& linhas, const QString& marcador)
-{
-    // A marker on the very first line counts as absent.
-    return cg::LastMarkerLine(linhas, marcador, 1);
-}
-
 } // namespace
 
 QString LiteralFiltro(const QString& valor, cg::FieldType tipo)
@@ -67,7 +55,7 @@ QString LiteralFiltro(const QString& valor, cg::FieldType tipo)
             throw CriterioInvalido{false};
         return valor;
     }
-    return aspas(valor);
+    return cg::quoteText(valor);
 }
 
 QStringList LinhasCriterio(const QList<CriterioFiltro>& criterios, const QList<ColunaFiltro>& colunas)
@@ -117,10 +105,10 @@ QStringList LinhasCriterio(const QList<CriterioFiltro>& criterios, const QList<C
             throw CriterioInvalido{false};
         }
         if (i == 0)
-            linhas << kMarcadorWhere << QStringLiteral("WHERE ");
+            linhas << cg::SqlTemplate::WhereMarker << QStringLiteral("WHERE ");
         const QString conector = i == 0 ? QString()
             : SemBrancos(c.conector) == QLatin1String("OU") ? QStringLiteral("OR") : QStringLiteral("AND");
-        linhas << conector + QStringLiteral("  ") + IdentificadorSql(coluna->nome) + QLatin1Char(' ') + sqlOp
+        linhas << conector + QStringLiteral("  ") + cg::quoteIdentifier(coluna->nome) + QLatin1Char(' ') + sqlOp
                       + QLatin1Char(' ') + valor;
     }
     return linhas;
@@ -129,20 +117,12 @@ QStringList LinhasCriterio(const QList<CriterioFiltro>& criterios, const QList<C
 SqlFiltro MontaSqlFiltro(const QStringList& linhas, const QList<CriterioFiltro>& criterios,
                          const QList<ColunaFiltro>& colunas)
 {
-    QStringList trabalho = linhas, cauda;
-    const int where = ultimaLinhaCom(trabalho, kMarcadorWhere);
-    const int orderBy = ultimaLinhaCom(trabalho, kMarcadorOrderBy);
-    if (orderBy >= 0) {
-        cauda = trabalho.mid(orderBy);
-        trabalho = trabalho.mid(0, orderBy);
-    }
-    if (where >= 0 && where < trabalho.size())
-        trabalho = trabalho.mid(0, where);
-    trabalho << LinhasCriterio(criterios, colunas);
+    cg::SqlTemplate t(linhas);
+    t.setWhere(LinhasCriterio(criterios, colunas));
     SqlFiltro r;
-    r.teste = trabalho;
+    r.teste = t.withoutOrderBy();
     r.teste << (criterios.isEmpty() ? QStringLiteral("WHERE 1 = 0") : QStringLiteral("AND 1 = 0"));
-    r.sql = trabalho + cauda;
+    r.sql = t.lines();
     return r;
 }
 

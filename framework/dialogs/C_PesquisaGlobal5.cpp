@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlTemplate.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Guard.h"
@@ -17,13 +18,6 @@
 
 QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
 
-QString IdentificadorSql(const QString& nome)
-{
-    QString n = nome;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-
 QString SemBrancos(const QString& texto)
 {
     int b = 0, e = int(texto.size());
@@ -36,11 +30,11 @@ QString SemBrancos(const QString& texto)
 
 QStringList SqlPesquisa(const QString& sql, const QString& orderField)
 {
-    QStringList linhas{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") PESQUISA"), kMarcadorWhere,
-                       kMarcadorOrderBy};
+    cg::SqlTemplate t({QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(") PESQUISA"),
+                       cg::SqlTemplate::WhereMarker, cg::SqlTemplate::OrderByMarker});
     if (!orderField.trimmed().isEmpty())
-        linhas << QStringLiteral("ORDER BY ") + IdentificadorSql(orderField.trimmed());
-    return linhas;
+        t.orderBy(orderField.trimmed());
+    return t.lines();
 }
 
 const QStringList& OperadoresPesquisa()
@@ -94,7 +88,7 @@ QString ValorPorModo(const QString& texto, ModoPesquisa modo)
 CondicaoPesquisa MontaCondicaoPesquisa(const QString& coluna, const QString& operador,
                                        const QString& texto, ModoPesquisa modo)
 {
-    const QString id = IdentificadorSql(coluna);
+    const QString id = cg::quoteIdentifier(coluna);
     // The column is read as text wherever the database would otherwise refuse a number or a date
     // (case functions and LIKE); a comparison keeps the column's own type.
     const QString comoTexto = QStringLiteral("CAST(%1 AS VARCHAR)").arg(id);
@@ -109,31 +103,18 @@ CondicaoPesquisa MontaCondicaoPesquisa(const QString& coluna, const QString& ope
             ValorPredicado(operador, valor)};
 }
 
-namespace {
-int ultimaLinhaCom(const QStringList& linhas, const QString& marcador)
-{
-    return cg::LastMarkerLine(linhas, marcador);
-}
-} // namespace
-
 void AplicaCondicaoPesquisa(QStringList& linhas, const QString& linhaCondicao)
 {
-    int where = ultimaLinhaCom(linhas, kMarcadorWhere);
-    const int orderBy = ultimaLinhaCom(linhas, kMarcadorOrderBy);
-    if (where < 0)
-        where = orderBy < 0 ? int(linhas.size()) : orderBy;
-    const int fim = orderBy > where ? orderBy : where;
-    linhas.erase(linhas.begin() + where, linhas.begin() + std::min<int>(fim, int(linhas.size())));
-    linhas.insert(where, linhaCondicao);
-    linhas.insert(where, kMarcadorWhere);
+    cg::SqlTemplate t(linhas);
+    t.setWhere({cg::SqlTemplate::WhereMarker, linhaCondicao});
+    linhas = t.lines();
 }
 
 void AplicaOrdenacao(QStringList& linhas, const QString& coluna)
 {
-    const int orderBy = ultimaLinhaCom(linhas, kMarcadorOrderBy);
-    if (orderBy >= 0)
-        linhas.erase(linhas.begin() + orderBy, linhas.end());
-    linhas << kMarcadorOrderBy << QStringLiteral("ORDER BY ") + IdentificadorSql(coluna);
+    cg::SqlTemplate t(linhas);
+    t.orderBy(coluna);
+    linhas = t.lines();
 }
 
 int PosicaoRowid(const QStringList& campos)

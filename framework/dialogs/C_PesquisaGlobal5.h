@@ -33,12 +33,7 @@ enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
 // Case mode of a search.
 enum class ModoPesquisa { Maiusculas, Minusculas, Identico };
 
-inline const QString kMarcadorWhere = QStringLiteral("/* Clausula WHERE */");
-inline const QString kMarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 inline const QString kParametroPesquisa = QStringLiteral("PESQUISA_VALOR");
-
-// The name as a quoted identifier: in double quotes, an inner double quote doubled.
-QString IdentificadorSql(const QString& nome);
 
 // The text without leading and trailing blanks and control characters.
 QString SemBrancos(const QString& texto);
@@ -66,11 +61,11 @@ struct CondicaoPesquisa {
 CondicaoPesquisa MontaCondicaoPesquisa(const QString& coluna, const QString& operador,
                                        const QString& texto, ModoPesquisa modo);
 
-// Replaces the lines from the last WHERE marker up to the last ORDER BY marker by the marker and
-// the condition line (an ordering chosen before stays).
+// The WHERE slot of the lookup's SQL replaced by the marker and the condition line (an ordering
+// chosen before stays).
 void AplicaCondicaoPesquisa(QStringList& linhas, const QString& linhaCondicao);
 
-// Replaces the last ORDER BY marker and what follows by the marker and "ORDER BY" the column.
+// The ordering slot of the lookup's SQL replaced by "ORDER BY" the column.
 void AplicaOrdenacao(QStringList& linhas, const QString& coluna);
 
 // Position of the last field named ROWID (any case), -1 when none.

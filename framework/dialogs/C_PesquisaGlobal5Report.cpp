@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlTemplate.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Guard.h"
@@ -75,8 +76,8 @@ void TF_PesquisaGlobal5Report::EscondeColunas()
 
 QStringList TF_PesquisaGlobal5Report::sqlBase() const
 {
-    return {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "), kMarcadorWhere,
-            kMarcadorOrderBy};
+    return {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "), cg::SqlTemplate::WhereMarker,
+            cg::SqlTemplate::OrderByMarker};
 }
 
 QString TF_PesquisaGlobal5Report::colunaAtiva() const
@@ -193,7 +194,7 @@ void TF_PesquisaGlobal5Report::Pesquisa()
                                                      Word_Search->text(), Modo());
     AplicaCondicaoPesquisa(linhas, c.linha);
     if (pnlAtivo->isVisible()) {
-        const QString coluna = IdentificadorSql(colunaAtiva());
+        const QString coluna = cg::quoteIdentifier(colunaAtiva());
         if (chkAtivos->isChecked() && !chkInativos->isChecked())
             linhas << QStringLiteral(" AND ") + coluna + QStringLiteral(" = 1 ");
         else if (chkInativos->isChecked() && !chkAtivos->isChecked())

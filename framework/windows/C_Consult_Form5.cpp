@@ -1,7 +1,7 @@
 #include "framework/windows/C_Consult_Form5.h"
 
-#include "framework/dialogs/C_PesquisaGlobal5.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlTemplate.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/ToolBar.h"
@@ -21,14 +21,9 @@ void TF_Consult_Form5::B_LocalizaClick()
 
 QStringList TF_Consult_Form5::OrdenaConsulta(const QStringList& sql, const QString& fieldName)
 {
-    QStringList linhas = sql;
-    const int marcador = cg::LastMarkerLine(linhas, kMarcadorOrderBy, 1);
-    if (marcador >= 0)
-        linhas.erase(linhas.begin() + marcador, linhas.end());
-    else
-        linhas << kMarcadorWhere;
-    linhas << kMarcadorOrderBy << QStringLiteral("ORDER BY ") + IdentificadorSql(fieldName);
-    return linhas;
+    cg::SqlTemplate t(sql);
+    t.orderBy(fieldName);
+    return t.lines();
 }
 
 void TF_Consult_Form5::CliqueTitulo(cg::Query& query, const QString& fieldName)

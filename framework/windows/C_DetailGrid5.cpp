@@ -1,6 +1,6 @@
 #include "framework/windows/C_DetailGrid5.h"
 
-#include "platform/db/SqlLines.h"
+#include "platform/db/SqlTemplate.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
@@ -88,14 +88,9 @@ void TF_DetailGrid5::FormClose(bool& canClose)
 
 QStringList TF_DetailGrid5::OrdenaSQL(const QStringList& sql, const QString& fieldName)
 {
-    QStringList lines = sql;
-    const int marker = cg::LastMarkerLine(lines, QStringLiteral("/* Clausula ORDER BY */"));
-    if (marker >= 0)
-        lines = lines.mid(0, marker);
-    else
-        lines << QStringLiteral("/* Clausula WHERE */");
-    lines << QStringLiteral("/* Clausula ORDER BY */") << QStringLiteral("ORDER BY ") + CampoEntreAspas(fieldName);
-    return lines;
+    cg::SqlTemplate t(sql);
+    t.orderBy(fieldName);
+    return t.lines();
 }
 
 void TF_DetailGrid5::CliqueTitulo(cg::Query& query, const QString& fieldName)

@@ -2,11 +2,11 @@
 
 #include "framework/windows/C_DetailGridBase.h"
 #include "framework/dialogs/C_FiltroGlobal.h"
+#include "platform/db/SqlTemplate.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
 
 #include <QCoreApplication>
-
 TF_EntryGrid2::TF_EntryGrid2(QWidget* parent) : TEntryGridBase(parent, false, QStringLiteral("Fechar a tela"))
 {
     setKeyPreview(true);
@@ -114,15 +114,9 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica)
 
 QString TF_EntryGrid2::OrdenaSQL(const QString& sql, const QString& fieldName)
 {
-    const QString f = CampoEntreAspas(fieldName);
-    const QString direcao = sql.contains(QStringLiteral("ORDER BY ") + f + QStringLiteral(" ASC /* ORDER ASC */"))
-                              ? QStringLiteral(" DESC /* ORDER DESC */")
-                              : QStringLiteral(" ASC /* ORDER ASC */");
-    const int marker = sql.indexOf(QLatin1String("/* Clausula ORDER BY */"));
-    QString text = marker >= 0 ? sql.left(marker) : QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") X");
-    if (!text.isEmpty() && !text.endsWith(u'\n'))
-        text += u'\n';
-    return text + QStringLiteral("/* Clausula ORDER BY */\nORDER BY ") + f + direcao;
+    cg::SqlTemplate t(sql.split(u'\n'));
+    t.toggleOrderBy(fieldName);
+    return t.lines().join(u'\n');
 }
 
 void TF_EntryGrid2::OnCliqueTitulo(cg::Query& query, const QString& fieldName)
@@ -132,7 +126,7 @@ void TF_EntryGrid2::OnCliqueTitulo(cg::Query& query, const QString& fieldName)
     query.SQL().setText(OrdenaSQL(query.SQL().Text(), fieldName));
     query.Open();
     if (&query == MainTableFiltro)
-        ULTIMO_ORDER_BY_Filtro = CampoEntreAspas(fieldName);
+        ULTIMO_ORDER_BY_Filtro = cg::quoteIdentifier(fieldName);
 }
 
 void TF_EntryGrid2::B_PrintClick() { imprimeListagem(QStringLiteral("Listagem ") + windowTitle(), true); }

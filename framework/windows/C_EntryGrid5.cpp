@@ -1,8 +1,8 @@
 #include "framework/windows/C_EntryGrid5.h"
 
 #include "framework/dialogs/C_FiltroGlobal2.h"
+#include "platform/db/SqlTemplate.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/db/SqlLines.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -89,18 +89,9 @@ void TF_EntryGrid5::B_PrintClick()
 
 QStringList TF_EntryGrid5::OrdenaSQL(const QStringList& sql, const QString& fieldName, const QString& direcao)
 {
-    QStringList lines = sql;
-    const bool where = cg::LastMarkerLine(lines, QStringLiteral("/* Clausula WHERE */")) >= 0;
-    const int marker = cg::LastMarkerLine(lines, QStringLiteral("/* Clausula ORDER BY */"));
-    if (marker >= 0)
-        lines = lines.mid(0, marker);
-    if (!where)
-        lines << QStringLiteral("/* Clausula WHERE */");
-    QString order = QStringLiteral("ORDER BY ") + CampoEntreAspas(fieldName);
-    if (!direcao.isEmpty())
-        order += u' ' + direcao;
-    lines << QStringLiteral("/* Clausula ORDER BY */") << order;
-    return lines;
+    cg::SqlTemplate t(sql);
+    t.orderBy(fieldName, direcao, cg::SqlTemplate::WhereSlot::Always);
+    return t.lines();
 }
 
 void TF_EntryGrid5::CliqueTitulo(cg::Query& query, const QString& fieldName)

@@ -29,13 +29,6 @@ QList<ColunaGrade> colunasDaGrade(const cg::GridView& grid)
 
 } // namespace
 
-QString CampoEntreAspas(const QString& fieldName)
-{
-    QString f = fieldName;
-    f.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + f + u'"';
-}
-
 TEntryGridBase::TEntryGridBase(QWidget* parent, bool localiza, const QString& sairHint) : cg::Form(parent)
 {
     static_cast<cg::ToolBarPanel&>(*this) = cg::addToolBarPanel(this);

@@ -54,5 +54,3 @@ protected:
     void imprimeListagem(const QString& titulo, bool antiga);
 };
 
-// The field name as a quoted identifier (inner double quotes doubled).
-QString CampoEntreAspas(const QString& fieldName);

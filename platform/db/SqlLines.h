@@ -35,9 +35,4 @@ private:
     QStringList lines_;
 };
 
-// Index of the last line, from `from` on, that is the marker comment itself (blanks around it
-// allowed) and starts outside any quoted literal, quoted name or comment of the statement; -1 when
-// none. A marker's text inside a typed value is therefore never taken for the marker.
-int LastMarkerLine(const QStringList& lines, const QString& marker, int from = 0);
-
 } // namespace cg
