@@ -335,7 +335,10 @@ TEST_F(Status, ListCloseChecksTermsFirstThenJustifiesOrApprovesAndAttaches)
 
 TEST_F(Status, AutomaticApprovalWritesDateUserAndOneHistoryRowWithoutPost)
 {
-    exec(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET validar_cota_oc = 2, aprovacao_preco_acima_wf = 1"));
+    exec(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET validar_cota_oc = 2, aprovacao_preco_acima_wf = 1,"
+                        " aceite_negociacao_futura = 1;"
+                        "UPDATE torva_pec.ordem_compra_gado SET negociacao_mercado_futuro = 1"));
+    RelerOrdem(*lista);
     posiciona(57);
     ui.script->expectMessage(kFechar, QMessageBox::Yes);
     EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QString());
@@ -347,6 +350,10 @@ TEST_F(Status, AutomaticApprovalWritesDateUserAndOneHistoryRowWithoutPost)
     EXPECT_EQ(conta(QStringLiteral("FROM torva_pec.historico_aprovacao_compra WHERE tipo = 'AP'")), 1);
     EXPECT_TRUE(peer.postagens.isEmpty());
     EXPECT_EQ(campo("Descrição Situação"), QStringLiteral("Aprovada"));
+    // A future-market order keeps its acceptance document.
+    EXPECT_TRUE(valor(QStringLiteral("SELECT substr(pdf_aceite_negociacao_m_futuro, 1, 5) = '%PDF-'::bytea"
+                                     " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57"))
+                    .toBool());
 }
 
 TEST_F(Status, UndoOfACloseIsWrittenAtOnceAndFinishedTransportKeepsItClosed)
