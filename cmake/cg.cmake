@@ -1,7 +1,9 @@
 # Build helpers shared by every folder.
 #
 #   cg_library(<name> [DIRS <sub-folders>...] [SOURCES <files>...] [DEPS <targets>...])
-#                                               static library from the folder's *.cpp and *.ui,
+#                                               static library from the folder's *.cpp, *.ui and
+#                                               *.qrc (pictures; a unit that uses one calls
+#                                               Q_INIT_RESOURCE, as the library is static),
 #                                               or from those of the named sub-folders, or from
 #                                               the files named
 #   cg_test(<name> [DATABASE] [DEPS <targets>...])  GoogleTest binary from the folder's *.cpp
@@ -40,7 +42,7 @@ function(cg_library name)
     endif()
     foreach(dir IN LISTS ARG_DIRS)
       list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h
-           ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.ui)
+           ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.ui ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qrc)
     endforeach()
     file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   endif()
@@ -55,6 +57,7 @@ function(cg_library name)
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC cg_qt ${ARG_DEPS})
   target_precompile_headers(${name} REUSE_FROM cg_pch)
+  set_target_properties(${name} PROPERTIES AUTORCC ON)
   cg_forms(${name} PUBLIC)
 endfunction()
 

@@ -218,6 +218,7 @@ QString ReordenaSqlPesquisa(const QString& texto, const QString& coluna)
 TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent) : cg::Form(parent)
 {
     setObjectName(QStringLiteral("F_FiltroGlobal"));
+    setPlacement(cg::Placement::ScreenCentre);
     setWindowTitle(QStringLiteral("Filtro"));
     cg::ToolBarPanel painel = cg::addToolBarPanel(this);
     Query1 = new cg::Query(this);

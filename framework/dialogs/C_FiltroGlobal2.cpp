@@ -168,6 +168,7 @@ void copiaCriterios(cg::Query& de, cg::Query& para)
 TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget* parent) : cg::Form(parent)
 {
     setObjectName(QStringLiteral("F_FiltroGlobal2"));
+    setPlacement(cg::Placement::ScreenCentre);
     setWindowTitle(QStringLiteral("Filtro"));
     cg::ToolBarPanel painel = cg::addToolBarPanel(this);
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/SessionLayout.h"
 #include "platform/ui/ToolBar.h"
 
 #include <QKeyEvent>
@@ -21,6 +22,7 @@ QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : cg::Form(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    setPlacement(cg::Placement::ScreenCentre);
     setWindowTitle(QStringLiteral("Pesquisa "));
     setKeyPreview(true);
     cg::ToolBarPanel painel = cg::addToolBarPanel(this);
@@ -67,6 +69,7 @@ void TF_PesquisaGlobal::FormShow()
     }
     Query->Close();
     Query->Open();
+    cg::restoreColumnWidths(chaveLayout(), *DBGrid1);
 }
 
 bool TF_PesquisaGlobal::FormKeyPress(QKeyEvent* event)
@@ -119,6 +122,11 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(const QString& fieldName)
     }
 }
 
+QString TF_PesquisaGlobal::chaveLayout() const
+{
+    return QStringLiteral("TF_PesquisaGlobal\n") + Query->SQL().Text();
+}
+
 QVariant TF_PesquisaGlobal::Open()
 {
     QVariant resultado;
@@ -126,7 +134,12 @@ QVariant TF_PesquisaGlobal::Open()
         cg::Query* q;
         ~Fecha() { q->Close(); }
     } fecha{Query};
-    if (ShowModal() == QDialog::Accepted && Query->Active() && !Query->IsEmpty()) {
+    // Kept under the statement as the caller gave it (a title click rewrites it).
+    const QString chave = chaveLayout();
+    cg::restoreSize(chave, *this);
+    const int modal = ShowModal();
+    cg::keepLayout(chave, *this, DBGrid1);
+    if (modal == QDialog::Accepted && Query->Active() && !Query->IsEmpty()) {
         Results.resize(Query->FieldCount());
         for (int i = 0; i < Query->FieldCount(); ++i)
             Results[i] = Query->Fields(i).Value();

@@ -45,6 +45,8 @@ protected:
     bool FormKeyPress(QKeyEvent* event) override;
 
 private:
+    // The key under which the size and column widths are kept: the kind and the statement.
+    QString chaveLayout() const;
     void defineParametro();
     QVector<QVariant> Results;
 };

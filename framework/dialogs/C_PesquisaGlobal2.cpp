@@ -21,6 +21,7 @@ QStringList operadores()
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : TPesquisaBase(parent, operadores())
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal2"));
+    setPlacement(cg::Placement::ScreenCentre);
     Pesquisar1->setText(QStringLiteral("&Pesquisar"));
     B_Pesquisa = new QToolButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));

@@ -7,6 +7,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/SessionLayout.h"
 #include "platform/ui/ToolBar.h"
 
 #include <QComboBox>
@@ -243,7 +244,13 @@ QVariant TPesquisaBase::Executa(const QString& sql, int resultField, int default
         cg::Query* q;
         ~Fecha() { q->Close(); }
     } fecha{Query};
-    if (ShowModal() == QDialog::Accepted && Query->Active() && !Query->IsEmpty()
+    // The size and column widths the user left for this statement, for the session.
+    const QString chave = QString::fromLatin1(metaObject()->className()) + u'\n' + sql;
+    cg::restoreSize(chave, *this);
+    cg::restoreColumnWidths(chave, *DBGrid1);
+    const int modal = ShowModal();
+    cg::keepLayout(chave, *this, DBGrid1);
+    if (modal == QDialog::Accepted && Query->Active() && !Query->IsEmpty()
         && resultField >= 1 && resultField <= Query->FieldCount())
         resultado = Query->Fields(resultField - 1).Value();
     return resultado;

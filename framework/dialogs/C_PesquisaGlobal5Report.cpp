@@ -7,6 +7,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/SessionLayout.h"
 #include "platform/ui/ToolBar.h"
 
 #include <QCheckBox>
@@ -68,10 +69,13 @@ void TF_PesquisaGlobal5Report::EscondeColunas()
             || (!multipla && c.compare(QLatin1String("SEL"), Qt::CaseInsensitive) == 0);
         DBGrid1->setColumnVisible(c, !oculta);
     }
-    // The check column has no title.
+    // The check column: a check box in each row, and no title of words.
     const int sel = multipla ? DBGrid1->columnOf(QStringLiteral("SEL")) : -1;
-    if (sel >= 0)
-        DBGrid1->gridModel()->columns()[std::size_t(sel)].caption = QStringLiteral(" ");
+    if (sel >= 0) {
+        cg::GridColumn& coluna = DBGrid1->gridModel()->columns()[std::size_t(sel)];
+        coluna.caption = QStringLiteral(" ");
+        coluna.checkBox = true;
+    }
 }
 
 QStringList TF_PesquisaGlobal5Report::sqlBase() const
@@ -137,7 +141,13 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         ComboBox1->setCurrentIndex(p.DefaultField.toInt() - 1);
         ComboBox2->setCurrentIndex(p.DefaultOperator.toInt() - 1);
         setProperty("Tag", 1);
-        if (ShowModal() != QDialog::Accepted)
+        // The size and column widths the user left for this statement, for the session.
+        const QString chave = QStringLiteral("TF_PesquisaGlobal5Report\n") + p.Sql;
+        cg::restoreSize(chave, *this);
+        cg::restoreColumnWidths(chave, *DBGrid1);
+        const int modal = ShowModal();
+        cg::keepLayout(chave, *this, DBGrid1);
+        if (modal != QDialog::Accepted)
             return std::nullopt;
 
         // Filled in place: an error halfway returns what was read up to then.

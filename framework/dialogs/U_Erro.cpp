@@ -34,8 +34,12 @@ void executa(const QStringList& sql)
 
 TF_Erro::TF_Erro(QWidget* parent) : cg::Form(parent)
 {
+    // The pictures are linked into a static library, so they are registered by hand.
+    Q_INIT_RESOURCE(U_Erro);
     setupForm<Ui_TF_Erro>(this);
+    // No border or title bar, white, in the middle of the user's screen every time it shows.
     setWindowFlag(Qt::FramelessWindowHint, true);
+    setPlacement(cg::Placement::ScreenCentre);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);

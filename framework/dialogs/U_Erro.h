@@ -10,8 +10,8 @@
 #include <QPointer>
 #include <exception>
 
-// The form: Memo1 (the message), SpeedButton1 ("&OK") and the menu items Copiarinformaestcnicas1
-// and Fechar1 of the memo's pop-up menu.
+// The form: the background picture Image1, the icon Image2, Memo1 (the message), SpeedButton1
+// ("&OK") and the menu items Copiarinformaestcnicas1 and Fechar1 of the memo's pop-up menu.
 class TF_Erro : public cg::Form, public Ui_TF_Erro {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@ TF_Global_Form5::TF_Global_Form5(QWidget* parent) : TF_Global_Form5(parent, true
 TF_Global_Form5::TF_Global_Form5(QWidget* parent, bool separator) : cg::Form(parent)
 {
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setPlacement(cg::Placement::ScreenCentre);
     static_cast<cg::ToolBarPanel&>(*this) = cg::addToolBarPanel(this);
     Panel_Separator_1 = nullptr;
     if (separator) {

@@ -168,6 +168,8 @@ void Form::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
+    if (isWindow())
+        placeWindow(*this, placement_);
     if (!ShowHandlerParked())
         guarded([this] { FormShow(); });
     guarded([this] { FormActivate(); });

@@ -6,6 +6,7 @@
 // keep the window open; a modal window then returns its modal result (`Rejected` unless set).
 // Showing modally goes through the dialog service.
 #include "platform/ui/Binding.h"
+#include "platform/ui/Placement.h"
 
 #include <QDialog>
 
@@ -45,6 +46,10 @@ public:
     // Applies the Enter rule to the focused control; true when the key was consumed.
     bool handleEnter(QWidget* focused);
 
+    // Where the window opens, each time it is shown (over its caller unless set otherwise).
+    void setPlacement(Placement placement) { placement_ = placement; }
+    Placement WindowPlacement() const { return placement_; }
+
     // Esc and the window's reject go through Close().
     void reject() override;
     void accept() override { setModalResult(Accepted); }
@@ -76,6 +81,7 @@ protected:
 private:
     bool dispatchKey(QKeyEvent* event);
     EnterRule enterRule_ = EnterRule::None;
+    Placement placement_ = Placement::OverCaller;
     bool keyPreview_ = false;
     int pendingResult_ = Rejected;
     bool inKey_ = false;

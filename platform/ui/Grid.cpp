@@ -4,16 +4,36 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 #include <QTimer>
 #include <cmath>
 
 namespace cg {
 namespace {
+
+// A caption set to blanks (an empty one means the field's label).
+bool isBlank(const QString& caption) { return !caption.isEmpty() && caption.trimmed().isEmpty(); }
+
+// A ticked check box as the style draws it.
+QPixmap tickedBox()
+{
+    QStyle* style = QApplication::style();
+    QStyleOptionButton option;
+    option.rect = QRect(0, 0, style->pixelMetric(QStyle::PM_IndicatorWidth),
+                        style->pixelMetric(QStyle::PM_IndicatorHeight));
+    option.state = QStyle::State_On | QStyle::State_Enabled;
+    QPixmap box(option.rect.size());
+    box.fill(Qt::transparent);
+    QPainter painter(&box);
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter);
+    return box;
+}
 
 // "Total:,0" -> "Total:" and a number with grouping and no decimals; ",0.00" -> two decimals.
 QString formatFooter(const QString& format, double value)
@@ -326,6 +346,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // A check column without a caption of its own shows a ticked box as its title, so the user
+    // sees what the column is for.
+    if (orientation == Qt::Horizontal && role == Qt::DecorationRole && section < int(columns_.size())
+        && isBlank(columns_[size_t(section)].caption) && isCheckColumn(section))
+        return tickedBox();
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= int(columns_.size()))
         return QAbstractTableModel::headerData(section, orientation, role);
     const GridColumn& c = columns_[section];

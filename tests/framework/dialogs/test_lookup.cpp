@@ -243,3 +243,33 @@ TEST_F(Pesquisa, MultipleSelectionReturnsTheTickedKeys)
     EXPECT_TRUE(parcial->isEmpty());
     EXPECT_EQ(p.parametrosPesquisa.ResultField.toInt(), 1);
 }
+
+// A lookup opens again, for the same statement, at the size and column widths the user left; for
+// another statement it keeps its own.
+TEST_F(Pesquisa, RemembersItsSizeAndColumnWidthsPerStatement)
+{
+    cg::DialogScript script(falha);
+    TF_PesquisaGlobal5 p;
+    const QString outra = QStringLiteral("SELECT codigo \"Código\", descricao \"Descrição\" FROM especie");
+    QSize tamanho;
+    int largura = 0;
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal5"), [&](QDialog&) {
+        p.resize(p.width() + 57, p.height() + 31);
+        p.DBGrid1->setColumnWidth(1, 333);
+        tamanho = p.size();
+        p.B_Cancela->click();
+    });
+    p.Open(sql, 1, 2, 3, pgSingle);
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal5"), [&](QDialog&) {
+        EXPECT_EQ(p.size(), tamanho);
+        EXPECT_EQ(p.DBGrid1->columnWidth(1), 333);
+        p.B_Cancela->click();
+    });
+    p.Open(sql, 1, 2, 3, pgSingle);
+    script->expectWindow(QStringLiteral("F_PesquisaGlobal5"), [&](QDialog&) {
+        largura = p.DBGrid1->columnWidth(1);
+        p.B_Cancela->click();
+    });
+    p.Open(outra, 1, 2, 3, pgSingle);
+    EXPECT_NE(largura, 333);
+}

@@ -17,6 +17,10 @@
 #include "platform/report/RowSource.h"
 #include "framework/dialogs/U_ProcessarContabilizacaoInconsistencia.h"
 #include "framework/dialogs/U_RelatorioExportar.h"
+#include "framework/dialogs/U_AutenticaSenha.h"
+#include "framework/dialogs/U_Erro.h"
+#include "framework/dialogs/U_LoginFaturamento.h"
+#include "platform/core/Errors.h"
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/Shots.h"
 
@@ -114,6 +118,95 @@ TEST(Pictures, EveryOtherDialogOpensReadable)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         shoot(*w, p.unit);
         w->close();
+    }
+}
+
+// Every dialog of the framework opens where the user is, although it belongs to the library's
+// hidden root window: over the window that called it (its centre inside the caller's rectangle),
+// and those placed in the middle of the screen exactly there, the error window among them. A
+// picture of each over its caller goes to build/shots/<Unit>.placed.png.
+TEST(Pictures, DialogsOpenOverTheirCaller)
+{
+    Dialogs t;
+    QWidget root(nullptr, Qt::Window);
+    root.setAttribute(Qt::WA_DontShowOnScreen);
+    QWidget caller;
+    caller.setObjectName(QStringLiteral("caller"));
+    cgtest::showCallingWindow(caller);
+
+    cg::report::TableRowSource dados({QStringLiteral("CODIGO")}, {});
+    dados.addRow({1});
+    TF_Listagem5 listagem;
+    listagem.CriaRelatorio(&dados, {ColunaGrade{QStringLiteral("Código"), QStringLiteral("CODIGO"), 60}});
+
+    const QString sql = QStringLiteral("SELECT codigo \"Código\", descricao \"Descrição\" FROM especie");
+    // Shows a dialog modally, as its callers do.
+    const auto modal = [](auto dialog) {
+        return [dialog](QWidget* root) {
+            std::unique_ptr<QDialog> d(dialog(root));
+            cg::execModal(*d);
+        };
+    };
+    struct Placed {
+        const char* unit;
+        const char* window;   // its class
+        bool screenCentre;    // placed in the middle of the screen, else over its caller
+        std::function<void(QWidget* root)> open;
+    };
+    const Placed dialogs[] = {
+        {"C_PesquisaGlobal5", "TF_PesquisaGlobal5", false,
+         [&](QWidget* root) { TF_PesquisaGlobal5(root).Open(sql, 1, 2, 3, pgWordSearch); }},
+        {"C_PesquisaGlobal2", "TF_PesquisaGlobal2", true,
+         [&](QWidget* root) { TF_PesquisaGlobal2(root).Open(sql, 1, 2, 1, pgWordSearch); }},
+        {"C_PesquisaGlobal", "TF_PesquisaGlobal", true, [](QWidget* root) {
+             TF_PesquisaGlobal p(root);
+             p.Query->SQL().setLines({QStringLiteral("select codigo, descricao from especie"),
+                                      QStringLiteral("where descricao like :wordsearch")});
+             p.WordSearch = true;
+             p.Open();
+         }},
+        {"C_PesquisaGlobal5Report", "TF_PesquisaGlobal5Report", false, [](QWidget* root) {
+             TF_PesquisaGlobal5Report p(root);
+             p.parametrosPesquisa.Sql = QStringLiteral("SELECT 0 sel, codigo, descricao, ativo FROM especie");
+             p.parametrosPesquisa.utilizaMultiplasSelecao = true;
+             p.Open();
+         }},
+        {"C_Filter", "TFilter", false, modal([](QWidget* r) { return new TFilter(r); })},
+        {"C_Filter5", "TFilter5", false, modal([](QWidget* r) { return new TFilter5(r); })},
+        {"C_FiltroGlobal", "TF_FiltroGlobal", true, modal([](QWidget* r) { return new TF_FiltroGlobal(r); })},
+        {"C_FiltroGlobal2", "TF_FiltroGlobal2", true, modal([](QWidget* r) { return new TF_FiltroGlobal2(r); })},
+        {"C_Consult_Form5", "TF_Consult_Form5", true, modal([](QWidget* r) { return new TF_Consult_Form5(r); })},
+        {"C_Print_Form5", "TF_Print_Form5", false, modal([](QWidget* r) { return new TF_Print_Form5(r); })},
+        {"U_RelatorioExportar", "TF_RelatorioExportar", true,
+         modal([](QWidget* r) { return new TF_RelatorioExportar(r); })},
+        {"U_ProcessarContabilizacaoInconsistencia", "TF_ProcessarContabilizacaoInconsistencia", true,
+         modal([](QWidget* r) { return new TF_ProcessarContabilizacaoInconsistencia(r); })},
+        {"C_Login", "TCF_Login", false, modal([](QWidget* r) { return new TCF_Login(r); })},
+        {"U_LoginOrdemCompra", "TF_LoginOrdemCompra", false,
+         modal([](QWidget* r) { return new TF_LoginOrdemCompra(r); })},
+        {"U_LoginFaturamento", "TF_LoginFaturamento", false,
+         modal([](QWidget* r) { return new TF_LoginFaturamento(r); })},
+        {"U_AutenticaSenha", "TF_AutenticaSenha", true, modal([](QWidget* r) { return new TF_AutenticaSenha(r); })},
+        // Opened maximised: it fills the caller's screen.
+        {"U_Preview", "TF_Preview", true, [&](QWidget* root) { TF_Preview(root).Execute(listagem.Relatorio()); }},
+        {"U_Erro", "TF_Erro", true,
+         [](QWidget* root) { TF_Erro(root).Translate(cg::Error(QStringLiteral("Registro já cadastrado."))); }},
+    };
+    for (const Placed& d : dialogs) {
+        SCOPED_TRACE(d.unit);
+        t.script->expectWindow(QString::fromLatin1(d.window), [&](QDialog& w) {
+            cgtest::expectOver(w, caller);
+            if (d.screenCentre)
+                cgtest::expectScreenCentred(w);
+            cgtest::saveScreenShot({&caller, &w}, QString::fromLatin1(d.unit) + QStringLiteral(".placed"));
+            w.reject();
+            if (w.isVisible())
+                w.hide();
+        });
+        d.open(&root);
+        // The next dialog is called from the same window.
+        caller.activateWindow();
+        QTest::qWaitForWindowActive(&caller);
     }
 }
 
