@@ -1,11 +1,12 @@
 # Build helpers shared by every folder.
 #
-#   cg_library(<name> [DIRS <sub-folders>...] [SOURCES <files>...] [DEPS <targets>...])
-#                                               static library from the folder's *.cpp, *.ui and
+#   cg_library(<name> [DIRS <sub-folders>...] [SOURCES <files>...] [DEPS <targets>...]
+#              [ALONE <patterns>...])           static library from the folder's *.cpp, *.ui and
 #                                               *.qrc (pictures; a unit that uses one calls
 #                                               Q_INIT_RESOURCE, as the library is static),
 #                                               or from those of the named sub-folders, or from
-#                                               the files named
+#                                               the files named; units matching ALONE (globs
+#                                               within the folder) stay out of the unity batches
 #   cg_test(<name> [DATABASE] [DEPS <targets>...])  GoogleTest binary from the folder's *.cpp
 #   cg_bench(<name> [DEPS <targets>...])        Google Benchmark binary from the folder's *.cpp
 
@@ -18,10 +19,12 @@ pkg_check_modules(XLSXWRITER REQUIRED IMPORTED_TARGET xlsxwriter)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 
-# Every target sees the same Qt modules and definitions, so one precompiled header serves them all.
+# Every target sees the Qt modules of the precompiled header (Core, Gui, Widgets, Sql) and the same
+# definitions, so one precompiled header serves them all. A folder that needs another module
+# (PrintSupport, SerialPort) names it in its DEPS and passes it to whoever links the folder; those
+# modules' definitions are not read by the precompiled header (CMake's -Winvalid-pch would say so).
 add_library(cg_qt INTERFACE)
-target_link_libraries(cg_qt INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport
-  Qt6::SerialPort)
+target_link_libraries(cg_qt INTERFACE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
 target_compile_definitions(cg_qt INTERFACE QT_NO_CAST_FROM_BYTEARRAY)
 target_compile_options(cg_qt INTERFACE -Wall -Wextra -Wno-unused-parameter)
 target_include_directories(cg_qt INTERFACE ${PROJECT_SOURCE_DIR})
@@ -30,8 +33,20 @@ add_library(cg_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(cg_pch PUBLIC cg_qt)
 target_precompile_headers(cg_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 
+# Unity builds: the units of a folder library compile in batches of CG_UNITY_BATCH files, so the
+# precompiled header is loaded, and the folder's own headers and the templates they instantiate are
+# compiled, once per batch rather than once per file. The files of one batch share a translation
+# unit: file-local names (anonymous namespaces, statics, using-declarations) must not repeat within
+# a folder. Test binaries compile file by file. -DCG_UNITY_BUILD=OFF turns batches off.
+option(CG_UNITY_BUILD "Compile each folder in batches of units" ON)
+set(CG_UNITY_BATCH 8 CACHE STRING "Units per batch of a unity build")
+function(cg_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${CG_UNITY_BUILD}
+    UNITY_BUILD_BATCH_SIZE ${CG_UNITY_BATCH})
+endfunction()
+
 function(cg_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;SOURCES;DEPS;ALONE" ${ARGN})
   if(ARG_SOURCES)
     list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
     set(sources ${ARG_SOURCES})
@@ -59,6 +74,10 @@ function(cg_library name)
   target_precompile_headers(${name} REUSE_FROM cg_pch)
   set_target_properties(${name} PROPERTIES AUTORCC ON)
   cg_forms(${name} PUBLIC)
+  cg_unity(${name})
+  list(TRANSFORM ARG_ALONE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  file(GLOB alone ${ARG_ALONE})
+  set_source_files_properties(${alone} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # Windows are declared in Qt Designer forms (*.ui) beside their units; uic makes ui_<Unit>.h. A
