@@ -218,8 +218,10 @@ void TBoletoLayout::montarCabecalho(TParteBoleto parte)
     const double fundo = parte == P::Registro ? 32 : 36;
     if (variante_ != TVarianteBoleto::Banco021) {
         const int pontos = entrega && variante_ != TVarianteBoleto::Geral ? 9 : 10;
+        // A bank's name wider than the cell prints smaller rather than cut.
         texto(parte, QStringLiteral("txtNomeBanco") + s, QStringLiteral("txtNomeBanco"), 0, 6, 135, fundo - 7,
-              pontos, true, Qt::AlignHCenter);
+              pontos, true, Qt::AlignHCenter)
+            .shrinkToFit = true;
     }
     texto(parte, QStringLiteral("txtCodigoBanco") + s, QStringLiteral("000-0"), 137, 6, 86, fundo - 7,
           entrega ? 16 : 18, true, Qt::AlignHCenter);
@@ -269,15 +271,20 @@ void TBoletoLayout::montarEntrega()
         "(  ) Recusado", "(  ) Não Procurado", "(  ) Falecido",
         "(  ) Desconhecido", "(  ) Endereço insuficiente", "(  ) Outros(anotar no verso)",
     };
+    // Read row by row: the longest reasons fall in the two wider columns; the last column's
+    // boxes reach the band's right edge, as no rule closes the box there.
     const double esquerdas[] = {445, 521, 616};
+    const double larguras[] = {74, 93, 718 - 616};
     const double topos[] = {63, 78, 93};
     for (int i = 0; i < 9; ++i)
-        texto(e, QString(), QString::fromUtf8(motivos[i]), esquerdas[i / 3], topos[i % 3], i / 3 == 2 ? 96 : 74, 12, 6);
-    static const struct { const char* t; double x; } recebimento[] = {
-        {"Recebi(emos) o bloqueto", 3}, {"Data", 145}, {"Assinatura", 234}, {"Data", 442}, {"Entregador", 532},
+        texto(e, QString(), QString::fromUtf8(motivos[i]), esquerdas[i % 3], topos[i / 3], larguras[i % 3], 12, 6);
+    // The receipt's line: each text as wide as the room up to the next one (or the rule).
+    static const struct { const char* t; double x, fim; } recebimento[] = {
+        {"Recebi(emos) o bloqueto", 3, 143}, {"Data", 145, 232}, {"Assinatura", 234, 438}, {"Data", 442, 530},
+        {"Entregador", 532, kDireita},
     };
     for (const auto& r : recebimento)
-        texto(e, QString(), QString::fromUtf8(r.t), r.x, 112, 85, 9, 6);
+        texto(e, QString(), QString::fromUtf8(r.t), r.x, 112, r.fim - r.x, 9, 6);
 
     // The ruled grid.
     for (double y : {60.0, 84.0})
@@ -413,7 +420,7 @@ void TBoletoLayout::montarParte(TParteBoleto parte)
     rotulo(n("lblCarteira"), QStringLiteral("Carteira"), v104 ? 116 : 132, y4 + 1, v104 ? 54 : 45);
     texto(parte, n("txtCarteira"), QString(), xCarteira, y4 + 11, v104 ? 59 : 51, 12, 8, false, Qt::AlignHCenter);
     rotulo(n("lblEspecieMoeda"), v104 ? QStringLiteral("Espécie Moeda") : QStringLiteral("Espécie"),
-           v104 ? 174 : 184, y4 + 1, v104 ? 54 : 44);
+           v104 ? 173 : 184, y4 + 1, v104 ? 56 : 44);
     texto(parte, n("txtEspecieMoeda"), QString(), v104 ? 172 : 179, y4 + 11, v104 ? 58 : 51, 12, 8, false,
           Qt::AlignHCenter);
     rotulo(n("lblQuantidadeMoeda"), v104 ? QStringLiteral("Quantidade Moeda ") : QStringLiteral("Quantidade"), 234,

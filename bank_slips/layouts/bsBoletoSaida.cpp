@@ -14,9 +14,9 @@
 #include "platform/report/Render.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/SaveAs.h"
 
 #include <QDialog>
-#include <QFileDialog>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -101,14 +101,9 @@ private:
 
     void salvarPdf(cg::report::PreviewWidget& visor)
     {
-        QFileDialog dialogo(this);
-        dialogo.setObjectName(QStringLiteral("bsSalvarBoletoPdf"));
-        dialogo.setAcceptMode(QFileDialog::AcceptSave);
-        dialogo.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-        dialogo.setDefaultSuffix(QStringLiteral("pdf"));
-        if (cg::execModal(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-            return;
-        cg::report::writePdf(visor.document(), dialogo.selectedFiles().first());
+        const QString arquivo = cg::chooseSaveFile(this, cg::FileType::Pdf, QStringLiteral("bsSalvarBoletoPdf"));
+        if (!arquivo.isEmpty())
+            cg::report::writePdf(visor.document(), arquivo);
     }
 
     QString impressora_;

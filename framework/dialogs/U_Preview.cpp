@@ -1,6 +1,8 @@
 #include "framework/dialogs/U_Preview.h"
 
+#include "framework/dialogs/U_RelatorioExportar.h"
 #include "framework/windows/NumEdit.h"
+#include "platform/core/Formats.h"
 #include "platform/report/Printers.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
@@ -12,6 +14,8 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
 {
@@ -23,6 +27,7 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     cg::on(Sair1, &QAction::triggered, this, [this] { reject(); });
     cg::on(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(); });
     cg::on(Imprime1, &QAction::triggered, this, [this] { B_ImprimeClick(); });
+    cg::on(B_Exportar, &QToolButton::clicked, this, [this] { B_ExportarClick(); });
     cg::on(Irparapgina1, &QAction::triggered, this, [this] { NumEdit1->setFocus(); });
     cg::on(Zoom1, &QAction::triggered, this, [this] { AdrockComboBox1->setFocus(); });
     cg::on(B_Primeira, &QToolButton::clicked, this, [this] { ppViewer1->firstPage(); });
@@ -35,6 +40,7 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     cg::on(ppViewer1, &cg::report::PreviewWidget::statusChanged, this,
            [this](const QString& text) { L_Status->setText(text); });
     NumEdit1->installEventFilter(this);
+    ajustaCaixaDePagina();
 }
 
 void TF_Preview::Execute(cg::report::Report& report)
@@ -62,6 +68,31 @@ void TF_Preview::NumEdit1Enter()
         return;
     ppViewer1->setDocument(report_->generate());
     executed_ = true;
+    ajustaCaixaDePagina();
+}
+
+void TF_Preview::ajustaCaixaDePagina()
+{
+    // Room for the last page's number as the box shows it (three digits at least), the line
+    // edit's own margins (two pixels a side) and its cursor, inside the frame the style draws.
+    const QString maior = cg::formatFloat(QStringLiteral("#,##0"), std::max(ppViewer1->pageCount(), 999));
+    QStyleOptionFrame opcao;
+    opcao.initFrom(NumEdit1);
+    opcao.lineWidth = NumEdit1->hasFrame() ? NumEdit1->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcao, NumEdit1) : 0;
+    const QMargins margens = NumEdit1->textMargins();
+    const QSize texto(NumEdit1->fontMetrics().horizontalAdvance(maior) + margens.left() + margens.right() + 2 * 2 + 2,
+                      NumEdit1->sizeHint().height());
+    NumEdit1->setFixedWidth(NumEdit1->style()->sizeFromContents(QStyle::CT_LineEdit, &opcao, texto, NumEdit1).width());
+}
+
+void TF_Preview::B_ExportarClick()
+{
+    if (!report_)
+        return;
+    TF_RelatorioExportar dialogo(this);
+    dialogo.Q_Registro = report_->rowSource();
+    dialogo.ppRelatorio = report_;
+    dialogo.ShowModal();
 }
 
 void TF_Preview::IrParaPagina()

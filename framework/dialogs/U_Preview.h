@@ -11,7 +11,7 @@ namespace cg::report {
 class Report;
 }
 
-// The form: B_Sair, B_Imprime, the page buttons B_Primeira, B_Anterior, B_Proxima and B_Ultima
+// The form: B_Sair, B_Imprime, B_Exportar, the page buttons B_Primeira, B_Anterior, B_Proxima and B_Ultima
 // around the page box NumEdit1, the zoom list AdrockComboBox1, the viewer ppViewer1, L_Status, and
 // the window's shortcuts Imprime1, Irparapgina1, Zoom1 and Sair1.
 class TF_Preview : public QDialog, public Ui_TF_Preview {
@@ -30,6 +30,9 @@ public:
     void IrParaPagina();
     void AdrockComboBox1Change(int index);
     void B_ImprimeClick();
+    // Exports the report's rows to a spreadsheet or the report to a PDF file through the export
+    // dialog, as the report windows' own export does.
+    void B_ExportarClick();
     // Keys of the page box; true when the key was handled.
     bool NumEdit1KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
@@ -38,6 +41,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Sizes the page box to the largest page number it can show.
+    void ajustaCaixaDePagina();
     cg::report::Report* report_ = nullptr;
     bool executed_ = false;
 };

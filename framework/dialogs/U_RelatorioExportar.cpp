@@ -3,8 +3,8 @@
 #include "framework/windows/C_Print_Form5.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/SaveAs.h"
 
-#include <QFileDialog>
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(parent)
 {
@@ -32,12 +32,12 @@ void TF_RelatorioExportar::FormShow()
 
 void TF_RelatorioExportar::b_arquivoClick()
 {
-    QFileDialog SaveDialog1(this);
-    SaveDialog1.setObjectName(QStringLiteral("SaveDialog1"));
-    SaveDialog1.setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1.setDefaultSuffix(QStringLiteral("xlsx"));
-    if (cg::execModal(SaveDialog1) == QDialog::Accepted && !SaveDialog1.selectedFiles().isEmpty())
-        caminho->setText(SaveDialog1.selectedFiles().first());
+    // The dialog offers the type of the chosen format.
+    const cg::FileType tipo = cxComboFormaExportar->currentText() == QLatin1String("PDF") ? cg::FileType::Pdf
+                                                                                          : cg::FileType::Spreadsheet;
+    const QString arquivo = cg::chooseSaveFile(this, tipo, QStringLiteral("SaveDialog1"), caminho->text());
+    if (!arquivo.isEmpty())
+        caminho->setText(arquivo);
 }
 
 QString TF_RelatorioExportar::CaminhoPdf(const QString& caminho)

@@ -115,13 +115,21 @@ void TEntryGridBase::imprimeListagem(const QString& titulo, bool antiga)
         return;
     const TipoGrade tipo = Grid ? TipoGrade::Grade : cxGridTV ? TipoGrade::TabelaView : TipoGrade::TabelaBandas;
     const QList<ColunaGrade> colunas = colunasDaGrade(*grade);
-    QStringList campos;
-    for (const ColunaGrade& c : colunas)
+    QStringList campos, titulos;
+    for (const ColunaGrade& c : colunas) {
         campos << c.campo;
+        titulos << c.titulo;
+    }
     cg::report::TableRowSource dados(campos, {});
-    if (cg::Query* q = grade->dataSet(); q && q->Active())
-        for (QVariantList& row : cg::readRows(*q, campos))
-            dados.addRow(std::move(row));
+    // Exported from the preview, the columns keep the grid's titles.
+    dados.setDisplayNames(titulos);
+    // The listing prints each value as the grid shows it, in its field's display format.
+    if (cg::Query* q = grade->dataSet(); q && q->Active()) {
+        std::vector<QStringList> textos;
+        std::vector<QVariantList> linhas = cg::readRows(*q, campos, &textos);
+        for (std::size_t i = 0; i < linhas.size(); ++i)
+            dados.addRow(std::move(linhas[i]), std::move(textos[i]));
+    }
     if (antiga && Grid) {
         TF_Listagem listagem;
         listagem.CriaRelatorio(&dados, colunas);

@@ -3,12 +3,15 @@
 #include "platform/core/Errors.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 
 namespace cg::report {
 namespace {
+
+constexpr int kPdfDpi = 600;
 
 void drawItems(const Page& page, QPainter& p, double dpmX, double dpmY)
 {
@@ -79,6 +82,17 @@ void drawItems(const Page& page, QPainter& p, double dpmX, double dpmY)
 
 } // namespace
 
+double textWidthMm(const QString& text, const QFont& font)
+{
+    static const QImage device = [] {
+        QImage i(1, 1, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(kPdfDpi / 0.0254));
+        i.setDotsPerMeterY(qRound(kPdfDpi / 0.0254));
+        return i;
+    }();
+    return QFontMetricsF(font, &device).horizontalAdvance(text) * 25.4 / kPdfDpi;
+}
+
 void renderPage(const Document& doc, int index, QPainter& painter)
 {
     if (index < 0 || index >= doc.pages.size())
@@ -111,7 +125,7 @@ void writePdf(const Document& doc, const QString& path)
     QPdfWriter writer(path);
     writer.setTitle(doc.title);
     writer.setCreator(QStringLiteral("TORVA - Sistemas Corporativos"));
-    writer.setResolution(600);
+    writer.setResolution(kPdfDpi);
     QPageLayout layout = doc.layout;
     layout.setMargins(QMarginsF(0, 0, 0, 0));
     layout.setMinimumMargins(QMarginsF(0, 0, 0, 0));
@@ -131,8 +145,13 @@ void writePdf(const Document& doc, const QString& path)
 void printDocument(const Document& doc, QPrinter& printer)
 {
     printer.setDocName(doc.title);
+    // The page model places every item from the paper's corner: the painter's origin must be
+    // there too, not at the margins (a layout in the standard mode would shift every item by
+    // them, to the paper's edge and past it).
+    QPageLayout layout = doc.layout;
+    layout.setMode(QPageLayout::FullPageMode);
+    printer.setPageLayout(layout);
     printer.setFullPage(true);
-    printer.setPageLayout(doc.layout);
     int from = 1, to = int(doc.pages.size());
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         from = std::max(from, printer.fromPage());

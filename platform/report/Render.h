@@ -6,10 +6,15 @@
 #include <QImage>
 #include <QString>
 
+class QFont;
 class QPainter;
 class QPrinter;
 
 namespace cg::report {
+
+// The width in millimetres of a line of text drawn in the font, measured at the PDF's
+// resolution.
+double textWidthMm(const QString& text, const QFont& font);
 
 // Draws page `index` with its top-left corner at the painter's origin, at the resolution of the
 // painter's device.

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Errors.h"
 #include "platform/report/Barcode.h"
+#include "platform/report/Render.h"
 #include "platform/report/RowSource.h"
 
 #include <QHash>
@@ -266,6 +267,9 @@ struct Report::Builder {
                 p.keepAspect = true;
                 break;
             }
+            if (it.shrinkToFit && !it.wordWrap)
+                while (p.font.pointSize() > it.minFontSize && textWidthMm(p.text, p.font) > p.rect.width())
+                    p.font.setPointSize(p.font.pointSize() - 1);
             page.items.append(std::move(p));
         }
     }

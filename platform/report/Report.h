@@ -46,6 +46,10 @@ struct Item {
     QFont font = QFont(QStringLiteral("Arial"), 8);
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = false;
+    // Text and Field on one line: a text wider than the item prints in a smaller font (down to
+    // minFontSize points) rather than cut.
+    bool shrinkToFit = false;
+    int minFontSize = 6;
     QColor color = Qt::black;
     QColor background;                 // invalid = transparent
     // Line, Rect, frames

@@ -1,8 +1,6 @@
 #include "platform/report/RowSource.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QLocale>
+#include "platform/db/Values.h"
 
 namespace cg::report {
 
@@ -21,34 +19,8 @@ QString RowSource::displayText(int index) const
 
 QString formatValue(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull())
-        return {};
-    static const QLocale ptBR(QLocale::Portuguese, QLocale::Brazil);
-    switch (value.typeId()) {
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("hh:mm:ss"));
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        QString s = ptBR.toString(value.toDouble(), 'f', 10);
-        // No grouping and no trailing zeros: the value as typed.
-        s.remove(ptBR.groupSeparator());
-        if (s.contains(QLatin1Char(','))) {
-            while (s.endsWith(QLatin1Char('0')))
-                s.chop(1);
-            if (s.endsWith(QLatin1Char(',')))
-                s.chop(1);
-        }
-        return s;
-    }
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    default:
-        return value.toString();
-    }
+    // The dataset's own rule, so that a listing prints a value as the grid shows it.
+    return cg::values::toText(value);
 }
 
 QString TableRowSource::displayName(int index) const
@@ -75,6 +47,24 @@ QVariant TableRowSource::value(int index) const
     if (row_ < 0 || row_ >= rows_.size())
         return {};
     return rows_[row_].value(index);
+}
+
+} // namespace cg::report
+
+namespace cg::report {
+
+void TableRowSource::addRow(QVariantList row, QStringList texts)
+{
+    texts_.resize(rows_.size());
+    rows_.append(std::move(row));
+    texts_.append(std::move(texts));
+}
+
+QString TableRowSource::displayText(int index) const
+{
+    if (row_ >= 0 && row_ < texts_.size() && index < texts_[row_].size())
+        return texts_[row_][index];
+    return RowSource::displayText(index);
 }
 
 } // namespace cg::report

@@ -28,8 +28,8 @@ public:
     int indexOf(const QString& name) const;
 };
 
-// The library's display text of a value: dates "dd/MM/yyyy", date-times "dd/MM/yyyy hh:mm:ss",
-// numbers with a decimal comma.
+// The library's display text of a value: dates "dd/mm/yyyy", date-times "dd/mm/yyyy hh:nn:ss" (the
+// date alone at midnight), numbers with a decimal comma.
 QString formatValue(const QVariant& value);
 
 // Rows held in memory.
@@ -40,6 +40,8 @@ public:
         : fields_(std::move(fields)), rows_(std::move(rows)) {}
     void setDisplayNames(QStringList names) { names_ = std::move(names); }
     void addRow(QVariantList row) { rows_.append(std::move(row)); }
+    // A row with the texts its fields show (as a dataset's display formats give them).
+    void addRow(QVariantList row, QStringList texts);
     int rowCount() const { return int(rows_.size()); }
 
     int fieldCount() const override { return int(fields_.size()); }
@@ -48,10 +50,12 @@ public:
     bool first() override;
     bool next() override;
     QVariant value(int index) const override;
+    QString displayText(int index) const override;
 
 private:
     QStringList fields_, names_;
     QList<QVariantList> rows_;
+    QList<QStringList> texts_;     // by row; a row without texts shows its values formatted
     int row_ = -1;
 };
 

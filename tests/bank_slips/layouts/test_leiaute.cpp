@@ -532,9 +532,9 @@ TEST_F(Leiaute, NomeDoBeneficiarioPorCorrespondente)
 
 
 // The printed slip as a clerk reads it, on the page model of every layout and bank: each caption
-// and each value lies inside one box of the ruled grid (no line crosses it), is tall enough for
-// its font, overlaps no other text, and every value sits below a caption of its box, never beside
-// one.
+// and each value lies inside one box of the ruled grid (no line crosses it), its text as measured
+// in its font fits its box, is tall enough for its font, overlaps no other text, and every value
+// sits below a caption of its box, never beside one.
 namespace grade {
 
 constexpr double kTolerancia = 0.15;   // mm
@@ -575,7 +575,7 @@ QRectF caixa(const QList<Linha>& linhas, const QPointF& p, const QSizeF& pagina)
     return QRectF(QPointF(esquerda, topo), QPointF(direita, baixo));
 }
 
-QString verificar(const cg::report::Page& pagina, const QSizeF& tamanho)
+QString verificar(const cg::report::Page& pagina, const QSizeF& tamanho, const QRectF& margens)
 {
     QList<Linha> linhas;
     QList<const cg::report::PageItem*> textos;
@@ -595,6 +595,17 @@ QString verificar(const cg::report::Page& pagina, const QSizeF& tamanho)
                 falhas << QStringLiteral("%1 cruza uma linha").arg(nome(t));
                 break;
             }
+        // The text as drawn, measured in its font: as wide as its box at most (wider, it is
+        // cut), inside the grid's box around it and inside the page's margins.
+        const QRectF desenho = reporttest::textExtent(*t);
+        if (desenho.width() > t->rect.width() + kTolerancia)
+            falhas << QStringLiteral("%1 cortado (%2 de %3 mm)")
+                          .arg(nome(t))
+                          .arg(desenho.width(), 0, 'f', 1)
+                          .arg(t->rect.width(), 0, 'f', 1);
+        const QRectF grade = caixa(linhas, t->rect.center(), tamanho) & margens;
+        if (desenho.left() < grade.left() - kTolerancia || desenho.right() > grade.right() + kTolerancia)
+            falhas << QStringLiteral("%1 sai da caixa").arg(nome(t));
         const double alturaFonte = t->font.pointSizeF() * 25.4 / 72;
         if (!t->wordWrap && t->rect.height() + kTolerancia < alturaFonte)
             falhas << QStringLiteral("%1 mais baixo que a sua fonte").arg(nome(t));
@@ -657,7 +668,8 @@ TEST_F(Leiaute, ValoresDentroDasCaixasAbaixoDasLegendas)
             const cg::report::Document doc = layout->Preparar();
             ASSERT_FALSE(doc.pages.isEmpty());
             for (const cg::report::Page& pagina : doc.pages)
-                EXPECT_EQ(grade::verificar(pagina, doc.pageSizeMm()), QString()) << "página " << pagina.number;
+                EXPECT_EQ(grade::verificar(pagina, doc.pageSizeMm(), doc.layout.paintRect(QPageLayout::Millimeter)), QString())
+                    << "página " << pagina.number;
             if (QLatin1String(banco) == QLatin1String("237") || QLatin1String(banco) == QLatin1String("104"))
                 cg::report::renderImage(doc, 0, 150).save(qEnvironmentVariable("CG_BINARY_DIR")
                                                           + QStringLiteral("/shots/BoletoLayout_%1.png").arg(QLatin1String(banco)));

@@ -88,12 +88,13 @@ QString codigoDaImagem(const QImage& imagem)
     return {};
 }
 
-// Rows of the picture that cross all 114 bars of a 44-digit code.
+// Rows of the picture that cross all 114 bars of a 44-digit code and read as one (a row of text
+// may happen to cross as many edges).
 int linhasComBarras(const QImage& imagem)
 {
     int n = 0;
     for (int y = 0; y < imagem.height(); ++y)
-        if (corridas(imagem, y).size() == 227)
+        if (!lerCodigo(corridas(imagem, y)).isEmpty())
             ++n;
     return n;
 }

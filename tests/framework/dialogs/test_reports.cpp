@@ -3,11 +3,18 @@
 #include "framework/dialogs/U_Listagem.h"
 #include "framework/dialogs/U_Listagem5.h"
 #include "framework/dialogs/U_Preview.h"
+#include "framework/dialogs/U_RelatorioExportar.h"
+#include "platform/core/Formats.h"
+#include "platform/report/Render.h"
 #include "platform/report/RowSource.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/platform/report/ReportTestUtil.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -130,6 +137,106 @@ TEST(Listagem5, ColumnsTakenAndAlignedByKindOfGrid)
     EXPECT_TRUE(vazia.ColumnHeaderBand1.items().empty());
 }
 
+// Every printed item of a listing, portrait or landscape, old or new, lies inside the page's margins
+// with its whole text; read back from the PDF, each row is one clean line, and a date without time
+// prints as the date alone.
+TEST(Listagem5, PrintsInsideTheMarginsAndReadsBackLineByLine)
+{
+    struct Case {
+        const char* nome;
+        bool antiga;
+        int largura;           // of each of the five columns, screen units
+        QPageLayout::Orientation orientacao;
+    };
+    const Case cases[] = {
+        {"retrato", false, 120, QPageLayout::Portrait},
+        {"paisagem", false, 190, QPageLayout::Landscape},
+        {"antiga", true, 120, QPageLayout::Portrait},
+    };
+    const QStringList campos{"CODIGO", "DESCRICAO", "ABATE", "PESAGEM", "VALOR"};
+    TableRowSource src(campos, {});
+    // Odd rows carry the texts a grid shows (money in its display format); even rows only their
+    // values, which print in the library's formats.
+    const QLocale ptBR(QLocale::Portuguese, QLocale::Brazil);
+    const auto valor = [&](int r) { return r % 2 ? ptBR.toString(1234.5 * r, 'f', 2) : cg::floatToStr(1234.5 * r); };
+    for (int r = 1; r <= 90; ++r) {
+        QVariantList valores{r, QStringLiteral("BOI GORDO %1").arg(r), QDateTime(QDate(2024, 1, r % 28 + 1), QTime()),
+                             QDateTime(QDate(2024, 2, 3), QTime(14, 5, 9)), 1234.5 * r};
+        if (r % 2 == 0) {
+            src.addRow(valores);
+            continue;
+        }
+        src.addRow(valores, {QString::number(r), QStringLiteral("BOI GORDO %1").arg(r),
+                             QStringLiteral("%1/01/2024").arg(r % 28 + 1, 2, 10, QLatin1Char('0')),
+                             QStringLiteral("03/02/2024 14:05:09"), valor(r)});
+    }
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        QList<ColunaGrade> colunas;
+        for (const QString& f : campos)
+            colunas << col(f, c.largura, f == u"CODIGO" || f == u"VALOR" ? cg::ftFloat : cg::ftString);
+        std::unique_ptr<TF_Relatorio_Default5> l;
+        if (c.antiga) {
+            auto v = std::make_unique<TF_Listagem>();
+            v->CriaRelatorio(&src, colunas);
+            l = std::move(v);
+        } else {
+            auto n = std::make_unique<TF_Listagem5>();
+            n->CriaRelatorio(&src, colunas);
+            l = std::move(n);
+        }
+        l->setTitulo(QStringLiteral("Listagem de Lotes"));
+        ASSERT_EQ(l->Relatorio().orientation(), c.orientacao);
+        const cg::report::Document doc = l->Gera();
+        ASSERT_GE(doc.pages.size(), 2);
+        const QRectF margens = doc.layout.paintRect(QPageLayout::Millimeter);
+        for (const cg::report::Page& p : doc.pages)
+            for (const cg::report::PageItem& i : p.items) {
+                const bool texto = !i.text.isEmpty() && i.kind != cg::report::ItemKind::Barcode;
+                const QRectF r = texto ? i.rect.united(reporttest::textExtent(i)) : i.rect.normalized();
+                const QRectF dentro = margens.adjusted(-0.01, -0.01, 0.01, 0.01);
+                EXPECT_TRUE(dentro.contains(r.topLeft()) && dentro.contains(r.bottomRight()))
+                    << (i.name.isEmpty() ? i.text : i.name).toStdString() << " on page " << p.number;
+                if (texto) {
+                    EXPECT_LE(reporttest::textExtent(i).width(), i.rect.width() + 0.01) << i.text.toStdString();
+                }
+            }
+
+        // Written as a PDF file, and printed (the preview's print) on a printer that makes one.
+        const QString arquivo = dir.filePath(QString::fromLatin1(c.nome) + QStringLiteral(".pdf"));
+        const QString impresso = dir.filePath(QString::fromLatin1(c.nome) + QStringLiteral("-impresso.pdf"));
+        cg::report::writePdf(doc, arquivo);
+        {
+            QPrinter impressora(QPrinter::HighResolution);
+            impressora.setOutputFormat(QPrinter::PdfFormat);
+            impressora.setOutputFileName(impresso);
+            cg::report::printDocument(doc, impressora);
+        }
+        const double pt = 72 / 25.4;
+        const QRectF margensPt(margens.x() * pt, margens.y() * pt, margens.width() * pt, margens.height() * pt);
+        for (const QString& pdf : {arquivo, impresso}) {
+            SCOPED_TRACE(pdf.toStdString());
+            const QList<reporttest::PdfWord> palavras = reporttest::pdfWords(pdf);
+            ASSERT_FALSE(palavras.isEmpty());
+            for (const reporttest::PdfWord& w : palavras)
+                EXPECT_TRUE(margensPt.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box))
+                    << w.text.toStdString() << " on page " << w.page;
+            const QStringList linhas = reporttest::pdfText(pdf).split(QLatin1Char('\n'));
+            const QRegularExpression cabecalho(QStringLiteral("^\\s*CODIGO\\s+DESCRICAO\\s+ABATE\\s+PESAGEM\\s+VALOR\\s*$"));
+            EXPECT_EQ(linhas.filter(cabecalho).size(), doc.pages.size());
+            for (int r : {1, 27, 90}) {
+                const QRegularExpression linha(QStringLiteral("^\\s*%1\\s+BOI GORDO %1\\s+%2/01/2024\\s+03/02/2024 14:05:09\\s+%3\\s*$")
+                                                   .arg(r)
+                                                   .arg(r % 28 + 1, 2, 10, QLatin1Char('0'))
+                                                   .arg(QRegularExpression::escape(valor(r))));
+                EXPECT_EQ(linhas.filter(linha).size(), 1) << r;
+            }
+            EXPECT_FALSE(linhas.join(u'\n').contains(QStringLiteral("/01/2024 00:00:00")));
+        }
+    }
+}
+
 TEST(Preview, NavigatesPagesZoomsAndCloses)
 {
     TableRowSource src = dados(2, 150);
@@ -139,6 +246,8 @@ TEST(Preview, NavigatesPagesZoomsAndCloses)
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("impresso.pdf"));
+    const QString planilha = dir.filePath(QStringLiteral("listagem.xlsx"));
+    const QString exportado = dir.filePath(QStringLiteral("listagem.pdf"));
     cg::DialogScript script([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
     script->expectWindow(QStringLiteral("TF_Preview"), [&](QDialog& d) {
         auto& p = static_cast<TF_Preview&>(d);
@@ -186,6 +295,34 @@ TEST(Preview, NavigatesPagesZoomsAndCloses)
         });
         p.B_Imprime->click();
 
+        // The export: the report windows' own dialog, whose save-as offers the chosen format's
+        // file type.
+        script->expectWindow(QStringLiteral("F_RelatorioExportar"), [&](QDialog& d) {
+            auto& e = static_cast<TF_RelatorioExportar&>(d);
+            for (const auto& [formato, filtro, arquivo] :
+                 {std::tuple{"Excel", "Planilha (*.xlsx)", planilha}, std::tuple{"PDF", "PDF (*.pdf)", exportado}}) {
+                e.cxComboFormaExportar->setCurrentText(QLatin1String(formato));
+                script->expectWindow(QStringLiteral("SaveDialog1"), [&](QDialog& s) {
+                    EXPECT_EQ(static_cast<QFileDialog&>(s).nameFilters(), QStringList{QLatin1String(filtro)});
+                    s.reject();
+                });
+                e.b_arquivo->click();
+                e.caminho->setText(arquivo);
+                if (QLatin1String(formato) == QLatin1String("Excel"))
+                    script->expectMessage(QStringLiteral("Exportação concluída! \nDeseja visualizar a planilha?"),
+                                          QMessageBox::No);
+                else
+                    script->expectMessage(QStringLiteral("Relatório exportado com sucesso"));
+                e.B_Localiza->click();
+            }
+            e.B_Sair->click();
+        });
+        p.B_Exportar->click();
+        // The page box shows the last page's number whole.
+        const QString ultima = QString::number(p.ppViewer1->pageCount());
+        EXPECT_GE(p.NumEdit1->contentsRect().width() - p.NumEdit1->textMargins().left() - p.NumEdit1->textMargins().right(),
+                  p.NumEdit1->fontMetrics().horizontalAdvance(ultima));
+
         p.Sair1->trigger();
         EXPECT_FALSE(p.isVisible());
     });
@@ -193,4 +330,8 @@ TEST(Preview, NavigatesPagesZoomsAndCloses)
     const QString texto = reporttest::pdfText(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("Listagem Teste"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("v149_1")));
+    EXPECT_TRUE(reporttest::pdfText(exportado).contains(QStringLiteral("v149_1")));
+    const QStringList celulas = reporttest::xlsxCells(planilha);
+    EXPECT_TRUE(celulas.contains(QStringLiteral("A1 s C0")));
+    EXPECT_TRUE(celulas.contains(QStringLiteral("B151 s v149_1")));
 }
