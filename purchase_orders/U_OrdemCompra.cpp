@@ -1,12 +1,337 @@
 #include "purchase_orders/U_OrdemCompra.h"
 
+#include "framework/dialogs/U_Preview.h"
+#include "framework/routines/U_Rotinas.h"
+#include "framework/windows/C_DetailGrid5.h"
+#include "platform/core/Errors.h"
+#include "platform/report/QueryRowSource.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Guard.h"
+#include "purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
+#include "purchase_orders/U_OrdemCompraRegras.h"
+#include "purchase_orders/U_OrdemCompraReprogramar.h"
+#include "purchase_orders/U_OrdemCompraSql.h"
+#include "purchase_orders/U_OrdemCompraRelatorio.h"
+
+#include <QApplication>
+#include <QStyle>
+
 QPointer<TF_OrdemCompra> F_OrdemCompra;
 
-TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : QDialog(owner)
+namespace {
+
+cg::Query* consulta(QObject* dono, const QString& nome, const QStringList& sql)
+{
+    auto* q = new cg::Query(dono);
+    q->setObjectName(nome);
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    q->SQL().setLines(sql);
+    return q;
+}
+
+void aplica(QToolButton* botao, const EstadoControle& e, const TF_OrdemCompra& w)
+{
+    if (e.habilitado)
+        botao->setEnabled(*e.habilitado);
+    if (e.dica)
+        botao->setToolTip(*e.dica);
+    if (e.glifo) {
+        const QIcon* icones[] = {&w.ImageFechar, &w.ImageCancelar, &w.ImageCalcular, &w.ImageAprovar, &w.ImageRetorna};
+        botao->setIcon(*icones[static_cast<int>(*e.glifo)]);
+    }
+}
+
+} // namespace
+
+TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
 {
     setObjectName(QStringLiteral("F_OrdemCompra"));
     setWindowTitle(QStringLiteral("Ordens de Compra de Matéria Prima"));
-    resize(1000, 650);
+
+    MainTable->SQL().setLines(SqlOrdemCompra());
+    PreparaAtualizacaoOrdemCompra(UPD_MainTable);
+    // Opened by the base on show before a line is chosen: no row.
+    ParametrosListaOrdemCompra(*MainTable, 0, 0, QDate::currentDate(), QDate::currentDate());
+
+    Q_Empresa = consulta(this, QStringLiteral("Q_Empresa"), SqlEmpresasOrdemCompra());
+    DS_Empresa = new cg::DataSource(this, Q_Empresa);
+    DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
+    Q_Permissao = consulta(this, QStringLiteral("Q_Permissao"), SqlPermissaoOrdemCompra());
+    Q_Parametros = consulta(this, QStringLiteral("Q_Parametros"), SqlParametrosOrdemCompra());
+    Q_Parametro_Compra = consulta(this, QStringLiteral("Q_Parametro_Compra"), SqlParametroCompraOrdemCompra());
+    Q_Relatorio = consulta(this, QStringLiteral("Q_Relatorio"), SqlRelatorioOrdemCompra());
+    Q_RelatorioAdiantamento =
+        consulta(this, QStringLiteral("Q_RelatorioAdiantamento"), SqlRelatorioAdiantamentoOrdemCompra());
+
+    cg::setupFormPart<Ui_TF_OrdemCompra>(this);
+    resize(1100, 680);
+
+    QStyle* estilo = QApplication::style();
+    ImageFechar = estilo->standardIcon(QStyle::SP_DialogApplyButton);
+    ImageCancelar = estilo->standardIcon(QStyle::SP_DialogCancelButton);
+    ImageCalcular = estilo->standardIcon(QStyle::SP_FileDialogDetailedView);
+    ImageAprovar = estilo->standardIcon(QStyle::SP_DialogYesButton);
+    ImageRetorna = estilo->standardIcon(QStyle::SP_ArrowBack);
+    SpeedButton1->setIcon(ImageFechar);
+    SpeedButton2->setIcon(ImageCancelar);
+    SpeedButton3->setIcon(ImageCalcular);
+    SpeedButton4->setIcon(ImageAprovar);
+    for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setIconSize(QSize(16, 16));
+    }
+    arrumaBotoes();
+
+    // The planner takes the place of the base's grid.
+    DBPlanner2->setFields({.date = QStringLiteral("Data Abate"),
+                           .key = QStringLiteral("Número Ordem Compra"),
+                           .position = QStringLiteral("campo_resource"),
+                           .text = QStringLiteral("NUMERO_DESCRICAO_OC"),
+                           .status = QStringLiteral("Situação"),
+                           .forecast = QStringLiteral("SITUACAO_ESCALA_OC")});
+    DBPlanner2->fontColor = [](const QVariant& situacao) { return corFonteSituacao(situacao.toString()); };
+    DBPlanner2->cardColor = [this](const QVariant& escala) -> std::optional<QColor> {
+        const bool fecha = Q_Parametro_Compra->Active() && !Q_Parametro_Compra->IsEmpty() &&
+                           Q_Parametro_Compra->FieldByName(QStringLiteral("UTILIZA_FECHAMENTO_PREVISAO")).AsInteger() == 1;
+        return corFundoCartao(fecha, escala.toString());
+    };
+    DBPlanner2->setDataSource(DS_MainTable);
+    cxDatePeriodo->setDate(QDate::currentDate());
+
+    MainTable->AfterScroll = [this](cg::Query&) { aposRolagem(); };
+    MainTable->AfterInsert = [this](cg::Query& m) { PreencheNovaOrdem(m, CodigoEmpresa(), IdLinhaProducao()); };
+    MainTable->BeforePost = [this](cg::Query& m) {
+        ContextoGravacaoOrdem contexto;
+        contexto.parametros = LeParametrosOrdemCompra(CodigoEmpresa());
+        contexto.foco = [](const QString& nome) {
+            QWidget* janela = QApplication::activeModalWidget();
+            if (QWidget* w = janela ? janela->findChild<QWidget*>(nome) : nullptr; w && w->isEnabled())
+                w->setFocus();
+        };
+        if (AjustaContextoGravacao)
+            AjustaContextoGravacao(contexto);
+        ReprocessaSaldoPendente = AntesGravarOrdem(m, contexto);
+    };
+    MainTable->BeforeDelete = [this](cg::Query& m) {
+        AntesExcluirOrdem(m, static_cast<int>(Q_Parametros->Active() && !Q_Parametros->IsEmpty()
+                                                  ? Q_Parametros->FieldByName(QStringLiteral("ATIVA_ALCADA_COMPRA")).AsInteger()
+                                                  : 0));
+    };
+
+    cg::on(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
+    cg::on(DBPlanner2, &cg::Planner::cardDoubleClicked, this, [this] {
+        if (B_Altera->isEnabled())
+            B_Altera->click();
+    });
+    cg::on(DBLookupComboBox1, &QComboBox::activated, this, [this] {
+        Q_Empresa->Locate(QStringLiteral("ID_LINHA_PRODUCAO"), DBLookupComboBox1->KeyValue());
+        B_LocalizaClick();
+    });
+    cg::on(btnFecharPrevisao, &QToolButton::clicked, this, [this] { btnFecharPrevisaoClick(); });
+    cg::on(btnReprogramar, &QToolButton::clicked, this, [this] { btnReprogramarClick(); });
 }
 
-TF_OrdemCompra::~TF_OrdemCompra() = default;
+TF_OrdemCompra::~TF_OrdemCompra()
+{
+    MainTable->AfterScroll = nullptr;
+    MainTable->AfterInsert = nullptr;
+    MainTable->BeforePost = nullptr;
+    MainTable->BeforeDelete = nullptr;
+}
+
+double TF_OrdemCompra::CodigoEmpresa() const
+{
+    return Q_Empresa->Active() && !Q_Empresa->IsEmpty() ? Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat() : 0;
+}
+
+double TF_OrdemCompra::IdLinhaProducao() const
+{
+    return Q_Empresa->Active() && !Q_Empresa->IsEmpty() ? Q_Empresa->FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).AsFloat()
+                                                        : 0;
+}
+
+bool TF_OrdemCompra::Aprovador() const
+{
+    return Q_Parametros->Active() && !Q_Parametros->IsEmpty() &&
+           Q_Parametros->FieldByName(QStringLiteral("APROVACAO_ORDEM_COMPRA")).AsInteger() == 1 &&
+           Q_Permissao->Active() && !Q_Permissao->IsEmpty();
+}
+
+void TF_OrdemCompra::FormShow()
+{
+    TF_EntryGrid5::FormShow();
+    reposicionar_calendario = true;
+    Q_Empresa->Open();
+    if (!Q_Empresa->IsEmpty())
+        DBLookupComboBox1->setKeyValue(Q_Empresa->FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).Value());
+    cxDatePeriodo->setDate(DataHoraServidor().date());
+    B_LocalizaClick();
+    form = QStringLiteral("O");
+    EntrouPrevisoes = false;
+    AtivaBotoes(*MainTable);
+}
+
+// The parameter rows and the approver row follow the chosen line's company.
+void TF_OrdemCompra::abreParametros()
+{
+    const double empresa = CodigoEmpresa();
+    for (cg::Query* q : {Q_Parametros, Q_Parametro_Compra}) {
+        q->Close();
+        q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa);
+        q->Open();
+    }
+    Q_Permissao->Close();
+    Q_Permissao->ParamByName(QStringLiteral("EMPRESA")).setAsFloat(empresa);
+    Q_Permissao->Open();
+    btnFecharPrevisao->setVisible(!Q_Parametro_Compra->IsEmpty() &&
+                                  Q_Parametro_Compra->FieldByName(QStringLiteral("UTILIZA_FECHAMENTO_PREVISAO")).AsInteger() == 1);
+    arrumaBotoes();
+}
+
+// The window's own toolbar buttons follow the base's, each as wide as its caption, the hidden
+// ones leaving no gap.
+void TF_OrdemCompra::arrumaBotoes()
+{
+    int x = B_Sair->geometry().right() + 1;
+    for (QToolButton* b : {btnReprogramar, btnFecharPrevisao, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
+        if (b->isHidden())
+            continue;
+        const int largura = std::max(b->sizeHint().width(), 70);
+        b->setGeometry(x, b->y(), largura, b->height());
+        x += largura;
+    }
+}
+
+void TF_OrdemCompra::B_LocalizaClick()
+{
+    TF_EntryGrid5::B_LocalizaClick();
+    abreParametros();
+    MainTable->Close();
+    const PeriodoCalendario periodo = periodoCalendario(cxDatePeriodo->date());
+    ParametrosListaOrdemCompra(*MainTable, CodigoEmpresa(), IdLinhaProducao(), periodo.inicio, periodo.fim);
+    ReposicionarCalendario();
+    MainTable->Open();
+    ReposicionarCalendario();
+}
+
+void TF_OrdemCompra::ReposicionarCalendario()
+{
+    const PeriodoCalendario periodo = periodoCalendario(cxDatePeriodo->date());
+    if (DBPlanner2->periodStart() != periodo.inicio)
+        DBPlanner2->setPeriod(periodo.inicio, periodo.fim);
+    if (reposicionar_calendario)
+        DBPlanner2->setFirstVisibleColumn(PeriodoCalendario::primeiraColunaVisivel);
+}
+
+void TF_OrdemCompra::MainTableAfterOpen()
+{
+    TF_EntryGrid5::MainTableAfterOpen();
+    FormatosOrdemCompra(*MainTable);
+    aposRolagem();
+}
+
+void TF_OrdemCompra::aposRolagem()
+{
+    AtivaBotoes(*MainTable);
+    const cg::Field* escala = MainTable->Active() && !MainTable->IsEmpty()
+                                  ? MainTable->FindField(QStringLiteral("SITUACAO_ESCALA_OC"))
+                                  : nullptr;
+    const TextoPrevisao texto = textoBotaoPrevisao(escala ? escala->AsString() : QStringLiteral("P"));
+    if (btnFecharPrevisao->text() != texto.caption) {
+        btnFecharPrevisao->setText(texto.caption);
+        arrumaBotoes();
+    }
+    btnFecharPrevisao->setToolTip(texto.hint);
+}
+
+void TF_OrdemCompra::AtivaBotoes(cg::Query& M_Table)
+{
+    if (!M_Table.Active() || M_Table.IsEmpty())
+        return;
+    const BotoesLista b = AtivaBotoesLista(M_Table.FieldByName(QStringLiteral("Situação")).AsString(), Aprovador());
+    aplica(SpeedButton1, b.SpeedButton1, *this);
+    aplica(SpeedButton2, b.SpeedButton2, *this);
+    aplica(SpeedButton3, b.SpeedButton3, *this);
+    aplica(SpeedButton4, b.SpeedButton4, *this);
+}
+
+void TF_OrdemCompra::B_NovoClick() { acaoRegistro(B_Novo); }
+void TF_OrdemCompra::B_AlteraClick() { acaoRegistro(B_Altera); }
+void TF_OrdemCompra::B_ExcluiClick() { acaoRegistro(B_Exclui); }
+
+void TF_OrdemCompra::acaoRegistro(QObject* sender)
+{
+    // The planner goes back to the chosen date and the record window is released, also on failure.
+    struct Fim {
+        TF_OrdemCompra& w;
+        ~Fim() { w.reposicionar_calendario = true; }
+    } fim{*this};
+    const std::unique_ptr<TF_DetailGrid5> janela = CriaJanelaRegistro ? CriaJanelaRegistro(*this) : nullptr;
+    if (!janela)
+        return;
+    if (sender == B_Novo) {
+        janela->NovoRegistro(*MainTable);
+    } else if (sender == B_Altera) {
+        janela->AlteraRegistro(*MainTable);
+    } else {
+        int resposta = 0;
+        janela->ExcluiRegistro(*MainTable, true, resposta);
+        ReposicionarCalendario();
+    }
+}
+
+void TF_OrdemCompra::B_PrintClick()
+{
+    if (!MainTable->Active() || MainTable->IsEmpty())
+        return;
+    struct Fecha {
+        TF_OrdemCompra& w;
+        ~Fecha()
+        {
+            w.Q_Relatorio->Close();
+            w.Q_RelatorioAdiantamento->Close();
+        }
+    } fecha{*this};
+    Q_Relatorio->Close();
+    Q_Relatorio->ParamByName(QStringLiteral("id_ordem_compra_gado"))
+        .setAsFloat(MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsFloat());
+    Q_Relatorio->Open();
+    cg::report::QueryRowSource linhas(*Q_Relatorio);
+    const std::unique_ptr<cg::report::Report> relatorio = DocumentoOrdemCompra(*Q_Relatorio, *Q_RelatorioAdiantamento, linhas);
+    TF_Preview preview(this);
+    preview.Execute(*relatorio);
+}
+
+void TF_OrdemCompra::btnFecharPrevisaoClick()
+{
+    struct Atualiza {
+        TF_OrdemCompra& w;
+        ~Atualiza() { cg::guarded([&] { w.B_LocalizaClick(); }); }
+    } atualiza{*this};
+    TF_OrdemCompraFecharPrevisaoEscala dialogo(this);
+    F_OrdemCompraFecharPrevisaoEscala = &dialogo;
+    if (MainTable->Active() && !MainTable->IsEmpty()) {
+        dialogo.vDataAbate = MainTable->FieldByName(QStringLiteral("Data Abate")).AsDateTime();
+        dialogo.vIdLinhaProducao = MainTable->FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).AsFloat();
+    } else {
+        dialogo.vDataAbate = QDateTime(cxDatePeriodo->date(), QTime(0, 0));
+        dialogo.vIdLinhaProducao = IdLinhaProducao();
+    }
+    dialogo.btnFechar->setText(btnFecharPrevisao->text());
+    dialogo.btnFechar->setToolTip(btnFecharPrevisao->toolTip());
+    dialogo.ShowModal();
+}
+
+void TF_OrdemCompra::btnReprogramarClick()
+{
+    if (!MainTable->Active() || MainTable->IsEmpty())
+        return;
+    struct Atualiza {
+        TF_OrdemCompra& w;
+        ~Atualiza() { cg::guarded([&] { w.B_LocalizaClick(); }); }
+    } atualiza{*this};
+    TF_OrdemCompraReprogramar dialogo(this, MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsFloat());
+    F_OrdemCompraReprogramar = &dialogo;
+    dialogo.ShowModal();
+}

@@ -1,14 +1,83 @@
 #pragma once
-// TF_OrdemCompra: the list window of the cattle purchase orders, the window the host opens.
-#include <QDialog>
+// TF_OrdemCompra: the list window of the cattle purchase orders, the window the host opens. It
+// shows the orders of one production line as cards on a 29-day slaughter-date planner and owns
+// the order record (MainTable), which the record window edits in place.
+#include "framework/windows/C_EntryGrid5.h"
+#include "purchase_orders/U_OrdemCompraVerificacoes.h"
+#include "ui_U_OrdemCompra.h"
 
+#include <QIcon>
 #include <QPointer>
+#include <functional>
+#include <memory>
 
-class TF_OrdemCompra : public QDialog {
+class TF_DetailGrid5;
+
+// The form: the status buttons SpeedButton1 to SpeedButton4, btnReprogramar and
+// btnFecharPrevisao on the toolbar; the line box DBLookupComboBox1 (over DS_Empresa), the chosen
+// date cxDatePeriodo, the planner DBPlanner2 and the colour legend.
+class TF_OrdemCompra : public TF_EntryGrid5, public Ui_TF_OrdemCompra {
     Q_OBJECT
 public:
     explicit TF_OrdemCompra(QWidget* owner = nullptr);
     ~TF_OrdemCompra() override;
+
+    // "O" once the window was shown (the record window reads it).
+    QString form;
+    // False once the window was shown.
+    bool EntrouPrevisoes = true;
+    // True after the show and every record action: a refresh puts the planner back on the date.
+    bool reposicionar_calendario = false;
+
+    cg::Query* Q_Empresa;           // the production lines the user may work on
+    cg::DataSource* DS_Empresa;
+    cg::Query* Q_Permissao;         // the approver row of the chosen line's company for the user
+    cg::Query* Q_Parametros;        // purchasing PARAMETROS of the chosen line's company
+    cg::Query* Q_Parametro_Compra;  // PARAMETRO_ORDEM_COMPRA_GADO of the chosen line's company
+    cg::Query* Q_Relatorio;         // the order document: one row per item (:id_ordem_compra_gado)
+    cg::Query* Q_RelatorioAdiantamento; // its advances (:ID_ORDEM_COMPRA_GADO)
+
+    // Glyphs of the status buttons.
+    QIcon ImageFechar, ImageCancelar, ImageCalcular, ImageAprovar, ImageRetorna;
+
+    // The chosen line and its company; 0 when the user has no line.
+    double CodigoEmpresa() const;
+    double IdLinhaProducao() const;
+    // The company approves orders and the connection's user is one of its approvers.
+    bool Aprovador() const;
+
+    // The status buttons for the current row of the list's main query.
+    void AtivaBotoes(cg::Query& M_Table);
+    // Puts the planner on the chosen date: 14 days before to 14 after, the date leftmost.
+    void ReposicionarCalendario();
+
+    void B_NovoClick();
+    void B_AlteraClick() override;
+    void B_ExcluiClick() override;
+    void B_LocalizaClick() override;
+    void B_PrintClick() override;
+    void btnFecharPrevisaoClick();
+    void btnReprogramarClick();
+    void MainTableAfterOpen() override;
+
+    // The record window of New, Change and Delete, made for one action and released after it; the
+    // record window's unit sets it. Without it the three buttons do nothing.
+    std::function<std::unique_ptr<TF_DetailGrid5>(TF_OrdemCompra&)> CriaJanelaRegistro;
+    // Lets the record window of the action in progress complete the save checks' context (its
+    // flags, the tax-registry client).
+    std::function<void(ContextoGravacaoOrdem&)> AjustaContextoGravacao;
+    // Set by the last save check that passed: the order's share of the daily purchase authority
+    // must be reprocessed (ReprocessaSaldoOrdem) once its row is written, in the same transaction.
+    bool ReprocessaSaldoPendente = false;
+
+protected:
+    void FormShow() override;
+
+private:
+    void acaoRegistro(QObject* sender);
+    void aposRolagem();
+    void abreParametros();
+    void arrumaBotoes();
 };
 
 // The list window of the last call that opened one; the record window and the order's dialogs

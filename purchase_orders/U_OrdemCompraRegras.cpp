@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QToolButton>
 
 namespace {
 
@@ -297,4 +298,16 @@ TextoPrevisao textoBotaoPrevisao(const QString& situacaoEscala)
     if (situacaoEscala == QLatin1String("P"))
         return {QStringLiteral("&Fechar Previsão Abate"), QStringLiteral("Fechar previsão de Escala de Abate por linha")};
     return {QStringLiteral("&Reabrir Previsão Abate"), QStringLiteral("Reabrir previsão de Escala de Abate por linha")};
+}
+
+void AjustaLarguraBotao(QToolButton* botao)
+{
+    const int falta = botao->sizeHint().width() - botao->width();
+    if (falta <= 0)
+        return;
+    if (QWidget* barra = botao->parentWidget())
+        for (QObject* o : barra->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && w != botao && w->x() > botao->x())
+                w->move(w->x() + falta, w->y());
+    botao->resize(botao->width() + falta, botao->height());
 }

@@ -132,3 +132,8 @@ struct TextoPrevisao {
     QString caption, hint;
 };
 TextoPrevisao textoBotaoPrevisao(const QString& situacaoEscala);
+
+class QToolButton;
+// Widens a toolbar button to its caption when the caption does not fit, moving the buttons to its
+// right along.
+void AjustaLarguraBotao(QToolButton* botao);

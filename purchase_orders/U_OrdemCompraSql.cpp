@@ -1,6 +1,7 @@
 #include "purchase_orders/U_OrdemCompraSql.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Formats.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
@@ -391,4 +392,11 @@ QString TextoErro(const std::exception& erro)
     if (texto.startsWith(prefixo))
         texto = texto.mid(prefixo.size()).section(u'\n', 0, 0);
     return texto;
+}
+
+QDate DataDigitada(const QString& texto)
+{
+    QString digitos = texto;
+    digitos.remove(u'/').remove(u'_');
+    return digitos.trimmed().isEmpty() ? QDate() : cg::strToDate(texto);
 }

@@ -42,3 +42,6 @@ QStringList SqlParametroCompraOrdemCompra(); // :CODIGO_EMPRESA: PARAMETRO_ORDEM
 void EmTransacao(const std::function<void()>& acao);
 // The text of an error for the user: a failed statement's server message, without the statement.
 QString TextoErro(const std::exception& erro);
+// The date typed in a masked date edit ("dd/mm/yyyy"): invalid when nothing was typed; a date
+// that does not exist raises cg::Error saying so.
+QDate DataDigitada(const QString& texto);

@@ -21,10 +21,12 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/Translator.h"
 #include "purchase_orders/U_OrdemCompra.h"
+#include "tests/support/Shots.h"
 #include "tests/platform/db/Print.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QLabel>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -362,6 +364,47 @@ TEST_F(Host, RelogioDoServidorDecideAJanelaModal)
         }
         EXPECT_TRUE(verificado) << c.localMenosServidor;
     }
+}
+
+// The demo installation as a newcomer sees it: the host opens the list as the buyer, on the demo
+// line, with the demo orders of every status around today.
+TEST(HostDemonstracao, AListaMostraAsOrdensDaDemonstracao)
+{
+    const cgtest::Cluster& c = cgtest::Cluster::get();
+    const QString nome = QStringLiteral("demo_lista_%1").arg(QCoreApplication::applicationPid());
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(qEnvironmentVariable("CG_SOURCE_DIR") + QStringLiteral("/scripts/db"),
+                 {QStringLiteral("createdb"), c.handle, nome, QStringLiteral("--demo")});
+    ASSERT_TRUE(script.waitForFinished(120000));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAll().toStdString();
+    {
+        QSqlDatabase conexao = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("demo_lista"));
+        conexao.setHostName(c.socket);
+        conexao.setPort(c.port);
+        conexao.setDatabaseName(nome);
+        conexao.setUserName(c.buyer);
+        conexao.setPassword(c.buyerPassword);
+        ASSERT_TRUE(conexao.open());
+        QTemporaryDir pasta;
+        CarregaBiblioteca(pasta.path());
+        cg::HostDatabaseHandle handle;
+        handle.connectionName = "demo_lista";
+        DBSync(0, reinterpret_cast<std::intptr_t>(&handle), 0);
+        cg::DialogScript roteiro(falha);
+        roteiro->expectWindow(QStringLiteral("F_OrdemCompra"), [](QDialog& w) {
+            auto& lista = static_cast<TF_OrdemCompra&>(w);
+            EXPECT_EQ(lista.DBLookupComboBox1->currentText(), QStringLiteral("Abate de Bovinos"));
+            EXPECT_EQ(lista.DBPlanner2->cards().size(), 8u);
+            cgtest::saveShot(lista, QStringLiteral("U_OrdemCompra_Demonstracao"));
+            w.reject();
+        });
+        Ex_F_OrdemCompra(0, true);
+        LibExit();
+        conexao.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("demo_lista"));
+    cgtest::superExec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(nome));
 }
 
 TEST_F(Host, JanelasNaoModaisVivemAteLibExit)

@@ -1,0 +1,336 @@
+// The purchase-order list window as a buyer uses it: the line's orders on the planner, the status
+// buttons by status and approver, the forecast closing and the reprogramming dialogs, the order
+// document and the refresh's round trips.
+#include "framework/dialogs/U_Preview.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Guard.h"
+#include "purchase_orders/U_OrdemCompra.h"
+#include "purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
+#include "purchase_orders/U_OrdemCompraReprogramar.h"
+#include "tests/platform/ui/UiFixture.h"
+#include "tests/support/Shots.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QTest>
+
+namespace {
+
+// Company 1 and its line 7, the buyer allowed on it; orders of line 7 at today (PE 57, FE 58,
+// CA 59), today + 2 (AP 60, AC 61), today - 2 (RE 62) and today + 3 (FE 63, forecast closed).
+const char* const kBase =
+    "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social, cnpj) VALUES (1, 'Frigorífico Demo', '11222333000181');"
+    "INSERT INTO torva.usuario_empresa (usuario, codigo_empresa) VALUES ('%1', 1);"
+    "INSERT INTO torva_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa, tipo_processo)"
+    " VALUES (7, 1, 'Abate de Bovinos', 1, 'M'), (8, 1, 'Desossa', 1, 'D');"
+    "INSERT INTO torva_ven.parametros (codigo_empresa) VALUES (1);"
+    "INSERT INTO torva_pec.parametros (codigo_empresa, aprovacao_ordem_compra, dias_limite_abate) VALUES (1, 1, 60);"
+    "INSERT INTO torva_pec.parametro_ordem_compra_gado (codigo_empresa, utiliza_fechamento_previsao, aceite_negociacao_futura,"
+    " termo_de_aceite) VALUES (1, 1, 1, 'Declaro estar de acordo.');"
+    "INSERT INTO torva_pec.permissao_aprovacao (codigo_empresa, usuario) VALUES (1, '  ' || upper('%1') || ' ');"
+    "INSERT INTO torva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, cpf_cnpj, ativa) VALUES"
+    " (10, 1001, 'João Batista Pereira', 'F', '12345678909', 1), (11, 2001, 'Marcos Assessoria Rural', 'F', NULL, 1);"
+    "INSERT INTO torva_pec.pecuarista (id_pecuarista, id_entidade, previdencia) VALUES (1, 10, 'I');"
+    "INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao) VALUES (3, 10, 'Fazenda Santa Rita');"
+    "INSERT INTO torva_pec.especie_gado (id_especie_gado, descricao) VALUES (1, 'Boi Gordo');"
+    "INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, situacao, codigo_empresa, id_linha_producao,"
+    " id_propriedade_rural, id_entidade_proprietario, id_entidade_acessor, data_abate, data_embarque, data_emissao, cabeca,"
+    " codigo_indice, tipo_frete, negociacao_mercado_futuro, situacao_negociacao_m_futuro) VALUES"
+    " (57, 'PE', 1, 7, 3, 10, 11, current_date, current_date, current_date, 18, 1, 'C', 1, 'P'),"
+    " (58, 'FE', 1, 7, 3, 10, 11, current_date, current_date, current_date, 25, 1, 'C', 0, NULL),"
+    " (59, 'CA', 1, 7, 3, 10, 11, current_date, current_date, current_date, 10, 1, 'C', 0, NULL),"
+    " (60, 'AP', 1, 7, 3, 10, 11, current_date + 2, current_date, current_date, 40, 1, 'C', 1, 'A'),"
+    " (61, 'AC', 1, 7, 3, 10, 11, current_date + 2, current_date, current_date, 15, 1, 'C', 0, NULL),"
+    " (62, 'RE', 1, 7, 3, 10, 11, current_date - 2, current_date, current_date, 22, 1, 'C', 1, 'R'),"
+    " (63, 'FE', 1, 7, 3, 10, 11, current_date + 3, current_date, current_date, 30, 1, 'C', 0, NULL);"
+    "INSERT INTO torva_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado, id_especie_gado,"
+    " quantidade, peso_medio, valor_arroba, valor_pauta) VALUES (1, 57, 1, 18, 18.5, 310.25, 290);"
+    "INSERT INTO torva_fin.banco (codigo_banco, nome) VALUES (1, 'Banco do Brasil');"
+    "INSERT INTO torva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, data_pagamento,"
+    " tipo, favorecido, codigo_banco, agencia, conta_corrente, valor, desconta_acerto_final)"
+    " VALUES (1, 57, current_date, 'Depósito', 'João Batista Pereira', 1, '1234', '56789-0', 15000, 1);"
+    "INSERT INTO torva_pec.previsao_escala_abate (id_linha_producao, data_abate, situacao) VALUES (7, current_date + 3, 'F')";
+
+struct Lista : ::testing::Test {
+    cgtest::UiFixture ui;
+    std::unique_ptr<TF_OrdemCompra> lista;
+    QStringList erros;
+
+    void SetUp() override
+    {
+        ui.db.exec(QString::fromUtf8(kBase).arg(ui.db.cluster().buyer));
+        cg::setErrorHandler([this](const std::exception& e) { erros << QString::fromUtf8(e.what()); });
+        abre();
+    }
+    void TearDown() override
+    {
+        lista.reset();
+        cg::setErrorHandler({});
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+    }
+    void abre()
+    {
+        lista = std::make_unique<TF_OrdemCompra>();
+        lista->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(lista.get()));
+    }
+    void vai(int numero) { ASSERT_TRUE(lista->MainTable->Locate(QStringLiteral("Número Ordem Compra"), numero)) << numero; }
+    const cg::Planner::Card* cartao(int numero)
+    {
+        for (const auto& c : lista->DBPlanner2->cards())
+            if (c.key.toInt() == numero)
+                return &c;
+        return nullptr;
+    }
+    QString valor(const QString& sql) { return ui.committed(sql).toString(); }
+};
+
+TEST_F(Lista, TheLinesOrdersAreCardsOfTheirDayInTheirStatusColours)
+{
+    TF_OrdemCompra& w = *lista;
+    EXPECT_EQ(w.form, QStringLiteral("O"));
+    EXPECT_FALSE(w.EntrouPrevisoes);
+    EXPECT_EQ(w.DBLookupComboBox1->currentText(), QStringLiteral("Abate de Bovinos"));
+    EXPECT_EQ(w.DBPlanner2->dayCount(), 29);
+    EXPECT_EQ(w.DBPlanner2->periodStart(), QDate::currentDate().addDays(-14));
+    EXPECT_EQ(w.DBPlanner2->firstVisibleColumn(), 14);
+    struct Caso {
+        int numero, coluna, posicao;
+        QColor fonte, fundo;
+    } casos[] = {
+        {57, 14, 0, Qt::black, QColor(0xFFFF80)},    {58, 14, 1, Qt::red, QColor(0xFFFF80)},
+        {59, 14, 2, Qt::magenta, QColor(0xFFFF80)},  {60, 16, 0, Qt::blue, QColor(0xFFFF80)},
+        {61, 16, 1, Qt::darkMagenta, QColor(0xFFFF80)}, {62, 12, 0, Qt::darkGreen, QColor(0xFFFF80)},
+        {63, 17, 0, Qt::red, QApplication::palette().color(QPalette::Button)},
+    };
+    ASSERT_EQ(w.DBPlanner2->cards().size(), std::size(casos));
+    for (const Caso& c : casos) {
+        const cg::Planner::Card* k = cartao(c.numero);
+        ASSERT_TRUE(k) << c.numero;
+        EXPECT_EQ(k->column, c.coluna) << c.numero;
+        EXPECT_EQ(k->position, c.posicao) << c.numero;
+        EXPECT_EQ(k->font, c.fonte) << c.numero;
+        EXPECT_EQ(k->background, c.fundo) << c.numero;
+    }
+    EXPECT_TRUE(cartao(60)->text.contains(QStringLiteral("bgcolor=\"#9EBD79\">Mercado Futuro")));
+    EXPECT_TRUE(cartao(62)->text.contains(QStringLiteral("bgcolor=\"#BD7176\">Mercado Futuro")));
+    EXPECT_TRUE(cartao(57)->text.contains(QStringLiteral("bgcolor=\"#FFF493\">Mercado Futuro")));
+    EXPECT_EQ(w.MainTable->FieldByName(QStringLiteral("CPF_CNPJ")).AsString(), QStringLiteral("123.456.789-09"));
+
+    // The forecast button shows the state of the current card's day.
+    EXPECT_FALSE(w.btnFecharPrevisao->isHidden());
+    vai(63);
+    EXPECT_EQ(w.btnFecharPrevisao->text(), QStringLiteral("&Reabrir Previsão Abate"));
+    EXPECT_EQ(w.btnFecharPrevisao->toolTip(), QStringLiteral("Reabrir previsão de Escala de Abate por linha"));
+    vai(57);
+    EXPECT_EQ(w.btnFecharPrevisao->text(), QStringLiteral("&Fechar Previsão Abate"));
+    cgtest::saveShot(w, QStringLiteral("U_OrdemCompra"));
+    cgtest::expectCaptionsFit(w);
+
+    // A new order of a day that has three gets the fourth position, and the ICMS value 1.
+    w.MainTable->Append();
+    EXPECT_EQ(w.MainTable->FieldByName(QStringLiteral("campo_resource")).AsInteger(), 3);
+    EXPECT_EQ(w.MainTable->FieldByName(QStringLiteral("VALOR_ICMS")).AsInteger(), 1);
+    EXPECT_EQ(w.MainTable->FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).AsInteger(), 7);
+    w.MainTable->Cancel();
+}
+
+TEST_F(Lista, StatusButtonsFollowTheStatusAndTheApprover)
+{
+    TF_OrdemCompra& w = *lista;
+    struct Caso {
+        int numero;
+        bool aprovador;
+        bool fecha, cancela, aprova;
+        const char *dicaFecha, *dicaCancela, *dicaCalcula, *dicaAprova;
+    } casos[] = {
+        {57, true, true, true, false, "Fecha Ordem Compra", "Cancela Aprovação", "Calcula Ordem Compra", "Aprova Ordem Compra"},
+        {58, true, true, false, true, "Desfazer fechamento", "Cancela Aprovação", "Calcula Ordem Compra", "Aprova Ordem Compra"},
+        {59, true, false, true, false, "Fecha Ordem Compra", "Desfazer cancelamento", "Calcula Ordem Compra", "Aprova Ordem Compra"},
+        {61, true, false, false, false, "Fecha Ordem Compra", "Cancela Aprovação", "Desfazer calculo de acerto", "Aprova Ordem Compra"},
+        {60, true, false, false, true, "Fecha Ordem Compra", "Cancela Aprovação", "Calcula Ordem Compra", "Desfazer aprovação"},
+        {62, true, false, false, false, "Fecha Ordem Compra", "Cancela Aprovação", "Calcula Ordem Compra", "Aprova Ordem Compra"},
+        {58, false, true, false, false, "Desfazer fechamento", "Cancela Aprovação", "Calcula Ordem Compra", "Aprova Ordem Compra"},
+        {60, false, false, false, false, "Fecha Ordem Compra", "Cancela Aprovação", "Calcula Ordem Compra", "Desfazer aprovação"},
+    };
+    for (const Caso& c : casos) {
+        if (c.aprovador != w.Aprovador()) {
+            ui.db.exec(c.aprovador ? QStringLiteral("UPDATE torva_pec.parametros SET aprovacao_ordem_compra = 1")
+                                   : QStringLiteral("UPDATE torva_pec.parametros SET aprovacao_ordem_compra = 0"));
+            w.B_Localiza->click();
+        }
+        vai(c.numero);
+        const QString nome = QStringLiteral("%1 %2").arg(c.numero).arg(c.aprovador);
+        EXPECT_EQ(w.SpeedButton1->isEnabled(), c.fecha) << nome.toStdString();
+        EXPECT_EQ(w.SpeedButton2->isEnabled(), c.cancela) << nome.toStdString();
+        EXPECT_FALSE(w.SpeedButton3->isEnabled()) << nome.toStdString();
+        EXPECT_EQ(w.SpeedButton4->isEnabled(), c.aprova) << nome.toStdString();
+        EXPECT_EQ(w.SpeedButton1->toolTip(), QString::fromUtf8(c.dicaFecha)) << nome.toStdString();
+        EXPECT_EQ(w.SpeedButton2->toolTip(), QString::fromUtf8(c.dicaCancela)) << nome.toStdString();
+        EXPECT_EQ(w.SpeedButton3->toolTip(), QString::fromUtf8(c.dicaCalcula)) << nome.toStdString();
+        EXPECT_EQ(w.SpeedButton4->toolTip(), QString::fromUtf8(c.dicaAprova)) << nome.toStdString();
+    }
+    EXPECT_EQ(w.SpeedButton1->text(), QStringLiteral("&Fechar"));
+    EXPECT_EQ(w.SpeedButton4->text(), QStringLiteral("A&provar"));
+}
+
+// The approver row is read for the chosen line's company at every refresh, trimmed and compared
+// without regard to case, never as a pattern.
+TEST_F(Lista, TheApproverIsTheUserNamedForTheCompanyNotAPattern)
+{
+    struct Caso {
+        const char* linha;
+        bool aprovador;
+    } casos[] = {{"(1, '%')", false}, {"(1, lower('%1'))", true}, {"(2, '%1')", false}, {"(1, '  %1')", true}};
+    for (const Caso& c : casos) {
+        ui.db.exec(QStringLiteral("DELETE FROM torva_pec.permissao_aprovacao;"
+                                  "INSERT INTO torva_pec.permissao_aprovacao (codigo_empresa, usuario) VALUES %1")
+                       .arg(QString::fromUtf8(c.linha).arg(ui.db.cluster().buyer)));
+        lista->B_Localiza->click();
+        vai(58);
+        EXPECT_EQ(lista->SpeedButton4->isEnabled(), c.aprovador) << c.linha;
+    }
+}
+
+TEST_F(Lista, ForecastClosingNeedsEveryOrderOfTheDayPastPendingAndGreysTheDay)
+{
+    TF_OrdemCompra& w = *lista;
+    const QString fechada =
+        QStringLiteral("SELECT count(*) FROM torva_pec.previsao_escala_abate WHERE situacao = 'F' AND data_abate = current_date");
+    vai(57);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraFecharPrevisaoEscala"), [&](QDialog&) {
+        TF_OrdemCompraFecharPrevisaoEscala& d = *F_OrdemCompraFecharPrevisaoEscala;
+        EXPECT_EQ(d.edtDataAbate->text(), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(d.btnFechar->text(), QStringLiteral("&Fechar Previsão Abate"));
+        cgtest::saveShot(d, QStringLiteral("U_OrdemCompraFecharPrevisaoEscala"));
+        cgtest::expectCaptionsFit(d);
+        ui.script->expectMessage(QStringLiteral("Deseja Fechar a Previsão da Escala de Abate?"), QMessageBox::Yes);
+        ui.script->expectMessage(
+            QStringLiteral("É Necessário que todas as Ordens de Compra estejam fechadas, aprovadas ou recebidas! "));
+        d.btnFechar->click();
+        EXPECT_TRUE(d.isVisible());
+        // A day without orders of the line.
+        d.edtDataAbate->setText(QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
+        ui.script->expectMessage(QStringLiteral("Deseja Fechar a Previsão da Escala de Abate?"), QMessageBox::Yes);
+        ui.script->expectMessage(QStringLiteral("Não possui ordem de compra para esta data informada!"));
+        d.btnFechar->click();
+        d.B_Sair->click();
+    });
+    w.btnFecharPrevisao->click();
+    EXPECT_EQ(valor(fechada), QStringLiteral("0"));
+
+    ui.db.exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'AP' WHERE id_ordem_compra_gado = 57"));
+    w.B_Localiza->click();
+    vai(57);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraFecharPrevisaoEscala"), [&](QDialog&) {
+        ui.script->expectMessage(QStringLiteral("Deseja Fechar a Previsão da Escala de Abate?"), QMessageBox::Yes);
+        F_OrdemCompraFecharPrevisaoEscala->btnFechar->click();
+        EXPECT_FALSE(F_OrdemCompraFecharPrevisaoEscala->isVisible());
+    });
+    w.btnFecharPrevisao->click();
+    EXPECT_EQ(valor(fechada), QStringLiteral("1"));
+    // The list was refreshed: the day's cards are greyed and the button offers the reopening.
+    EXPECT_EQ(cartao(57)->background, QApplication::palette().color(QPalette::Button));
+    vai(57);
+    EXPECT_EQ(w.btnFecharPrevisao->text(), QStringLiteral("&Reabrir Previsão Abate"));
+
+    // Reopening is refused once a lot of the day has its schedule closed.
+    ui.db.exec(QStringLiteral("INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, data_fechamento)"
+                              " VALUES (1, 58, current_date)"));
+    vai(57);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraFecharPrevisaoEscala"), [&](QDialog&) {
+        ui.script->expectMessage(QStringLiteral("Deseja Reabrir a Previsão da Escala de Abate?"), QMessageBox::Yes);
+        ui.script->expectMessage(QStringLiteral("Não é permitido reabrir a previsão de abate, pois a escala já está fechada! "));
+        F_OrdemCompraFecharPrevisaoEscala->btnFechar->click();
+        F_OrdemCompraFecharPrevisaoEscala->B_Sair->click();
+    });
+    w.btnFecharPrevisao->click();
+    EXPECT_EQ(valor(fechada), QStringLiteral("1"));
+}
+
+TEST_F(Lista, ReprogrammingMovesAnOrderFromTodayOnUnlessItsSlaughterOrFutureDealStarted)
+{
+    ui.db.exec(QStringLiteral(
+        "INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado) VALUES (1, 61);"
+        "INSERT INTO torva_pec.registro_abate (id_registro_abate, id_lote_abate) VALUES (1, 1)"));
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString ontem = QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"));
+    struct Caso {
+        int numero;
+        QString abate, embarque, mensagem;
+        bool move;
+    } casos[] = {
+        {62, hoje, hoje, {}, true},
+        {60, ontem, hoje, QStringLiteral("A Nova Data de Abate não pode ser menor que HOJE!"), false},
+        {60, hoje, ontem, QStringLiteral("A Data Embarque não pode ser menor que HOJE!"), false},
+        {60, {}, hoje, QStringLiteral("É obrigatório informar a Nova Data de Abate!"), false},
+        {60, QStringLiteral("31/02/2030"), hoje, QStringLiteral("'31/02/2030' não é uma data válida."), false},
+        {61, hoje, hoje, QStringLiteral("Operação não permitida! O Abate da Ordem de Compra já foi iniciado!"), false},
+        {60, hoje, hoje, QStringLiteral("Operação não permitida! A Negociação Mercado Futuro já foi aceita pelo produtor!"), false},
+    };
+    for (const Caso& c : casos) {
+        vai(c.numero);
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraReprogramar"), [&](QDialog&) {
+            TF_OrdemCompraReprogramar& d = *F_OrdemCompraReprogramar;
+            EXPECT_EQ(d.IDOrdemCompragado(), c.numero);
+            if (c.numero == 62)
+                cgtest::saveShot(d, QStringLiteral("U_OrdemCompraReprogramar")), cgtest::expectCaptionsFit(d);
+            d.edtDataAbate->setText(c.abate);
+            d.edtDataEmbarque->setText(c.embarque);
+            if (c.move) {
+                ui.script->expectMessage(QStringLiteral("Deseja mover a ordem de compra para nova data informada?"),
+                                         QMessageBox::Yes);
+            } else if (c.mensagem.startsWith(u'\'')) {
+                cg::setErrorHandler([&](const std::exception& e) { EXPECT_EQ(QString::fromUtf8(e.what()), c.mensagem); });
+            } else {
+                ui.script->expectMessage(c.mensagem);
+            }
+            d.btnReprogramar->click();
+            EXPECT_EQ(d.isVisible(), !c.move) << c.numero;
+            if (d.isVisible())
+                d.B_Sair->click();
+        });
+        lista->btnReprogramar->click();
+        cg::setErrorHandler([this](const std::exception& e) { erros << QString::fromUtf8(e.what()); });
+        EXPECT_EQ(valor(QStringLiteral("SELECT to_char(data_abate, 'DD/MM/YYYY') FROM torva_pec.ordem_compra_gado"
+                                       " WHERE id_ordem_compra_gado = %1")
+                            .arg(c.numero)) == hoje,
+                  c.move || c.numero == 57)
+            << c.numero;
+    }
+    // The list was refreshed: the moved order is on today's column, after the three of the day.
+    EXPECT_EQ(cartao(62)->column, 14);
+    EXPECT_EQ(cartao(62)->position, 3);
+}
+
+TEST_F(Lista, TheOrderDocumentShowsItsItemsAndAdvances)
+{
+    vai(57);
+    ui.script->expectWindow(QStringLiteral("TF_Preview"), [&](QDialog& d) {
+        auto& p = static_cast<TF_Preview&>(d);
+        EXPECT_TRUE(p.Executed());
+        cgtest::saveShot(p, QStringLiteral("U_OrdemCompra_Documento"));
+        d.reject();
+    });
+    lista->B_Print->click();
+    EXPECT_FALSE(lista->Q_Relatorio->Active());
+    EXPECT_FALSE(lista->Q_RelatorioAdiantamento->Active());
+}
+
+// Refreshing a line of 1,000 orders costs a fixed number of round trips, none per order.
+TEST_F(Lista, RefreshingALineOfAThousandOrdersRunsAtMostEightStatements)
+{
+    ui.db.exec(QStringLiteral(
+        "INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, situacao, codigo_empresa, id_linha_producao,"
+        " id_propriedade_rural, id_entidade_proprietario, id_entidade_acessor, data_abate, cabeca, codigo_indice)"
+        " SELECT 1000 + g, (ARRAY['PE','FE','AP','RE','AC','CA'])[1 + g % 6], 1, 7, 3, 10, 11,"
+        " current_date + (g % 29) - 14, g % 50, 1 FROM generate_series(1, 993) g"));
+    cg::Database& db = cg::Database::require(QStringLiteral("Data_Base"));
+    const quint64 antes = db.StatementCount();
+    lista->B_Localiza->click();
+    EXPECT_LE(db.StatementCount() - antes, 8u);
+    EXPECT_EQ(lista->MainTable->RecordCount(), 1000);
+    EXPECT_EQ(lista->DBPlanner2->cards().size(), 1000u);
+}
+
+} // namespace
