@@ -90,27 +90,25 @@ void TF_Erro::Translate(const std::exception& E)
     }
     executa({QStringLiteral("BEGIN"), QStringLiteral("  TORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;"),
              QStringLiteral("END;")});
-    // The window is released and the notes cleared also when showing them fails; an error of the
-    // clearing itself then gives way to the first one.
-    struct Limpa {
-        ~Limpa() noexcept(false)
-        {
-            delete janela;
-            try {
-                executa({QStringLiteral("BEGIN"),
-                         QStringLiteral("  TORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"),
-                         QStringLiteral("  DELETE TORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;"), QStringLiteral("END;")});
-            } catch (...) {
-                if (std::uncaught_exceptions() == pendentes)
-                    throw;
-            }
+    // The notes are cleared also when showing them fails; an error of the clearing itself then
+    // gives way to the first one.
+    const auto limpa = [] {
+        executa({QStringLiteral("BEGIN"), QStringLiteral("  TORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"),
+                 QStringLiteral("  DELETE TORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;"), QStringLiteral("END;")});
+    };
+    try {
+        const std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia> janela(
+            new TF_ProcessarContabilizacaoInconsistencia(this));
+        janela->Q_Inconsistencia->Close();
+        janela->Q_Inconsistencia->Open();
+        if (!janela->Q_Inconsistencia->IsEmpty())
+            janela->ShowModal();
+    } catch (const std::exception&) {
+        try {
+            limpa();
+        } catch (const std::exception&) {
         }
-        TF_ProcessarContabilizacaoInconsistencia* janela = nullptr;
-        int pendentes = std::uncaught_exceptions();
-    } limpa;
-    limpa.janela = new TF_ProcessarContabilizacaoInconsistencia(this);
-    limpa.janela->Q_Inconsistencia->Close();
-    limpa.janela->Q_Inconsistencia->Open();
-    if (!limpa.janela->Q_Inconsistencia->IsEmpty())
-        limpa.janela->ShowModal();
+        throw;
+    }
+    limpa();
 }

@@ -62,13 +62,9 @@ void TF_DetailGrid2::B_GravaClick()
 
 void TF_DetailGrid2::FormShow()
 {
-    // Any error on the way (no field, a field that cannot take the focus) is ignored.
-    try {
-        if (FirstTabField && FirstTabField->isEnabled() && FirstTabField->isVisible()
-            && FirstTabField->focusPolicy() != Qt::NoFocus)
-            FirstTabField->setFocus();
-    } catch (...) {
-    }
+    if (FirstTabField && FirstTabField->isEnabled() && FirstTabField->isVisible()
+        && FirstTabField->focusPolicy() != Qt::NoFocus)
+        FirstTabField->setFocus();
 }
 
 void TF_DetailGrid2::FormClose(bool& canClose)

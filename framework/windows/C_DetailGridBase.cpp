@@ -2,6 +2,7 @@
 
 #include "framework/routines/U_Rotinas.h"
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 #include "platform/core/Errors.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
@@ -13,11 +14,10 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabBar>
 
 namespace {
-
-constexpr int kMaxSavedObjects = 512;
 
 // Buttons that Qt builds inside its own composite controls (the scroll arrows of a tab bar, the
 // parts of a calendar, spin box or combo box) belong to those controls, not to the window's
@@ -114,7 +114,7 @@ void TDetailGridBase::Sair1Click() { B_Sair->click(); }
 
 void TDetailGridBase::RunShowHandler()
 {
-    if (!showParked_)
+    if (!ShowHandlerParked())
         FormShow();
 }
 
@@ -143,26 +143,13 @@ void TDetailGridBase::lePermissoes()
 
 void TDetailGridBase::restauraShow()
 {
-    if (SavedObjectsCount > 0 && SavedObjects[0].OnShow)
-        showParked_ = false;
+    if (readOnlyView_)
+        readOnlyView_->releaseShow();
 }
 
 void TDetailGridBase::restauraEstados()
 {
-    restauraShow();
-    for (int i = 1; i < SavedObjectsCount && i < int(SavedObjects.size()); ++i) {
-        const TSavedObject& s = SavedObjects[i];
-        if (!s.SavedObject)
-            continue;
-        if (s.SavedClass == QLatin1String("QToolButton"))
-            static_cast<QWidget*>(s.SavedObject)->setEnabled(s.Enabled);
-        else if (s.SavedClass == QLatin1String("QAction"))
-            static_cast<QAction*>(s.SavedObject)->setEnabled(s.Enabled);
-        else if (s.SavedClass == QLatin1String("cg::DBGrid"))
-            static_cast<cg::DBGrid*>(s.SavedObject)->setReadOnly(s.ReadOnly);
-    }
-    SavedObjects.clear();
-    SavedObjectsCount = 0;
+    readOnlyView_.reset();
     SaveObjectsNow = false;
 }
 
@@ -170,42 +157,48 @@ void TDetailGridBase::FormActivate()
 {
     if (!SaveObjectsNow)
         return;
-    SavedObjects.clear();
-    TSavedObject parked;
-    parked.OnShow = true;
-    SavedObjects.push_back(parked);
-    showParked_ = true;
-    SavedObjectsCount = 1;
+    // A view still standing puts its states back first, so the new one keeps the real ones.
+    readOnlyView_.reset();
+    readOnlyView_ = std::make_unique<TReadOnlyView>(*this);
+    SaveObjectsNow = false;
+}
+
+TReadOnlyView::TReadOnlyView(TDetailGridBase& janela)
+{
     // Exact classes only: derived buttons, items and grids are left alone, and the data-aware edits
     // stay editable; nothing can be saved.
-    for (QObject* o : findChildren<QObject*>()) {
-        if (SavedObjectsCount > kMaxSavedObjects)
-            break;
-        const QString cls = QString::fromLatin1(o->metaObject()->className());
-        TSavedObject s;
-        s.SavedObject = o;
-        s.SavedClass = cls;
-        if (cls == QLatin1String("QToolButton") && o != B_Sair && !botaoInterno(o, this)) {
+    for (QObject* o : janela.findChildren<QObject*>()) {
+        const QMetaObject* tipo = o->metaObject();
+        if (tipo == &QToolButton::staticMetaObject && o != janela.B_Sair && !botaoInterno(o, &janela)) {
             auto* b = static_cast<QToolButton*>(o);
-            s.Enabled = b->isEnabled();
+            salvos_.push_back({o, b->isEnabled()});
             b->setEnabled(false);
-        } else if (cls == QLatin1String("QAction") && o != Sair1 && inMenu(static_cast<QAction*>(o))) {
+        } else if (tipo == &QAction::staticMetaObject && o != janela.Sair1 && qobject_cast<QMenu*>(o->parent())) {
             auto* a = static_cast<QAction*>(o);
             if (a->isSeparator())
                 continue;
-            s.Enabled = a->isEnabled();
+            salvos_.push_back({o, a->isEnabled()});
             a->setEnabled(false);
-        } else if (cls == QLatin1String("cg::DBGrid")) {
+        } else if (tipo == &cg::DBGrid::staticMetaObject) {
             auto* g = static_cast<cg::DBGrid*>(o);
-            s.ReadOnly = g->isReadOnly();
+            salvos_.push_back({o, g->isReadOnly()});
             g->setReadOnly(true);
-        } else {
-            continue;
         }
-        SavedObjects.push_back(s);
-        ++SavedObjectsCount;
     }
-    SaveObjectsNow = false;
+}
+
+TReadOnlyView::~TReadOnlyView()
+{
+    for (const Saved& s : salvos_) {
+        if (!s.objeto)
+            continue;
+        if (auto* g = qobject_cast<cg::DBGrid*>(s.objeto.data()))
+            g->setReadOnly(s.estado);
+        else if (auto* a = qobject_cast<QAction*>(s.objeto.data()))
+            a->setEnabled(s.estado);
+        else if (auto* w = qobject_cast<QWidget*>(s.objeto.data()))
+            w->setEnabled(s.estado);
+    }
 }
 
 void TDetailGridBase::textoPendente()
@@ -227,30 +220,25 @@ void TDetailGridBase::transacaoGrava()
     if ((state == cg::dsInsert || state == cg::dsEdit || MainTable->UpdatesPending())
         && (novo ? NO_Insert : NO_Update))
         RecusaSemPermissao(this);
-    // A save inside a transaction its caller opened joins it and leaves the commit to that caller;
-    // a failure still rolls back and is raised, so the caller's own error path runs.
-    cg::Database& db = MainTable->database();
-    const bool propria = !db.InTransaction();
-    db.StartTransaction();
-    try {
+    // On a failure the row goes back to editing, so that the user can correct it; the error of the
+    // save is the one to report.
+    auto voltaEdicao = qScopeGuard([this] {
+        try {
+            Altera();
+        } catch (const std::exception&) {
+        }
+    });
+    {
+        cg::Transaction transacao(MainTable->database());
         if (MainTable->State() == cg::dsEdit || MainTable->State() == cg::dsInsert) {
             textoPendente();
             MainTable->Post();
         }
         MainTable->ApplyUpdates();
         OnCommit(false);
-        if (propria && db.InTransaction())
-            db.Commit();
-    } catch (...) {
-        if (db.InTransaction())
-            db.Rollback();
-        try {
-            Altera();
-        } catch (...) {
-            // the original error is the one to report
-        }
-        throw;
+        transacao.commit();
     }
+    voltaEdicao.dismiss();
     MainTable->CommitUpdates();
 }
 
@@ -259,25 +247,20 @@ void TDetailGridBase::transacaoExclui()
     // The delete right is checked where the row is deleted, not only by the list's buttons.
     if (LePermissoes().NO_Delete)
         RecusaSemPermissao(this);
-    cg::Database& db = MainTable->database();
-    const bool propria = !db.InTransaction();  // as in the save: the caller's transaction is the caller's to commit
-    db.StartTransaction();
-    try {
-        MainTable->Delete();
-        MainTable->ApplyUpdates();
-        OnCommit(true);
-        if (propria && db.InTransaction())
-            db.Commit();
-        MainTable->CommitUpdates();
-    } catch (...) {
-        if (db.InTransaction())
-            db.Rollback();
+    // On a failure the pending delete is undone; the error of the delete is the one to report.
+    auto desfaz = qScopeGuard([this] {
         try {
             Cancela();
-        } catch (...) {
+        } catch (const std::exception&) {
         }
-        throw;
-    }
+    });
+    cg::Transaction transacao(MainTable->database());
+    MainTable->Delete();
+    MainTable->ApplyUpdates();
+    OnCommit(true);
+    transacao.commit();
+    MainTable->CommitUpdates();
+    desfaz.dismiss();
 }
 
 void TDetailGridBase::perguntaGravar(bool& canClose, const QString& pergunta, const std::function<void()>& grava)

@@ -8,9 +8,11 @@
 #include "ui_C_DetailGridBase.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QToolButton>
 #include "platform/ui/Translator.h"
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The user's restrictions for the current session (true = forbidden).
@@ -25,15 +27,30 @@ Permissoes LePermissoes();
 // then a silent abort).
 void RecusaSemPermissao(QWidget* parent);
 
-// One control state kept by the read-only view.
-struct TSavedObject {
-    QObject* SavedObject = nullptr;
-    QString SavedClass;
-    bool Enabled = true;
-    bool ReadOnly = false;
-    bool OnShow = false; // entry 0: the show handler was parked
+class TDetailGridBase;
+
+// The read-only view of a record window: while it lives, the window's tool buttons and menu items
+// (but the exit) are disabled, its data grids are read-only and its show handler is parked. It
+// puts back what it changed when it goes.
+class TReadOnlyView {
+public:
+    explicit TReadOnlyView(TDetailGridBase& janela);
+    ~TReadOnlyView();
+    TReadOnlyView(const TReadOnlyView&) = delete;
+    TReadOnlyView& operator=(const TReadOnlyView&) = delete;
+
+    bool showParked() const { return showParked_; }
+    // Lets the show handler run again; the controls stay as they are.
+    void releaseShow() { showParked_ = false; }
+
+private:
+    struct Saved {
+        QPointer<QObject> objeto;
+        bool estado; // enabled (buttons, items) or read-only (grids)
+    };
+    std::vector<Saved> salvos_;
+    bool showParked_ = true;
 };
-using TSavedObjects = std::vector<TSavedObject>;
 
 // The frame: Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel and Client (the area for the
 // window's own controls). The form: the toolbar buttons B_Novo, B_Grava and B_Sair, the items of
@@ -42,8 +59,7 @@ using TSavedObjects = std::vector<TSavedObject>;
 class TDetailGridBase : public cg::Form, public cg::ToolBarPanel, public Ui_TDetailGridBase {
     Q_OBJECT
 public:
-    TSavedObjects SavedObjects;
-    int SavedObjectsCount = 0;
+    // The read-only view is made at the next activation.
     bool SaveObjectsNow = false;
     cg::Query* MainTable = nullptr;
     QWidget* FirstTabField = nullptr;
@@ -104,8 +120,8 @@ protected:
     void cancelaPendente();
 
     void FormActivate() override;
-    bool ShowHandlerParked() const override { return showParked_; }
+    bool ShowHandlerParked() const override { return readOnlyView_ && readOnlyView_->showParked(); }
 
 private:
-    bool showParked_ = false;
+    std::unique_ptr<TReadOnlyView> readOnlyView_;
 };

@@ -6,7 +6,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
 
-#include <QCoreApplication>
 TF_EntryGrid2::TF_EntryGrid2(QWidget* parent) : TEntryGridBase(parent, false, QStringLiteral("Fechar a tela"))
 {
     setKeyPreview(true);
@@ -29,7 +28,6 @@ void TF_EntryGrid2::FormShow()
         MainTableFiltro = MainTable;
     if (MainTableFiltro)
         SQL_INICIAL_Filtro = MainTableFiltro->SQL().Text();
-    QCoreApplication::processEvents();
     lePermissoes();
     B_Novo->setEnabled(!NO_Insert);
     B_Altera->setText(NO_Update ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera"));

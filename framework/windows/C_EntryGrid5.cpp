@@ -43,7 +43,6 @@ TF_EntryGrid5::~TF_EntryGrid5()
 void TF_EntryGrid5::FormShow()
 {
     Q_Criterio_Filtro2->Open();
-    QCoreApplication::processEvents();
     mostraContagemLinhas();
     lePermissoes();
     MainTable->Open();

@@ -10,7 +10,6 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QToolButton>
@@ -31,7 +30,6 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : cg::Form(parent)
     cg::on(B_Visualiza, &QToolButton::clicked, this, [this] { ExecutaVisualiza(); });
     cg::on(B_Imprime, &QToolButton::clicked, this, [this] { ExecutaImprime(); });
     cg::on(B_Sair, &QToolButton::clicked, this, [this] { Close(); });
-    QApplication::processEvents();
 }
 
 void TF_Print_Form5::executa(void (TF_Print_Form5::*handler)())

@@ -2,7 +2,6 @@
 
 #include "platform/ui/Guard.h"
 
-#include <QCoreApplication>
 
 TF_Single_Form::TF_Single_Form(QWidget* parent) : TF_Global_Form(parent)
 {
@@ -13,7 +12,6 @@ TF_Single_Form::TF_Single_Form(QWidget* parent) : TF_Global_Form(parent)
     PopupMenu3->addAction(Sair1);
     cg::on(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
     cg::on(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
-    QCoreApplication::processEvents();
 }
 
 void TF_Single_Form::B_SairClick() { TF_Global_Form::B_SairClick(); }

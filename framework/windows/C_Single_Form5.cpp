@@ -2,7 +2,6 @@
 
 #include "platform/ui/Guard.h"
 
-#include <QCoreApplication>
 
 TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
 {
@@ -13,8 +12,6 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
     PopupMenu3->addAction(Sair1);
     cg::on(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
     cg::on(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
-    // FormCreate: let the messages waiting in the queue run.
-    QCoreApplication::processEvents();
 }
 
 void TF_Single_Form5::B_SairClick() { Close(); }

@@ -4,11 +4,13 @@
 #include "platform/core/Formats.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "tests/platform/db/Print.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSqlQuery>
 #include <ctime>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,6 +199,49 @@ TEST_F(Dataset, LongTextColumnsAreMemos)
         EXPECT_EQ(q->FieldByName(QString::fromLatin1(nome)).DataType(), tipo) << nome;
     EXPECT_EQ(q->FieldByName(QStringLiteral("TEXTO")).AsString(), QStringLiteral("Animais chegaram às 6h; dois mancando."));
     EXPECT_TRUE(q->Locate(QStringLiteral("TEXTO"), QStringLiteral("animais chegaram"), cg::loCaseInsensitivePartialKey));
+}
+
+// The write guard: what it started is rolled back unless committed, an exception on the way
+// included; a guard made inside an open transaction leaves the commit and the rollback to its owner.
+TEST_F(Dataset, TransactionGuardRollsBackUnlessCommitted)
+{
+    auto linhas = [&] { return scalar(QStringLiteral("SELECT count(*) FROM ordem")).toInt(); };
+    auto insere = [&](int n) { db.ExecuteDirect(QStringLiteral("INSERT INTO ordem (numero) VALUES (%1)").arg(n)); };
+    {
+        cg::Transaction t(db);
+        EXPECT_TRUE(t.owner());
+        insere(1);
+    }
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_THROW(
+        {
+            cg::Transaction t(db);
+            insere(2);
+            throw std::runtime_error("falha");
+        },
+        std::runtime_error);
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(linhas(), 0);
+    {
+        cg::Transaction fora(db);
+        insere(3);
+        {
+            cg::Transaction dentro(db);
+            EXPECT_FALSE(dentro.owner());
+            insere(4);
+            dentro.commit();   // joined: nothing committed yet
+            EXPECT_TRUE(db.InTransaction());
+        }
+        {
+            cg::Transaction dentro(db);
+            insere(5);
+        }                      // joined: not rolled back either
+        EXPECT_TRUE(db.InTransaction());
+        fora.commit();
+    }
+    EXPECT_FALSE(db.InTransaction());
+    EXPECT_EQ(linhas(), 3);
 }
 
 TEST_F(Dataset, FailedStatementInTransactionFailsAloneAndNamesItself)
