@@ -8,11 +8,13 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "purchase_orders/U_OrdemCompraRegras.h"
 #include "purchase_orders/U_OrdemCompraReprogramar.h"
 #include "purchase_orders/U_OrdemCompraSql.h"
 #include "purchase_orders/U_OrdemCompraRelatorio.h"
+#include "purchase_orders/U_OrdemCompraStatus.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -101,17 +103,11 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
 
     MainTable->AfterScroll = [this](cg::Query&) { aposRolagem(); };
     MainTable->AfterInsert = [this](cg::Query& m) { PreencheNovaOrdem(m, CodigoEmpresa(), IdLinhaProducao()); };
+    // The save checks run with the state of the record window in use (none: a list action).
     MainTable->BeforePost = [this](cg::Query& m) {
         ContextoGravacaoOrdem contexto;
         contexto.parametros = LeParametrosOrdemCompra(CodigoEmpresa());
-        contexto.foco = [](const QString& nome) {
-            QWidget* janela = QApplication::activeModalWidget();
-            if (QWidget* w = janela ? janela->findChild<QWidget*>(nome) : nullptr; w && w->isEnabled())
-                w->setFocus();
-        };
-        if (AjustaContextoGravacao)
-            AjustaContextoGravacao(contexto);
-        ReprocessaSaldoPendente = AntesGravarOrdem(m, contexto);
+        VerificaGravacaoOrdem(m, contexto);
     };
     MainTable->BeforeDelete = [this](cg::Query& m) {
         AntesExcluirOrdem(m, static_cast<int>(Q_Parametros->Active() && !Q_Parametros->IsEmpty()
@@ -129,6 +125,25 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
         B_LocalizaClick();
     });
     cg::on(btnFecharPrevisao, &QToolButton::clicked, this, [this] { btnFecharPrevisaoClick(); });
+    contextoStatus_ = std::make_unique<ContextoStatusOrdem>();
+    CriaJanelaRegistro = [](TF_OrdemCompra& lista) -> std::unique_ptr<TF_DetailGrid5> {
+        auto janela = std::make_unique<TF_OrdemCompraDetalhe>(*lista.MainTable, &lista);
+        janela->contextoLista = &lista.ContextoStatus();
+        F_OrdemCompraDetalhe = janela.get();
+        return janela;
+    };
+    // The status buttons: each action makes its own hidden record window, asks, and writes in one
+    // transaction; the planner then goes back to the chosen date.
+    for (auto [botao, acao] : {std::pair{SpeedButton1, &FecharOrdemCompraLista},
+                               std::pair{SpeedButton2, &CancelarOrdemCompraLista},
+                               std::pair{SpeedButton4, &AprovarOrdemCompraLista}}) {
+        cg::on(botao, &QToolButton::clicked, this, [this, acao] {
+            if (!MainTable->Active() || MainTable->IsEmpty())
+                return;
+            acao(ContextoStatus());
+            reposicionar_calendario = true;
+        });
+    }
     cg::on(btnReprogramar, &QToolButton::clicked, this, [this] { btnReprogramarClick(); });
 }
 
@@ -254,6 +269,16 @@ void TF_OrdemCompra::AtivaBotoes(cg::Query& M_Table)
     aplica(SpeedButton2, b.SpeedButton2, *this);
     aplica(SpeedButton3, b.SpeedButton3, *this);
     aplica(SpeedButton4, b.SpeedButton4, *this);
+}
+
+ContextoStatusOrdem& TF_OrdemCompra::ContextoStatus()
+{
+    ContextoStatusOrdem& c = *contextoStatus_;
+    c.MainTable = MainTable;
+    c.codigoEmpresaLinha = CodigoEmpresa();
+    c.janela = this;
+    c.AtivaBotoes = [this] { AtivaBotoes(*MainTable); };
+    return c;
 }
 
 void TF_OrdemCompra::B_NovoClick() { acaoRegistro(B_Novo); }

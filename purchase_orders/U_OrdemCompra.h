@@ -12,6 +12,7 @@
 #include <memory>
 
 class TF_DetailGrid5;
+struct ContextoStatusOrdem;
 
 // The form: the status buttons SpeedButton1 to SpeedButton4, btnReprogramar and
 // btnFecharPrevisao on the toolbar; the line box DBLookupComboBox1 (over DS_Empresa), the chosen
@@ -60,20 +61,18 @@ public:
     void btnReprogramarClick();
     void MainTableAfterOpen() override;
 
-    // The record window of New, Change and Delete, made for one action and released after it; the
-    // record window's unit sets it. Without it the three buttons do nothing.
+    // The record window of New, Change and Delete, made for one action and released after it
+    // (the order's record window unless a caller puts another).
     std::function<std::unique_ptr<TF_DetailGrid5>(TF_OrdemCompra&)> CriaJanelaRegistro;
-    // Lets the record window of the action in progress complete the save checks' context (its
-    // flags, the tax-registry client).
-    std::function<void(ContextoGravacaoOrdem&)> AjustaContextoGravacao;
-    // Set by the last save check that passed: the order's share of the daily purchase authority
-    // must be reprocessed (ReprocessaSaldoOrdem) once its row is written, in the same transaction.
-    bool ReprocessaSaldoPendente = false;
+    // What the status actions and the record window's toolbar get of the list: its record, the
+    // chosen line's company, this window and its buttons.
+    ContextoStatusOrdem& ContextoStatus();
 
 protected:
     void FormShow() override;
 
 private:
+    std::unique_ptr<ContextoStatusOrdem> contextoStatus_;
     void acaoRegistro(QObject* sender);
     void aposRolagem();
     void abreParametros();

@@ -11,7 +11,8 @@
 #include "purchase_orders/U_JustificativaOrdemCompraGado.h"
 #include "purchase_orders/U_OrdemCompraRegras.h"
 #include "purchase_orders/U_OrdemCompraStatus.h"
-#include "purchase_orders/U_OrdemCompraTransacao.h"
+#include "platform/db/Transaction.h"
+#include "purchase_orders/U_OrdemCompraSql.h"
 #include "purchase_orders/U_OrdemCompraVerificacoes.h"
 #include "services/ConsultaCNPJ.h"
 #include "services/Post_OrdemCompraAnimais.h"
@@ -323,7 +324,7 @@ bool TF_OrdemCompraDetalhe::Aprovar(cg::Query& M_Table)
         return false;
     const double id = numeroOrdem(M_Table);
     const QString numero = cg::floatToStr(id);
-    TransacaoAcao transacao(M_Table.database());
+    cg::Transaction transacao(M_Table.database());
     bool postado = false;
     try {
         executaBloco(desfazer ? QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.DESFAZER_APROVAR(:ID_ORDEM_COMPRA_GADO);")
@@ -342,12 +343,12 @@ bool TF_OrdemCompraDetalhe::Aprovar(cg::Query& M_Table)
         aplicaRegistro(M_Table);
         postado = enviaWebhookOrdemCompraAnimais(numero, desfazer ? QStringLiteral("D") : QStringLiteral("I"));
     } catch (...) {
-        transacao.Rollback();
+        transacao.rollback();
         RelerOrdem(M_Table);
         throw;
     }
     try {
-        transacao.Commit();
+        transacao.commit();
     } catch (...) {
         // The API already took the order: tell it the opposite, the database kept nothing.
         if (postado) {
@@ -357,7 +358,7 @@ bool TF_OrdemCompraDetalhe::Aprovar(cg::Query& M_Table)
                 // the commit's error is the one to report
             }
         }
-        transacao.Rollback();
+        transacao.rollback();
         RelerOrdem(M_Table);
         throw;
     }
@@ -432,7 +433,7 @@ void TF_OrdemCompraDetalhe::btnModificarClick()
         }
     }
     validaAlteracaoNegociacao();
-    TransacaoAcao transacao(m.database());
+    cg::Transaction transacao(m.database());
     try {
         executaBloco(QStringLiteral("   torva_pec.pkg_ordem_compra_gado.gera_log_modificao_oc(:id_ordem_compra_gado);"), id);
         v_modifica = true;
@@ -449,15 +450,15 @@ void TF_OrdemCompraDetalhe::btnModificarClick()
         } else {
             aplicaRegistro(m);
         }
-        transacao.Commit();
+        transacao.commit();
     } catch (const cg::Abort&) {
         v_modifica = false;
-        transacao.Rollback();
+        transacao.rollback();
         RelerOrdem(m);
         throw;
     } catch (...) {
         v_modifica = false;
-        transacao.Rollback();
+        transacao.rollback();
         RelerOrdem(m);
         cg::showMessage(QStringLiteral("Operação Cancelada! Falha ao habilitar Ordem de Compra para modificação."),
                         cg::MessageKind::Error, QMessageBox::Ok, this);

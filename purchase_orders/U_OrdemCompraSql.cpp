@@ -1,5 +1,7 @@
 #include "purchase_orders/U_OrdemCompraSql.h"
 
+#include "platform/db/Transaction.h"
+
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
 #include "platform/db/Database.h"
@@ -369,17 +371,17 @@ QStringList SqlParametroCompraOrdemCompra()
 
 void EmTransacao(const std::function<void()>& acao)
 {
-    cg::Database& db = cg::Database::require(QStringLiteral("Data_Base"));
-    if (db.InTransaction()) {
-        acao();
-        return;
-    }
-    db.StartTransaction();
+    cg::Transaction transacao(cg::Database::require(QStringLiteral("Data_Base")));
+    acao();
+    transacao.commit();
+}
+
+void EmTransacaoDaAcao(const std::function<void()>& escrita, const std::function<void()>& aposFalha)
+{
     try {
-        acao();
-        db.Commit();
+        EmTransacao(escrita);
     } catch (...) {
-        db.Rollback();
+        aposFalha();
         throw;
     }
 }

@@ -40,6 +40,9 @@ QStringList SqlParametroCompraOrdemCompra(); // :CODIGO_EMPRESA: PARAMETRO_ORDEM
 // Runs `acao` in a transaction of its own, committed at its end and rolled back when it fails;
 // inside a transaction already open it simply runs.
 void EmTransacao(const std::function<void()>& acao);
+// EmTransacao for one user action: after a failure rolled the writes back, `aposFalha` runs (the
+// list reads the order again) and the error goes on.
+void EmTransacaoDaAcao(const std::function<void()>& escrita, const std::function<void()>& aposFalha);
 // The text of an error for the user: a failed statement's server message, without the statement.
 QString TextoErro(const std::exception& erro);
 // The date typed in a masked date edit ("dd/mm/yyyy"): invalid when nothing was typed; a date

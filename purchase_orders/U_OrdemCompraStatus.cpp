@@ -11,7 +11,8 @@
 #include "platform/ui/Dialogs.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraJustificativaPreco.h"
-#include "purchase_orders/U_OrdemCompraTransacao.h"
+#include "platform/db/Transaction.h"
+#include "purchase_orders/U_OrdemCompraSql.h"
 #include "purchase_orders/U_OrdemCompraVerificacoes.h"
 
 #include <QFile>

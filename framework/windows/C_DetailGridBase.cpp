@@ -173,7 +173,7 @@ TReadOnlyView::TReadOnlyView(TDetailGridBase& janela)
             auto* b = static_cast<QToolButton*>(o);
             salvos_.push_back({o, b->isEnabled()});
             b->setEnabled(false);
-        } else if (tipo == &QAction::staticMetaObject && o != janela.Sair1 && qobject_cast<QMenu*>(o->parent())) {
+        } else if (tipo == &QAction::staticMetaObject && o != janela.Sair1 && inMenu(static_cast<QAction*>(o))) {
             auto* a = static_cast<QAction*>(o);
             if (a->isSeparator())
                 continue;

@@ -17,15 +17,7 @@ Transaction::Transaction(Database& db) : db_(db)
 
 Transaction::~Transaction()
 {
-    if (!owner_ || done_)
-        return;
-    // The error that got here is the one to report; a rollback that fails as well (the connection
-    // is gone) ends the transaction on the server anyway.
-    try {
-        db_.Rollback();
-    } catch (const std::exception& e) {
-        qWarning("Rollback failed: %s", e.what());
-    }
+    rollback();
 }
 
 void Transaction::commit()
@@ -36,12 +28,18 @@ void Transaction::commit()
     done_ = true;
 }
 
-void Transaction::rollback()
+void Transaction::rollback() noexcept
 {
     if (!owner_ || done_)
         return;
     done_ = true;
-    db_.Rollback();
+    // The error that got here is the one to report; a rollback that fails as well (the connection
+    // is gone) ends the transaction on the server anyway.
+    try {
+        db_.Rollback();
+    } catch (const std::exception& e) {
+        qWarning("Rollback failed: %s", e.what());
+    }
 }
 
 } // namespace cg

@@ -17,8 +17,9 @@ public:
 
     // Commits what this guard started; nothing for a guard that joined an open transaction.
     void commit();
-    // Rolls back what this guard started, now.
-    void rollback();
+    // Rolls back what this guard started, now (from an error handler: a failing rollback is only
+    // logged, so the error being handled is the one reported).
+    void rollback() noexcept;
     // True when this guard started the transaction.
     bool owner() const { return owner_; }
 

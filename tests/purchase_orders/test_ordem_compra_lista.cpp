@@ -174,6 +174,29 @@ TEST_F(Lista, StatusButtonsFollowTheStatusAndTheApprover)
     EXPECT_EQ(w.SpeedButton4->text(), QStringLiteral("A&provar"));
 }
 
+// The status buttons run their actions on the chosen card: a close refused by its terms, then
+// the close, whose card and buttons follow the stored status.
+TEST_F(Lista, StatusButtonsActOnTheChosenOrder)
+{
+    TF_OrdemCompra& w = *lista;
+    vai(57);
+    ui.script->expectMessage(QStringLiteral("Somente é permitido fazer o fechamento da ordem de compra caso o percentual "
+                                            "de pagamento seja igual a 100%! \rPercentual informado na Ordem de Compra: 0%!"));
+    w.SpeedButton1->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")),
+              QStringLiteral("PE"));
+
+    ui.db.exec(QStringLiteral("INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra,"
+                              " id_ordem_compra_gado, porcentagem) VALUES (1, 57, 100)"));
+    ui.script->expectMessage(QStringLiteral("Deseja fechar a ordem selecionada?"), QMessageBox::Yes);
+    w.SpeedButton1->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")),
+              QStringLiteral("FE"));
+    EXPECT_EQ(w.MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsInteger(), 57);
+    EXPECT_EQ(w.SpeedButton1->toolTip(), QStringLiteral("Desfazer fechamento"));
+    EXPECT_TRUE(w.SpeedButton4->isEnabled());
+}
+
 // The approver row is read for the chosen line's company at every refresh, trimmed and compared
 // without regard to case, never as a pattern.
 TEST_F(Lista, TheApproverIsTheUserNamedForTheCompanyNotAPattern)
