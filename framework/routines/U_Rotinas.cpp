@@ -4,6 +4,7 @@
 #include "platform/core/Formats.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/ui/DataControls.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -93,7 +94,7 @@ bool controleSimples(const QWidget* w)
 
 bool grupoOpcoes(const QWidget* w)
 {
-    if (w->inherits("cg::DBRadioGroup") || w->inherits("cg::RadioGroup"))
+    if (qobject_cast<const cg::DBRadioGroup*>(w))
         return true;
     const auto* g = qobject_cast<const QGroupBox*>(w);
     if (!g)
@@ -112,13 +113,14 @@ QList<QWidget*> filhos(QWidget* container)
 // The date edits (a data-aware date edit is a line edit underneath, but not a plain edit).
 bool ehDataEdit(const QWidget* w)
 {
-    return w->inherits("cg::DBDateEdit") || qobject_cast<const QDateTimeEdit*>(w) != nullptr;
+    return qobject_cast<const cg::DBDateEdit*>(w) || qobject_cast<const QDateTimeEdit*>(w);
 }
 
 // A plain or data-aware line edit (descendants included); the numeric edit is an edit of
 // another family.
 bool ehEditSimples(const QWidget* w)
 {
+    // (the numeric edit belongs to the window library, which builds on this one: known by name)
     return qobject_cast<const QLineEdit*>(w) != nullptr && !w->inherits("TNumEdit");
 }
 
@@ -525,7 +527,7 @@ void HabilitaControles(QWidget* container, bool habilita)
         else if (qobject_cast<QLineEdit*>(c) || qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QTextEdit*>(c))
             c->setEnabled(habilita);
         else if (qobject_cast<QAbstractButton*>(c) || grupoOpcoes(c) || qobject_cast<QAbstractSpinBox*>(c)
-                 || c->inherits("cg::DBLookupComboBox") || qobject_cast<QAbstractItemView*>(c))
+                 || qobject_cast<cg::DBLookupComboBox*>(c) || qobject_cast<QAbstractItemView*>(c))
             c->setEnabled(habilita);
     }
 }
@@ -554,25 +556,24 @@ void HabilitaCampo(QWidget* controle, int habilita)
     if (!controle)
         return;
     // Exact classes only: a control derived from one of these keeps its own rules.
-    static const QSet<QByteArray> classes = {
-        "QLineEdit", "QPlainTextEdit", "QTextEdit", "QDateEdit", "QDateTimeEdit", "QComboBox", "QDoubleSpinBox",
-        "cg::DBEdit", "cg::DBMemo", "cg::DBRichMemo", "cg::DateEdit", "cg::DBDateEdit", "cg::DBLookupComboBox",
-        "cg::DBComboBox", "cg::DBCalcEdit",
+    static const QList<const QMetaObject*> classes = {
+        &QLineEdit::staticMetaObject,   &QPlainTextEdit::staticMetaObject,  &QTextEdit::staticMetaObject,
+        &QDateEdit::staticMetaObject,   &QDateTimeEdit::staticMetaObject,   &QComboBox::staticMetaObject,
+        &QDoubleSpinBox::staticMetaObject, &cg::DBEdit::staticMetaObject,   &cg::DBMemo::staticMetaObject,
+        &cg::DBDateEdit::staticMetaObject, &cg::DBLookupComboBox::staticMetaObject,
+        &cg::DBComboBox::staticMetaObject,
     };
-    const QByteArray classe = controle->metaObject()->className();
-    if (!classes.contains(classe))
+    if (!classes.contains(controle->metaObject()))
         return;
     const bool memo = qobject_cast<QPlainTextEdit*>(controle) || qobject_cast<QTextEdit*>(controle);
-    const bool memoRico = classe == "cg::DBRichMemo";
     const bool editavel = habilita != 0;
     if (temPropriedade(controle, "readOnly"))
         controle->setProperty("readOnly", !editavel);
-    else if (!memoRico)
+    else
         controle->setEnabled(editavel); // combo boxes have no read-only state of their own
-    if (editavel && !memoRico)
+    if (editavel)
         controle->setEnabled(true);
-    if (!memoRico)
-        controle->setFocusPolicy(editavel || memo ? Qt::StrongFocus : Qt::NoFocus);
+    controle->setFocusPolicy(editavel || memo ? Qt::StrongFocus : Qt::NoFocus);
     QPalette paleta = controle->palette();
     paleta.setColor(QPalette::Base, editavel ? QColor(Qt::white) : QGuiApplication::palette().color(QPalette::Window));
     controle->setPalette(paleta);

@@ -345,8 +345,9 @@ TEST_F(Host, RelogioDoServidorDecideAJanelaModal)
             const QDateTime servidor = DataHoraServidor();
             cg::ScopedClock relogio(servidor.addSecs(c.localMenosServidor));
             bool mostrada = false;
+            QStringList falhas; // kept until the run is known to have read one second throughout
             {
-                cg::DialogScript roteiro(falha);
+                cg::DialogScript roteiro([&](const QString& texto) { falhas << texto; });
                 if (c.abre)
                     roteiro->expectWindow(QStringLiteral("F_OrdemCompra"), [&](QDialog& w) {
                         mostrada = true;
@@ -358,6 +359,7 @@ TEST_F(Host, RelogioDoServidorDecideAJanelaModal)
             }
             if (DataHoraServidor() != servidor)
                 continue;
+            EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
             EXPECT_EQ(mostrada, c.abre) << c.localMenosServidor;
             EXPECT_TRUE(F_OrdemCompra.isNull()); // freed in both cases
             verificado = true;
