@@ -23,15 +23,6 @@ QPointer<TF_OrdemCompra> F_OrdemCompra;
 
 namespace {
 
-cg::Query* consulta(QObject* dono, const QString& nome, const QStringList& sql)
-{
-    auto* q = new cg::Query(dono);
-    q->setObjectName(nome);
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->SQL().setLines(sql);
-    return q;
-}
-
 void aplica(QToolButton* botao, const EstadoControle& e, const TF_OrdemCompra& w)
 {
     if (e.habilitado)
@@ -56,15 +47,15 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
     // Opened by the base on show before a line is chosen: no row.
     ParametrosListaOrdemCompra(*MainTable, 0, 0, QDate::currentDate(), QDate::currentDate());
 
-    Q_Empresa = consulta(this, QStringLiteral("Q_Empresa"), SqlEmpresasOrdemCompra());
+    Q_Empresa = ConsultaOrdemCompra(this, QStringLiteral("Q_Empresa"), SqlEmpresasOrdemCompra());
     DS_Empresa = new cg::DataSource(this, Q_Empresa);
     DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
-    Q_Permissao = consulta(this, QStringLiteral("Q_Permissao"), SqlPermissaoOrdemCompra());
-    Q_Parametros = consulta(this, QStringLiteral("Q_Parametros"), SqlParametrosOrdemCompra());
-    Q_Parametro_Compra = consulta(this, QStringLiteral("Q_Parametro_Compra"), SqlParametroCompraOrdemCompra());
-    Q_Relatorio = consulta(this, QStringLiteral("Q_Relatorio"), SqlRelatorioOrdemCompra());
+    Q_Permissao = ConsultaOrdemCompra(this, QStringLiteral("Q_Permissao"), SqlPermissaoOrdemCompra());
+    Q_Parametros = ConsultaOrdemCompra(this, QStringLiteral("Q_Parametros"), SqlParametrosOrdemCompra());
+    Q_Parametro_Compra = ConsultaOrdemCompra(this, QStringLiteral("Q_Parametro_Compra"), SqlParametroCompraOrdemCompra());
+    Q_Relatorio = ConsultaOrdemCompra(this, QStringLiteral("Q_Relatorio"), SqlRelatorioOrdemCompra());
     Q_RelatorioAdiantamento =
-        consulta(this, QStringLiteral("Q_RelatorioAdiantamento"), SqlRelatorioAdiantamentoOrdemCompra());
+        ConsultaOrdemCompra(this, QStringLiteral("Q_RelatorioAdiantamento"), SqlRelatorioAdiantamentoOrdemCompra());
 
     cg::setupFormPart<Ui_TF_OrdemCompra>(this);
     resize(1100, 680);

@@ -14,9 +14,7 @@ namespace {
 
 std::unique_ptr<cg::Query> consulta(const QStringList& sql, double linha, const QDate& dia)
 {
-    auto q = std::make_unique<cg::Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->SQL().setLines(sql);
+    auto q = ConsultaOrdemCompra(sql);
     if (cg::Param* p = q->ParamsList().FindParam(QStringLiteral("id_linha_producao")))
         p->setAsFloat(linha);
     if (cg::Param* p = q->ParamsList().FindParam(QStringLiteral("data_abate")))

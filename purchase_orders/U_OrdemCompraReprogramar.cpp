@@ -13,15 +13,6 @@ QPointer<TF_OrdemCompraReprogramar> F_OrdemCompraReprogramar;
 
 namespace {
 
-cg::Query* consulta(QObject* dono, const QString& nome, const QStringList& sql)
-{
-    auto* q = new cg::Query(dono);
-    q->setObjectName(nome);
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->SQL().setLines(sql);
-    return q;
-}
-
 void erro(const QString& texto, QWidget* janela)
 {
     cg::showMessage(texto, cg::MessageKind::Error, QMessageBox::Ok, janela);
@@ -34,7 +25,7 @@ TF_OrdemCompraReprogramar::TF_OrdemCompraReprogramar(QWidget* owner, double AID)
 {
     setObjectName(QStringLiteral("TF_OrdemCompraReprogramar"));
     setWindowTitle(QStringLiteral("Reprogramar para Nova Data de Abate"));
-    Q_OrdemCompra = consulta(
+    Q_OrdemCompra = ConsultaOrdemCompra(
         this, QStringLiteral("Q_OrdemCompra"),
         {QStringLiteral("SELECT O.CODIGO_EMPRESA, NVL(P.ACEITE_NEGOCIACAO_FUTURA, 0) ACEITE_NEGOCIACAO_FUTURA,"),
          QStringLiteral("       NVL(O.NEGOCIACAO_MERCADO_FUTURO, 0) NEGOCIACAO_MERCADO_FUTURO,"),
@@ -46,12 +37,12 @@ TF_OrdemCompraReprogramar::TF_OrdemCompraReprogramar(QWidget* owner, double AID)
          QStringLiteral("  FROM TORVA_PEC.ORDEM_COMPRA_GADO O"),
          QStringLiteral("  LEFT JOIN TORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO P ON P.CODIGO_EMPRESA = O.CODIGO_EMPRESA"),
          QStringLiteral(" WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")});
-    Q_Parametro = consulta(this, QStringLiteral("Q_Parametro"),
+    Q_Parametro = ConsultaOrdemCompra(this, QStringLiteral("Q_Parametro"),
                            {QStringLiteral("SELECT O.CODIGO_EMPRESA, NVL(P.ATIVA_ALCADA_COMPRA, 0) ATIVA_ALCADA_COMPRA"),
                             QStringLiteral("  FROM TORVA_PEC.ORDEM_COMPRA_GADO O"),
                             QStringLiteral("  LEFT JOIN TORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = O.CODIGO_EMPRESA"),
                             QStringLiteral(" WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")});
-    Q_ExecutaAlteracao = consulta(
+    Q_ExecutaAlteracao = ConsultaOrdemCompra(
         this, QStringLiteral("Q_ExecutaAlteracao"),
         {QStringLiteral("BEGIN"),
          QStringLiteral("  TORVA_PEC.PKG_ORDEM_COMPRA_GADO.ATUALIZA_ORDEM_COMPRA_REPROC(:ID_ORDEM_COMPRA_GADO, :DATA_ABATE,"),

@@ -369,6 +369,23 @@ QStringList SqlParametroCompraOrdemCompra()
             QStringLiteral("  FROM TORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO P WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA")};
 }
 
+cg::Query* ConsultaOrdemCompra(QObject* dono, const QString& nome, const QStringList& sql)
+{
+    auto* q = new cg::Query(dono);
+    q->setObjectName(nome);
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    q->SQL().setLines(sql);
+    return q;
+}
+
+std::unique_ptr<cg::Query> ConsultaOrdemCompra(const QStringList& sql)
+{
+    auto q = std::make_unique<cg::Query>();
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    q->SQL().setLines(sql);
+    return q;
+}
+
 void EmTransacao(const std::function<void()>& acao)
 {
     cg::Transaction transacao(cg::Database::require(QStringLiteral("Data_Base")));

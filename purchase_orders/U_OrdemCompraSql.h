@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <exception>
 #include <functional>
+#include <memory>
+
+class QObject;
 
 namespace cg {
 class Query;
@@ -36,6 +39,11 @@ QStringList SqlEmpresasOrdemCompra();       // production lines the user may wor
 QStringList SqlPermissaoOrdemCompra();      // :EMPRESA: the approver row of the connection's user
 QStringList SqlParametrosOrdemCompra();     // :CODIGO_EMPRESA: purchasing PARAMETROS switches
 QStringList SqlParametroCompraOrdemCompra(); // :CODIGO_EMPRESA: PARAMETRO_ORDEM_COMPRA_GADO switches
+
+// A query of the shared connection over these lines: owned by `dono` under `nome`, or by the
+// caller.
+cg::Query* ConsultaOrdemCompra(QObject* dono, const QString& nome, const QStringList& sql);
+std::unique_ptr<cg::Query> ConsultaOrdemCompra(const QStringList& sql);
 
 // Runs `acao` in a transaction of its own, committed at its end and rolled back when it fails;
 // inside a transaction already open it simply runs.

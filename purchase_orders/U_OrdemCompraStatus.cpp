@@ -24,14 +24,6 @@ const QString kNumero = QStringLiteral("Número Ordem Compra");
 const QString kSituacao = QStringLiteral("Situação");
 const QString kDescricao = QStringLiteral("Descrição Situação");
 
-std::unique_ptr<cg::Query> consulta(const QStringList& linhas)
-{
-    auto q = std::make_unique<cg::Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->SQL().setLines(linhas);
-    return q;
-}
-
 double numeroOrdem(cg::Query& m) { return m.FieldByName(kNumero).AsFloat(); }
 
 QString situacaoDe(cg::Query& m)
@@ -122,7 +114,7 @@ void RelerOrdem(cg::Query& m)
 
 bool ValidaPlanejamentos(double idOrdemCompraGado)
 {
-    auto q = consulta({QStringLiteral("SELECT COUNT(*) QTD FROM TORVA_PEC.TRANSPORTE_ANIMAL T"),
+    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT COUNT(*) QTD FROM TORVA_PEC.TRANSPORTE_ANIMAL T"),
                        QStringLiteral(" WHERE T.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
                        QStringLiteral("   AND T.DATA_ENCERRAMENTO IS NOT NULL")});
     q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompraGado);
@@ -144,7 +136,7 @@ bool validarParametrizacaoAprovacaoPrecoAcimaTabela(double codigoEmpresa)
 
 bool PrecoAcimaDaMargem(double idOrdemCompraGado)
 {
-    auto q = consulta({QStringLiteral("SELECT I.ID_ITEM_ORDEM_COMPRA_GADO FROM TORVA_PEC.ITEM_ORDEM_COMPRA_GADO I"),
+    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT I.ID_ITEM_ORDEM_COMPRA_GADO FROM TORVA_PEC.ITEM_ORDEM_COMPRA_GADO I"),
                        QStringLiteral(" WHERE I.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND I.SITUACAO = 'AM'"),
                        QStringLiteral("UNION ALL"),
                        QStringLiteral("SELECT N.ID_PRECO_ORIGINACAO_ITEM_OC FROM TORVA_PEC.PRECO_ORIGINACAO_ITEM_OC N"),
@@ -158,7 +150,7 @@ bool PrecoAcimaDaMargem(double idOrdemCompraGado)
 
 void InsereLog(double ordem_compra, const QString& tipo)
 {
-    auto q = consulta({QStringLiteral("insert into torva_pec.historico_aprovacao_compra"),
+    auto q = ConsultaOrdemCompra({QStringLiteral("insert into torva_pec.historico_aprovacao_compra"),
                        QStringLiteral("  (id_historico_aprovacao_compra, id_ordem_compra_gado, tipo)"),
                        QStringLiteral("values (torva_pec.sq_historico_aprovacao_compra.nextval, :ordem_compra, :tipo)")});
     q->ParamByName(QStringLiteral("ordem_compra")).setAsFloat(ordem_compra);
@@ -168,7 +160,7 @@ void InsereLog(double ordem_compra, const QString& tipo)
 
 bool ImprimeAnexoAprovacao(double idOrdemCompraGado, const QString& arquivo)
 {
-    auto q = consulta(
+    auto q = ConsultaOrdemCompra(
         {QStringLiteral("SELECT O.ID_ORDEM_COMPRA_GADO, O.DATA_EMISSAO, EP.CODIGO_ENTIDADE COD_PECUARISTA, EP.NOME PECUARISTA,"),
          QStringLiteral("       PR.ID_PROPRIEDADE_RURAL, PR.DESCRICAO PROPRIEDADE, NVL(PR.ENDERECO, EP.ENDERECO) ENDERECO,"),
          QStringLiteral("       NVL(PR.CNPJ_PROPRIEDADE, EP.CPF_CNPJ) CNPJ, NVL(PR.INSCRICAO_PRODUTOR, PC.INSCRICAO_PRODUTOR) IE,"),
@@ -207,7 +199,7 @@ bool ImprimeAnexoAprovacao(double idOrdemCompraGado, const QString& arquivo)
         q->FieldByName(QLatin1String(nome)).setDisplayFormat(dinheiro);
     const QString justificativa = q->FieldByName(QStringLiteral("JUSTIFICATIVA_ACIMA_TABELA")).AsString();
 
-    auto termos = consulta({QStringLiteral("SELECT F.CODIGO_FORMA_PAGAMENTO, F.DATA, F.PORCENTAGEM, F.VALOR_PARCELA"),
+    auto termos = ConsultaOrdemCompra({QStringLiteral("SELECT F.CODIGO_FORMA_PAGAMENTO, F.DATA, F.PORCENTAGEM, F.VALOR_PARCELA"),
                             QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"),
                             QStringLiteral(" WHERE F.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
                             QStringLiteral(" ORDER BY F.DATA, F.ID_FORMA_PAGAMEN_ORDEM_COMPRA")});
@@ -338,11 +330,11 @@ void gerarAnexoParaAprovacao(const ContextoStatusOrdem& c)
     if (pdf.isEmpty())
         return;
     const QString chave = cg::floatToStr(id);
-    auto apaga = consulta({QStringLiteral("delete from torva_ger.workflow_anexo"),
+    auto apaga = ConsultaOrdemCompra({QStringLiteral("delete from torva_ger.workflow_anexo"),
                            QStringLiteral(" where id_tabela_base = 8 and chave = :chave")});
     apaga->ParamByName(QStringLiteral("chave")).setAsString(chave);
     apaga->ExecSQL();
-    auto insere = consulta({QStringLiteral("insert into torva_ger.workflow_anexo"),
+    auto insere = ConsultaOrdemCompra({QStringLiteral("insert into torva_ger.workflow_anexo"),
                             QStringLiteral("  (id_workflow_anexo, id_tabela_base, chave, data_criacao, usuario_criacao, nome_anexo, anexo)"),
                             QStringLiteral("values (:id_workflow_anexo, 8, :chave, :data_criacao, :usuario_criacao, :nome_anexo, :anexo)")});
     insere->ParamByName(QStringLiteral("id_workflow_anexo")).setAsFloat(ProximoSequencial(QStringLiteral("torva_ger.sq_workflow_anexo")));
@@ -366,7 +358,7 @@ void gravaPDFOrdemCompra(const ContextoStatusOrdem& c, double AIdOrdemCompraGado
     const QByteArray pdf = leArquivo(arquivo);
     if (pdf.isEmpty())
         return;
-    auto q = consulta({QStringLiteral("update torva_pec.ordem_compra_gado set pdf_aceite_negociacao_m_futuro = :pdf"),
+    auto q = ConsultaOrdemCompra({QStringLiteral("update torva_pec.ordem_compra_gado set pdf_aceite_negociacao_m_futuro = :pdf"),
                        QStringLiteral(" where id_ordem_compra_gado = :id_ordem_compra_gado")});
     q->ParamByName(QStringLiteral("pdf")).setAsBlob(pdf);
     q->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(AIdOrdemCompraGado);
@@ -425,7 +417,7 @@ bool ExecutaFechamentoOrdem(ContextoStatusOrdem& c, TF_OrdemCompraDetalhe& detal
                 detalhe.aplicaRegistro(m);
                 if (aprovaJa) {
                     // No server approval and no webhook post, but the approval's date and user.
-                    auto q = consulta({QStringLiteral("update torva_pec.ordem_compra_gado"),
+                    auto q = ConsultaOrdemCompra({QStringLiteral("update torva_pec.ordem_compra_gado"),
                                        QStringLiteral("   set data_aprovacao = :data_aprovacao, usuario_aprovacao = :usuario_aprovacao"),
                                        QStringLiteral(" where id_ordem_compra_gado = :id_ordem_compra_gado")});
                     q->ParamByName(QStringLiteral("data_aprovacao")).setAsDateTime(DataHoraServidor());

@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "purchase_orders/U_OrdemCompraRegras.h"
+#include "purchase_orders/U_OrdemCompraSql.h"
 
 #include <memory>
 
@@ -14,18 +15,10 @@ namespace {
 
 const QString kAtencao = QStringLiteral("Atenção");
 
-std::unique_ptr<cg::Query> consulta(const QStringList& linhas)
-{
-    auto q = std::make_unique<cg::Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->SQL().setLines(linhas);
-    return q;
-}
-
 // Opens a statement with one numeric key and tells whether it returned a row.
 bool temLinha(const QString& sql, const QString& parametro, double valor)
 {
-    auto q = consulta({sql});
+    auto q = ConsultaOrdemCompra({sql});
     q->ParamByName(parametro).setAsFloat(valor);
     q->Open();
     return !q->IsEmpty();
@@ -33,7 +26,7 @@ bool temLinha(const QString& sql, const QString& parametro, double valor)
 
 void executa(const QStringList& sql, const std::function<void(cg::Query&)>& parametros)
 {
-    auto q = consulta(sql);
+    auto q = ConsultaOrdemCompra(sql);
     parametros(*q);
     q->ExecSQL();
 }
@@ -82,7 +75,7 @@ const cg::MessageKind erro = cg::MessageKind::Error;
 // The newest block of a property: refused when it blocks and was not approved.
 void verificaBloqueio(const ContextoGravacaoOrdem& c, double idPropriedade)
 {
-    auto q = consulta({QStringLiteral("SELECT H.TIPO, H.SITUACAO_APROVACAO, H.MOTIVO"),
+    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT H.TIPO, H.SITUACAO_APROVACAO, H.MOTIVO"),
                        QStringLiteral("  FROM TORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE H"),
                        QStringLiteral(" WHERE H.ID_PROPRIEDADE_RURAL = :id_propriedade_rural"),
                        QStringLiteral("   AND H.DATA = (SELECT MAX(B.DATA) FROM TORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE B"),
@@ -111,7 +104,7 @@ QString nomeEntidade(const QVariant& codigo)
 
 ParametrosOrdemCompra LeParametrosOrdemCompra(double codigoEmpresa)
 {
-    auto q = consulta({QStringLiteral("SELECT CASE WHEN P.CODIGO_EMPRESA IS NULL THEN 0 ELSE 1 END EXISTE_PARAMETROS,"),
+    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT CASE WHEN P.CODIGO_EMPRESA IS NULL THEN 0 ELSE 1 END EXISTE_PARAMETROS,"),
                        QStringLiteral("       CASE WHEN O.CODIGO_EMPRESA IS NULL THEN 0 ELSE 1 END EXISTE_PARAMETRO_ORDEM,"),
                        QStringLiteral("       NVL(P.APROVACAO_ORDEM_COMPRA, 0) APROVACAO_ORDEM_COMPRA,"),
                        QStringLiteral("       NVL(P.ATIVA_ALCADA_COMPRA, 0) ATIVA_ALCADA_COMPRA,"),
@@ -177,7 +170,7 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
         recusa(c, aviso, QStringLiteral("ATENÇÃO! É necessário informar a Propriedade Rural!"), foco::Propriedade);
     // 5. A reception of the main owner keeps owner and property.
     if (edicao) {
-        auto q = consulta({QStringLiteral("SELECT R.PECUARISTA_PRINCIPAL, E.CODIGO_ENTIDADE \"Pecuarista\""),
+        auto q = ConsultaOrdemCompra({QStringLiteral("SELECT R.PECUARISTA_PRINCIPAL, E.CODIGO_ENTIDADE \"Pecuarista\""),
                            QStringLiteral("  FROM TORVA_PEC.RECEBIMENTO_GADO R"),
                            QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE_PROPRIETARIO"),
                            QStringLiteral(" WHERE R.ID_ORDEM_COMPRA_GADO = :ordem_compra"),
@@ -195,7 +188,7 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
     // 6. State tax registry of a company owner: only an active registration goes on.
     if ((insercao || mudou(m, QStringLiteral("ID_PROPRIEDADE_RURAL"))) &&
         ConsultaSefazObrigatoria(QStringLiteral("OCORIGINACAO"), numero(m, QStringLiteral("Empresa")), 0)) {
-        auto q = consulta({QStringLiteral("SELECT NVL(PR.CNPJ_PROPRIEDADE, P.CPF_CNPJ) CNPJ, NVL(CI.UF, P.UF) UF, P.TIPO_ENTIDADE"),
+        auto q = ConsultaOrdemCompra({QStringLiteral("SELECT NVL(PR.CNPJ_PROPRIEDADE, P.CPF_CNPJ) CNPJ, NVL(CI.UF, P.UF) UF, P.TIPO_ENTIDADE"),
                            QStringLiteral("  FROM TORVA_VEN.ENTIDADE P"),
                            QStringLiteral("  JOIN TORVA_PEC.PECUARISTA PC ON PC.ID_ENTIDADE = P.ID_ENTIDADE"),
                            QStringLiteral("  JOIN TORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_ENTIDADE = P.ID_ENTIDADE"),
@@ -248,7 +241,7 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
         throw cg::Abort();
     // 10. Every lot invoiced with a live settlement: the order is closed for changes.
     {
-        auto q = consulta({QStringLiteral("SELECT CASE WHEN A.ID_ACERTO IS NOT NULL AND NVL(A.CANCELADO, 0) <> 1"),
+        auto q = ConsultaOrdemCompra({QStringLiteral("SELECT CASE WHEN A.ID_ACERTO IS NOT NULL AND NVL(A.CANCELADO, 0) <> 1"),
                            QStringLiteral("                 AND LO.DATA_LIBERACAO_FAT IS NOT NULL THEN 1 ELSE 0 END FATURADO"),
                            QStringLiteral("  FROM TORVA_PEC.LOTE_ABATE LO"),
                            QStringLiteral("  LEFT JOIN TORVA_PEC.ACERTO_LOTE AL ON AL.ID_LOTE_ABATE = LO.ID_LOTE_ABATE"),
@@ -272,7 +265,7 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
         verificaBloqueio(c, numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL_RECEB")));
     // 14. Slaughter date within the company's limit around today (both ends included).
     {
-        auto q = consulta({QStringLiteral("Select /*PRG# 3356*/(trunc(sysdate) - dias_limite_abate) data_abaixo,"),
+        auto q = ConsultaOrdemCompra({QStringLiteral("Select /*PRG# 3356*/(trunc(sysdate) - dias_limite_abate) data_abaixo,"),
                            QStringLiteral("       (trunc(sysdate) + dias_limite_abate) data_acima"),
                            QStringLiteral("  from torva_pec.parametros where codigo_empresa = :codigo_empresa")});
         q->ParamByName(QStringLiteral("codigo_empresa")).setAsFloat(numero(m, QStringLiteral("Empresa")));
@@ -291,7 +284,7 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
     }
     // 15. Position on the calendar: after the other orders of the day.
     if (insercao || mudou(m, dataAbate)) {
-        auto q = consulta({QStringLiteral("select /*PRG# 7184*/ count(*) qtd from torva_pec.ordem_compra_gado"),
+        auto q = ConsultaOrdemCompra({QStringLiteral("select /*PRG# 7184*/ count(*) qtd from torva_pec.ordem_compra_gado"),
                            QStringLiteral(" where data_abate = :data_abate and id_ordem_compra_gado <> :id_ordem_compra_gado")});
         q->ParamByName(QStringLiteral("data_abate")).setValue(valor(m, dataAbate));
         q->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(idOrdem);
@@ -348,7 +341,7 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
     // 27. The price table in force.
     if (p.validarCotaOc == 2) {
         const QString filtro = p.cotaAbateDataDigitacao == 1 ? QStringLiteral("Data") : dataAbate;
-        auto q = consulta({QStringLiteral("SELECT P.ID_PRECO_ORIGINACAO, I.ID_ESPECIE_GADO, I.VALOR_BASE, I.VALOR_MARGEM_NEGOCIACAO,"),
+        auto q = ConsultaOrdemCompra({QStringLiteral("SELECT P.ID_PRECO_ORIGINACAO, I.ID_ESPECIE_GADO, I.VALOR_BASE, I.VALOR_MARGEM_NEGOCIACAO,"),
                            QStringLiteral("       P.DESCRICAO"),
                            QStringLiteral("  FROM TORVA_PEC.PRECO_ORIGINACAO P"),
                            QStringLiteral("  JOIN TORVA_PEC.PRECO_ORIGINACAO_ITEM I ON I.ID_PRECO_ORIGINACAO = P.ID_PRECO_ORIGINACAO"),
@@ -376,7 +369,7 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
     if ((p.utilizaContratoMp == 1 || p.utilizaContratoMp == 2) &&
         (insercao || mudou(m, QStringLiteral("ID_PECUARISTA")) || mudou(m, QStringLiteral("ID_PROPRIEDADE_RURAL")) ||
          mudou(m, dataAbate))) {
-        auto q = consulta({QStringLiteral("SELECT C.ID_CONTRATO_MP, C.DATA_VIGENCIA_INICIAL, C.DATA_VIGENCIA_FINAL,"),
+        auto q = ConsultaOrdemCompra({QStringLiteral("SELECT C.ID_CONTRATO_MP, C.DATA_VIGENCIA_INICIAL, C.DATA_VIGENCIA_FINAL,"),
                            QStringLiteral("       C.DIAS_MEDIA_INDICADORES, E.NOME"),
                            QStringLiteral("  FROM TORVA_PEC.CONTRATO_MP C"),
                            QStringLiteral("  JOIN TORVA_PEC.CONTRATO_MP_PROPRIEDADES CP ON CP.ID_CONTRATO_MP = C.ID_CONTRATO_MP"),
@@ -425,7 +418,7 @@ void PreencheNovaOrdem(cg::Query& m, double codigoEmpresa, double idLinhaProduca
     for (const char* nome : {"PARTICIPA_PROGRAMA_BONUS", "DESCONSIDERA_DESPESA_ACESSORIA", "RASTREADO", "PRIORIDADE_SOLICITACAO",
                              "NEGOCIACAO_MERCADO_FUTURO", "IMPRIMIR_ETIQUETA_COURO", "VALOR_BASE_MACHO"})
         poe(nome, 0);
-    auto q = consulta({QStringLiteral("select /*PRG# 7184*/ count(*) qtd from torva_pec.ordem_compra_gado"),
+    auto q = ConsultaOrdemCompra({QStringLiteral("select /*PRG# 7184*/ count(*) qtd from torva_pec.ordem_compra_gado"),
                        QStringLiteral(" where data_abate = :data_abate")});
     q->ParamByName(QStringLiteral("data_abate")).setValue(valor(m, QStringLiteral("Data Abate")));
     q->Open();
@@ -459,7 +452,7 @@ void AntesExcluirOrdem(cg::Query& m, int ativaAlcadaCompra)
 
 bool VerificaSituacao(cg::Query& m, bool validarRecebimento, bool habilitaInclui)
 {
-    auto q = consulta({QStringLiteral("SELECT SITUACAO, NVL(ID_MODIFICA_OC, 0) ID_MODIFICA_OC FROM TORVA_PEC.ORDEM_COMPRA_GADO"),
+    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT SITUACAO, NVL(ID_MODIFICA_OC, 0) ID_MODIFICA_OC FROM TORVA_PEC.ORDEM_COMPRA_GADO"),
                        QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")});
     q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(numero(m, QStringLiteral("Número Ordem Compra")));
     q->Open();
@@ -498,7 +491,7 @@ bool VerificaExisteEscalaAbate(double id)
 
 bool ValidaPropriedade(double idProprietario, double idPropriedade)
 {
-    auto q = consulta({QStringLiteral("SELECT 1 FROM TORVA_PEC.PROPRIEDADE_RURAL"),
+    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT 1 FROM TORVA_PEC.PROPRIEDADE_RURAL"),
                        QStringLiteral(" WHERE ID_PROPRIEDADE_RURAL = :id_propriedade AND ID_ENTIDADE = :id_proprietario")});
     q->ParamByName(QStringLiteral("id_propriedade")).setAsFloat(idPropriedade);
     q->ParamByName(QStringLiteral("id_proprietario")).setAsFloat(idProprietario);
@@ -515,7 +508,7 @@ bool validarOCTerceiro(cg::Query& m)
     if (campo(m, QStringLiteral("TIPO_ABATE")).AsString() != QLatin1String("T") ||
         nuloOuZero(m, QStringLiteral("Código Pecuarista")))
         return true;
-    auto q = consulta({QStringLiteral("SELECT 1 FROM TORVA_MAT.V_ALMOXARIFADO A"),
+    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT 1 FROM TORVA_MAT.V_ALMOXARIFADO A"),
                        QStringLiteral("  JOIN TORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = A.ID_ENTIDADE_RELACIONADA"),
                        QStringLiteral(" WHERE A.TERCEIROS = 2 AND E.CODIGO_ENTIDADE = :CODIGO_ENTIDADE"),
                        QStringLiteral("   AND EXISTS (SELECT 1 FROM TORVA_MAT.ENDERECO_ALMOXARIFADO EA"),
@@ -538,7 +531,7 @@ bool ValidaSeExistenciaAcerto(double id)
 bool ValidaNecessidadeAtualizaRecebimento(cg::Query& m)
 {
     try {
-        auto q = consulta({QStringLiteral("SELECT 1 FROM TORVA_PEC.RECEBIMENTO_GADO"),
+        auto q = ConsultaOrdemCompra({QStringLiteral("SELECT 1 FROM TORVA_PEC.RECEBIMENTO_GADO"),
                            QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
                            QStringLiteral("   AND ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL"),
                            QStringLiteral("   AND ID_ENTIDADE_PROPRIETARIO = :ID_ENTIDADE_PROPRIETARIO")});
@@ -573,7 +566,7 @@ bool VerificaProcedenciaAssinatura(cg::Query& m)
     if (m.State() != cg::dsInsert && !mudou(m, QStringLiteral("id_destino_abate")))
         return true;
     // The largest acceptance over the receptions decides: one accepted reception is enough.
-    auto q = consulta({QStringLiteral("SELECT MAX(NVL(A.DOCUMENTACAO_ACEITA, 0)) ACEITA"),
+    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT MAX(NVL(A.DOCUMENTACAO_ACEITA, 0)) ACEITA"),
                        QStringLiteral("  FROM TORVA_PEC.RECEBIMENTO_GADO R"),
                        QStringLiteral("  LEFT JOIN TORVA_PEC.RECEBIMENTO_GADO_ASSINATURA A"),
                        QStringLiteral("         ON A.ID_RECEBIMENTO_GADO_ASSINATURA = R.ID_RECEBIMENTO_GADO_ASSINATURA"),
@@ -593,7 +586,7 @@ bool VerificaProcedenciaAssinatura(cg::Query& m)
 
 QString situacao_ordem_compra(double id)
 {
-    auto q = consulta({QStringLiteral("select o.situacao from torva_pec.ordem_compra_gado o"),
+    auto q = ConsultaOrdemCompra({QStringLiteral("select o.situacao from torva_pec.ordem_compra_gado o"),
                        QStringLiteral(" where o.id_ordem_compra_gado = :id_ordem_compra_gado")});
     q->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(id);
     q->Open();
@@ -602,7 +595,7 @@ QString situacao_ordem_compra(double id)
 
 bool EhAprovador(double codigoEmpresa, const QString& usuario)
 {
-    auto q = consulta({QStringLiteral("SELECT 1 FROM TORVA_PEC.PERMISSAO_APROVACAO"),
+    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT 1 FROM TORVA_PEC.PERMISSAO_APROVACAO"),
                        QStringLiteral(" WHERE CODIGO_EMPRESA = :EMPRESA AND UPPER(TRIM(USUARIO)) = UPPER(TRIM(:USUARIO))")});
     q->ParamByName(QStringLiteral("EMPRESA")).setAsFloat(codigoEmpresa);
     q->ParamByName(QStringLiteral("USUARIO")).setAsString(usuario);
@@ -621,7 +614,7 @@ bool habilitaBotaoInclui(const QString& situacao, double codigoEmpresa, int vali
 
 void validaFormaPagamento(double idOrdemCompra, int ativaAlcadaCompra, double codigoEmpresaLinha)
 {
-    auto q = consulta({QStringLiteral("SELECT /*PRG# 7173*/ sum(f.porcentagem) total_percentual "),
+    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT /*PRG# 7173*/ sum(f.porcentagem) total_percentual "),
                        QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA f"),
                        QStringLiteral(" WHERE f.id_ordem_compra_gado = :id_ordem_compra_gado")});
     q->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(idOrdemCompra);
@@ -633,7 +626,7 @@ void validaFormaPagamento(double idOrdemCompra, int ativaAlcadaCompra, double co
                      .arg(cg::floatToStr(total)));
     if (ativaAlcadaCompra != 1)
         return;
-    auto cx = consulta({QStringLiteral("SELECT F.DATA, F.VALOR_PARCELA, NVL(A.CAIXA_DISPONIVEL, 0) CAIXA_DIA,"),
+    auto cx = ConsultaOrdemCompra({QStringLiteral("SELECT F.DATA, F.VALOR_PARCELA, NVL(A.CAIXA_DISPONIVEL, 0) CAIXA_DIA,"),
                         QStringLiteral("       CASE WHEN NVL(F.VALOR_PARCELA, 0) <= NVL(F.CAIXA_DISPONIVEL, 0) THEN 'OK'"),
                         QStringLiteral("            ELSE 'Excedido' END STATUS_CX"),
                         QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"),
@@ -660,7 +653,7 @@ void validaFormaPagamento(double idOrdemCompra, int ativaAlcadaCompra, double co
 
 void VerificaPercentuaisFechamento(double idOrdemCompra)
 {
-    auto q = consulta({QStringLiteral("SELECT P.PORCENTAGEM, SUM(P.PORCENTAGEM) OVER() SOMA_PORCENTAGEM"),
+    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT P.PORCENTAGEM, SUM(P.PORCENTAGEM) OVER() SOMA_PORCENTAGEM"),
                        QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P"),
                        QStringLiteral(" WHERE P.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")});
     q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra);
