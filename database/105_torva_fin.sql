@@ -29,4 +29,12 @@ CREATE TABLE torva_fin.banco (
   nome         varchar(60) NOT NULL
 );
 
-GRANT SELECT ON torva_fin.cidade, torva_fin.cep, torva_fin.indice, torva_fin.banco TO torva_user;
+-- Species of payable titles: an order's payment term names the species of the title that pays it.
+CREATE TABLE torva_fin.especie_titulo (
+  sequencial_especie_titulo numeric PRIMARY KEY,
+  codigo_especie            varchar(10) NOT NULL UNIQUE,
+  descricao                 varchar(60)
+);
+
+GRANT SELECT ON torva_fin.cidade, torva_fin.cep, torva_fin.indice, torva_fin.banco, torva_fin.especie_titulo
+  TO torva_user;

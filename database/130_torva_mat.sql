@@ -85,3 +85,14 @@ CREATE VIEW torva_mat.v_almoxarifado AS
 
 GRANT SELECT ON torva_mat.nota_entrada, torva_mat.almoxarifado, torva_mat.endereco_almoxarifado,
   torva_mat.v_almoxarifado TO torva_user;
+
+-- Payment forms of purchases: cash ('VI') or term ('PR') with its number of days.
+CREATE TABLE torva_mat.forma_pagamento (
+  codigo_forma_pagamento numeric PRIMARY KEY,
+  descricao              varchar(60) NOT NULL,
+  data                   timestamp(0),
+  dias                   numeric,
+  tipo                   varchar(2) CHECK (tipo IN ('VI', 'PR'))
+);
+
+GRANT SELECT ON torva_mat.forma_pagamento TO torva_user;

@@ -5,6 +5,8 @@
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 
+#include <utility>
+
 using cg::report::Band;
 using cg::report::Item;
 using cg::report::Report;
@@ -74,6 +76,32 @@ QStringList SqlRelatorioAdiantamentoOrdemCompra()
             QStringLiteral(" ORDER BY A.DATA_PAGAMENTO, A.ID_ADIANTAMENTO_COMPRA_GADO")};
 }
 
+QStringList SqlNegociacaoEspecieOrdemCompra()
+{
+    return {QStringLiteral("SELECT N.ID_PRECO_ORIGINACAO_ITEM_OC, T.ID_ESPECIE_GADO, E.DESCRICAO, N.VALOR_TABELA,"),
+            QStringLiteral("       N.VALOR_NEGOCIADO, T.VALOR_MARGEM_NEGOCIACAO,"),
+            QStringLiteral("       CASE WHEN NVL(O.DIAS_PRAZO_NEGOCIADO, 0) > 0"),
+            QStringLiteral("            THEN 'Preços Negociados com Prazo Mínimo de ' || O.DIAS_PRAZO_NEGOCIADO || ' dias'"),
+            QStringLiteral("            ELSE 'Preços Negociados' END LABEL_PRECOS_NEGOCIADOS"),
+            QStringLiteral("  FROM TORVA_PEC.PRECO_ORIGINACAO_ITEM_OC N"),
+            QStringLiteral("  JOIN TORVA_PEC.PRECO_ORIGINACAO_ITEM T ON T.ID_PRECO_ORIGINACAO_ITEM = N.ID_PRECO_ORIGINACAO_ITEM"),
+            QStringLiteral("  JOIN TORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = T.ID_ESPECIE_GADO"),
+            QStringLiteral("  JOIN TORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = N.ID_ORDEM_COMPRA_GADO"),
+            QStringLiteral(" WHERE N.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
+            QStringLiteral(" ORDER BY T.ID_ESPECIE_GADO, N.ID_PRECO_ORIGINACAO_ITEM_OC")};
+}
+
+QStringList SqlFormaPagamentoAnexoOrdemCompra()
+{
+    return {QStringLiteral("SELECT F.CODIGO_FORMA_PAGAMENTO, FP.DESCRICAO, ET.CODIGO_ESPECIE ESPECIE_TITULO, F.DATA,"),
+            QStringLiteral("       F.PORCENTAGEM, NVL(F.VALOR_PARCELA, 0) VALOR_PARCELA"),
+            QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"),
+            QStringLiteral("  LEFT JOIN TORVA_MAT.FORMA_PAGAMENTO FP ON FP.CODIGO_FORMA_PAGAMENTO = F.CODIGO_FORMA_PAGAMENTO"),
+            QStringLiteral("  LEFT JOIN TORVA_FIN.ESPECIE_TITULO ET ON ET.SEQUENCIAL_ESPECIE_TITULO = F.SEQUENCIAL_ESPECIE_TITULO"),
+            QStringLiteral(" WHERE F.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
+            QStringLiteral(" ORDER BY FP.DIAS, F.DATA, F.ID_FORMA_PAGAMEN_ORDEM_COMPRA")};
+}
+
 namespace {
 
 QFont arial(int pontos, bool negrito = false)
@@ -83,7 +111,9 @@ QFont arial(int pontos, bool negrito = false)
     return f;
 }
 
-QString numero(const QVariant& v) { return v.isNull() ? QString() : cg::formatFloat(QStringLiteral("#,##0.00"), v.toDouble()); }
+const QString kDinheiro = QStringLiteral("#,##0.00");
+
+QString numero(const QVariant& v) { return v.isNull() ? QString() : cg::formatFloat(kDinheiro, v.toDouble()); }
 
 // A caption and its field on one line of a band.
 void rotulo(Band& banda, const QString& texto, const QString& campo, double x, double y, double larguraRotulo,
@@ -93,44 +123,83 @@ void rotulo(Band& banda, const QString& texto, const QString& campo, double x, d
     banda.addField(campo, QRectF(x + larguraRotulo, y, larguraCampo, 4.5));
 }
 
-} // namespace
+// A column of a list written into a band: its title, the query's field, its width in mm (0: the
+// rest of the line) and, for numbers, the mask (right-aligned).
+struct Coluna {
+    const char* titulo;
+    const char* campo;
+    double largura;
+    const char* mascara = nullptr;
+};
 
-std::unique_ptr<Report> DocumentoOrdemCompra(cg::Query& relatorio, cg::Query& adiantamentos, cg::report::RowSource& linhas)
+void abreParaOrdem(cg::Query& q, const QVariant& ordem)
 {
-    auto r = std::make_unique<Report>();
-    r->setPageSize(QPageSize::A4);
-    r->setOrientation(QPageLayout::Portrait);
-    r->setMargins(QMarginsF(6.35, 6.35, 6.35, 6.35));
-    r->setRowSource(&linhas);
-    const double w = r->contentWidth();
-    const QVariant ordem = relatorio.Active() && !relatorio.IsEmpty()
-                               ? relatorio.FieldByName(QStringLiteral("id_ordem_compra_gado")).Value()
-                               : QVariant();
-    r->title = QStringLiteral("Ordem de Compra ") + ordem.toString();
+    q.Close();
+    q.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem.isNull() ? QVariant(0) : ordem);
+    q.Open();
+}
 
-    Band& cabecalho = r->pageHeader();
-    cabecalho.height = 34;
-    Item& logo = cabecalho.addImage(QImage(), QRectF(0, 0, 40, 18));
-    logo.name = QStringLiteral("ppImage1");
-    Item& titulo = cabecalho.addText(r->title, QRectF(45, 0, w - 45, 8));
-    titulo.name = QStringLiteral("Titulo");
-    titulo.font = arial(14, true);
-    titulo.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    rotulo(cabecalho, QStringLiteral("Empresa:"), QStringLiteral("razao_social"), 45, 9, 22, w - 67);
-    rotulo(cabecalho, QStringLiteral("Endereço:"), QStringLiteral("EnderecoEmpresa"), 45, 14, 22, w - 67);
-    rotulo(cabecalho, QStringLiteral("Município:"), QStringLiteral("cidadeEmpresa"), 45, 19, 22, 60);
-    rotulo(cabecalho, QStringLiteral("Fone/Fax:"), QStringLiteral("FoneFax"), 130, 19, 18, w - 148);
-    rotulo(cabecalho, QStringLiteral("CNPJ / I.E."), QStringLiteral("CNPJ_INSCRICAO"), 45, 24, 22, w - 67);
-    cabecalho.addLine(QPointF(0, 33), QPointF(w, 33));
-    // The company logo, once per document; a failure to load it leaves the picture empty.
-    r->beforePrint = [](Report& rep) {
-        if (Item* imagem = rep.pageHeader().item(QStringLiteral("ppImage1")))
-            imagem->image = LogotipoEmpresa();
+// Writes the open query's rows under a title into the band from `y`: the column titles, then one
+// line per row. Returns the height under the list.
+template <size_t N>
+double escreveLista(Band& banda, double y, const QString& titulo, cg::Query& q, const Coluna (&colunas)[N])
+{
+    const double w = banda.width();
+    banda.addText(titulo, QRectF(0, y, w, 5)).font = arial(9, true);
+    y += 5;
+    const auto linha = [&](const auto& texto, bool negrito) {
+        double x = 0;
+        for (const Coluna& c : colunas) {
+            const double largura = c.largura > 0 ? c.largura : w - x;
+            Item& t = banda.addText(texto(c), QRectF(x, y, largura, 4.5));
+            t.font = arial(8, negrito);
+            t.alignment = (c.mascara ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+            t.shrinkToFit = true;
+            x += largura;
+        }
+        y += 4.5;
     };
+    linha([](const Coluna& c) { return QString::fromUtf8(c.titulo); }, true);
+    for (q.First(); !q.Eof(); q.Next())
+        linha(
+            [&](const Coluna& c) {
+                const cg::Field& f = q.FieldByName(QString::fromUtf8(c.campo));
+                if (f.IsNull())
+                    return QString();
+                if (c.mascara)
+                    return cg::formatFloat(QString::fromUtf8(c.mascara), f.AsFloat());
+                return f.DataType() == cg::ftDateTime ? cg::dateToStr(f.AsDate()) : f.AsString();
+            },
+            false);
+    return y;
+}
 
-    cg::report::Group& grupo = r->addGroup(QStringLiteral("id_ordem_compra_gado"));
-    Band& gh = grupo.header;
-    gh.height = 86;
+// The order's advances from `y` with their total; nothing when the order has none. Returns the
+// height under them.
+double escreveAdiantamentos(Band& banda, double y, cg::Query& adiantamentos, const QVariant& ordem)
+{
+    abreParaOrdem(adiantamentos, ordem);
+    if (adiantamentos.IsEmpty())
+        return y;
+    static const Coluna colunas[] = {{"Data", "DATA_PAGAMENTO", 20},        {"Tipo", "TIPO", 22},
+                                     {"Favorecido", "FAVORECIDO", 50},      {"Banco", "NOME_BANCO", 30},
+                                     {"Agência", "AGENCIA", 16},            {"Conta Corrente", "CONTA_CORRENTE", 24},
+                                     {"Valor", "VALOR", 0, "#,##0.00"}};
+    y = escreveLista(banda, y, QStringLiteral("Adiantamentos"), adiantamentos, colunas);
+    double soma = 0;
+    for (adiantamentos.First(); !adiantamentos.Eof(); adiantamentos.Next())
+        soma += adiantamentos.FieldByName(QStringLiteral("VALOR")).AsFloat();
+    Item& t = banda.addText(QStringLiteral("Total Adiantamento: ") + numero(soma), QRectF(0, y, banda.width(), 4.5));
+    t.font = arial(8, true);
+    t.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return y + 5;
+}
+
+// The order's parties, freight and remarks at the top of its group; `kmTotal` adds the freight
+// distance. Returns the height under the remark boxes.
+double escreveDadosDaOrdem(Band& gh, bool kmTotal)
+{
+    const double w = gh.width();
     const double meia = w / 2;
     rotulo(gh, QStringLiteral("Emissão:"), QStringLiteral("data_emissao"), 0, 1, 22, 40);
     rotulo(gh, QStringLiteral("Pecuarista:"), QStringLiteral("id_entidade_proprietario"), 0, 6, 22, 18);
@@ -151,91 +220,144 @@ std::unique_ptr<Report> DocumentoOrdemCompra(cg::Query& relatorio, cg::Query& ad
     gh.addField(QStringLiteral("razao_transportadora"), QRectF(43, 26, meia - 43, 4.5));
     rotulo(gh, QStringLiteral("Qtde. Veículos:"), QStringLiteral("quantidade_caminhao"), meia, 26, 25, 15);
     rotulo(gh, QStringLiteral("Frete:"), QStringLiteral("TipoFrete"), 0, 31, 22, 50);
-    rotulo(gh, QStringLiteral("KM Total:"), QStringLiteral("km_frete"), meia, 31, 22, 30);
-    const auto caixa = [&](const QString& tituloCaixa, const QString& campo, double y) {
-        gh.addText(tituloCaixa, QRectF(0, y, w, 4.5)).font = arial(8, true);
+    if (kmTotal)
+        rotulo(gh, QStringLiteral("KM Total:"), QStringLiteral("km_frete"), meia, 31, 22, 30);
+    double y = 37;
+    for (const auto& [titulo, campo] : {std::pair{QStringLiteral("Observações Gerais"), QStringLiteral("observacao")},
+                                        std::pair{QStringLiteral("Observações Recebimento"),
+                                                  QStringLiteral("observacao_recebimento")}}) {
+        gh.addText(titulo, QRectF(0, y, w, 4.5)).font = arial(8, true);
         Item& texto = gh.addField(campo, QRectF(0, y + 5, w, 13));
         texto.wordWrap = true;
         texto.frame = true;
         texto.alignment = Qt::AlignLeft | Qt::AlignTop;
-    };
-    caixa(QStringLiteral("Observações Gerais"), QStringLiteral("observacao"), 37);
-    caixa(QStringLiteral("Observações Recebimento"), QStringLiteral("observacao_recebimento"), 56);
-    struct Coluna {
-        const char* titulo;
-        const char* campo;
-        double largura;
-        bool numero;
-    };
-    const Coluna colunas[] = {{"Espécie do Gado", "descricao_especie", 60, false}, {"Quantidade", "quantidade", 24, true},
-                              {"Média de Peso", "peso_medio", 26, true},         {"Valor Pauta", "valor_pauta", 26, true},
-                              {"Valor Arroba", "valor_arroba", 26, true},        {"Valor Item", "ValorItem", 0, true}};
-    Band& detalhe = r->detail();
+        y += 19;
+    }
+    return y;
+}
+
+// The item columns: their titles in the group header at `y` and their fields in the detail band.
+template <size_t N>
+void escreveColunasDosItens(Report& r, Band& gh, double y, const Coluna (&colunas)[N])
+{
+    const double w = r.contentWidth();
+    Band& detalhe = r.detail();
     detalhe.height = 5;
     double x = 0;
     for (const Coluna& c : colunas) {
         const double largura = c.largura > 0 ? c.largura : w - x;
-        const Qt::Alignment alinha = (c.numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        Item& t = gh.addText(QString::fromUtf8(c.titulo), QRectF(x, 80, largura, 5));
+        const Qt::Alignment alinha = (c.mascara ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        Item& t = gh.addText(QString::fromUtf8(c.titulo), QRectF(x, y, largura, 5));
         t.font = arial(8, true);
         t.alignment = alinha;
         Item& f = detalhe.addField(QString::fromUtf8(c.campo), QRectF(x, 0, largura, 5));
         f.alignment = alinha;
-        if (c.numero)
+        if (c.mascara)
             f.format = numero;
         x += largura;
     }
-    gh.addLine(QPointF(0, 85.5), QPointF(w, 85.5));
+    gh.addLine(QPointF(0, y + 5.5), QPointF(w, y + 5.5));
+    gh.height = y + 6;
+}
 
-    Band& rodapeGrupo = grupo.footer;
-    rodapeGrupo.height = 8;
-    rodapeGrupo.addLine(QPointF(0, 0.5), QPointF(w, 0.5));
-    rodapeGrupo.addText(QStringLiteral("Totais"), QRectF(0, 1.5, 60, 5)).font = arial(8, true);
-    Item& cabecas = rodapeGrupo.addField(QStringLiteral("Quantidade_Cabecas"), QRectF(60, 1.5, 24, 5));
+// "Totais" with the heads and the order's value under their columns (x and width of each).
+void escreveTotais(Band& banda, double xCabecas, double larguraCabecas, double xValor, double larguraValor)
+{
+    const double w = banda.width();
+    banda.addLine(QPointF(0, 0.5), QPointF(w, 0.5));
+    banda.addText(QStringLiteral("Totais"), QRectF(0, 1.5, xCabecas, 5)).font = arial(8, true);
+    Item& cabecas = banda.addField(QStringLiteral("Quantidade_Cabecas"), QRectF(xCabecas, 1.5, larguraCabecas, 5));
     cabecas.alignment = Qt::AlignRight | Qt::AlignVCenter;
     cabecas.format = numero;
-    Item& total = rodapeGrupo.addField(QStringLiteral("valor_total"), QRectF(w - 40, 1.5, 40, 5));
+    Item& total = banda.addField(QStringLiteral("valor_total"), QRectF(xValor, 1.5, larguraValor, 5));
     total.alignment = Qt::AlignRight | Qt::AlignVCenter;
     total.format = numero;
+}
 
+// The company logo into the named picture of the page header, once per document; a failure to
+// load it leaves the picture empty.
+void carregaLogotipo(Report& r, const QString& imagem)
+{
+    r.beforePrint = [imagem](Report& rep) {
+        if (Item* item = rep.pageHeader().item(imagem))
+            item->image = LogotipoEmpresa();
+    };
+}
+
+// Product name, database user, printing time and "Página N de M".
+void escreveRodape(Band& rodape, const QString& usuario)
+{
+    const double w = rodape.width();
+    rodape.height = 7;
+    rodape.addLine(QPointF(0, 0), QPointF(w, 0));
+    rodape.addText(QStringLiteral("TORVA - Sistemas Corporativos"), QRectF(0, 1, 60, 5));
+    rodape.addText(usuario, QRectF(62, 1, 40, 5));
+    Item& emissao = rodape.addSysData(SysData::DateTime, QRectF(w - 90, 1, 50, 5), QStringLiteral("Emissão "));
+    emissao.format = [](const QVariant& v) { return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy h:mm")); };
+    Item& pagina = rodape.addSysData(SysData::PageNumber, QRectF(w - 40, 1, 24, 5), QStringLiteral("Página "));
+    pagina.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    rodape.addSysData(SysData::PageCount, QRectF(w - 16, 1, 16, 5), QStringLiteral(" de "));
+}
+
+QVariant valorDaOrdem(cg::Query& relatorio, const QString& campo)
+{
+    return relatorio.Active() && !relatorio.IsEmpty() ? relatorio.FieldByName(campo).Value() : QVariant();
+}
+
+// A4 portrait over the order's rows, titled "Ordem de Compra" and the order number.
+std::unique_ptr<Report> novoDocumento(cg::Query& relatorio, cg::report::RowSource& linhas)
+{
+    auto r = std::make_unique<Report>();
+    r->setPageSize(QPageSize::A4);
+    r->setOrientation(QPageLayout::Portrait);
+    r->setMargins(QMarginsF(6.35, 6.35, 6.35, 6.35));
+    r->setRowSource(&linhas);
+    r->title = QStringLiteral("Ordem de Compra ") + valorDaOrdem(relatorio, QStringLiteral("id_ordem_compra_gado")).toString();
+    return r;
+}
+
+// The page header's company logo (the named picture) at the left and the title at the right.
+Item& logotipoETitulo(Report& r, const QString& imagem, const QString& texto, double yTitulo)
+{
+    const double w = r.contentWidth();
+    Band& cabecalho = r.pageHeader();
+    cabecalho.addImage(QImage(), QRectF(0, 0, 40, 18)).name = imagem;
+    carregaLogotipo(r, imagem);
+    Item& titulo = cabecalho.addText(texto, QRectF(45, yTitulo, w - 45, 8));
+    titulo.font = arial(14, true);
+    titulo.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    return titulo;
+}
+
+} // namespace
+
+std::unique_ptr<Report> DocumentoOrdemCompra(cg::Query& relatorio, cg::Query& adiantamentos, cg::report::RowSource& linhas)
+{
+    auto r = novoDocumento(relatorio, linhas);
+    const double w = r->contentWidth();
+    const QVariant ordem = valorDaOrdem(relatorio, QStringLiteral("id_ordem_compra_gado"));
+
+    Band& cabecalho = r->pageHeader();
+    cabecalho.height = 34;
+    logotipoETitulo(*r, QStringLiteral("ppImage1"), r->title, 0).name = QStringLiteral("Titulo");
+    rotulo(cabecalho, QStringLiteral("Empresa:"), QStringLiteral("razao_social"), 45, 9, 22, w - 67);
+    rotulo(cabecalho, QStringLiteral("Endereço:"), QStringLiteral("EnderecoEmpresa"), 45, 14, 22, w - 67);
+    rotulo(cabecalho, QStringLiteral("Município:"), QStringLiteral("cidadeEmpresa"), 45, 19, 22, 60);
+    rotulo(cabecalho, QStringLiteral("Fone/Fax:"), QStringLiteral("FoneFax"), 130, 19, 18, w - 148);
+    rotulo(cabecalho, QStringLiteral("CNPJ / I.E."), QStringLiteral("CNPJ_INSCRICAO"), 45, 24, 22, w - 67);
+    cabecalho.addLine(QPointF(0, 33), QPointF(w, 33));
+
+    cg::report::Group& grupo = r->addGroup(QStringLiteral("id_ordem_compra_gado"));
+    const double y = escreveDadosDaOrdem(grupo.header, true);
+    static const Coluna colunas[] = {{"Espécie do Gado", "descricao_especie", 60}, {"Quantidade", "quantidade", 24, "#,##0.00"},
+                                     {"Média de Peso", "peso_medio", 26, "#,##0.00"}, {"Valor Pauta", "valor_pauta", 26, "#,##0.00"},
+                                     {"Valor Arroba", "valor_arroba", 26, "#,##0.00"}, {"Valor Item", "ValorItem", 0, "#,##0.00"}};
+    escreveColunasDosItens(*r, grupo.header, y, colunas);
+
+    Band& rodapeGrupo = grupo.footer;
+    escreveTotais(rodapeGrupo, 60, 24, w - 40, 40);
     // The advances, under the totals, only when the order has any.
-    adiantamentos.Close();
-    adiantamentos.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setValue(ordem.isNull() ? QVariant(0) : ordem);
-    adiantamentos.Open();
-    if (!adiantamentos.IsEmpty()) {
-        double y = 10;
-        rodapeGrupo.addText(QStringLiteral("Adiantamentos"), QRectF(0, y, w, 5)).font = arial(9, true);
-        y += 5;
-        const Coluna colunasAdiantamento[] = {{"Data", "DATA_PAGAMENTO", 20, false}, {"Tipo", "TIPO", 22, false},
-                                              {"Favorecido", "FAVORECIDO", 50, false}, {"Banco", "NOME_BANCO", 30, false},
-                                              {"Agência", "AGENCIA", 16, false},       {"Conta Corrente", "CONTA_CORRENTE", 24, false},
-                                              {"Valor", "VALOR", 0, true}};
-        const auto linha = [&](const std::function<QString(const Coluna&)>& texto, bool negrito) {
-            double xa = 0;
-            for (const Coluna& c : colunasAdiantamento) {
-                const double largura = c.largura > 0 ? c.largura : w - xa;
-                Item& t = rodapeGrupo.addText(texto(c), QRectF(xa, y, largura, 4.5));
-                t.font = arial(8, negrito);
-                t.alignment = (c.numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-                xa += largura;
-            }
-            y += 4.5;
-        };
-        linha([](const Coluna& c) { return QString::fromUtf8(c.titulo); }, true);
-        double soma = 0;
-        for (adiantamentos.First(); !adiantamentos.Eof(); adiantamentos.Next()) {
-            soma += adiantamentos.FieldByName(QStringLiteral("VALOR")).AsFloat();
-            linha([&](const Coluna& c) {
-                const cg::Field& f = adiantamentos.FieldByName(QString::fromUtf8(c.campo));
-                return c.numero ? numero(f.Value()) : f.DataType() == cg::ftDateTime ? cg::dateToStr(f.AsDate()) : f.AsString();
-            },
-                  false);
-        }
-        Item& t = rodapeGrupo.addText(QStringLiteral("Total Adiantamento: ") + numero(soma), QRectF(0, y, w, 4.5));
-        t.font = arial(8, true);
-        t.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        rodapeGrupo.height = y + 6;
-    }
+    rodapeGrupo.height = escreveAdiantamentos(rodapeGrupo, 8, adiantamentos, ordem) + 1;
 
     Band& resumo = r->summary();
     resumo.height = 22;
@@ -243,14 +365,69 @@ std::unique_ptr<Report> DocumentoOrdemCompra(cg::Query& relatorio, cg::Query& ad
     termo.wordWrap = true;
     termo.alignment = Qt::AlignLeft | Qt::AlignTop;
 
-    Band& rodape = r->pageFooter();
-    rodape.height = 7;
-    rodape.addLine(QPointF(0, 0), QPointF(w, 0));
-    rodape.addText(QStringLiteral("TORVA - Sistemas Corporativos"), QRectF(0, 1, 60, 5));
-    rodape.addText(relatorio.Active() && !relatorio.IsEmpty() ? relatorio.FieldByName(QStringLiteral("usuario")).AsString()
-                                                              : QString(),
-                   QRectF(62, 1, 40, 5));
-    rodape.addSysData(SysData::DateTime, QRectF(w - 90, 1, 55, 5), QStringLiteral("Emissão "));
-    rodape.addSysData(SysData::PageNumber, QRectF(w - 30, 1, 30, 5), QStringLiteral("Página "));
+    escreveRodape(r->pageFooter(), valorDaOrdem(relatorio, QStringLiteral("usuario")).toString());
+    return r;
+}
+
+std::unique_ptr<Report> DocumentoAnexoAprovacao(cg::Query& relatorio, cg::Query& adiantamentos, cg::Query& negociacao,
+                                                cg::Query& prazos, cg::report::RowSource& linhas)
+{
+    auto r = novoDocumento(relatorio, linhas);
+    const double w = r->contentWidth();
+    const QVariant ordem = valorDaOrdem(relatorio, QStringLiteral("id_ordem_compra_gado"));
+
+    Band& cabecalho = r->pageHeader();
+    cabecalho.height = 20;
+    logotipoETitulo(*r, QStringLiteral("ppImage2"), QStringLiteral("Ordem de Compra Nº ") + ordem.toString(), 5);
+    cabecalho.addLine(QPointF(0, 19), QPointF(w, 19));
+
+    cg::report::Group& grupo = r->addGroup(QStringLiteral("id_ordem_compra_gado"));
+    Band& gh = grupo.header;
+    double y = escreveDadosDaOrdem(gh, false);
+    // The justification of a price above the table's tolerance, only when the order has one.
+    if (!valorDaOrdem(relatorio, QStringLiteral("justificativa_acima_tabela")).isNull()) {
+        gh.addText(QStringLiteral("Justificativa Negociação Acima da Tolerância da Tabela de Preços"), QRectF(0, y, w, 4.5))
+            .font = arial(8, true);
+        Item& texto = gh.addField(QStringLiteral("justificativa_acima_tabela"), QRectF(0, y + 5, w, 13));
+        texto.wordWrap = true;
+        texto.frame = true;
+        texto.alignment = Qt::AlignLeft | Qt::AlignTop;
+        y += 19;
+    }
+    static const Coluna colunas[] = {
+        {"Espécie do Gado", "descricao_especie", 49},    {"Quantidade", "quantidade", 24, "#,##0.00"},
+        {"Média de Peso", "peso_medio", 24, "#,##0.00"}, {"Valor Unitário", "valor_arroba", 25, "#,##0.00"},
+        {"Valor Item", "ValorItem", 27, "#,##0.00"},      {"Valor Tabela", "valor_tabela_preco", 24, "#,##0.00"},
+        {"Tolerância", "valor_tabela_tolerancia", 0, "#,##0.00"}};
+    escreveColunasDosItens(*r, gh, y, colunas);
+
+    Band& rodapeGrupo = grupo.footer;
+    // The heads under "Quantidade", the value under "Valor Item".
+    const double xValorItem = colunas[0].largura + colunas[1].largura + colunas[2].largura + colunas[3].largura;
+    escreveTotais(rodapeGrupo, colunas[0].largura, colunas[1].largura, xValorItem, colunas[4].largura);
+    y = escreveAdiantamentos(rodapeGrupo, 8, adiantamentos, ordem);
+    abreParaOrdem(negociacao, ordem);
+    if (!negociacao.IsEmpty()) {
+        static const Coluna colunasNegociacao[] = {{"Espécie", "ID_ESPECIE_GADO", 20},
+                                                   {"Descrição", "DESCRICAO", 70},
+                                                   {"Valor Tabela", "VALOR_TABELA", 35, "#,##0.00"},
+                                                   {"Valor Negociado", "VALOR_NEGOCIADO", 35, "#,##0.00"},
+                                                   {"Tolerância", "VALOR_MARGEM_NEGOCIACAO", 0, "#,##0.00"}};
+        y = escreveLista(rodapeGrupo, y + 1, negociacao.FieldByName(QStringLiteral("LABEL_PRECOS_NEGOCIADOS")).AsString(),
+                         negociacao, colunasNegociacao) + 1;
+    }
+    abreParaOrdem(prazos, ordem);
+    if (!prazos.IsEmpty()) {
+        static const Coluna colunasPrazos[] = {{"Código", "CODIGO_FORMA_PAGAMENTO", 18},
+                                               {"Descrição", "DESCRICAO", 62},
+                                               {"Espécie", "ESPECIE_TITULO", 20},
+                                               {"Vencimento Prev.", "DATA", 30},
+                                               {"Percentual", "PORCENTAGEM", 30, "0.00 %"},
+                                               {"Valor Parcela", "VALOR_PARCELA", 0, "#,##0.00"}};
+        y = escreveLista(rodapeGrupo, y + 1, QStringLiteral("Formas de Pagamento"), prazos, colunasPrazos);
+    }
+    rodapeGrupo.height = y + 1;
+
+    escreveRodape(r->pageFooter(), valorDaOrdem(relatorio, QStringLiteral("usuario")).toString());
     return r;
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraJustificativaPreco.h"
+#include "purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/db/Transaction.h"
 #include "purchase_orders/U_OrdemCompraSql.h"
 #include "purchase_orders/U_OrdemCompraVerificacoes.h"
@@ -74,6 +75,24 @@ QByteArray leArquivo(const QString& caminho)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+// A document as PDF, written to a private temporary file (removed afterwards) and read back.
+QByteArray pdfDoDocumento(cg::report::Report& documento, const QString& nome)
+{
+    PastaTemporaria pasta;
+    const QString arquivo = pasta.arquivo(nome + QStringLiteral(".pdf"));
+    cg::report::writePdf(documento.generate(), arquivo);
+    return leArquivo(arquivo);
+}
+
+// The order document's rows of an order (one per item), open.
+std::unique_ptr<cg::Query> RelatorioDaOrdem(double idOrdemCompraGado)
+{
+    auto q = ConsultaOrdemCompra(SqlRelatorioOrdemCompra());
+    q->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(idOrdemCompraGado);
+    q->Open();
+    return q;
 }
 
 // The list and its buttons follow the stored order again after a failed action.
@@ -158,175 +177,20 @@ void InsereLog(double ordem_compra, const QString& tipo)
     q->ExecSQL();
 }
 
-bool ImprimeAnexoAprovacao(double idOrdemCompraGado, const QString& arquivo)
-{
-    auto q = ConsultaOrdemCompra(
-        {QStringLiteral("SELECT O.ID_ORDEM_COMPRA_GADO, O.DATA_EMISSAO, EP.CODIGO_ENTIDADE COD_PECUARISTA, EP.NOME PECUARISTA,"),
-         QStringLiteral("       PR.ID_PROPRIEDADE_RURAL, PR.DESCRICAO PROPRIEDADE, NVL(PR.ENDERECO, EP.ENDERECO) ENDERECO,"),
-         QStringLiteral("       NVL(PR.CNPJ_PROPRIEDADE, EP.CPF_CNPJ) CNPJ, NVL(PR.INSCRICAO_PRODUTOR, PC.INSCRICAO_PRODUTOR) IE,"),
-         QStringLiteral("       CI.DESCRICAO CIDADE, PR.CEP, EA.CODIGO_ENTIDADE COD_ASSESSOR, EA.NOME ASSESSOR, EP.FONE, EP.FAX,"),
-         QStringLiteral("       T.SEQUENCIAL_TRANSPORTADORA, T.RAZAO_SOCIAL TRANSPORTADORA, O.QUANTIDADE_CAMINHAO,"),
-         QStringLiteral("       CASE WHEN O.TIPO_FRETE = 'C' THEN 'A Cargo do Comprador' ELSE 'A Cargo do Produtor' END FRETE,"),
-         QStringLiteral("       O.OBSERVACAO, O.OBSERVACAO_RECEBIMENTO, O.JUSTIFICATIVA_ACIMA_TABELA,"),
-         QStringLiteral("       E.DESCRICAO ESPECIE, I.QUANTIDADE, I.PESO_MEDIO, I.VALOR_ARROBA,"),
-         QStringLiteral("       ROUND(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE, 2) VALOR_ITEM,"),
-         QStringLiteral("       PI.VALOR_BASE VALOR_TABELA_PRECO, PI.VALOR_BASE + NVL(PI.VALOR_MARGEM_NEGOCIACAO, 0) VALOR_TABELA_TOLERANCIA,"),
-         QStringLiteral("       SUM(I.QUANTIDADE) OVER () TOTAL_CABECAS,"),
-         QStringLiteral("       SUM(ROUND(I.PESO_MEDIO * I.VALOR_ARROBA * I.QUANTIDADE, 2)) OVER () TOTAL_VALOR,"),
-         QStringLiteral("       NVL(P.APROVACAO_ORDEM_COMPRA, 0) APROVACAO_ORDEM_COMPRA"),
-         QStringLiteral("  FROM TORVA_PEC.ORDEM_COMPRA_GADO O"),
-         QStringLiteral("  JOIN TORVA_PEC.ITEM_ORDEM_COMPRA_GADO I ON I.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO"),
-         QStringLiteral("  LEFT JOIN TORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO"),
-         QStringLiteral("  LEFT JOIN TORVA_PEC.PRECO_ORIGINACAO_ITEM PI ON PI.ID_PRECO_ORIGINACAO = O.ID_PRECO_ORIGINACAO"),
-         QStringLiteral("                                           AND PI.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO"),
-         QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO"),
-         QStringLiteral("  LEFT JOIN TORVA_PEC.PECUARISTA PC ON PC.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO"),
-         QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE EA ON EA.ID_ENTIDADE = O.ID_ENTIDADE_ACESSOR"),
-         QStringLiteral("  LEFT JOIN TORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL"),
-         QStringLiteral("  LEFT JOIN TORVA_FIN.CEP CE ON CE.CEP = PR.CEP"),
-         QStringLiteral("  LEFT JOIN TORVA_FIN.CIDADE CI ON CI.ID_CIDADE = CE.ID_CIDADE"),
-         QStringLiteral("  LEFT JOIN TORVA_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = O.SEQUENCIAL_TRANSPORTADORA"),
-         QStringLiteral("  LEFT JOIN TORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = O.CODIGO_EMPRESA"),
-         QStringLiteral(" WHERE O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
-         QStringLiteral(" ORDER BY I.ID_ITEM_ORDEM_COMPRA_GADO")});
-    q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompraGado);
-    q->Open();
-    if (q->IsEmpty())
-        return false;
-    const QString dinheiro = QStringLiteral("#,##0.00");
-    for (const char* nome : {"PESO_MEDIO", "VALOR_ARROBA", "VALOR_ITEM", "VALOR_TABELA_PRECO", "VALOR_TABELA_TOLERANCIA",
-                             "TOTAL_VALOR"})
-        q->FieldByName(QLatin1String(nome)).setDisplayFormat(dinheiro);
-    const QString justificativa = q->FieldByName(QStringLiteral("JUSTIFICATIVA_ACIMA_TABELA")).AsString();
-
-    auto termos = ConsultaOrdemCompra({QStringLiteral("SELECT F.CODIGO_FORMA_PAGAMENTO, F.DATA, F.PORCENTAGEM, F.VALOR_PARCELA"),
-                            QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"),
-                            QStringLiteral(" WHERE F.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
-                            QStringLiteral(" ORDER BY F.DATA, F.ID_FORMA_PAGAMEN_ORDEM_COMPRA")});
-    termos->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompraGado);
-    termos->Open();
-
-    cg::report::Report r;
-    r.title = QStringLiteral("Ordem de Compra");
-    r.setMargins(QMarginsF(6.35, 6.35, 6.35, 6.35));
-    const double w = r.contentWidth();
-    QFont negrito(QStringLiteral("Arial"), 9, QFont::Bold);
-
-    cg::report::Band& topo = r.pageHeader();
-    topo.height = 12;
-    topo.addText(QStringLiteral("Ordem de Compra Nº"), QRectF(0, 2, 60, 8)).font = QFont(QStringLiteral("Arial"), 12, QFont::Bold);
-    topo.addText(cg::floatToStr(idOrdemCompraGado), QRectF(60, 2, 40, 8)).font = QFont(QStringLiteral("Arial"), 12, QFont::Bold);
-
-    cg::report::Group& g = r.addGroup(QStringLiteral("ID_ORDEM_COMPRA_GADO"));
-    double y = 0;
-    const auto linha = [&](const QString& rotulo, const QString& campo1, const QString& campo2 = {}) {
-        g.header.addText(rotulo, QRectF(0, y, 32, 5)).font = negrito;
-        if (campo2.isEmpty()) {
-            g.header.addField(campo1, QRectF(32, y, w - 32, 5));
-        } else {
-            g.header.addField(campo1, QRectF(32, y, 20, 5));
-            g.header.addField(campo2, QRectF(52, y, w - 52, 5));
-        }
-        y += 5;
-    };
-    linha(QStringLiteral("Emissão:"), QStringLiteral("DATA_EMISSAO"));
-    linha(QStringLiteral("Pecuarista:"), QStringLiteral("COD_PECUARISTA"), QStringLiteral("PECUARISTA"));
-    linha(QStringLiteral("Propriedade:"), QStringLiteral("ID_PROPRIEDADE_RURAL"), QStringLiteral("PROPRIEDADE"));
-    linha(QStringLiteral("Endereço:"), QStringLiteral("ENDERECO"));
-    linha(QStringLiteral("CNPJ:"), QStringLiteral("CNPJ"));
-    linha(QStringLiteral("I.E.:"), QStringLiteral("IE"));
-    linha(QStringLiteral("Cidade:"), QStringLiteral("CIDADE"));
-    linha(QStringLiteral("Cep:"), QStringLiteral("CEP"));
-    linha(QStringLiteral("Assessor:"), QStringLiteral("COD_ASSESSOR"), QStringLiteral("ASSESSOR"));
-    linha(QStringLiteral("Fone:"), QStringLiteral("FONE"));
-    linha(QStringLiteral("Fax:"), QStringLiteral("FAX"));
-    linha(QStringLiteral("Transportadora:"), QStringLiteral("SEQUENCIAL_TRANSPORTADORA"), QStringLiteral("TRANSPORTADORA"));
-    linha(QStringLiteral("Qtde. Veículos:"), QStringLiteral("QUANTIDADE_CAMINHAO"));
-    linha(QStringLiteral("Frete:"), QStringLiteral("FRETE"));
-    const auto caixa = [&](const QString& titulo, const QString& campoTexto) {
-        y += 1;
-        g.header.addText(titulo, QRectF(0, y, w, 5)).font = negrito;
-        g.header.addField(campoTexto, QRectF(0, y + 5, w, 12)).wordWrap = true;
-        g.header.addRect(QRectF(0, y, w, 17));
-        y += 18;
-    };
-    caixa(QStringLiteral("Observações Gerais"), QStringLiteral("OBSERVACAO"));
-    caixa(QStringLiteral("Observações Recebimento"), QStringLiteral("OBSERVACAO_RECEBIMENTO"));
-    if (!justificativa.isNull())
-        caixa(QStringLiteral("Justificativa Negociação Acima da Tolerância da Tabela de Preços"),
-              QStringLiteral("JUSTIFICATIVA_ACIMA_TABELA"));
-    const QStringList titulos = {QStringLiteral("Espécie do Gado"), QStringLiteral("Quantidade"), QStringLiteral("Média de Peso"),
-                                 QStringLiteral("Valor Unitário"), QStringLiteral("Valor Item"), QStringLiteral("Valor Tabela"),
-                                 QStringLiteral("Tolerância")};
-    const QStringList campos = {QStringLiteral("ESPECIE"), QStringLiteral("QUANTIDADE"), QStringLiteral("PESO_MEDIO"),
-                                QStringLiteral("VALOR_ARROBA"), QStringLiteral("VALOR_ITEM"), QStringLiteral("VALOR_TABELA_PRECO"),
-                                QStringLiteral("VALOR_TABELA_TOLERANCIA")};
-    const double primeira = 49;
-    const double outra = (w - primeira) / (titulos.size() - 1);
-    const auto coluna = [&](int i) { return i == 0 ? QRectF(0, 0, primeira, 5) : QRectF(primeira + (i - 1) * outra, 0, outra, 5); };
-    for (int i = 0; i < titulos.size(); ++i) {
-        auto& t = g.header.addText(titulos[i], coluna(i).translated(0, y + 1));
-        t.font = negrito;
-        if (i > 0)
-            t.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        auto& c = r.detail().addField(campos[i], coluna(i));
-        if (i > 0)
-            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-    g.header.height = y + 7;
-    r.detail().height = 5;
-    g.footer.height = 7;
-    g.footer.addText(QStringLiteral("Totais"), QRectF(0, 1, primeira, 5)).font = negrito;
-    g.footer.addField(QStringLiteral("TOTAL_CABECAS"), coluna(1).translated(0, 1)).alignment = Qt::AlignRight | Qt::AlignVCenter;
-    g.footer.addField(QStringLiteral("TOTAL_VALOR"), coluna(4).translated(0, 1)).alignment = Qt::AlignRight | Qt::AlignVCenter;
-
-    cg::report::Band& resumo = r.summary();
-    double ys = 2;
-    resumo.addText(QStringLiteral("Formas de Pagamento"), QRectF(0, ys, w, 5)).font = negrito;
-    ys += 5;
-    const QStringList titulosPrazo = {QStringLiteral("Código"), QStringLiteral("Vencimento Prev."), QStringLiteral("Percentual"),
-                                      QStringLiteral("Valor Parcela")};
-    for (int i = 0; i < titulosPrazo.size(); ++i)
-        resumo.addText(titulosPrazo[i], QRectF(i * w / 4, ys, w / 4, 5)).font = negrito;
-    ys += 5;
-    for (termos->First(); !termos->Eof(); termos->Next()) {
-        const QStringList valores = {
-            termos->FieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).AsString(),
-            cg::dateToStr(termos->FieldByName(QStringLiteral("DATA")).AsDate()),
-            cg::formatFloat(QStringLiteral("0.00 %"), termos->FieldByName(QStringLiteral("PORCENTAGEM")).AsFloat()),
-            cg::formatFloat(dinheiro, termos->FieldByName(QStringLiteral("VALOR_PARCELA")).AsFloat())};
-        for (int i = 0; i < valores.size(); ++i)
-            resumo.addText(valores[i], QRectF(i * w / 4, ys, w / 4, 5));
-        ys += 5;
-    }
-    resumo.height = ys + 2;
-
-    cg::report::Band& rodape = r.pageFooter();
-    rodape.height = 6;
-    rodape.addText(QStringLiteral("Compra de Gado - ") + UsuarioBanco(), QRectF(0, 1, w / 2, 5));
-    rodape.addSysData(cg::report::SysData::DateTime, QRectF(w / 2, 1, w / 4, 5));
-    auto& pagina = rodape.addSysData(cg::report::SysData::PageNumber, QRectF(w * 3 / 4, 1, w / 4, 5), QStringLiteral("Página "));
-    pagina.alignment = Qt::AlignRight | Qt::AlignVCenter;
-
-    cg::report::QueryRowSource linhas(*q);
-    r.setRowSource(&linhas);
-    cg::report::writePdf(r.generate(), arquivo);
-    return true;
-}
-
 void gerarAnexoParaAprovacao(const ContextoStatusOrdem& c)
 {
-    cg::Query& m = *c.MainTable;
-    const double id = numeroOrdem(m);
-    const QString nome = QStringLiteral("OC_MATERIA_PRIMA") + cg::floatToStr(id);
-    PastaTemporaria pasta;
-    const QString arquivo = pasta.arquivo(nome + QStringLiteral(".pdf"));
+    const double id = numeroOrdem(*c.MainTable);
+    const auto relatorio = RelatorioDaOrdem(id);
     // Only a company that uses order approval gets the attachment (an order without items has none).
-    const QVariant aprovacao = BuscaValor(QStringLiteral("torva_pec.parametros"), QStringLiteral("aprovacao_ordem_compra"),
-                                          QStringLiteral("codigo_empresa"), {}, campo(m, QStringLiteral("Empresa")).Value());
-    if (aprovacao.toInt() != 1 || !ImprimeAnexoAprovacao(id, arquivo))
+    if (relatorio->IsEmpty() || relatorio->FieldByName(QStringLiteral("aprovacao_ordem_compra")).AsInteger() != 1)
         return;
-    const QByteArray pdf = leArquivo(arquivo);
+    const auto adiantamentos = ConsultaOrdemCompra(SqlRelatorioAdiantamentoOrdemCompra());
+    const auto negociacao = ConsultaOrdemCompra(SqlNegociacaoEspecieOrdemCompra());
+    const auto prazos = ConsultaOrdemCompra(SqlFormaPagamentoAnexoOrdemCompra());
+    cg::report::QueryRowSource linhas(*relatorio);
+    const QString nome = QStringLiteral("OC_MATERIA_PRIMA") + cg::floatToStr(id);
+    const QByteArray pdf =
+        pdfDoDocumento(*DocumentoAnexoAprovacao(*relatorio, *adiantamentos, *negociacao, *prazos, linhas), nome);
     if (pdf.isEmpty())
         return;
     const QString chave = cg::floatToStr(id);
@@ -346,16 +210,13 @@ void gerarAnexoParaAprovacao(const ContextoStatusOrdem& c)
     insere->ExecSQL();
 }
 
-void gravaPDFOrdemCompra(const ContextoStatusOrdem& c, double AIdOrdemCompraGado)
+void gravaPDFOrdemCompra(const ContextoStatusOrdem&, double AIdOrdemCompraGado)
 {
-    PastaTemporaria pasta;
-    const QString arquivo = pasta.arquivo(QStringLiteral("OrdemCompraGado_") + cg::floatToStr(AIdOrdemCompraGado) +
-                                          QStringLiteral(".pdf"));
-    if (c.imprimeDocumentoOrdem)
-        c.imprimeDocumentoOrdem(AIdOrdemCompraGado, arquivo);
-    else
-        ImprimeAnexoAprovacao(AIdOrdemCompraGado, arquivo);
-    const QByteArray pdf = leArquivo(arquivo);
+    const auto relatorio = RelatorioDaOrdem(AIdOrdemCompraGado);
+    const auto adiantamentos = ConsultaOrdemCompra(SqlRelatorioAdiantamentoOrdemCompra());
+    cg::report::QueryRowSource linhas(*relatorio);
+    const QByteArray pdf = pdfDoDocumento(*DocumentoOrdemCompra(*relatorio, *adiantamentos, linhas),
+                                          QStringLiteral("OrdemCompraGado_") + cg::floatToStr(AIdOrdemCompraGado));
     if (pdf.isEmpty())
         return;
     auto q = ConsultaOrdemCompra({QStringLiteral("update torva_pec.ordem_compra_gado set pdf_aceite_negociacao_m_futuro = :pdf"),

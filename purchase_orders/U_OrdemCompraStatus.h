@@ -23,9 +23,6 @@ struct ContextoStatusOrdem {
     double codigoEmpresaLinha = 0;     // the company of the production line chosen in the list
     QWidget* janela = nullptr;         // owner of the dialogs (the list window)
     std::function<void()> AtivaBotoes; // the list's status buttons for the current order
-    // Prints the order document of the order to a PDF file (the future-market acceptance
-    // document); unset: the approval attachment's layout is used.
-    std::function<void(double idOrdem, const QString& arquivo)> imprimeDocumentoOrdem;
 };
 
 // ---- The list's actions ------------------------------------------------------------------------
@@ -63,6 +60,3 @@ void gerarAnexoParaAprovacao(const ContextoStatusOrdem& contexto);
 void gravaPDFOrdemCompra(const ContextoStatusOrdem& contexto, double AIdOrdemCompraGado);
 // Inserts a row of the approval history ("AP" approved, "CA" approval withdrawn).
 void InsereLog(double ordem_compra, const QString& tipo);
-// The approval attachment document of an order as PDF into the file; false when the order gives
-// no row (an order without items).
-bool ImprimeAnexoAprovacao(double idOrdemCompraGado, const QString& arquivo);

@@ -75,13 +75,42 @@ INSERT INTO torva_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_orde
 SELECT nextval('torva_pec.sq_item_ordem_compra_gado'), o.id_ordem_compra_gado, 1, 1, o.cabeca, 18.5, 310.25, 290, 'PR',
        'O', 0, :'buyer', current_date - 3
   FROM torva_pec.ordem_compra_gado o;
+-- Payment forms and title species; every order pays in one instalment at 30 days, by bill.
+INSERT INTO torva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias, tipo)
+VALUES (1, 'Prazo 30 dias', 30, 'PR'), (2, 'À vista', 0, 'VI');
+INSERT INTO torva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao)
+VALUES (1, 'DP', 'Duplicata'), (2, 'AD', 'Adiantamento');
 INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,
-       codigo_forma_pagamento, porcentagem, forma_pagamento, data)
-SELECT nextval('torva_pec.sq_forma_pagamento_compra'), o.id_ordem_compra_gado, 1, 100, 'PR', o.data_abate + 30
+       codigo_forma_pagamento, porcentagem, sequencial_especie_titulo, forma_pagamento, data)
+SELECT nextval('torva_pec.sq_forma_pagamento_compra'), o.id_ordem_compra_gado, 1, 100, 1, 'PR', o.data_abate + 30
   FROM torva_pec.ordem_compra_gado o;
 UPDATE torva_pec.ordem_compra_gado o
    SET valor_total = (SELECT round(sum(i.peso_medio * i.valor_arroba * i.quantidade), 2)
                         FROM torva_pec.item_ordem_compra_gado i WHERE i.id_ordem_compra_gado = o.id_ordem_compra_gado);
+UPDATE torva_pec.forma_pagamento_ordem_compra f
+   SET valor_parcela = (SELECT round(o.valor_total * f.porcentagem / 100, 2)
+                          FROM torva_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = f.id_ordem_compra_gado);
+
+-- The price table in force and each order's negotiated price of its species, at 30 days minimum.
+INSERT INTO torva_pec.preco_originacao (id_preco_originacao, codigo_empresa, descricao, situacao, encerrada,
+       vigencia_inicial, vigencia_final)
+VALUES (1, 1, 'Tabela de dezembro', 'A', 0, date_trunc('month', current_date),
+        date_trunc('month', current_date) + interval '1 month' - interval '1 day');
+INSERT INTO torva_pec.preco_originacao_item (id_preco_originacao_item, id_preco_originacao, id_especie_gado, valor_base,
+       valor_margem_negociacao)
+VALUES (1, 1, 1, 305, 10), (2, 1, 2, 285, 8), (3, 1, 3, 295, 8);
+UPDATE torva_pec.ordem_compra_gado SET id_preco_originacao = 1, dias_prazo_negociado = 30;
+INSERT INTO torva_pec.preco_originacao_item_oc (id_preco_originacao_item_oc, id_ordem_compra_gado,
+       id_preco_originacao_item, valor_tabela, valor_negociado)
+SELECT row_number() OVER (ORDER BY o.id_ordem_compra_gado), o.id_ordem_compra_gado, 1, 305, 310.25
+  FROM torva_pec.ordem_compra_gado o;
+
+-- An advance paid on the approved order.
+INSERT INTO torva_fin.banco (codigo_banco, nome) VALUES (1, 'Banco do Brasil') ON CONFLICT DO NOTHING;
+INSERT INTO torva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, data_pagamento,
+       tipo, favorecido, codigo_banco, agencia, conta_corrente, valor, desconta_acerto_final)
+SELECT 1, o.id_ordem_compra_gado, current_date - 1, 'TED', 'João Batista Pereira', 1, '1234', '56789-0', 20000, 1
+  FROM torva_pec.ordem_compra_gado o WHERE o.situacao = 'AP';
 
 -- The day of the closed orders has its forecast closed.
 INSERT INTO torva_pec.previsao_escala_abate (id_linha_producao, data_abate, situacao, data_fechamento, usuario_fechamento)

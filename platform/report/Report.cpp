@@ -236,7 +236,8 @@ struct Report::Builder {
                 case SysData::PageNumber: p.text = it.prefix + QString::number(page.number); break;
                 case SysData::PageCount: p.text = it.prefix; p.pageCount = true; break;
                 case SysData::DateTime:
-                    p.text = it.prefix + printedAt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+                    p.text = it.prefix + (it.format ? it.format(printedAt)
+                                                    : printedAt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
                     break;
                 case SysData::Date:
                     p.text = it.prefix + printedAt.date().toString(QStringLiteral("dd/MM/yyyy"));
@@ -364,6 +365,10 @@ Document Report::generate()
         if (!b.fieldIndex.contains(g->field.toUpper()))
             throw Error(QStringLiteral("Campo não encontrado no relatório: %1").arg(g->field));
 
+    // The page header of the first page shows the first row, as later pages show the row that
+    // starts them.
+    if (!rows.empty())
+        b.setRow(&rows.front());
     b.startPage();
     if (!source_) {
         b.print(detail_);

@@ -40,7 +40,8 @@ struct Item {
     // Text and Field
     QString text;                      // caption of a text item, data of a bar or QR code
     QString field;                     // field of a Field item
-    std::function<QString(const QVariant&)> format; // Field: replaces the row source's display text
+    // Field: replaces the row source's display text; SysData DateTime: writes the printing time.
+    std::function<QString(const QVariant&)> format;
     SysData sysData = SysData::PageNumber;
     QString prefix;                    // SysData: text before the value
     QFont font = QFont(QStringLiteral("Arial"), 8);

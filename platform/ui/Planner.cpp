@@ -204,8 +204,13 @@ void Planner::paintEvent(QPaintEvent*)
         p.drawRect(r.adjusted(0, 0, -1, -1));
         QTextDocument doc;
         doc.setDefaultFont(font());
-        doc.setDocumentMargin(3);
+        doc.setDocumentMargin(2);
         doc.setTextWidth(r.width());
+        // One line per line of the text, cut at the card's edge, so that every line of a card of
+        // the position's height shows.
+        QTextOption semQuebra;
+        semQuebra.setWrapMode(QTextOption::NoWrap);
+        doc.setDefaultTextOption(semQuebra);
         doc.setDefaultStyleSheet(QStringLiteral("body { color: %1; }")
                                      .arg((card.selected ? QColor(Qt::white) : card.font).name()));
         doc.setHtml(toRichText(card.text));

@@ -333,6 +333,89 @@ TEST_F(Status, ListCloseChecksTermsFirstThenJustifiesOrApprovesAndAttaches)
     EXPECT_TRUE(texto.contains(QStringLiteral("Lote <premium> & raro"))) << texto.toStdString();
 }
 
+// The approval attachment lists the order's advances, its negotiated prices under the title of its
+// minimum negotiated days, and its payment terms with their form and title species by days; the
+// future-market acceptance document is the order document.
+TEST_F(Status, TheAttachmentListsAdvancesNegotiatedPricesAndTermsAndTheAcceptanceIsTheOrderDocument)
+{
+    exec(QStringLiteral(
+        "INSERT INTO torva_fin.banco (codigo_banco, nome) VALUES (1, 'Banco do Brasil');"
+        "INSERT INTO torva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado,"
+        " data_pagamento, tipo, favorecido, codigo_banco, agencia, conta_corrente, valor) VALUES"
+        " (1, 57, '2026-12-10', 'DINHEIRO', 'Pecuarista Um', 1, '1234', '5678-9', 1500.5);"
+        "INSERT INTO torva_pec.preco_originacao (id_preco_originacao, codigo_empresa, descricao, vigencia_inicial,"
+        " vigencia_final) VALUES (1, 1, 'Tabela', current_date - 10, current_date + 10);"
+        "INSERT INTO torva_pec.especie_gado (id_especie_gado, descricao) VALUES (2, 'Vaca Gorda');"
+        "INSERT INTO torva_pec.preco_originacao_item (id_preco_originacao_item, id_preco_originacao, id_especie_gado,"
+        " valor_base, valor_margem_negociacao) VALUES (1, 1, 2, 280, 12.5), (2, 1, 1, 300, 15);"
+        "INSERT INTO torva_pec.preco_originacao_item_oc (id_preco_originacao_item_oc, id_ordem_compra_gado,"
+        " id_preco_originacao_item, valor_tabela, valor_negociado) VALUES (1, 57, 1, 280, 285), (2, 57, 2, 300, 310.25);"
+        "UPDATE torva_pec.ordem_compra_gado SET id_preco_originacao = 1 WHERE id_ordem_compra_gado = 57;"
+        "INSERT INTO torva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias, tipo) VALUES"
+        " (1, 'Prazo 30 dias', 30, 'PR'), (2, 'À vista', 0, 'VI');"
+        "INSERT INTO torva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) VALUES"
+        " (7, 'DP', 'Duplicata');"
+        "UPDATE torva_pec.forma_pagamento_ordem_compra SET porcentagem = 60, sequencial_especie_titulo = 7,"
+        " valor_parcela = 1234.5 WHERE id_forma_pagamen_ordem_compra = 1;"
+        "INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,"
+        " codigo_forma_pagamento, porcentagem, data) VALUES (2, 57, 2, 40, '2026-12-20');"
+        "UPDATE torva_pec.parametro_ordem_compra_gado SET termo_de_aceite = 'Aceito os termos desta compra.'"));
+    posiciona(57);
+    const auto pdf = [&](const QString& sql) {
+        QTemporaryFile arquivo;
+        EXPECT_TRUE(arquivo.open());
+        arquivo.write(valor(sql).toByteArray());
+        arquivo.close();
+        return reporttest::pdfText(arquivo.fileName());
+    };
+    struct Caso {
+        int dias;
+        const char* titulo;
+    };
+    for (const Caso& caso : {Caso{30, "Preços Negociados com Prazo Mínimo de 30 dias"}, Caso{0, "Preços Negociados"}}) {
+        exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET dias_prazo_negociado = %1").arg(caso.dias));
+        gerarAnexoParaAprovacao(contexto);
+        const QString texto = pdf(QStringLiteral("SELECT anexo FROM torva_ger.workflow_anexo WHERE chave = '57'"));
+        const QStringList linhas = texto.split(QLatin1Char('\n'));
+        const auto linha = [&](const QString& inicio) {
+            for (const QString& l : linhas)
+                if (l.simplified().startsWith(inicio))
+                    return l.simplified();
+            return QString();
+        };
+        EXPECT_EQ(linha(QString::fromUtf8(caso.titulo)), QString::fromUtf8(caso.titulo)) << texto.toStdString();
+        EXPECT_EQ(linha(QStringLiteral("Espécie Descrição")),
+                  QStringLiteral("Espécie Descrição Valor Tabela Valor Negociado Tolerância"));
+        // By species: the bull (1) before the cow (2).
+        EXPECT_EQ(linha(QStringLiteral("1 Boi Gordo")), QStringLiteral("1 Boi Gordo 300,00 310,25 15,00"));
+        EXPECT_EQ(linha(QStringLiteral("2 Vaca Gorda")), QStringLiteral("2 Vaca Gorda 280,00 285,00 12,50"));
+        EXPECT_EQ(linha(QStringLiteral("10/12/2026")),
+                  QStringLiteral("10/12/2026 DINHEIRO Pecuarista Um Banco do Brasil 1234 5678-9 1.500,50"));
+        EXPECT_EQ(linha(QStringLiteral("Total Adiantamento")), QStringLiteral("Total Adiantamento: 1.500,50"));
+        // Terms by the form's days: cash first.
+        const int vista = texto.indexOf(QStringLiteral("À vista"));
+        const int prazo = texto.indexOf(QStringLiteral("Prazo 30 dias"));
+        EXPECT_TRUE(vista > 0 && prazo > vista) << texto.toStdString();
+        EXPECT_EQ(linha(QStringLiteral("2 À vista")), QStringLiteral("2 À vista 20/12/2026 40,00 % 0,00"));
+        EXPECT_TRUE(linha(QStringLiteral("1 Prazo 30 dias DP")).endsWith(QStringLiteral("60,00 % 1.234,50")))
+            << texto.toStdString();
+        // The item against the table: base value and margin of its species.
+        EXPECT_TRUE(linha(QStringLiteral("Boi Gordo 12,00")).endsWith(QStringLiteral("300,00 15,00"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("Justificativa Negociação")));
+        EXPECT_TRUE(texto.contains(QStringLiteral("Página 1 de 1"))) << texto.toStdString();
+    }
+    EXPECT_EQ(conta(QStringLiteral("FROM torva_ger.workflow_anexo")), 1);
+
+    gravaPDFOrdemCompra(contexto, 57);
+    const QString aceite = pdf(QStringLiteral("SELECT pdf_aceite_negociacao_m_futuro FROM torva_pec.ordem_compra_gado"
+                                              " WHERE id_ordem_compra_gado = 57"))
+                               .simplified();
+    EXPECT_TRUE(aceite.contains(QStringLiteral("Ordem de Compra 57")) && aceite.contains(QStringLiteral("KM Total:")) &&
+                aceite.contains(QStringLiteral("Empresa: Frigorífico")) &&
+                aceite.contains(QStringLiteral("Aceito os termos desta compra.")))
+        << aceite.toStdString();
+}
+
 TEST_F(Status, AutomaticApprovalWritesDateUserAndOneHistoryRowWithoutPost)
 {
     exec(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET validar_cota_oc = 2, aprovacao_preco_acima_wf = 1,"
