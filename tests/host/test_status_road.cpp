@@ -1,7 +1,6 @@
 // The approval road through the library as the host loads it: the host's connection, DBSync, the
 // services the library registers at load, the list's order record on the library's connection,
 // scripted dialogs and the plant's webhook API as a peer on loopback.
-#include "framework/dialogs/U_LoginOrdemCompra.h"
 #include "host/Biblioteca.h"
 #include "host/DataModule_Library.h"
 #include "host/Exports.h"
@@ -15,6 +14,7 @@
 #include "purchase_orders/U_OrdemCompraVerificacoes.h"
 #include "tests/platform/http/peer/HttpsPeer.h"
 #include "tests/purchase_orders/SementeStatus.h"
+#include "tests/support/StatusRoad.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSqlQuery>
@@ -67,12 +67,7 @@ TEST(CaminhoDaAprovacao, PeloHostAteOWebhookEDeVolta)
 
         const auto aprova = [&](const QString& pergunta) {
             cg::DialogScript roteiro([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
-            roteiro->expectWindow(QStringLiteral("TF_LoginOrdemCompra"), [&](QDialog& w) {
-                auto& d = static_cast<TF_LoginOrdemCompra&>(w);
-                d.Edit1->setText(c.buyer);
-                d.Edit2->setText(c.buyerPassword);
-                d.B_Ok->click();
-            });
+            cgtest::expectLogin(*roteiro, c.buyer, c.buyerPassword);
             roteiro->expectMessage(pergunta, QMessageBox::Yes);
             try {
                 AprovarOrdemCompraLista(contexto);

@@ -9,6 +9,7 @@
 #include "purchase_orders/U_OrdemCompraReprogramar.h"
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/Shots.h"
+#include "tests/support/StatusRoad.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -75,13 +76,7 @@ struct Lista : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(lista.get()));
     }
     void vai(int numero) { ASSERT_TRUE(lista->MainTable->Locate(QStringLiteral("Número Ordem Compra"), numero)) << numero; }
-    const cg::Planner::Card* cartao(int numero)
-    {
-        for (const auto& c : lista->DBPlanner2->cards())
-            if (c.key.toInt() == numero)
-                return &c;
-        return nullptr;
-    }
+    const cg::Planner::Card* cartao(int numero) { return cgtest::cardOf(*lista->DBPlanner2, numero); }
     QString valor(const QString& sql) { return ui.committed(sql).toString(); }
 };
 

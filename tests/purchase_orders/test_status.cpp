@@ -1,7 +1,6 @@
 // The status road of a purchase order: close, cancel, approve and their undos from the list and
 // from the record window, on the list's record read from the database with its save checks bound,
 // each action committed or rolled back as a whole.
-#include "framework/dialogs/U_LoginOrdemCompra.h"
 #include "framework/routines/U_Rotinas.h"
 #include "platform/core/Errors.h"
 #include "platform/db/UpdateSQL.h"
@@ -20,6 +19,7 @@
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/Shots.h"
+#include "tests/support/StatusRoad.h"
 
 #include <QSqlQuery>
 #include <QTemporaryFile>
@@ -90,16 +90,7 @@ struct Status : ::testing::Test {
     QString campo(const char* nome) { return lista->FieldByName(QString::fromUtf8(nome)).AsString(); }
     void posiciona(int id) { ASSERT_TRUE(lista->Locate(QStringLiteral("Número Ordem Compra"), id)); }
 
-    // The login dialog answered with the user and password given.
-    void login(const QString& usuario, const QString& senha)
-    {
-        ui.script->expectWindow(QStringLiteral("TF_LoginOrdemCompra"), [usuario, senha](QDialog& w) {
-            auto& d = static_cast<TF_LoginOrdemCompra&>(w);
-            d.Edit1->setText(usuario);
-            d.Edit2->setText(senha);
-            d.B_Ok->click();
-        });
-    }
+    void login(const QString& usuario, const QString& senha) { cgtest::expectLogin(*ui.script, usuario, senha); }
     void loginComprador() { login(ui.db.cluster().buyer, ui.db.cluster().buyerPassword); }
     // Runs an action as a button of the list does; the error it raises, empty when none.
     QString executa(const std::function<void()>& acao)
