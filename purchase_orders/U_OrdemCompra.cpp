@@ -132,6 +132,10 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
             if (!MainTable->Active() || MainTable->IsEmpty())
                 return;
             acao(ContextoStatus());
+            // The action leaves the written record in edit, which the planner shows as that one
+            // card and where a click chooses nothing: the list goes back to browsing its orders.
+            if (MainTable->State() == cg::dsEdit && !RegistroAlterado(MainTable))
+                MainTable->Cancel();
             reposicionar_calendario = true;
         });
     }
