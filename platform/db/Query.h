@@ -96,6 +96,8 @@ public:
     int RecordCount() const { return static_cast<int>(rows_.size()); }
     // 1-based number of the current row, 0 when none; setting it moves there.
     int RecNo() const { return current_ < 0 ? 0 : current_ + 1; }
+    // In insert state: the 1-based number the new row takes when posted.
+    int InsertRecNo() const { return insertAt_ + 1; }
     void setRecNo(int recNo);
     // Reading a row by its number without moving there (no scroll events, linked controls not
     // told): see Field::ValueAt. A generation that changes whenever the row set is replaced (open,

@@ -114,17 +114,21 @@ std::vector<QVariantList> readRows(Query& q, const QStringList& names, std::vect
     std::vector<Field*> fields;
     for (const QString& n : names)
         fields.push_back(q.FindField(n));
-    // Rows are read by number, so the query never moves and nothing linked to it hears of it.
-    const bool browsing = q.State() == dsBrowse;
-    const int count = browsing ? q.RecordCount() : 1;
+    // Rows are read by number, so the query never moves and nothing linked to it hears of it. The
+    // row being edited or inserted is read from its buffer (the values the user typed).
+    const DataSetState state = q.State();
+    const int stored = q.RecordCount();
+    const int buffered = state == dsEdit ? q.RecNo() : state == dsInsert ? q.InsertRecNo() : 0;
+    const int count = stored + (state == dsInsert ? 1 : 0);
     rows.reserve(static_cast<size_t>(count));
-    for (int recNo = 1; recNo <= count; ++recNo) {
+    for (int n = 1; n <= count; ++n) {
+        // A stored row's number: those after an inserted row move down by one.
+        const int recNo = state == dsInsert && n > buffered ? n - 1 : n;
         QVariantList values;
         QStringList shown;
         values.reserve(fields.size());
         for (Field* f : fields) {
-            // Outside browsing the current row is its edit buffer (or the row being inserted).
-            const QVariant v = !f ? QVariant() : browsing ? f->ValueAt(recNo) : f->Value();
+            const QVariant v = !f ? QVariant() : n == buffered ? f->Value() : f->ValueAt(recNo);
             if (texts)
                 shown << (f ? f->DisplayTextOf(v) : QString());
             values << v;

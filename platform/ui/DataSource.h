@@ -75,7 +75,8 @@ namespace cg {
 
 // The values of the named fields in every row of an open query, read by row number: the current
 // row never moves and nothing linked to the query is told. Each row holds one value per name;
-// an unknown name reads as NULL. In edit or insert state only the current row is read.
+// an unknown name reads as NULL. In edit state the current row is read from its edit buffer; in
+// insert state the new row is read from its buffer at the place it takes when posted.
 std::vector<QVariantList> readRows(Query& query, const QStringList& fieldNames,
                                    std::vector<QStringList>* displayTexts = nullptr);
 

@@ -58,8 +58,11 @@ void Planner::setDataSource(DataSource* source)
     links_.clear();
     source_ = source;
     if (source) {
+        // A typed value redraws the cards only when it is one the cards show.
         links_ << cg::on(source, &DataSource::dataChanged, this, [this](cg::Field* field) {
-            if (!field)
+            if (!field || QStringList{fields_.date, fields_.key, fields_.position, fields_.text, fields_.status,
+                                      fields_.forecast}
+                              .contains(field->FieldName(), Qt::CaseInsensitive))
                 reload();
         });
         links_ << cg::on(source, &DataSource::dataSetChanged, this, [this] { reload(); });

@@ -62,13 +62,26 @@ TEST(GridRows, AreReadByNumberWithoutMovingTheQuery)
     EXPECT_EQ(scrolls, 0);
     EXPECT_EQ(refreshes, 0);
 
-    // In edit, the grid and readRows see the edit buffer of the current row only there.
+    // In edit, the grid and readRows see the edit buffer of the current row only there, and
+    // every other row as stored; a row being inserted is read where it goes when posted.
     t.q->Edit();
     t.q->FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("Lote dez"));
     EXPECT_EQ(t.cell(9, 1), QStringLiteral("Lote dez"));
     EXPECT_EQ(t.cell(10, 1), QStringLiteral("Lote 11"));
-    const auto current = cg::readRows(*t.q, {QStringLiteral("nome")});
-    EXPECT_EQ(current, (std::vector<QVariantList>{{QStringLiteral("Lote dez")}}));
+    const auto editando = cg::readRows(*t.q, {QStringLiteral("nome")});
+    ASSERT_EQ(editando.size(), 1000u);
+    EXPECT_EQ(editando[8], QVariantList{QStringLiteral("Lote 9")});
+    EXPECT_EQ(editando[9], QVariantList{QStringLiteral("Lote dez")});
+    EXPECT_EQ(editando[10], QVariantList{QStringLiteral("Lote 11")});
+    t.q->Cancel();
+    t.q->Insert();
+    t.q->FieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("Lote novo"));
+    const auto inserindo = cg::readRows(*t.q, {QStringLiteral("nome")});
+    ASSERT_EQ(inserindo.size(), 1001u);
+    EXPECT_EQ(inserindo[8], QVariantList{QStringLiteral("Lote 9")});
+    EXPECT_EQ(inserindo[9], QVariantList{QStringLiteral("Lote novo")});
+    EXPECT_EQ(inserindo[10], QVariantList{QStringLiteral("Lote 10")});
+    EXPECT_EQ(inserindo[1000], QVariantList{QStringLiteral("Lote 1000")});
     t.q->Cancel();
 }
 

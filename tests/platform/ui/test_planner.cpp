@@ -111,6 +111,15 @@ TEST_F(PlannerTest, CardAndCursorFollowEachOtherAndADoubleClickNamesTheCard)
     QTest::mouseDClick(planner.viewport(), Qt::LeftButton, {}, QPoint(5, planner.viewport()->height() - 5));
     EXPECT_EQ(doubleClicks.size(), 1);
     EXPECT_EQ(planner.focusPolicy(), Qt::NoFocus);
+
+    // While a row is edited every card stays, the edited one with the typed text.
+    ASSERT_TRUE(query->Locate(QStringLiteral("id"), 58));
+    query->Edit();
+    query->FieldByName(QStringLiteral("texto")).setAsString(QStringLiteral("O.C: Nº 58 editada"));
+    EXPECT_EQ(planner.cards().size(), 4u);
+    EXPECT_EQ(card(58)->text, QStringLiteral("O.C: Nº 58 editada"));
+    EXPECT_TRUE(card(58)->selected);
+    query->Cancel();
 }
 
 TEST(PlannerMarkup, ShowsItsSubsetAndEverythingElseLiterally)
