@@ -29,18 +29,6 @@ bool ModificandoOrdem() { return F_OrdemCompraDetalhe && F_OrdemCompraDetalhe->v
 
 namespace {
 
-const QString kNumero = QStringLiteral("Número Ordem Compra");
-const QString kSituacao = QStringLiteral("Situação");
-const QString kDescricao = QStringLiteral("Descrição Situação");
-
-double numeroOrdem(cg::Query& m) { return m.FieldByName(kNumero).AsFloat(); }
-
-QString situacaoDe(cg::Query& m)
-{
-    const QString s = m.FieldByName(kSituacao).AsString().trimmed();
-    return s.isEmpty() ? QStringLiteral("PE") : s;
-}
-
 double modificacaoDe(cg::Query& m)
 {
     const cg::Field& f = m.FieldByName(QStringLiteral("ID_MODIFICA_OC"));
@@ -132,7 +120,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
         if (exclusao || !v_reprocessar_saldo)
             return;
         v_reprocessar_saldo = false;
-        ReprocessaSaldoOrdem(MainTable->FieldByName(QStringLiteral("Empresa")).AsFloat(), numeroOrdem(*MainTable));
+        ReprocessaSaldoOrdem(MainTable->FieldByName(QStringLiteral("Empresa")).AsFloat(), NumeroOrdem(*MainTable));
     };
     cg::on(SpeedButton25, &QToolButton::clicked, this, [this] { SpeedButton25Click(); });
     cg::on(SpeedButton28, &QToolButton::clicked, this, [this] { SpeedButton28Click(); });
@@ -186,17 +174,17 @@ void TF_OrdemCompraDetalhe::atualizarSituacao()
             m.EnableControls();
         }
     } restaura{this, m};
-    const QVariant numero = m.FieldByName(kNumero).Value();
+    const QVariant numero = m.FieldByName(kNumeroOrdem).Value();
     if (!emEdicao(m))
         m.Edit();
     v_atualizando_situacao = true;
-    m.FieldByName(kSituacao).setAsString(situacao_ordem_compra(numero.toDouble()));
+    m.FieldByName(kSituacaoOrdem).setAsString(situacao_ordem_compra(numero.toDouble()));
     m.Post();
     m.ApplyUpdates();
     m.CommitUpdates();
     m.Close();
     m.Open();
-    m.Locate(kNumero, numero);
+    m.Locate(kNumeroOrdem, numero);
     m.Edit();
 }
 
@@ -204,12 +192,12 @@ void TF_OrdemCompraDetalhe::atualizarSituacao()
 
 bool TF_OrdemCompraDetalhe::PerguntaFechar(cg::Query& M_Table, bool& desfazer)
 {
-    desfazer = situacaoDe(M_Table) == QLatin1String("FE");
+    desfazer = SituacaoOrdem(M_Table) == QLatin1String("FE");
     if (desfazer)
         return cg::confirm(QStringLiteral("Deseja desfazer o fechamento?"), this);
     if (!cg::confirm(QStringLiteral("Deseja fechar a ordem selecionada?"), this))
         return false;
-    VerificaPercentuaisFechamento(numeroOrdem(M_Table));
+    VerificaPercentuaisFechamento(NumeroOrdem(M_Table));
     if (validaNumeroMonitoramentoTAC && !validaNumeroMonitoramentoTAC())
         throw cg::Abort();
     return true;
@@ -219,7 +207,7 @@ void TF_OrdemCompraDetalhe::ExecutaFechar(cg::Query& M_Table, bool desfazer)
 {
     executaBloco(desfazer ? QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.DESFAZER_FECHAR(:ID_ORDEM_COMPRA_GADO);")
                           : QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.FECHAR(:ID_ORDEM_COMPRA_GADO);"),
-                 numeroOrdem(M_Table));
+                 NumeroOrdem(M_Table));
     atualizarSituacao();
 }
 
@@ -236,7 +224,7 @@ bool TF_OrdemCompraDetalhe::Fechar(cg::Query& M_Table)
 
 DecisaoCancelamento TF_OrdemCompraDetalhe::PerguntaCancelar(cg::Query& M_Table)
 {
-    if (situacaoDe(M_Table) == QLatin1String("CA"))
+    if (SituacaoOrdem(M_Table) == QLatin1String("CA"))
         return {cg::confirm(QStringLiteral("Deseja desfazer o cancelamento?"), this) ? DecisaoCancelamento::Desfazer
                                                                                     : DecisaoCancelamento::Nada,
                 {}};
@@ -244,7 +232,7 @@ DecisaoCancelamento TF_OrdemCompraDetalhe::PerguntaCancelar(cg::Query& M_Table)
                   QStringLiteral(" where r.id_ordem_compra_gado = :id_ordem_compra_gado"),
                   QStringLiteral("union all"), QStringLiteral("select 2 from torva_pec.nota_fiscal_produtor n"),
                   QStringLiteral(" where n.id_ordem_compra_gado = :id_ordem_compra_gado")},
-                 QStringLiteral("id_ordem_compra_gado"), numeroOrdem(M_Table))) {
+                 QStringLiteral("id_ordem_compra_gado"), NumeroOrdem(M_Table))) {
         cg::showMessage(QStringLiteral("Atenção! Existe Recebimento Gado e/ou Nota Fiscal do Produtor lançados para esta "
                                        "Ordem de Compra,antes de Cancelar a Ordem de Compra é necessário que o Recebimento "
                                        "e/ou Notas Fiscais sejam excluídos!"),
@@ -263,7 +251,7 @@ DecisaoCancelamento TF_OrdemCompraDetalhe::PerguntaCancelar(cg::Query& M_Table)
 
 void TF_OrdemCompraDetalhe::ExecutaCancelar(cg::Query& M_Table, const DecisaoCancelamento& decisao)
 {
-    const double id = numeroOrdem(M_Table);
+    const double id = NumeroOrdem(M_Table);
     if (decisao.acao == DecisaoCancelamento::Desfazer) {
         executaBloco(QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.DESFAZER_CANCELAR(:ID_ORDEM_COMPRA_GADO);"), id);
     } else {
@@ -309,20 +297,20 @@ void TF_OrdemCompraDetalhe::gravaFechamento(cg::Query& M_Table)
 {
     if (!emEdicao(M_Table))
         M_Table.Edit();
-    M_Table.FieldByName(kSituacao).setAsString(QStringLiteral("FE"));
-    M_Table.FieldByName(kDescricao).setAsString(QStringLiteral("Fechada"));
+    M_Table.FieldByName(kSituacaoOrdem).setAsString(QStringLiteral("FE"));
+    M_Table.FieldByName(kDescricaoSituacao).setAsString(QStringLiteral("Fechada"));
     M_Table.FieldByName(QStringLiteral("DATA_FECHAMENTO")).setAsDate(DataHoraServidor().date());
     M_Table.FieldByName(QStringLiteral("USUARIO_FECHAMENTO")).setAsString(UsuarioBanco());
 }
 
 bool TF_OrdemCompraDetalhe::Aprovar(cg::Query& M_Table)
 {
-    const bool desfazer = situacaoDe(M_Table) == QLatin1String("AP");
+    const bool desfazer = SituacaoOrdem(M_Table) == QLatin1String("AP");
     if (!cg::confirm(desfazer ? QStringLiteral("Deseja desfazer aprovação?")
                               : QStringLiteral("Deseja aprovar a ordem selecionada?"),
                      this))
         return false;
-    const double id = numeroOrdem(M_Table);
+    const double id = NumeroOrdem(M_Table);
     const QString numero = cg::floatToStr(id);
     cg::Transaction transacao(M_Table.database());
     bool postado = false;
@@ -332,9 +320,9 @@ bool TF_OrdemCompraDetalhe::Aprovar(cg::Query& M_Table)
                      id);
         atualizarSituacao();
         // What the server left decides the follow-up: approved, or closed again after an undo.
-        if (situacaoDe(M_Table) != QLatin1String("FE")) {
-            M_Table.FieldByName(kSituacao).setAsString(QStringLiteral("AP"));
-            M_Table.FieldByName(kDescricao).setAsString(QStringLiteral("Aprovada"));
+        if (SituacaoOrdem(M_Table) != QLatin1String("FE")) {
+            M_Table.FieldByName(kSituacaoOrdem).setAsString(QStringLiteral("AP"));
+            M_Table.FieldByName(kDescricaoSituacao).setAsString(QStringLiteral("Aprovada"));
             InsereLog(id, QStringLiteral("AP"));
         } else {
             gravaFechamento(M_Table);
@@ -377,7 +365,7 @@ bool TF_OrdemCompraDetalhe::autorizaAprovacao()
 
 bool TF_OrdemCompraDetalhe::validaAlteracaoNegociacao()
 {
-    const double id = numeroOrdem(*MainTable);
+    const double id = NumeroOrdem(*MainTable);
     if (temLinha({QStringLiteral("select 1 from torva_pec.acerto a"),
                   QStringLiteral(" where a.id_ordem_compra_gado = :id_ordem_compra_gado and a.cancelado = 0")},
                  QStringLiteral("id_ordem_compra_gado"), id)) {
@@ -417,7 +405,7 @@ void TF_OrdemCompraDetalhe::btnModificarClick()
         Grava();
         m.Edit();
     }
-    const double id = numeroOrdem(m);
+    const double id = NumeroOrdem(m);
     {
         cg::Query q;
         q.setDatabaseName(QStringLiteral("Data_Base"));
@@ -442,7 +430,7 @@ void TF_OrdemCompraDetalhe::btnModificarClick()
         m.FieldByName(QStringLiteral("ID_MODIFICA_OC"))
             .setValue(BuscaValor(QStringLiteral("torva_pec.ordem_compra_gado"), QStringLiteral("id_modifica_oc"),
                                  QStringLiteral("id_ordem_compra_gado"), {}, id));
-        if (situacaoDe(m) == QLatin1String("AP")) {
+        if (SituacaoOrdem(m) == QLatin1String("AP")) {
             gravaFechamento(m);
             Grava(); // the save checks run
             m.Edit();
@@ -473,7 +461,7 @@ void TF_OrdemCompraDetalhe::submeteModificacao()
     if (!m.Active() || m.IsEmpty())
         return;
     const double idModifica = modificacaoDe(m);
-    const double id = numeroOrdem(m);
+    const double id = NumeroOrdem(m);
     const double empresa = m.FieldByName(QStringLiteral("Empresa")).AsFloat();
     const bool submeter = idModifica > 0 && idModifica != v_id_modifica_oc;
     const bool reprocessar =
@@ -516,11 +504,11 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(cg::Query& M_Table)
          QStringLiteral("           AND L.DATA_LIBERACAO_FAT IS NOT NULL) LOTES_LIBERADOS"),
          QStringLiteral("  FROM TORVA_RH.FUNCIONARIO F WHERE UPPER(F.USERNAME) = UPPER(:USUARIO)")});
     q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa);
-    q.ParamByName(QStringLiteral("ID_ORDEM")).setAsFloat(numeroOrdem(M_Table));
+    q.ParamByName(QStringLiteral("ID_ORDEM")).setAsFloat(NumeroOrdem(M_Table));
     q.ParamByName(QStringLiteral("USUARIO")).setAsString(UsuarioBanco());
     q.Open();
     EntradaRegrasOrdem e;
-    e.situacao = situacaoDe(M_Table);
+    e.situacao = SituacaoOrdem(M_Table);
     e.situacaoLista = e.situacao;
     if (const double idModifica = modificacaoDe(M_Table);
         !M_Table.FieldByName(QStringLiteral("ID_MODIFICA_OC")).IsNull())
@@ -613,7 +601,7 @@ void TF_OrdemCompraDetalhe::SpeedButton38Click()
     const double empresa = m.FieldByName(QStringLiteral("Empresa")).AsFloat();
     const ParametrosOrdemCompra p = LeParametrosOrdemCompra(empresa);
     EntradaRegrasOrdem e;
-    e.situacao = situacaoDe(m);
+    e.situacao = SituacaoOrdem(m);
     e.situacaoLista = e.situacao;
     e.controleAprovacao = p.aprovacaoOrdemCompra == 1;
     e.habilitaInclui = habilitaBotaoInclui(e.situacao, empresa, p.validarCotaOc);

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/ui/Dialogs.h"
 
 namespace {
 
@@ -418,4 +419,18 @@ QDate DataDigitada(const QString& texto)
     QString digitos = texto;
     digitos.remove(u'/').remove(u'_');
     return digitos.trimmed().isEmpty() ? QDate() : cg::strToDate(texto);
+}
+
+double NumeroOrdem(cg::Query& m) { return m.FieldByName(kNumeroOrdem).AsFloat(); }
+
+QString SituacaoOrdem(cg::Query& m)
+{
+    const QString s = m.FieldByName(kSituacaoOrdem).AsString().trimmed();
+    return s.isEmpty() ? QStringLiteral("PE") : s;
+}
+
+bool AvisoOrdem(const QString& texto)
+{
+    cg::showMessage(texto, cg::MessageKind::Warning);
+    return false;
 }

@@ -2,6 +2,7 @@
 // The statements of the purchase-order list: the order record (MainTable) with its display names,
 // the statements that write it through the list's cached updates, and the list's parameter rows.
 #include <QDate>
+#include <QString>
 #include <QStringList>
 #include <exception>
 #include <functional>
@@ -13,6 +14,16 @@ namespace cg {
 class Query;
 class UpdateSQL;
 }
+
+// Display names of the order record's number, status and status description.
+inline const QString kNumeroOrdem = QStringLiteral("Número Ordem Compra");
+inline const QString kSituacaoOrdem = QStringLiteral("Situação");
+inline const QString kDescricaoSituacao = QStringLiteral("Descrição Situação");
+// The record's order number, and its status ("PE" when blank).
+double NumeroOrdem(cg::Query& mainTable);
+QString SituacaoOrdem(cg::Query& mainTable);
+// A check's refusal: the warning shown, and false.
+bool AvisoOrdem(const QString& texto);
 
 // The order record of a production line: every purchase order (TIPO_REGISTRO 'C') of the bound
 // company, line, statuses and dates, with the display names the module uses, the card's position

@@ -21,27 +21,6 @@
 
 namespace {
 
-const QString kNumero = QStringLiteral("Número Ordem Compra");
-const QString kSituacao = QStringLiteral("Situação");
-const QString kDescricao = QStringLiteral("Descrição Situação");
-
-double numeroOrdem(cg::Query& m) { return m.FieldByName(kNumero).AsFloat(); }
-
-QString situacaoDe(cg::Query& m)
-{
-    const QString s = m.FieldByName(kSituacao).AsString().trimmed();
-    return s.isEmpty() ? QStringLiteral("PE") : s;
-}
-
-cg::Field& campo(cg::Query& m, const QString& nome) { return m.FieldByName(nome); }
-
-// A check's refusal: the warning, and false.
-bool avisa(const QString& texto)
-{
-    cg::showMessage(texto, cg::MessageKind::Warning);
-    return false;
-}
-
 void editar(cg::Query& m)
 {
     if (m.State() != cg::dsEdit && m.State() != cg::dsInsert)
@@ -52,10 +31,10 @@ void editar(cg::Query& m)
 void marcaFechada(cg::Query& m)
 {
     editar(m);
-    campo(m, kSituacao).setAsString(QStringLiteral("FE"));
-    campo(m, kDescricao).setAsString(QStringLiteral("Fechada"));
-    campo(m, QStringLiteral("DATA_FECHAMENTO")).setAsDate(DataHoraServidor().date());
-    campo(m, QStringLiteral("USUARIO_FECHAMENTO")).setAsString(UsuarioBanco());
+    m.FieldByName(kSituacaoOrdem).setAsString(QStringLiteral("FE"));
+    m.FieldByName(kDescricaoSituacao).setAsString(QStringLiteral("Fechada"));
+    m.FieldByName(QStringLiteral("DATA_FECHAMENTO")).setAsDate(DataHoraServidor().date());
+    m.FieldByName(QStringLiteral("USUARIO_FECHAMENTO")).setAsString(UsuarioBanco());
 }
 
 // A private folder for the documents of one action, removed with what it holds.
@@ -121,14 +100,14 @@ void RelerOrdem(cg::Query& m)
 {
     if (!m.Active())
         return;
-    const QVariant numero = m.IsEmpty() ? QVariant() : campo(m, kNumero).Value();
+    const QVariant numero = m.IsEmpty() ? QVariant() : m.FieldByName(kNumeroOrdem).Value();
     if (m.State() == cg::dsEdit || m.State() == cg::dsInsert)
         m.Cancel();
     m.CancelUpdates();
     m.Close();
     m.Open();
     if (!numero.isNull())
-        m.Locate(kNumero, numero);
+        m.Locate(kNumeroOrdem, numero);
 }
 
 bool ValidaPlanejamentos(double idOrdemCompraGado)
@@ -139,7 +118,7 @@ bool ValidaPlanejamentos(double idOrdemCompraGado)
     q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompraGado);
     q->Open();
     return q->FieldByName(QStringLiteral("QTD")).AsInteger() == 0
-           || avisa(QStringLiteral("ATENÇÃO: Não será possível reabrir esta ordem de compra, pois há planejamento de "
+           || AvisoOrdem(QStringLiteral("ATENÇÃO: Não será possível reabrir esta ordem de compra, pois há planejamento de "
                                    "transporte finalizado para a mesma.\rPara realizar essa operação será necessário "
                                    "desfazer a finalização do(s) planejamento(s) de transporte desta ordem de compra!"));
 }
@@ -148,7 +127,7 @@ bool validarParametrizacaoAprovacaoPrecoAcimaTabela(double codigoEmpresa)
 {
     const ParametrosOrdemCompra p = LeParametrosOrdemCompra(codigoEmpresa);
     return !(p.aprovacaoPrecoAcimaWf == 1 && p.validarCotaOc == 2 && p.aprovacaoOrdemCompra == 0)
-           || avisa(QStringLiteral("Atenção! Está configurada Aprovar Automaticamente O.C. com Preços dentro da "
+           || AvisoOrdem(QStringLiteral("Atenção! Está configurada Aprovar Automaticamente O.C. com Preços dentro da "
                                    "Tolerância. É ncessário habilitar \"Utiliza Aprovação de Ordens de Compra\" nos "
                                    "Parâmetros de Compra de Matéria-Prima"));
 }
@@ -179,7 +158,7 @@ void InsereLog(double ordem_compra, const QString& tipo)
 
 void gerarAnexoParaAprovacao(const ContextoStatusOrdem& c)
 {
-    const double id = numeroOrdem(*c.MainTable);
+    const double id = NumeroOrdem(*c.MainTable);
     const auto relatorio = RelatorioDaOrdem(id);
     // Only a company that uses order approval gets the attachment (an order without items has none).
     if (relatorio->IsEmpty() || relatorio->FieldByName(QStringLiteral("aprovacao_ordem_compra")).AsInteger() != 1)
@@ -231,8 +210,8 @@ void gravaPDFOrdemCompra(const ContextoStatusOrdem&, double AIdOrdemCompraGado)
 bool ExecutaFechamentoOrdem(ContextoStatusOrdem& c, TF_OrdemCompraDetalhe& detalhe)
 {
     cg::Query& m = *c.MainTable;
-    const double id = numeroOrdem(m);
-    if (situacaoDe(m) == QLatin1String("FE") && !ValidaPlanejamentos(id))
+    const double id = NumeroOrdem(m);
+    if (SituacaoOrdem(m) == QLatin1String("FE") && !ValidaPlanejamentos(id))
         return false;
     const ParametrosOrdemCompra p = LeParametrosOrdemCompra(c.codigoEmpresaLinha);
     validaFormaPagamento(id, p.ativaAlcadaCompra, c.codigoEmpresaLinha);
@@ -240,7 +219,7 @@ bool ExecutaFechamentoOrdem(ContextoStatusOrdem& c, TF_OrdemCompraDetalhe& detal
     if (!detalhe.PerguntaFechar(m, desfazer))
         return false;
     const bool mercadoFuturo =
-        p.aceiteNegociacaoFutura == 1 && campo(m, QStringLiteral("NEGOCIACAO_MERCADO_FUTURO")).AsInteger() == 1;
+        p.aceiteNegociacaoFutura == 1 && m.FieldByName(QStringLiteral("NEGOCIACAO_MERCADO_FUTURO")).AsInteger() == 1;
 
     // Everything the user must answer comes before the transaction.
     bool seguimento = false;
@@ -263,17 +242,17 @@ bool ExecutaFechamentoOrdem(ContextoStatusOrdem& c, TF_OrdemCompraDetalhe& detal
 
     EmTransacaoDaAcao([&] {
         detalhe.ExecutaFechar(m, desfazer);
-        if (situacaoDe(m) != QLatin1String("PE")) {
+        if (SituacaoOrdem(m) != QLatin1String("PE")) {
             if (seguimento) {
                 const bool aprovaJa = !justificar && p.validarCotaOc == 2 && p.aprovacaoPrecoAcimaWf == 1;
                 if (aprovaJa) {
                     editar(m);
-                    campo(m, kSituacao).setAsString(QStringLiteral("AP"));
-                    campo(m, kDescricao).setAsString(QStringLiteral("Aprovada"));
+                    m.FieldByName(kSituacaoOrdem).setAsString(QStringLiteral("AP"));
+                    m.FieldByName(kDescricaoSituacao).setAsString(QStringLiteral("Aprovada"));
                 } else {
                     marcaFechada(m);
                     if (justificar)
-                        campo(m, QStringLiteral("JUSTIFICATIVA_ACIMA_TABELA")).setAsString(justificativa);
+                        m.FieldByName(QStringLiteral("JUSTIFICATIVA_ACIMA_TABELA")).setAsString(justificativa);
                 }
                 detalhe.aplicaRegistro(m);
                 if (aprovaJa) {
@@ -294,14 +273,14 @@ bool ExecutaFechamentoOrdem(ContextoStatusOrdem& c, TF_OrdemCompraDetalhe& detal
         } else {
             // Undone: pending, without closing date or user; a future-market negotiation is pending again.
             editar(m);
-            campo(m, kDescricao).setAsString(QStringLiteral("Pendente"));
-            campo(m, QStringLiteral("DATA_FECHAMENTO")).Clear();
-            campo(m, QStringLiteral("USUARIO_FECHAMENTO")).Clear();
+            m.FieldByName(kDescricaoSituacao).setAsString(QStringLiteral("Pendente"));
+            m.FieldByName(QStringLiteral("DATA_FECHAMENTO")).Clear();
+            m.FieldByName(QStringLiteral("USUARIO_FECHAMENTO")).Clear();
             if (mercadoFuturo) {
-                campo(m, QStringLiteral("SITUACAO_NEGOCIACAO_M_FUTURO")).setAsString(QStringLiteral("P"));
-                campo(m, QStringLiteral("DESCR_SIT_NEGOCIACAO_M_FUTURO")).setAsString(QStringLiteral("Pendente"));
-                campo(m, QStringLiteral("RESPOSTA_NEGOCIACAO_M_FUTURO")).Clear();
-                campo(m, QStringLiteral("JUSTIFICA_RECUSA_NEGOCIACAO")).Clear();
+                m.FieldByName(QStringLiteral("SITUACAO_NEGOCIACAO_M_FUTURO")).setAsString(QStringLiteral("P"));
+                m.FieldByName(QStringLiteral("DESCR_SIT_NEGOCIACAO_M_FUTURO")).setAsString(QStringLiteral("Pendente"));
+                m.FieldByName(QStringLiteral("RESPOSTA_NEGOCIACAO_M_FUTURO")).Clear();
+                m.FieldByName(QStringLiteral("JUSTIFICA_RECUSA_NEGOCIACAO")).Clear();
             }
             detalhe.aplicaRegistro(m);
         }
@@ -329,9 +308,9 @@ void CancelarOrdemCompraLista(ContextoStatusOrdem& c)
             acao.janela.ExecutaCancelar(m, decisao);
         // An order that is not cancelled (answered No, or undone) keeps no cancellation justification.
         const QString justificativa = QStringLiteral("JUSTIFICATIVA_CANCELAMENTO");
-        if (situacao_ordem_compra(numeroOrdem(m)) != QLatin1String("CA") && !campo(m, justificativa).IsNull()) {
+        if (situacao_ordem_compra(NumeroOrdem(m)) != QLatin1String("CA") && !m.FieldByName(justificativa).IsNull()) {
             editar(m);
-            campo(m, justificativa).Clear();
+            m.FieldByName(justificativa).Clear();
             acao.janela.aplicaRegistro(m);
         }
     }, [&] { reposiciona(c); });
@@ -345,7 +324,7 @@ void AprovarOrdemCompraLista(ContextoStatusOrdem& c)
     {
         TF_LoginOrdemCompra login(c.janela);
         login.ShowModal();
-        if (!AprovacaoPermitida(login.conectou, login.current_user, campo(m, QStringLiteral("Empresa")).AsFloat(), c.janela))
+        if (!AprovacaoPermitida(login.conectou, login.current_user, m.FieldByName(QStringLiteral("Empresa")).AsFloat(), c.janela))
             return;
     }
     JanelaDaAcao acao(c);
