@@ -6,6 +6,7 @@
 #include "platform/core/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Planner.h"
 #include "purchase_orders/U_OrdemCompraRegras.h"
 #include "purchase_orders/U_OrdemCompraSql.h"
 
@@ -291,10 +292,12 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
         q->Open();
         campo(m, QStringLiteral("campo_resource")).setAsFloat(q->IsEmpty() ? 0 : q->FieldByName(QStringLiteral("qtd")).AsFloat());
     }
-    // 16. The card text until the next refresh.
+    // 16. The card text until the next refresh; the planner reads it as markup, so the names are
+    // written as entities where they hold markup characters.
+    const QString pecuarista = cg::Planner::escape(nomeEntidade(valor(m, codigoPecuarista)));
+    const QString assessor = cg::Planner::escape(nomeEntidade(valor(m, QStringLiteral("Código Assessor"))));
     campo(m, QStringLiteral("NUMERO_DESCRICAO_OC"))
-        .setAsString(textoCartaoGravado(cg::floatToStr(idOrdem), nomeEntidade(valor(m, codigoPecuarista)),
-                                        nomeEntidade(valor(m, QStringLiteral("Código Assessor"))),
+        .setAsString(textoCartaoGravado(cg::floatToStr(idOrdem), pecuarista, assessor,
                                         cg::floatToStr(numero(m, QStringLiteral("CABECA")))));
     // 17, 18. Environmental register and buyer.
     if (nulo(m, QStringLiteral("numero_car")) && p.validaCadastAmbientalRural == 1)

@@ -2,8 +2,11 @@
 // closing and approval checks around them.
 #include "framework/routines/U_Rotinas.h"
 #include "platform/core/Errors.h"
+#include "platform/ui/Planner.h"
 #include "purchase_orders/U_OrdemCompraVerificacoes.h"
 #include "tests/platform/ui/UiFixture.h"
+
+#include <QTextDocument>
 
 namespace {
 
@@ -99,6 +102,12 @@ TEST_F(Verificacoes, ACompleteOrderPassesAndGetsItsPositionAndCardText)
     campo("Data Abate", QDate::currentDate().addDays(1));
     EXPECT_FALSE(AntesGravarOrdem(*ordem, contexto));
     EXPECT_EQ(ordem->FieldByName(QStringLiteral("campo_resource")).AsInteger(), 1);
+    // A name holding markup characters reads on the card as typed.
+    exec(QStringLiteral("UPDATE torva_ven.entidade SET nome = 'A<b> & \"C\" </font>' WHERE id_entidade = 10"));
+    EXPECT_FALSE(AntesGravarOrdem(*ordem, contexto));
+    QTextDocument cartao;
+    cartao.setHtml(cg::Planner::toRichText(ordem->FieldByName(QStringLiteral("NUMERO_DESCRICAO_OC")).AsString()));
+    EXPECT_TRUE(cartao.toPlainText().contains(QStringLiteral("Pec: A<b> & \"C\" </font>"))) << cartao.toPlainText().toStdString();
     // Nothing runs while the status is being rewritten.
     contexto.atualizandoSituacao = true;
     campo("Código Pecuarista", QVariant());
