@@ -73,7 +73,8 @@ QString situacaoLida(const QVariant& v)
 const cg::MessageKind aviso = cg::MessageKind::Warning;
 const cg::MessageKind erro = cg::MessageKind::Error;
 
-// The newest block of a property: refused when it blocks and was not approved.
+// The newest block of a property (the last one written at the latest instant): refused when it
+// blocks and was not approved.
 void verificaBloqueio(const ContextoGravacaoOrdem& c, double idPropriedade)
 {
     auto q = ConsultaOrdemCompra({QStringLiteral("SELECT H.TIPO, H.SITUACAO_APROVACAO, H.MOTIVO"),
@@ -81,7 +82,7 @@ void verificaBloqueio(const ContextoGravacaoOrdem& c, double idPropriedade)
                        QStringLiteral(" WHERE H.ID_PROPRIEDADE_RURAL = :id_propriedade_rural"),
                        QStringLiteral("   AND H.DATA = (SELECT MAX(B.DATA) FROM TORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE B"),
                        QStringLiteral("                  WHERE B.ID_PROPRIEDADE_RURAL = H.ID_PROPRIEDADE_RURAL)"),
-                       QStringLiteral(" ORDER BY H.ID_HISTORICO_BLOQUEIO")});
+                       QStringLiteral(" ORDER BY H.ID_HISTORICO_BLOQUEIO DESC")});
     q->ParamByName(QStringLiteral("id_propriedade_rural")).setAsFloat(idPropriedade);
     q->Open();
     if (!q->IsEmpty() && q->FieldByName(QStringLiteral("TIPO")).AsString() == QLatin1String("B") &&

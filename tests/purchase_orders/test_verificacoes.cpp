@@ -203,8 +203,9 @@ TEST_F(Verificacoes, RefusalsComeInTheirOrderWithTheirMessageAndFocus)
                "UPDATE torva_pec.ordem_compra_gado SET data_validade = current_date - 1",
          [](Verificacoes& t) { t.contexto.janelaExibida = true; },
          QStringLiteral("Operação não Permitida!\rA Data do Abate não poderá ser maior que a Data de Validade da Ordem de Compra!")},
-        {"12", "INSERT INTO torva_pec.historico_bloqueio_propriedade VALUES (1, 3, current_date - 5, 'L', 'A', 'ok'),"
-               " (2, 3, current_date, 'B', 'P', 'Embargo ambiental')", nada,
+        // The newest row decides, also among rows of the same instant.
+        {"12", "INSERT INTO torva_pec.historico_bloqueio_propriedade VALUES (1, 3, current_date - 5, 'B', 'P', 'Antigo'),"
+               " (2, 3, current_date, 'L', 'A', 'ok'), (3, 3, current_date, 'B', 'P', 'Embargo ambiental')", nada,
          QStringLiteral("Atenção! Propriedade Rural Bloqueada!\rMotivo: Embargo ambiental")},
         {"13", "INSERT INTO torva_pec.historico_bloqueio_propriedade VALUES (1, 4, current_date, 'B', NULL, 'Dívida')",
          [](Verificacoes& t) { t.campo("ID_PROPRIEDADE_RURAL_RECEB", 4); },
