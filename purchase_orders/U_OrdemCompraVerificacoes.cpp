@@ -265,18 +265,20 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
     verificaBloqueio(c, numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL")));
     if (!nuloOuZero(m, QStringLiteral("ID_PROPRIEDADE_RURAL_RECEB")))
         verificaBloqueio(c, numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL_RECEB")));
-    // 14. Slaughter date within the company's limit around today (both ends included).
+    // 14. Slaughter date within the company's limit around today (both ends included); an order
+    // without one would never show on the calendar.
     {
         auto q = ConsultaOrdemCompra({QStringLiteral("Select /*PRG# 3356*/(trunc(sysdate) - dias_limite_abate) data_abaixo,"),
                            QStringLiteral("       (trunc(sysdate) + dias_limite_abate) data_acima"),
                            QStringLiteral("  from torva_pec.parametros where codigo_empresa = :codigo_empresa")});
         q->ParamByName(QStringLiteral("codigo_empresa")).setAsFloat(numero(m, QStringLiteral("Empresa")));
         q->Open();
-        if (!q->IsEmpty() && !nulo(m, dataAbate)) {
+        if (!q->IsEmpty()) {
             const QDate abate = campo(m, dataAbate).AsDate();
             const cg::Field& abaixo = q->FieldByName(QStringLiteral("data_abaixo"));
             const cg::Field& acima = q->FieldByName(QStringLiteral("data_acima"));
-            if ((!acima.IsNull() && abate > acima.AsDate()) || (!abaixo.IsNull() && abate < abaixo.AsDate()))
+            if (!abate.isValid() || (!acima.IsNull() && abate > acima.AsDate()) ||
+                (!abaixo.IsNull() && abate < abaixo.AsDate()))
                 recusa(c, aviso,
                        QStringLiteral("A Data do Abate deve estar entre: %1 A %2")
                            .arg(abaixo.AsDate().toString(QStringLiteral("dd/MM/yyyy")),

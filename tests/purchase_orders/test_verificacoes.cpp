@@ -214,6 +214,10 @@ TEST_F(Verificacoes, RefusalsComeInTheirOrderWithTheirMessageAndFocus)
          QStringLiteral("A Data do Abate deve estar entre: %1 A %2")
              .arg(hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")), hoje.addDays(30).toString(QStringLiteral("dd/MM/yyyy"))),
          foco::DataAbate},
+        {"14", "", [](Verificacoes& t) { t.campo("Data Abate", QVariant()); },
+         QStringLiteral("A Data do Abate deve estar entre: %1 A %2")
+             .arg(hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")), hoje.addDays(30).toString(QStringLiteral("dd/MM/yyyy"))),
+         foco::DataAbate},
         {"17", "UPDATE torva_pec.parametro_ordem_compra_gado SET valida_cadast_ambiental_rural = 1;"
                "UPDATE torva_pec.propriedade_rural SET numero_car = NULL", nada,
          QStringLiteral("Não é possivel efetuar a compra para este pecuarista! \rA propriedade rural não possui o Cadastro Ambiental.")},
