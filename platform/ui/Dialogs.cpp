@@ -54,8 +54,13 @@ QMessageBox::StandardButton QtDialogService::message(QWidget* parent, MessageKin
     case MessageKind::Error: icon = QMessageBox::Critical; title = QStringLiteral("Erro"); break;
     case MessageKind::Confirmation: icon = QMessageBox::Question; title = QStringLiteral("Confirmação"); break;
     }
-    QMessageBox box(icon, caption.isEmpty() ? title : caption, text, buttons,
+    // Messages carry names and reasons typed by users: shown as plain text, never as markup, with
+    // a carriage return (alone or before a line feed) starting a new line.
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(icon, caption.isEmpty() ? title : caption, shown, buttons,
                     parent ? parent : QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

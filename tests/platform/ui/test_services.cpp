@@ -6,8 +6,11 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/Translator.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +72,27 @@ TEST(SlotGuard, RoutesErrorsToTheHandlerAndSwallowsTheAbort)
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(seen, QStringList{QStringLiteral("falhou")});
     EXPECT_EQ(receiver.got, 0);
+}
+
+// A message shows its text as written, markup included, each carriage return starting a line.
+TEST(MessageBox, ShowsOutsideTextLiterallyOnItsLines)
+{
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_TRUE(label);
+        shown = label->text();
+        format = label->textFormat();
+        box->accept();
+    });
+    cg::QtDialogService service;
+    service.message(nullptr, cg::MessageKind::Warning, QStringLiteral("Dono <b>A</b> &amp; B\rsegunda\r\nterceira"),
+                    QMessageBox::Ok, {});
+    EXPECT_EQ(shown, QStringLiteral("Dono <b>A</b> &amp; B\nsegunda\nterceira"));
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST(SlotGuard, DefaultHandlerShowsTheMessage)
