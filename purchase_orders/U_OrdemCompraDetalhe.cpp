@@ -487,6 +487,15 @@ void TF_OrdemCompraDetalhe::submeteModificacao()
 
 // ---- Window ------------------------------------------------------------------------------------
 
+void TF_OrdemCompraDetalhe::liberaDadosPartes(bool libera)
+{
+    if (LeParametrosOrdemCompra(MainTable->FieldByName(QStringLiteral("Empresa")).AsFloat()).aprovacaoOrdemCompra != 1)
+        return;
+    ControlesOrdemDetalhe c;
+    LiberaPartes(c, libera);
+    aplicaControles(this, c);
+}
+
 void TF_OrdemCompraDetalhe::AtivaBotoes(cg::Query& M_Table)
 {
     if (habilitaMonitoramento)
@@ -559,8 +568,11 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click()
     if (!contextoLista)
         throw cg::Error(QStringLiteral("A lista de ordens de compra não está disponível."));
     const bool fechou = ExecutaFechamentoOrdem(*contextoLista, *this);
-    if (fechou)
+    if (fechou) {
         AtivaBotoes(m);
+        // A pending order's parties may be changed again; a closed one's are locked.
+        liberaDadosPartes(SituacaoOrdem(m) == QLatin1String("PE"));
+    }
     if (habilitaEdicaoAlcadaCompra)
         habilitaEdicaoAlcadaCompra();
 }

@@ -77,6 +77,9 @@ public:
     // Posts the list's record with the save checks skipped, writes it at once (inside the caller's
     // transaction when one is open) and puts it back in edit state.
     void aplicaRegistro(cg::Query& M_Table);
+    // Under order approval (APROVACAO_ORDEM_COMPRA 1) releases or locks the order's parties: the
+    // adviser, owner and property codes, the slaughter responsible and their lookups.
+    void liberaDadosPartes(bool libera);
     // Permission to change negotiated values: no live settlement, a login of the connection's own
     // user, and the employee right.
     bool validaAlteracaoNegociacao();

@@ -223,6 +223,8 @@ void TravaResultadoAprovacao(const EntradaRegrasOrdem& e, ControlesOrdemDetalhe&
     edita(c.view_FormaPagamento, false);
 }
 
+void LiberaPartes(ControlesOrdemDetalhe& c, bool libera) { partes(c, libera); }
+
 bool regraHabilitaBotaoInclui(const QString& situacao, int validarCotaOc, int validarEspecieNegociadaOc)
 {
     if (situacao != QLatin1String("AP") && situacao != QLatin1String("RE"))

@@ -94,6 +94,9 @@ ControlesOrdemDetalhe AtivaBotoesDetalhe(const EntradaRegrasOrdem& e);
 void TravaExibicao(const EntradaRegrasOrdem& e, ControlesOrdemDetalhe& c);
 // The lock after an approval or its undo from the record window.
 void TravaResultadoAprovacao(const EntradaRegrasOrdem& e, ControlesOrdemDetalhe& c);
+// The order's parties (adviser, owner, property, their lookups and the slaughter responsible)
+// released or locked.
+void LiberaPartes(ControlesOrdemDetalhe& c, bool libera);
 
 // Whether items may still be added to an approved or received order.
 bool regraHabilitaBotaoInclui(const QString& situacao, int validarCotaOc, int validarEspecieNegociadaOc);

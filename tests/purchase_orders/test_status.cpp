@@ -564,11 +564,13 @@ TEST_F(Status, RecordToolbarClosesWithTheListsFollowUpAndUndoes)
         EXPECT_EQ(situacao(57), QStringLiteral("FE"));
         EXPECT_EQ(janela.SpeedButton25->toolTip(), QStringLiteral("Desfazer fechamento"));
         EXPECT_TRUE(janela.SpeedButton38->isEnabled());
+        EXPECT_FALSE(janela.DBEdit1->isEnabled()); // the company approves orders: parties locked
         EXPECT_EQ(conta(QStringLiteral("FROM torva_ger.workflow_anexo WHERE chave = '57'")), 1);
         ui.script->expectMessage(QStringLiteral("Deseja desfazer o fechamento?"), QMessageBox::Yes);
         janela.SpeedButton25->click();
         EXPECT_EQ(situacao(57), QStringLiteral("PE"));
         EXPECT_EQ(janela.SpeedButton25->toolTip(), QStringLiteral("Fecha Ordem Compra"));
+        EXPECT_TRUE(janela.DBEdit1->isEnabled() && janela.DBEdit3->isEnabled()); // and released again
         janela.B_Sair->click();
     });
     janela.AlteraRegistro(*lista);
