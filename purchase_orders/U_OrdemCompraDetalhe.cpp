@@ -496,10 +496,8 @@ void TF_OrdemCompraDetalhe::liberaDadosPartes(bool libera)
     aplicaControles(this, c);
 }
 
-void TF_OrdemCompraDetalhe::AtivaBotoes(cg::Query& M_Table)
+EntradaRegrasOrdem TF_OrdemCompraDetalhe::entradaRegras(cg::Query& M_Table)
 {
-    if (habilitaMonitoramento)
-        habilitaMonitoramento();
     const double empresa = M_Table.FieldByName(QStringLiteral("Empresa")).AsFloat();
     const ParametrosOrdemCompra p = LeParametrosOrdemCompra(empresa);
     cg::Query q;
@@ -529,7 +527,14 @@ void TF_OrdemCompraDetalhe::AtivaBotoes(cg::Query& M_Table)
     e.bloqueiaNegociacao = q.FieldByName(QStringLiteral("BLOQUEIA")).AsInteger() == 1;
     e.habilitaInclui = habilitaBotaoInclui(e.situacao, empresa, p.validarCotaOc);
     e.loteLiberado = q.FieldByName(QStringLiteral("LOTES_LIBERADOS")).AsInteger() > 0;
-    aplicaControles(this, AtivaBotoesDetalhe(e));
+    return e;
+}
+
+void TF_OrdemCompraDetalhe::AtivaBotoes(cg::Query& M_Table)
+{
+    if (habilitaMonitoramento)
+        habilitaMonitoramento();
+    aplicaControles(this, AtivaBotoesDetalhe(entradaRegras(M_Table)));
 }
 
 void TF_OrdemCompraDetalhe::FormShow()
@@ -538,6 +543,10 @@ void TF_OrdemCompraDetalhe::FormShow()
     v_modifica = false;
     v_id_modifica_oc = modificacaoDe(*MainTable);
     AtivaBotoes(*MainTable);
+    // An order under approval control is shown with what it may no longer change locked.
+    ControlesOrdemDetalhe travados;
+    TravaExibicao(entradaRegras(*MainTable), travados);
+    aplicaControles(this, travados);
     if (habilitaEdicaoAlcadaCompra)
         habilitaEdicaoAlcadaCompra();
 }

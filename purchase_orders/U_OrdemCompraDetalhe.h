@@ -12,6 +12,7 @@
 #include <functional>
 
 struct ContextoStatusOrdem;
+struct EntradaRegrasOrdem;
 namespace cg {
 class DataSource;
 }
@@ -98,6 +99,9 @@ protected:
     void FormClose(bool& canClose) override;
 
 private:
+    // What the button rules read for the order: its status and modification, the user's rights and
+    // the company's parameters.
+    EntradaRegrasOrdem entradaRegras(cg::Query& M_Table);
     // Runs one server block of the package with the order key bound.
     void executaBloco(const QString& chamada, double idOrdem);
     // Writes the closing fields of an order whose approval was withdrawn (or modified).

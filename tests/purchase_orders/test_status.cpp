@@ -550,6 +550,31 @@ TEST_F(Status, RecordApproveSavesAPendingEditFirstAndARefusalEndsIt)
     EXPECT_EQ(conta(QStringLiteral("FROM torva_pec.historico_aprovacao_compra WHERE tipo = 'AP'")), 1);
 }
 
+TEST_F(Status, RecordWindowShowsAnOrderUnderApprovalControlWithPartiesAndDatesLocked)
+{
+    // The company approves orders; its negotiation is not blocked, so the dates stay locked too.
+    struct Caso {
+        const char* situacao;
+        bool travado;
+    } casos[] = {{"PE", false}, {"CA", true}, {"AP", true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.situacao);
+        exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = '%1' WHERE id_ordem_compra_gado = 58")
+                 .arg(QLatin1String(c.situacao)));
+        RelerOrdem(*lista);
+        posiciona(58);
+        TF_OrdemCompraDetalhe janela(*lista);
+        F_OrdemCompraDetalhe = &janela;
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+            for (QWidget* w : {static_cast<QWidget*>(janela.DBEdit1), static_cast<QWidget*>(janela.DBEdit3),
+                               static_cast<QWidget*>(janela.AdrockDBDateTimeEdit2)})
+                EXPECT_EQ(w->isEnabled(), !c.travado) << w->objectName().toStdString();
+            janela.B_Sair->click();
+        });
+        janela.AlteraRegistro(*lista);
+    }
+}
+
 TEST_F(Status, RecordToolbarClosesWithTheListsFollowUpAndUndoes)
 {
     posiciona(57);
