@@ -439,12 +439,8 @@ void TF_OrdemCompraDetalhe::btnModificarClick()
             aplicaRegistro(m);
         }
         transacao.commit();
-    } catch (const cg::Abort&) {
-        v_modifica = false;
-        transacao.rollback();
-        RelerOrdem(m);
-        throw;
     } catch (...) {
+        // Also a save check's refusal (after its own message): the modification was not enabled.
         v_modifica = false;
         transacao.rollback();
         RelerOrdem(m);

@@ -651,6 +651,24 @@ TEST_F(Status, ModifyIsRefusedForAReceivedOrderOrAUserWithoutTheRight)
     ui.script->expectMessage(QStringLiteral("Usuário sem permissão para alterar o Valor e Prazo Negociado! Verifique as "
                                             "permissões no cadastro de funcionário."));
     cg::guarded([&] { janela.btnModificarClick(); });
+
+    // A save check refusing the closed order: its message, then the modification's failure; the
+    // modification started on the server is rolled back.
+    exec(QStringLiteral("UPDATE torva_rh.funcionario SET alterar_valor_negociado = 1;"
+                        "UPDATE torva_pec.parametros SET dias_limite_abate = 5;"
+                        "UPDATE torva_pec.ordem_compra_gado SET data_abate = current_date + 6 WHERE id_ordem_compra_gado = 57"));
+    RelerOrdem(*lista);
+    posiciona(57);
+    lista->Edit();
+    const QDate hoje = DataHoraServidor().date();
+    loginComprador();
+    ui.script->expectMessage(QStringLiteral("A Data do Abate deve estar entre: %1 A %2")
+                                 .arg(hoje.addDays(-5).toString(QStringLiteral("dd/MM/yyyy")),
+                                      hoje.addDays(5).toString(QStringLiteral("dd/MM/yyyy"))));
+    ui.script->expectMessage(QStringLiteral("Operação Cancelada! Falha ao habilitar Ordem de Compra para modificação."));
+    cg::guarded([&] { janela.btnModificarClick(); });
+    EXPECT_EQ(campo("Situação"), QStringLiteral("AP"));
+
     exec(QStringLiteral("INSERT INTO torva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado) VALUES (1, 57)"));
     ui.script->expectMessage(QStringLiteral("Operação não permitida. A ordem de compra já possui recebimento, exclua o "
                                             "recebimento para modificar!"));
