@@ -306,12 +306,18 @@ void CancelarOrdemCompraLista(ContextoStatusOrdem& c)
     EmTransacaoDaAcao([&] {
         if (decisao.acao != DecisaoCancelamento::Nada)
             acao.janela.ExecutaCancelar(m, decisao);
-        // An order that is not cancelled (answered No, or undone) keeps no cancellation justification.
-        const QString justificativa = QStringLiteral("JUSTIFICATIVA_CANCELAMENTO");
-        if (situacao_ordem_compra(NumeroOrdem(m)) != QLatin1String("CA") && !m.FieldByName(justificativa).IsNull()) {
-            editar(m);
-            m.FieldByName(justificativa).Clear();
-            acao.janela.aplicaRegistro(m);
+        // An order that is not cancelled (answered No, or undone) keeps no cancellation justification:
+        // only that column is cleared (the rest of the row may have changed since the list read it),
+        // and the list reads the order again when it held one.
+        const double id = NumeroOrdem(m);
+        if (situacao_ordem_compra(id) != QLatin1String("CA")) {
+            auto q = ConsultaOrdemCompra({QStringLiteral("update torva_pec.ordem_compra_gado set justificativa_cancelamento = null"),
+                               QStringLiteral(" where id_ordem_compra_gado = :id_ordem_compra_gado"),
+                               QStringLiteral("   and justificativa_cancelamento is not null")});
+            q->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(id);
+            q->ExecSQL();
+            if (q->RowsAffected() > 0)
+                RelerOrdem(m);
         }
     }, [&] { reposiciona(c); });
     if (c.AtivaBotoes)

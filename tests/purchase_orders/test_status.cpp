@@ -482,10 +482,16 @@ TEST_F(Status, CancelTakesAJustificationAndNoClearsTheStoredOne)
     EXPECT_EQ(situacao(57), QStringLiteral("PE"));
     EXPECT_EQ(justificativa(), QStringLiteral("antiga"));
 
-    // No to the question: the stored justification is cleared.
+    // No to the question: the stored justification is cleared, and only it (another user has
+    // closed the order meanwhile).
+    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57"));
     ui.script->expectMessage(kCancelar, QMessageBox::No);
     EXPECT_EQ(executa([&] { CancelarOrdemCompraLista(contexto); }), QString());
     EXPECT_EQ(justificativa(), QStringLiteral("-"));
+    EXPECT_EQ(situacao(57), QStringLiteral("FE"));
+    EXPECT_EQ(campo("Situação"), QStringLiteral("FE")); // the list reads the order again
+    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'PE' WHERE id_ordem_compra_gado = 57"));
+    RelerOrdem(*lista);
 
     // Yes: a blank text is refused, then the typed one is stored with the cancellation.
     ui.script->expectMessage(kCancelar, QMessageBox::Yes);
