@@ -215,6 +215,9 @@ bool ExecutaFechamentoOrdem(ContextoStatusOrdem& c, TF_OrdemCompraDetalhe& detal
         return false;
     const ParametrosOrdemCompra p = LeParametrosOrdemCompra(c.codigoEmpresaLinha);
     validaFormaPagamento(id, p.ativaAlcadaCompra, c.codigoEmpresaLinha);
+    // The record window's pending lot edits reach the database before the order is closed.
+    if (detalhe.postaEdicoesLotes)
+        detalhe.postaEdicoesLotes();
     bool desfazer = false;
     if (!detalhe.PerguntaFechar(m, desfazer))
         return false;

@@ -588,6 +588,8 @@ TEST_F(Status, RecordToolbarClosesWithTheListsFollowUpAndUndoes)
     TF_OrdemCompraDetalhe janela(*lista);
     janela.contextoLista = &contexto;
     F_OrdemCompraDetalhe = &janela;
+    QStringList lotesPostados; // the order's stored status each time its pending lot edits are posted
+    janela.postaEdicoesLotes = [&] { lotesPostados << situacao(57); };
     ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
         EXPECT_FALSE(janela.SpeedButton38->isEnabled()); // pending: nothing to approve
         ui.script->expectMessage(kFechar, QMessageBox::Yes);
@@ -602,6 +604,7 @@ TEST_F(Status, RecordToolbarClosesWithTheListsFollowUpAndUndoes)
         EXPECT_EQ(situacao(57), QStringLiteral("PE"));
         EXPECT_EQ(janela.SpeedButton25->toolTip(), QStringLiteral("Fecha Ordem Compra"));
         EXPECT_TRUE(janela.DBEdit1->isEnabled() && janela.DBEdit3->isEnabled()); // and released again
+        EXPECT_EQ(lotesPostados, (QStringList{QStringLiteral("PE"), QStringLiteral("FE")})); // before each call
         janela.B_Sair->click();
     });
     janela.AlteraRegistro(*lista);
