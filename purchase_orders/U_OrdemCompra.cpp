@@ -29,10 +29,8 @@ void aplica(QToolButton* botao, const EstadoControle& e, const TF_OrdemCompra& w
         botao->setEnabled(*e.habilitado);
     if (e.dica)
         botao->setToolTip(*e.dica);
-    if (e.glifo) {
-        const QIcon* icones[] = {&w.ImageFechar, &w.ImageCancelar, &w.ImageCalcular, &w.ImageAprovar, &w.ImageRetorna};
-        botao->setIcon(*icones[static_cast<int>(*e.glifo)]);
-    }
+    if (e.glifo)
+        botao->setIcon(w.Imagem(*e.glifo));
 }
 
 } // namespace
@@ -159,6 +157,12 @@ double TF_OrdemCompra::IdLinhaProducao() const
 {
     return Q_Empresa->Active() && !Q_Empresa->IsEmpty() ? Q_Empresa->FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).AsFloat()
                                                         : 0;
+}
+
+const QIcon& TF_OrdemCompra::Imagem(Glifo glifo) const
+{
+    const QIcon* icones[] = {&ImageFechar, &ImageCancelar, &ImageCalcular, &ImageAprovar, &ImageRetorna};
+    return *icones[static_cast<int>(glifo)];
 }
 
 bool TF_OrdemCompra::Aprovador() const

@@ -13,6 +13,7 @@
 
 class TF_DetailGrid5;
 struct ContextoStatusOrdem;
+enum class Glifo;
 
 // The form: the status buttons SpeedButton1 to SpeedButton4, btnReprogramar and
 // btnFecharPrevisao on the toolbar; the line box DBLookupComboBox1 (over DS_Empresa), the chosen
@@ -40,6 +41,8 @@ public:
 
     // Glyphs of the status buttons.
     QIcon ImageFechar, ImageCancelar, ImageCalcular, ImageAprovar, ImageRetorna;
+    // The picture of a glyph of the button rules (the record window's status buttons take them too).
+    const QIcon& Imagem(Glifo glifo) const;
 
     // The chosen line and its company; 0 when the user has no line.
     double CodigoEmpresa() const;

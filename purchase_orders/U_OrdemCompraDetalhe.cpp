@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "purchase_orders/U_JustificativaOrdemCompraGado.h"
+#include "purchase_orders/U_OrdemCompra.h"
 #include "purchase_orders/U_OrdemCompraRegras.h"
 #include "purchase_orders/U_OrdemCompraStatus.h"
 #include "platform/db/Transaction.h"
@@ -47,10 +48,15 @@ bool temLinha(const QStringList& sql, const QString& parametro, double valor)
     return !q.IsEmpty();
 }
 
-// Applies what the rules say of each control the window holds.
-void aplicaControles(QWidget* janela, const ControlesOrdemDetalhe& controles)
+// Applies what the rules say of each control the window holds; the glyphs are the pictures of the
+// list the window belongs to.
+void aplicaControles(TF_OrdemCompraDetalhe* janela, const ControlesOrdemDetalhe& controles)
 {
-    controles.paraCada([janela](const QString& nome, const EstadoControle& estado) {
+    const TF_OrdemCompra* lista =
+        janela->contextoLista ? qobject_cast<const TF_OrdemCompra*>(janela->contextoLista->janela) : nullptr;
+    if (!lista)
+        lista = F_OrdemCompra;
+    controles.paraCada([janela, lista](const QString& nome, const EstadoControle& estado) {
         auto* w = janela->findChild<QWidget*>(nome);
         if (!w)
             return;
@@ -58,6 +64,11 @@ void aplicaControles(QWidget* janela, const ControlesOrdemDetalhe& controles)
             w->setEnabled(*estado.habilitado);
         if (estado.dica)
             w->setToolTip(*estado.dica);
+        if (estado.glifo && lista)
+            if (auto* b = qobject_cast<QToolButton*>(w)) {
+                b->setIcon(lista->Imagem(*estado.glifo));
+                AjustaLarguraBotao(b); // the glyph beside the caption
+            }
         if (estado.editavel) {
             if (auto* e = qobject_cast<QLineEdit*>(w))
                 e->setReadOnly(!*estado.editavel);
@@ -122,6 +133,11 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
         v_reprocessar_saldo = false;
         ReprocessaSaldoOrdem(MainTable->FieldByName(QStringLiteral("Empresa")).AsFloat(), NumeroOrdem(*MainTable));
     };
+    // The status buttons show their glyph beside the caption, as in the list.
+    for (QToolButton* b : {SpeedButton25, SpeedButton28, SpeedButton38}) {
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setIconSize(QSize(16, 16));
+    }
     cg::on(SpeedButton25, &QToolButton::clicked, this, [this] { SpeedButton25Click(); });
     cg::on(SpeedButton28, &QToolButton::clicked, this, [this] { SpeedButton28Click(); });
     cg::on(SpeedButton38, &QToolButton::clicked, this, [this] { SpeedButton38Click(); });

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Guard.h"
 #include "purchase_orders/U_OrdemCompra.h"
+#include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "purchase_orders/U_OrdemCompraReprogramar.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -167,6 +168,23 @@ TEST_F(Lista, StatusButtonsFollowTheStatusAndTheApprover)
     }
     EXPECT_EQ(w.SpeedButton1->text(), QStringLiteral("&Fechar"));
     EXPECT_EQ(w.SpeedButton4->text(), QStringLiteral("A&provar"));
+}
+
+// The record window's status buttons show the list's pictures for the order's status: the undo
+// picture on the close of a closed order.
+TEST_F(Lista, RecordWindowStatusButtonsShowTheListsPictures)
+{
+    TF_OrdemCompra& w = *lista;
+    const auto imagem = [](const QIcon& i) { return i.pixmap(16).toImage(); };
+    vai(58);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog& d) {
+        auto& janela = static_cast<TF_OrdemCompraDetalhe&>(d);
+        EXPECT_EQ(imagem(janela.SpeedButton25->icon()), imagem(w.ImageRetorna));
+        EXPECT_EQ(imagem(janela.SpeedButton28->icon()), imagem(w.ImageCancelar));
+        EXPECT_EQ(imagem(janela.SpeedButton38->icon()), imagem(w.ImageAprovar));
+        janela.B_Sair->click();
+    });
+    w.B_Altera->click();
 }
 
 // The status buttons run their actions on the chosen card: a close refused by its terms, then
