@@ -554,10 +554,14 @@ void TF_OrdemCompraDetalhe::FormShow()
     TF_DetailGrid5::FormShow();
     v_modifica = false;
     v_id_modifica_oc = modificacaoDe(*MainTable);
-    AtivaBotoes(*MainTable);
-    // An order under approval control is shown with what it may no longer change locked.
+    // The buttons by the order's status, then, for an order under approval control, what it may no
+    // longer change locked: both from one reading of the rules' inputs.
+    if (habilitaMonitoramento)
+        habilitaMonitoramento();
+    const EntradaRegrasOrdem entrada = entradaRegras(*MainTable);
+    aplicaControles(this, AtivaBotoesDetalhe(entrada));
     ControlesOrdemDetalhe travados;
-    TravaExibicao(entradaRegras(*MainTable), travados);
+    TravaExibicao(entrada, travados);
     aplicaControles(this, travados);
     if (habilitaEdicaoAlcadaCompra)
         habilitaEdicaoAlcadaCompra();
