@@ -423,7 +423,7 @@ bool bsLerRetornoCNAB240(TbsCobranca& ACobranca, const QStringList& Retorno)
     cedente.ContaBancaria.DigitoConta = cabecalho.texto(71, 71);
     cedente.Nome = cabecalho.aparado(73, 102);
 
-    const int total = int(Retorno.size());
+    const int total = bsLinhasDoRetorno(Retorno);
     if (total < 2 || Retorno.at(1).mid(8, 3) != u"T01")
         throw cg::Error(QStringLiteral("Este não é um lote de retorno de cobrança"));
     bsVerificarTamanho(Retorno.at(1), 2, kTamanho);

@@ -60,10 +60,10 @@ bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const QStringList& Retorno, con
     ACobranca.DataArquivo = cabecalho.dataDDMMAA(95, 100);
     ACobranca.NumeroArquivo = cabecalho.inteiro(leiaute.numeroDe, leiaute.numeroAte);
 
-    const int ultima = int(Retorno.size());
-    bsVerificarTrailer(Retorno.last(), ultima, kTamanho, 1, u'9');
+    const int ultima = bsLinhasDoRetorno(Retorno);
+    bsVerificarTrailer(Retorno.at(ultima - 1), ultima, kTamanho, 1, u'9');
     // The trailer's sequence number is the number of records of the file.
-    bsVerificarContagem(bsRegistroLido(Retorno.last(), ultima), 395, 400, ultima, QStringLiteral("registros"));
+    bsVerificarContagem(bsRegistroLido(Retorno.at(ultima - 1), ultima), 395, 400, ultima, QStringLiteral("registros"));
     for (int n = 2; n < ultima; ++n) {
         const QString& linha = Retorno.at(n - 1);
         if (!linha.startsWith(u'1'))

@@ -154,6 +154,14 @@ void bsFalharBancoRetorno(const QString& codigo, const QString& nome)
     throw cg::Error(QStringLiteral("Este não é um retorno de cobrança do banco %1 - %2").arg(codigo, nome));
 }
 
+int bsLinhasDoRetorno(const QStringList& retorno)
+{
+    qsizetype n = retorno.size();
+    while (n > 1 && retorno.at(n - 1).trimmed().isEmpty())
+        --n;
+    return int(n);
+}
+
 void bsVerificarTamanho(const QString& linha, int numeroLinha, int tamanho)
 {
     if (linha.size() != tamanho)

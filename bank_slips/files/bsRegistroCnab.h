@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <span>
 #include <stdexcept>
@@ -100,6 +101,9 @@ private:
 [[noreturn]] void bsFalharOcorrencia(const TbsTitulo& titulo);
 [[noreturn]] void bsFalharRetornoVazio();
 [[noreturn]] void bsFalharBancoRetorno(const QString& codigo, const QString& nome);
+// Number of lines of a return up to its last line that is not blank: blank lines after the trailer
+// (an extra line end left by an editor or a download) are no records.
+int bsLinhasDoRetorno(const QStringList& retorno);
 // Refuses a record of other than `tamanho` characters (a truncated or overlong line).
 void bsVerificarTamanho(const QString& linha, int numeroLinha, int tamanho);
 // Refuses a return whose last line is not its trailer (record type `tipo` at `posicao`): a file cut

@@ -58,6 +58,13 @@ Leitura ler(const QStringList& retorno)
     return r;
 }
 
+// `conteudo` written to the file `caminho`.
+bool gravar(const QString& caminho, const QByteArray& conteudo)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::WriteOnly) && f.write(conteudo) == conteudo.size();
+}
+
 const TbsTitulo& titulo(const Leitura& r, int i) { return *r.cobranca->Titulos[i]; }
 
 // A reading into a collection that already holds one title, numbered ANTERIOR.
@@ -538,23 +545,25 @@ TEST(Retorno, FilesThatSayNothing)
 
 TEST(Retorno, LineEndingsAndEncodings)
 {
-    const QByteArray crlf = bsBytes(bsDados(QStringLiteral("retorno_341.ret")));
-    QByteArray lf = crlf;
-    lf.replace("\r\n", "\n");
-    QByteArray cr = crlf;
-    cr.replace("\r\n", "\r");
-    QByteArray semFinal = crlf.chopped(2);
     QTemporaryDir dir;
-    for (const QByteArray& conteudo : {crlf, lf, cr, semFinal, QByteArray("\xEF\xBB\xBF") + crlf}) {
-        TbsCobranca c;
-        c.NomeArquivo = dir.filePath(kNome);
-        QFile f(c.NomeArquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(conteudo);
-        f.close();
-        ASSERT_TRUE(c.LerRetorno());
-        ASSERT_EQ(c.Titulos.Count(), 2);
-        EXPECT_EQ(c.Titulos[0]->ValorDocumento, Currency(1234.56));
+    for (const char* arquivo : {"retorno_341.ret", "retorno_104_400.ret", "retorno_104_240.ret"}) {
+        SCOPED_TRACE(arquivo);
+        const QByteArray crlf = bsBytes(bsDados(QString::fromLatin1(arquivo)));
+        QByteArray lf = crlf;
+        lf.replace("\r\n", "\n");
+        QByteArray cr = crlf;
+        cr.replace("\r\n", "\r");
+        QByteArray semFinal = crlf.chopped(2);
+        // Blank lines after the trailer (an editor's or a download's extra line ends) are no records.
+        for (const QByteArray& conteudo : {crlf, lf, cr, semFinal, QByteArray("\xEF\xBB\xBF") + crlf,
+                                           crlf + "\r\n", lf + "\n  \n"}) {
+            TbsCobranca c;
+            c.NomeArquivo = dir.filePath(kNome);
+            ASSERT_TRUE(gravar(c.NomeArquivo, conteudo));
+            ASSERT_TRUE(c.LerRetorno());
+            ASSERT_EQ(c.Titulos.Count(), 2);
+            EXPECT_EQ(c.Titulos[0]->ValorDocumento, Currency(1234.56));
+        }
     }
     // Windows-1252 bytes of a foreign file are read as such.
     EXPECT_EQ(bsSepararLinhas(QByteArray("JO\xC3O\x80\r\n")), QStringList{QStringLiteral("JOÃO€")});
@@ -630,10 +639,7 @@ TEST(Retorno, OneByteAndTenMegabytesOfGarbage)
     for (const QByteArray& conteudo : {QByteArray("1"), lixo, linhas400}) {
         TbsCobranca c;
         c.NomeArquivo = dir.filePath(kNome);
-        QFile f(c.NomeArquivo);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(conteudo);
-        f.close();
+        ASSERT_TRUE(gravar(c.NomeArquivo, conteudo));
         bool lido = true;
         QString erro;
         try {
