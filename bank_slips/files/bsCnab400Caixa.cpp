@@ -74,7 +74,7 @@ const Campo kDetalhe[] = {
     {109, 110, N, nullptr, registro},
     {111, 120, T, nullptr, [](const C& c) { return c.titulo.SeuNumero; }},
     {121, 126, N, nullptr, [](const C& c) { return bsDataDDMMAA(c.titulo.DataVencimento); }},
-    {127, 139, N, nullptr, [](const C& c) { return bsCentavos(c.titulo.ValorDocumento); }},
+    {127, 139, N, nullptr, [](const C& c) { return bsCentavos(c, c.titulo.ValorDocumento); }},
     {140, 142, N, nullptr, [](const C& c) { return conta(c).Banco.Codigo(); }},
     {143, 147, N},
     {148, 149, N, u"09"},

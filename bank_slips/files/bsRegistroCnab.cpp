@@ -29,9 +29,15 @@ QString bsDataDDMMAAAA(const QDateTime& data)
     return bsDataOuZero(data).toString(QStringLiteral("ddMMyyyy"));
 }
 
-QString bsCentavos(const Currency& valor)
+QString bsCentavos(const bsContextoRemessa& contexto, const Currency& valor)
 {
-    return QString::number(valor.ToCents());
+    const qint64 centavos = valor.ToCents();
+    if (centavos < 0)
+        throw cg::Error(QStringLiteral("O título (Nosso número: %1 / Seu número: %2) tem um valor negativo (%3), "
+                                       "que o arquivo remessa não comporta")
+                            .arg(contexto.titulo.NossoNumero, contexto.titulo.SeuNumero,
+                                 bsValorTexto(valor.ToDouble())));
+    return QString::number(centavos);
 }
 
 QChar bsRegistroLido::caractere(int posicao) const

@@ -71,7 +71,9 @@ QString bsMontarRegistro(int tamanho, std::span<const bsCampo<Contexto>> campos,
 // Values common to the writers. A date never set is the component's zero date.
 QString bsDataDDMMAA(const QDateTime& data);   // "ddmmyy"
 QString bsDataDDMMAAAA(const QDateTime& data); // "ddmmyyyy"
-QString bsCentavos(const Currency& valor);     // whole cents in decimal digits, the formatter pads them
+// Whole cents in decimal digits, the formatter pads them. A negative value is refused, naming the
+// title: its minus sign would land inside the bank's numeric field.
+QString bsCentavos(const bsContextoRemessa& contexto, const Currency& valor);
 
 // One line of a return file. Every field is read inside the line; a value that does not convert
 // fails with the line number, the positions and the text found.

@@ -84,6 +84,20 @@ TEST(Remessa, FailuresNameTheirCauseAndLeaveTheOldFile)
              return c;
          },
          QStringLiteral("Ocorrência inválida em remessa - Nosso número: 1400000123 / Seu número: OC-2025/0001")},
+        {"negative rebate in a 341 file", [] {
+             auto c = bsCobranca341();
+             c->Titulos[1]->ValorAbatimento = Currency(-5.0);
+             return c;
+         },
+         QStringLiteral("O título (Nosso número: 1234567890 / Seu número: OC-2025/0002) tem um valor negativo "
+                        "(-5,00), que o arquivo remessa não comporta")},
+        {"negative value in a 104 CNAB 240 file", [] {
+             auto c = bsCobranca104Cnab240();
+             c->Titulos[0]->ValorDocumento = Currency(-1234.56);
+             return c;
+         },
+         QStringLiteral("O título (Nosso número: 14000000123 / Seu número: 1001) tem um valor negativo "
+                        "(-1.234,56), que o arquivo remessa não comporta")},
         {"title of another bank in a 341 file", [] {
              auto c = bsCobranca341();
              c->Titulos[1]->Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("104"));
