@@ -345,8 +345,13 @@ QString TF_FiltroGlobal::Periodo()
 void TF_FiltroGlobal::setOrdem(const QString& ordem)
 {
     ListFieldOrderSelect->clear();
-    for (const QString& e : ordem.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        ListFieldOrderSelect->addItem(e.trimmed());
+    for (const QString& parte : ordem.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QString e = parte.trimmed();
+        // A title click keeps its column as a quoted name: the entry is the name inside.
+        if (e.size() >= 2 && e.startsWith(QLatin1Char('"')) && e.endsWith(QLatin1Char('"')))
+            e = e.mid(1, e.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        ListFieldOrderSelect->addItem(e);
+    }
 }
 
 QString TF_FiltroGlobal::Ordem() const

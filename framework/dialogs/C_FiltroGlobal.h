@@ -82,7 +82,8 @@ public:
     QString ExpressaoLike(int opcao);
     QString Periodo();
 
-    // The sort list as the caller keeps it: entries joined by commas.
+    // The sort list as the caller keeps it: entries joined by commas (an entry in double quotes,
+    // as a title click keeps it, is the name inside).
     void setOrdem(const QString& ordem);
     QString Ordem() const;
 

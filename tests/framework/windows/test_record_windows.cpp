@@ -484,6 +484,10 @@ TEST(ListWindow, TitleClickOrdersTheList)
     EXPECT_EQ(q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Vaca"));
     EXPECT_EQ(old.ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"nome\""));
     EXPECT_EQ(old.GetSQLPrincipal(), QStringLiteral("SELECT id, nome FROM animal"));
+    // The next filter orders by the clicked column.
+    EXPECT_NO_THROW(old.AplicaFiltro(QStringLiteral("id > 0")));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("Boi"));
+    EXPECT_TRUE(q->SQL().Text().endsWith(QStringLiteral("order by \"nome\""))) << q->SQL().Text().toStdString();
     old.hide();
 }
 
