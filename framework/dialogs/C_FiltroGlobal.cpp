@@ -123,8 +123,10 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
             i = j + 1;
             continue;
         }
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            static const QRegularExpression numero(QStringLiteral("^[0-9]+(\\.[0-9]+)?"));
+        const auto digito = [&](int k) { return k < n && s[k] >= QLatin1Char('0') && s[k] <= QLatin1Char('9'); };
+        if (digito(i) || (c == QLatin1Char('-') && digito(i + 1))) {
+            // A minus sign belongs to the number right after it; "--" (a comment) never passes.
+            static const QRegularExpression numero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?"));
             const auto m = numero.match(s.mid(i));
             saida << m.captured(0);
             i += int(m.capturedLength());
@@ -163,7 +165,6 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
             }
         if (!achou)
             recusa(s.mid(i, 10));
-        // A sign belongs to the number after it; "--" (a comment) never passes.
     }
     if (abertos != 0)
         recusa(QStringLiteral("("));

@@ -167,12 +167,14 @@ TEST(OlderFilterSql, CriterionTextPassesOnlyColumnsAndLiterals)
         {"\"DATA\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/01/2024', 'DD-MM-YYYY')",
          "\"DATA\" BETWEEN TO_DATE ( '01/01/2024' , 'DD-MM-YYYY' ) AND TO_DATE ( '31/01/2024' , 'DD-MM-YYYY' )"},
         {"nome like '%x'') or 1=1 --%' and data is not null", "\"NOME\" LIKE '%x'') or 1=1 --%' AND \"DATA\" IS NOT NULL"},
+        // Negative numbers, as the comparison buttons write them.
+        {" \"PESO\" < -2.5 OR codigo=-1", "\"PESO\" < -2.5 OR \"CODIGO\" = -1"},
     };
     for (const Case& c : aceitos)
         EXPECT_EQ(CondicaoSegura(s(c.texto), kColunas), s(c.saida));
     const char* recusados[] = {
         "NOME = 'A'; DELETE FROM T", "1 = 1 -- x", "NOME = 'A' /* x */", "pg_sleep(5) IS NULL",
-        "\"SENHA\" = 'x'", "NOME = 'sem fim", "CODIGO = 1e5", "NOME = (SELECT 1)",
+        "\"SENHA\" = 'x'", "NOME = 'sem fim", "CODIGO = 1e5", "NOME = (SELECT 1)", "CODIGO = 1 --1", "CODIGO = -x",
     };
     for (const char* r : recusados)
         EXPECT_THROW(CondicaoSegura(s(r), kColunas), cg::Error) << r;
