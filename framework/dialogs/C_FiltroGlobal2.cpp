@@ -3,6 +3,7 @@
 #include "framework/dialogs/C_PesquisaGlobal5.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlTemplate.h"
 #include "platform/ui/DataSource.h"
@@ -44,10 +45,11 @@ bool ehNumero(cg::FieldType t)
 QString LiteralFiltro(const QString& valor, cg::FieldType tipo)
 {
     if (ehData(tipo)) {
-        const QDate d = QDate::fromString(valor, QStringLiteral("dd/MM/yyyy"));
-        if (!d.isValid())
+        // Read as the library reads a typed date ("5/3/2024" too), written back as dd/mm/yyyy.
+        const std::optional<QDate> d = cg::tryStrToDate(valor);
+        if (!d)
             throw CriterioInvalido{true};
-        return QStringLiteral("TO_DATE('%1', 'DD-MM-YYYY')").arg(d.toString(QStringLiteral("dd/MM/yyyy")));
+        return QStringLiteral("TO_DATE('%1', 'DD-MM-YYYY')").arg(cg::dateToStr(*d));
     }
     if (ehNumero(tipo)) {
         static const QRegularExpression numero(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));

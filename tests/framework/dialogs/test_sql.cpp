@@ -91,6 +91,7 @@ TEST(FilterSql, CriteriaLinesQuoteAndTypeEveryValue)
         {crit("E", "CODIGO", "DIFERENTE", "7"), "  \"CODIGO\" <> 7"},
         {crit("E", "CODIGO", "MENOR", "7"), "  \"CODIGO\" < 7"},
         {crit("E", "DATA", "MAIOR", "05/03/2024"), "  \"DATA\" > TO_DATE('05/03/2024', 'DD-MM-YYYY')"},
+        {crit("E", "DATA", "MENOR", "5/3/2024"), "  \"DATA\" < TO_DATE('05/03/2024', 'DD-MM-YYYY')"},
         {crit("E", "DATA", "NULO", "ignorado"), "  \"DATA\" IS NULL "},
     };
     for (const Case& c : cases)
