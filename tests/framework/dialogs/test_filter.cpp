@@ -128,6 +128,8 @@ TEST_F(Filtro, RefusedCriteriaLeaveTheListAsItWas)
         {crit("E", "codigo", "CONTENDO", "1"), QStringLiteral("Erro no Critério de Seleção!")},
         {crit("E", "codigo", "IGUAL", "1) or (1=1"), QStringLiteral("Erro no Critério de Seleção!")},
         {crit("E", "data", "IGUAL", "31/13/2024"), QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA")},
+        // A pattern the server refuses only when it reads the rows.
+        {crit("E", "nome", "FINALIZADO", "\\"), QStringLiteral("Erro no Critério de Seleção!")},
     };
     for (const Case& c : cases) {
         filtra([&](TF_FiltroGlobal2& f) { f.InsereCriterio(c.c); }, script, true, c.mensagem);
