@@ -2,6 +2,7 @@
 
 #include "framework/windows/C_DetailGridBase.h"
 #include "framework/dialogs/C_FiltroGlobal.h"
+#include "platform/core/Errors.h"
 #include "platform/db/SqlTemplate.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
@@ -61,19 +62,37 @@ void TF_EntryGrid2::Filtra(const QString& condicao, bool oculto)
     }
     if (sql.compare(MainTableFiltro->SQL().Text(), Qt::CaseInsensitive) == 0)
         return;
+    cg::Hourglass hourglass;
+    auto abre = [&](const QString& texto) {
+        MainTableFiltro->Close();
+        MainTableFiltro->SQL().setText(texto);
+        for (const auto& p : parametros) {
+            if (cg::Param* param = MainTableFiltro->ParamsList().FindParam(p.nome)) {
+                param->setDataType(p.tipo);
+                param->setValue(p.valor);
+                param->setDataType(p.tipo);
+            }
+        }
+        MainTableFiltro->Open();
+    };
+    // The dialog's test reads no row: a criterion that the server refuses only on reading rows
+    // fails here, and the list goes back to its SQL and criteria, open as it was.
+    const QString anterior = MainTableFiltro->SQL().Text();
+    const bool aberta = MainTableFiltro->Active();
+    try {
+        abre(sql);
+    } catch (const cg::Abort&) {
+        throw;
+    } catch (const std::exception&) {
+        MainTableFiltro->Close();
+        if (aberta)
+            abre(anterior);
+        else
+            MainTableFiltro->SQL().setText(anterior);
+        throw;
+    }
     ULTIMO_CRITERIO_Filtro = criterio;
     ULTIMO_ORDER_BY_Filtro = ordem;
-    cg::Hourglass hourglass;
-    MainTableFiltro->Close();
-    MainTableFiltro->SQL().setText(sql);
-    for (const auto& p : parametros) {
-        if (cg::Param* param = MainTableFiltro->ParamsList().FindParam(p.nome)) {
-            param->setDataType(p.tipo);
-            param->setValue(p.valor);
-            param->setDataType(p.tipo);
-        }
-    }
-    MainTableFiltro->Open();
 }
 
 void TF_EntryGrid2::B_FiltroClick() { Filtra(ULTIMA_CONDICAO_EXTRA, false); }

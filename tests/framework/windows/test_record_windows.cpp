@@ -527,6 +527,19 @@ TEST(ListWindow, OlderListAppliesAnExtraCondition)
     old.B_Filtro->click();
     EXPECT_EQ(t.q->RecordCount(), 1);
     EXPECT_EQ(old.GetCriterioFiltro(), QStringLiteral("peso < 400"));
+    // A criterion the server refuses only when it reads rows: the error, and the list as it was.
+    const QString sql = t.q->SQL().Text();
+    t.script->expectWindow(QStringLiteral("TF_FiltroGlobal"), [](QDialog& d) {
+        auto& filtro = static_cast<TF_FiltroGlobal&>(d);
+        filtro.MemoWhere->setPlainText(QStringLiteral("nome like '%\\'"));
+        filtro.B_OK->click();
+    });
+    old.B_Filtro->click();
+    EXPECT_EQ(t.errors.size(), 1);
+    EXPECT_TRUE(t.q->Active());
+    EXPECT_EQ(t.q->RecordCount(), 1);
+    EXPECT_EQ(t.q->SQL().Text(), sql);
+    EXPECT_EQ(old.GetCriterioFiltro(), QStringLiteral("peso < 400"));
     old.hide();
 }
 
