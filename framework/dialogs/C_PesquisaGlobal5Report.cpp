@@ -204,11 +204,14 @@ void TF_PesquisaGlobal5Report::Pesquisa()
                                                      Word_Search->text(), Modo());
     AplicaCondicaoPesquisa(linhas, c.linha);
     if (pnlAtivo->isVisible()) {
+        // The situation joins the condition ahead of the ordering slot, so that ordering by a
+        // title, which rewrites that slot, keeps it.
         const QString coluna = cg::quoteIdentifier(colunaAtiva());
+        const qsizetype ordem = linhas.lastIndexOf(cg::SqlTemplate::OrderByMarker);
         if (chkAtivos->isChecked() && !chkInativos->isChecked())
-            linhas << QStringLiteral(" AND ") + coluna + QStringLiteral(" = 1 ");
+            linhas.insert(ordem, QStringLiteral(" AND ") + coluna + QStringLiteral(" = 1 "));
         else if (chkInativos->isChecked() && !chkAtivos->isChecked())
-            linhas << QStringLiteral(" AND ") + coluna + QStringLiteral(" = 0 ");
+            linhas.insert(ordem, QStringLiteral(" AND ") + coluna + QStringLiteral(" = 0 "));
     }
     Query->SQL().setLines(linhas);
     Query->ParamByName(kParametroPesquisa).setAsString(c.valor);

@@ -189,6 +189,10 @@ TEST_F(Pesquisa, MultipleSelectionReturnsTheTickedKeys)
         EXPECT_TRUE(p.pnlAtivo->isVisible());
         EXPECT_EQ(p.Query->RecordCount(), 3);
         EXPECT_EQ(p.ComboBox1->count(), 2);   // SEL and the active column are not searched
+        // Ordering by a title keeps the situation filter.
+        p.DBGrid1TitleClick(QStringLiteral("descricao"));
+        EXPECT_EQ(p.Query->RecordCount(), 3);
+        EXPECT_EQ(p.Query->Fields(2).AsString(), QStringLiteral("BOI GORDO"));
         p.chkInativos->click();
         EXPECT_EQ(p.Query->RecordCount(), 4);
         p.Marca(1);
