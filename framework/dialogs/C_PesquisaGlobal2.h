@@ -16,6 +16,7 @@ public:
 
 protected:
     void FormShow() override;
+    QWidget* AreaDeBusca() const override { return Panel1; }
 };
 
 // The library's one instance, made when the library loads and freed when it stops.

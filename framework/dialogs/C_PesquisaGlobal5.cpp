@@ -178,8 +178,10 @@ bool TPesquisaBase::FormKeyPress(QKeyEvent* event)
 {
     const int k = event->key();
     if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        if (Word_Search->hasFocus() && Panel1->isVisible()) {
-            // The search box's own menu takes Enter before the window's OK.
+        QWidget* area = AreaDeBusca();
+        QWidget* foco = focusWidget();
+        if (Panel1->isVisible() && foco && (foco == area || area->isAncestorOf(foco))) {
+            // The search box's (or panel's) own menu takes Enter before the window's OK.
             Pesquisa();
             if (isVisible())
                 DBGrid1->setFocus();

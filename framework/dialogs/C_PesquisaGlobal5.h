@@ -97,6 +97,9 @@ protected:
     bool FormKeyPress(QKeyEvent* event) override;
     // After a search: TF_PesquisaGlobal5 confirms a single row.
     virtual void DepoisDaPesquisa() {}
+    // Where Enter searches instead of confirming: the search box here, the whole search panel
+    // in TF_PesquisaGlobal2.
+    virtual QWidget* AreaDeBusca() const { return Word_Search; }
     QVBoxLayout* corpo_;
 };
 

@@ -130,6 +130,13 @@ TEST_F(Pesquisa, OlderTwinNeverConfirmsByItself)
         auto& p = static_cast<TF_PesquisaGlobal2&>(d);
         EXPECT_EQ(p.ComboBox2->currentText(), QStringLiteral("Contendo"));
         EXPECT_EQ(p.ComboBox1->count(), 3);   // ROWID stays in the list
+        // Enter anywhere in the search panel searches and passes to the grid; it does not confirm.
+        p.Word_Search->setText(QStringLiteral("gord"));
+        p.ComboBox2->setFocus();
+        QTest::keyClick(p.ComboBox2, Qt::Key_Return);
+        ASSERT_TRUE(p.isVisible());
+        EXPECT_EQ(p.Query->RecordCount(), 2);
+        EXPECT_TRUE(p.DBGrid1->hasFocus());
         p.Word_Search->setText(QStringLiteral("novilha"));
         p.B_Pesquisa->click();
         EXPECT_TRUE(p.isVisible());
