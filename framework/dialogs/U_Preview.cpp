@@ -173,7 +173,17 @@ bool TF_Preview::NumEdit1KeyDown(int key, Qt::KeyboardModifiers modifiers)
 bool TF_Preview::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == NumEdit1) {
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            // The window's keys (Ctrl+Z to the zoom list above all) come before the edit's own
+            // undo and the like: the focus lives in this box.
+            const auto* k = static_cast<QKeyEvent*>(event);
+            const QKeySequence tecla(k->keyCombination());
+            for (const QAction* a : {Imprime1, Irparapgina1, Zoom1, Sair1})
+                if (a->shortcut() == tecla) {
+                    event->ignore();
+                    return true;
+                }
+        } else if (event->type() == QEvent::FocusIn) {
             cg::guarded([this] { NumEdit1Enter(); });
         } else if (event->type() == QEvent::FocusOut) {
             cg::guarded([this] { IrParaPagina(); });

@@ -256,6 +256,12 @@ TEST(Preview, NavigatesPagesZoomsAndCloses)
         EXPECT_EQ(p.ppViewer1->page(), 1);
         EXPECT_EQ(p.AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
 
+        // Ctrl+Z reaches the zoom list from the page box, where the focus stays; Ctrl+G comes back.
+        QTest::keyClick(p.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(p.AdrockComboBox1->hasFocus());
+        QTest::keyClick(p.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(p.NumEdit1->hasFocus());
+
         // 3 and Enter in the page box.
         p.NumEdit1->setValue(3);
         QTest::keyClick(p.NumEdit1, Qt::Key_Return);
