@@ -279,6 +279,9 @@ TQrCodePIX& GerarCobrancaPix(TbsTitulo& t)
         TPixProblema problema;
         if (!PixCancelarCobV(config, c, &problema) && (problema.status != 0 || !problema.detail.isEmpty()))
             FalharRequisicao(QStringLiteral("Cobrança anterior (txid %1) não retirada").arg(e.TXID), problema);
+        // The charge the result described is gone: should the new one fail, the result handed
+        // back must not name the withdrawn charge, whose second withdrawal would be refused.
+        t.QRCodePix = TQrCodePIX();
     }
     e.TXID.clear();
     Copiar(PixCriarCobV(config, c), t.QRCodePix);

@@ -110,6 +110,20 @@ TEST_F(CobrancaPix, DueDateChargeIsCreatedAndThePreviousWithdrawn)
     EXPECT_TRUE(titulo.EmissaoQrCode.TXID.isEmpty());
     EXPECT_EQ(itau.cobvs[txid.toStdString()]["status"], "REMOVIDA_PELO_USUARIO_RECEBEDOR");
 
+    // The previous charge withdrawn but the new one refused: the result no longer names the
+    // withdrawn charge, so the next try is not stopped by it.
+    devolver();
+    const QString retirada = titulo.EmissaoQrCode.TXID;
+    titulo.EmissaoQrCode.ValorOriginal = 0;
+    EXPECT_TRUE(erroDe([&] { GerarCobrancaPix(titulo); }).contains("Cobrança inválida."));
+    EXPECT_EQ(itau.cobvs[retirada.toStdString()]["status"], "REMOVIDA_PELO_USUARIO_RECEBEDOR");
+    EXPECT_TRUE(titulo.QRCodePix.IdTX.isEmpty() && titulo.QRCodePix.QrCode.isEmpty());
+    devolver();
+    titulo.EmissaoQrCode.ValorOriginal = 150;
+    itau.clear();
+    EXPECT_EQ(erroDe([&] { GerarCobrancaPix(titulo); }), "");
+    EXPECT_EQ(itau.requests("PUT", "/cobv/").size(), 1);
+
     // A charge that cannot be withdrawn (paid meanwhile) stops the operation: no second charge.
     devolver();
     const QString atual = titulo.EmissaoQrCode.TXID;
