@@ -256,13 +256,13 @@ TDadosQrCode PixQrCodeOffline(const TConfiguracaoPix& config, const TCobranca& c
 {
     if (c.QR_IDLOCATION.isEmpty() || c.QR_LOCATION.isEmpty())
         return {};
-    TPixQRCodeDinamico qr;
-    qr.MerchantName = config.RecebedorNome;
-    qr.MerchantCity = config.RecebedorCidade;
-    qr.PostalCode = config.RecebedorCEP;
-    qr.URL = c.QR_LOCATION;
-    qr.TxId = c.QR_TXID;
-    return {c.QR_IDLOCATION, c.QR_LOCATION, qr.AsString(), c.QR_TXID};
+    // Built by the location component without a PSP: it refuses a code without the receiver's
+    // name or city, which no payer's bank could read.
+    TPixCDLoc pixCD;
+    pixCD.Recebedor.SetNome(config.RecebedorNome);
+    pixCD.Recebedor.SetCidade(config.RecebedorCidade);
+    pixCD.Recebedor.SetCEP(config.RecebedorCEP);
+    return {c.QR_IDLOCATION, c.QR_LOCATION, pixCD.GerarQRCodeDinamico(c.QR_LOCATION, c.QR_TXID), c.QR_TXID};
 }
 
 // ---- slip operations ----

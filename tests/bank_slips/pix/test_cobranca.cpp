@@ -349,6 +349,15 @@ TEST_F(CobrancaPix, LocationsAreCreatedReadAndRebuiltLocally)
     titulo.EmissaoQrCode.TXID = "CURTO";
     EXPECT_EQ(erroDe([&] { GerarLocationPix(titulo); }), "Chave TxId inferior a 26 Caracteres");
 
+    // A code without the receiver's name or city is no code a payer's bank can read
+    titulo.EmissaoQrCode.TXID.clear();
+    titulo.EmissaoQrCode.RecebedorNome = "  ";
+    titulo.EmissaoQrCode.RecebedorCidade.clear();
+    EXPECT_EQ(erroDe([&] { GerarLocationPix(titulo); }),
+              "Nome do Recebedor não informado\r\nCidade do Recebedor não informada\r\n");
+    titulo.EmissaoQrCode.RecebedorNome = "Frigorífico Modelo";
+    titulo.EmissaoQrCode.RecebedorCidade = "Goiânia";
+
     // A stored id without its URL: nothing to build and nothing sent; the txid stays
     const QString url = titulo.EmissaoQrCode.Location;
     titulo.EmissaoQrCode.TXID = QString(26, 'T');
