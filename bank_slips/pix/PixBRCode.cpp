@@ -8,6 +8,9 @@ namespace {
 QString campo(const char* id, const QString& valor)
 {
     const qsizetype tamanho = valor.toUtf8().size();
+    // The length has two digits: a longer value would make a code no reader can take apart.
+    if (tamanho > 99)
+        throw EPixException(QStringLiteral("Campo %1 do QR Code excede 99 caracteres").arg(QLatin1String(id)));
     return QLatin1String(id) + QStringLiteral("%1").arg(tamanho, 2, 10, QLatin1Char('0')) + valor;
 }
 

@@ -96,13 +96,17 @@ void TPixCDPSPItau::Autenticar()
     fpRefreshToken = pix::ParaTexto(j, "refresh_token");
     // A lifetime past a year (or a number too large for an integer) is taken as a year: the
     // validity must stay a date the clock can reach, and the token is renewed after a 401 anyway.
-    // A missing or negative lifetime is 0: the token counts as expired at the next check.
+    // A missing or negative lifetime is 0: the token counts as expired at the next check. A
+    // lifetime written as a real number counts its whole seconds.
     constexpr qint64 kUmAno = 366LL * 24 * 60 * 60;
     const QString expira = pix::ParaTexto(j, "expires_in").trimmed();
     bool inteiro = false;
     qint64 segundos = expira.toLongLong(&inteiro);
-    if (!inteiro)
-        segundos = expira.toDouble(&inteiro) > 0 && inteiro ? kUmAno : 0;
+    if (!inteiro) {
+        bool real = false;
+        const double d = expira.toDouble(&real);
+        segundos = !real || !(d > 0) ? 0 : d >= double(kUmAno) ? kUmAno : qint64(d);
+    }
     fpValidadeToken = cg::now().addSecs(std::clamp<qint64>(segundos, 0, kUmAno));
     fpAutenticado = true;
 }

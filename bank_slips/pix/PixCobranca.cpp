@@ -256,13 +256,13 @@ TDadosQrCode PixQrCodeOffline(const TConfiguracaoPix& config, const TCobranca& c
 {
     if (c.QR_IDLOCATION.isEmpty() || c.QR_LOCATION.isEmpty())
         return {};
-    TPixQRCodeDinamico qr;
-    qr.MerchantName = config.RecebedorNome;
-    qr.MerchantCity = config.RecebedorCidade;
-    qr.PostalCode = config.RecebedorCEP;
-    qr.URL = c.QR_LOCATION;
-    qr.TxId = c.QR_TXID;
-    return {c.QR_IDLOCATION, c.QR_LOCATION, qr.AsString(), c.QR_TXID};
+    // Built by the location component without a PSP: it refuses a code without the receiver's
+    // name or city, which no payer's bank could read.
+    TPixCDLoc pixCD;
+    pixCD.Recebedor.SetNome(config.RecebedorNome);
+    pixCD.Recebedor.SetCidade(config.RecebedorCidade);
+    pixCD.Recebedor.SetCEP(config.RecebedorCEP);
+    return {c.QR_IDLOCATION, c.QR_LOCATION, pixCD.GerarQRCodeDinamico(c.QR_LOCATION, c.QR_TXID), c.QR_TXID};
 }
 
 // ---- slip operations ----
@@ -279,6 +279,9 @@ TQrCodePIX& GerarCobrancaPix(TbsTitulo& t)
         TPixProblema problema;
         if (!PixCancelarCobV(config, c, &problema) && (problema.status != 0 || !problema.detail.isEmpty()))
             FalharRequisicao(QStringLiteral("Cobrança anterior (txid %1) não retirada").arg(e.TXID), problema);
+        // The charge the result described is gone: should the new one fail, the result handed
+        // back must not name the withdrawn charge, whose second withdrawal would be refused.
+        t.QRCodePix = TQrCodePIX();
     }
     e.TXID.clear();
     Copiar(PixCriarCobV(config, c), t.QRCodePix);

@@ -63,6 +63,11 @@ TEST(BRCode, TxIdAndReceiverChecks)
         {[&] { loc.GerarQRCodeDinamico("u.example/1", QString(36, 'A')); }, "Chave TxId excede 35 Caracteres"},
         {[&] { loc.GerarQRCodeDinamico("u.example/1", vinteSeis.left(25) + "-"); }, "Caracteres inválidos no TxId"},
         {[&] { loc.GerarQRCodeEstatico("fulano@example.com", 1, {}, vinteSeis); }, "Chave TxId excede 25 Caracteres"},
+        // a field longer than its two-digit length can tell
+        {[&] { loc.GerarQRCodeDinamico("u.example/" + QString(68, 'a')); }, "Campo 26 do QR Code excede 99 caracteres"},
+        {[&] { loc.GerarQRCodeEstatico("fulano@example.com", 1, QString(60, 'x')); },
+         "Campo 26 do QR Code excede 99 caracteres"},
+        {[&] { loc.GerarQRCodeDinamico("u.example/" + QString(67, 'a')); }, ""},
         {[&] { loc.GerarQRCodeEstatico("", 1); }, "Chave Pix não informada\r\n"},
         {[&] { loc.GerarQRCodeEstatico("abc", 1); }, "Chave Pix inválida\r\n"},
         {[&] { loc.GerarQRCodeEstatico(1); }, "Componente PSP não atribuido"},

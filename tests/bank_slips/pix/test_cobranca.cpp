@@ -110,6 +110,20 @@ TEST_F(CobrancaPix, DueDateChargeIsCreatedAndThePreviousWithdrawn)
     EXPECT_TRUE(titulo.EmissaoQrCode.TXID.isEmpty());
     EXPECT_EQ(itau.cobvs[txid.toStdString()]["status"], "REMOVIDA_PELO_USUARIO_RECEBEDOR");
 
+    // The previous charge withdrawn but the new one refused: the result no longer names the
+    // withdrawn charge, so the next try is not stopped by it.
+    devolver();
+    const QString retirada = titulo.EmissaoQrCode.TXID;
+    titulo.EmissaoQrCode.ValorOriginal = 0;
+    EXPECT_TRUE(erroDe([&] { GerarCobrancaPix(titulo); }).contains("Cobrança inválida."));
+    EXPECT_EQ(itau.cobvs[retirada.toStdString()]["status"], "REMOVIDA_PELO_USUARIO_RECEBEDOR");
+    EXPECT_TRUE(titulo.QRCodePix.IdTX.isEmpty() && titulo.QRCodePix.QrCode.isEmpty());
+    devolver();
+    titulo.EmissaoQrCode.ValorOriginal = 150;
+    itau.clear();
+    EXPECT_EQ(erroDe([&] { GerarCobrancaPix(titulo); }), "");
+    EXPECT_EQ(itau.requests("PUT", "/cobv/").size(), 1);
+
     // A charge that cannot be withdrawn (paid meanwhile) stops the operation: no second charge.
     devolver();
     const QString atual = titulo.EmissaoQrCode.TXID;
@@ -334,6 +348,15 @@ TEST_F(CobrancaPix, LocationsAreCreatedReadAndRebuiltLocally)
 
     titulo.EmissaoQrCode.TXID = "CURTO";
     EXPECT_EQ(erroDe([&] { GerarLocationPix(titulo); }), "Chave TxId inferior a 26 Caracteres");
+
+    // A code without the receiver's name or city is no code a payer's bank can read
+    titulo.EmissaoQrCode.TXID.clear();
+    titulo.EmissaoQrCode.RecebedorNome = "  ";
+    titulo.EmissaoQrCode.RecebedorCidade.clear();
+    EXPECT_EQ(erroDe([&] { GerarLocationPix(titulo); }),
+              "Nome do Recebedor não informado\r\nCidade do Recebedor não informada\r\n");
+    titulo.EmissaoQrCode.RecebedorNome = "Frigorífico Modelo";
+    titulo.EmissaoQrCode.RecebedorCidade = "Goiânia";
 
     // A stored id without its URL: nothing to build and nothing sent; the txid stays
     const QString url = titulo.EmissaoQrCode.Location;

@@ -215,7 +215,14 @@ TEST_F(ItauPSP, HostileTokenAnswers)
         EXPECT_FALSE(log.join('\n').contains(QStringLiteral("SECRETO")));
     }
 
-    for (const char* expira : {"99999999999999999999", "1e300", "9223372036854775807"}) {
+    // A lifetime written as a real number counts its whole seconds.
+    constexpr qint64 kUmAno = 366LL * 24 * 60 * 60;
+    const struct {
+        const char* expira;
+        qint64 segundos;
+    } vidas[] = {{"99999999999999999999", kUmAno}, {"1e300", kUmAno}, {"9223372036854775807", kUmAno},
+                 {"300.0", 300}, {"299.9", 299}, {"-5.5", 0}};
+    for (const auto& [expira, segundos] : vidas) {
         SCOPED_TRACE(expira);
         itau.forced["/api/jwt"] = PeerResponse::json(
             200, QByteArray(R"({"access_token":"tok-1","expires_in":)") + expira + "}");
@@ -224,7 +231,7 @@ TEST_F(ItauPSP, HostileTokenAnswers)
         TPixCDLoc l;
         l.SetPSP(&p);
         ASSERT_TRUE(p.epLoc().CriarLocation({}));
-        EXPECT_EQ(p.ValidadeToken(), relogio.clock().now().addSecs(366LL * 24 * 60 * 60));
+        EXPECT_EQ(p.ValidadeToken(), relogio.clock().now().addSecs(segundos));
     }
 
     log.clear();
