@@ -542,11 +542,13 @@ EntradaRegrasOrdem TF_OrdemCompraDetalhe::entradaRegras(cg::Query& M_Table)
     return e;
 }
 
-void TF_OrdemCompraDetalhe::AtivaBotoes(cg::Query& M_Table)
+void TF_OrdemCompraDetalhe::AtivaBotoes(cg::Query& M_Table) { ativaBotoes(entradaRegras(M_Table)); }
+
+void TF_OrdemCompraDetalhe::ativaBotoes(const EntradaRegrasOrdem& entrada)
 {
     if (habilitaMonitoramento)
         habilitaMonitoramento();
-    aplicaControles(this, AtivaBotoesDetalhe(entradaRegras(M_Table)));
+    aplicaControles(this, AtivaBotoesDetalhe(entrada));
 }
 
 void TF_OrdemCompraDetalhe::FormShow()
@@ -556,10 +558,8 @@ void TF_OrdemCompraDetalhe::FormShow()
     v_id_modifica_oc = modificacaoDe(*MainTable);
     // The buttons by the order's status, then, for an order under approval control, what it may no
     // longer change locked: both from one reading of the rules' inputs.
-    if (habilitaMonitoramento)
-        habilitaMonitoramento();
     const EntradaRegrasOrdem entrada = entradaRegras(*MainTable);
-    aplicaControles(this, AtivaBotoesDetalhe(entrada));
+    ativaBotoes(entrada);
     ControlesOrdemDetalhe travados;
     TravaExibicao(entrada, travados);
     aplicaControles(this, travados);

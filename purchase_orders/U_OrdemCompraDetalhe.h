@@ -102,6 +102,8 @@ private:
     // What the button rules read for the order: its status and modification, the user's rights and
     // the company's parameters.
     EntradaRegrasOrdem entradaRegras(cg::Query& M_Table);
+    // AtivaBotoes over inputs already read.
+    void ativaBotoes(const EntradaRegrasOrdem& entrada);
     // Runs one server block of the package with the order key bound.
     void executaBloco(const QString& chamada, double idOrdem);
     // Writes the closing fields of an order whose approval was withdrawn (or modified).

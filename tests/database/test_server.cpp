@@ -237,23 +237,10 @@ TEST(LogTorva, TheServerWritesWhoAndWhen)
 
 TEST(Demo, InstallationLoads)
 {
-    const QString name = QStringLiteral("demo_%1").arg(QCoreApplication::applicationPid());
-    QProcess script;
-    script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(qEnvironmentVariable("CG_SOURCE_DIR") + QStringLiteral("/scripts/db"),
-                 {QStringLiteral("createdb"), Cluster::get().handle, name, QStringLiteral("--demo")});
-    ASSERT_TRUE(script.waitForFinished(120000));
-    ASSERT_EQ(script.exitCode(), 0) << script.readAll().toStdString();
-
     const Cluster& c = Cluster::get();
+    TestDatabase demo(TestDatabase::Demo);
     {
-        QSqlDatabase conn = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("demo"));
-        conn.setHostName(c.socket);
-        conn.setPort(c.port);
-        conn.setDatabaseName(name);
-        conn.setUserName(c.buyer);
-        conn.setPassword(c.buyerPassword);
-        ASSERT_TRUE(conn.open()) << conn.lastError().text().toStdString();
+        QSqlDatabase conn = demo.connect(c.buyer, c.buyerPassword);
         EXPECT_EQ(value(conn, QStringLiteral(
                       "SELECT e.razao_social || ' / ' || l.descricao FROM torva_pcp.linha_producao l"
                       " JOIN torva_fis.empresa e ON e.codigo_empresa = l.codigo_empresa"
@@ -262,8 +249,5 @@ TEST(Demo, InstallationLoads)
         EXPECT_EQ(value(conn, QStringLiteral("SELECT count(*) || '/' || max(ativa_log_auditoria) FROM torva.config_torva")).toString(),
                   QStringLiteral("1/0"));
         EXPECT_EQ(value(conn, QStringLiteral("SELECT NVL(pkg_torva.get_no_delete(), 0)")).toInt(), 1);
-        conn.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("demo"));
-    cgtest::superExec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(name));
 }

@@ -373,21 +373,9 @@ TEST_F(Host, RelogioDoServidorDecideAJanelaModal)
 TEST(HostDemonstracao, AListaMostraAsOrdensDaDemonstracao)
 {
     const cgtest::Cluster& c = cgtest::Cluster::get();
-    const QString nome = QStringLiteral("demo_lista_%1").arg(QCoreApplication::applicationPid());
-    QProcess script;
-    script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(qEnvironmentVariable("CG_SOURCE_DIR") + QStringLiteral("/scripts/db"),
-                 {QStringLiteral("createdb"), c.handle, nome, QStringLiteral("--demo")});
-    ASSERT_TRUE(script.waitForFinished(120000));
-    ASSERT_EQ(script.exitCode(), 0) << script.readAll().toStdString();
+    cgtest::TestDatabase demo(cgtest::TestDatabase::Demo);
+    demo.connect(c.buyer, c.buyerPassword, QStringLiteral("demo_lista"));
     {
-        QSqlDatabase conexao = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("demo_lista"));
-        conexao.setHostName(c.socket);
-        conexao.setPort(c.port);
-        conexao.setDatabaseName(nome);
-        conexao.setUserName(c.buyer);
-        conexao.setPassword(c.buyerPassword);
-        ASSERT_TRUE(conexao.open());
         QTemporaryDir pasta;
         CarregaBiblioteca(pasta.path());
         cg::HostDatabaseHandle handle;
@@ -403,10 +391,7 @@ TEST(HostDemonstracao, AListaMostraAsOrdensDaDemonstracao)
         });
         Ex_F_OrdemCompra(0, true);
         LibExit();
-        conexao.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("demo_lista"));
-    cgtest::superExec(QStringLiteral("postgres"), QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(nome));
 }
 
 TEST_F(Host, JanelasNaoModaisVivemAteLibExit)

@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -81,10 +82,20 @@ void superExec(const QString& database, const QString& sql)
     QSqlDatabase::removeDatabase(conn);
 }
 
-TestDatabase::TestDatabase() : name_(uniqueName(QStringLiteral("t")))
+TestDatabase::TestDatabase(Content content) : name_(uniqueName(QStringLiteral("t")))
 {
-    superExec(QStringLiteral("postgres"),
-              QStringLiteral("CREATE DATABASE %1 TEMPLATE cg_template OWNER \"%2\"").arg(name_, Cluster::get().owner));
+    if (content == Template) {
+        superExec(QStringLiteral("postgres"),
+                  QStringLiteral("CREATE DATABASE %1 TEMPLATE cg_template OWNER \"%2\"").arg(name_, Cluster::get().owner));
+        return;
+    }
+    // The demo installation exactly as a newcomer's set-up makes it.
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(qEnvironmentVariable("CG_SOURCE_DIR") + QStringLiteral("/scripts/db"),
+                 {QStringLiteral("createdb"), Cluster::get().handle, name_, QStringLiteral("--demo")});
+    if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
+        throw std::runtime_error(("demo installation failed: " + QString::fromUtf8(script.readAll())).toStdString());
 }
 
 TestDatabase::~TestDatabase()

@@ -20,10 +20,12 @@ struct Cluster {
     static const Cluster& get();
 };
 
-// A database of its own for one test or suite, copied from the template and dropped at the end.
+// A database of its own for one test or suite, copied from the template (or built as the demo
+// installation by the set-up script) and dropped at the end.
 class TestDatabase {
 public:
-    TestDatabase();
+    enum Content { Template, Demo };
+    explicit TestDatabase(Content content = Template);
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
