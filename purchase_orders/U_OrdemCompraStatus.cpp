@@ -189,7 +189,7 @@ void gerarAnexoParaAprovacao(const ContextoStatusOrdem& c)
     insere->ExecSQL();
 }
 
-void gravaPDFOrdemCompra(const ContextoStatusOrdem&, double AIdOrdemCompraGado)
+void gravaPDFOrdemCompra(double AIdOrdemCompraGado)
 {
     const auto relatorio = RelatorioDaOrdem(AIdOrdemCompraGado);
     const auto adiantamentos = ConsultaOrdemCompra(SqlRelatorioAdiantamentoOrdemCompra());
@@ -271,7 +271,7 @@ bool ExecutaFechamentoOrdem(ContextoStatusOrdem& c, TF_OrdemCompraDetalhe& detal
                 }
                 gerarAnexoParaAprovacao(c);
                 if (mercadoFuturo)
-                    gravaPDFOrdemCompra(c, id);
+                    gravaPDFOrdemCompra(id);
             }
         } else {
             // Undone: pending, without closing date or user; a future-market negotiation is pending again.

@@ -57,6 +57,6 @@ bool PrecoAcimaDaMargem(double idOrdemCompraGado);
 // attachment rows of base table 8 are replaced by one with the PDF of the attachment document.
 void gerarAnexoParaAprovacao(const ContextoStatusOrdem& contexto);
 // Stores the future-market acceptance document (the order document as PDF) in the order row.
-void gravaPDFOrdemCompra(const ContextoStatusOrdem& contexto, double AIdOrdemCompraGado);
+void gravaPDFOrdemCompra(double AIdOrdemCompraGado);
 // Inserts a row of the approval history ("AP" approved, "CA" approval withdrawn).
 void InsereLog(double ordem_compra, const QString& tipo);

@@ -397,7 +397,7 @@ TEST_F(Status, TheAttachmentListsAdvancesNegotiatedPricesAndTermsAndTheAcceptanc
     }
     EXPECT_EQ(conta(QStringLiteral("FROM torva_ger.workflow_anexo")), 1);
 
-    gravaPDFOrdemCompra(contexto, 57);
+    gravaPDFOrdemCompra(57);
     const QString aceite = pdf(QStringLiteral("SELECT pdf_aceite_negociacao_m_futuro FROM torva_pec.ordem_compra_gado"
                                               " WHERE id_ordem_compra_gado = 57"))
                                .simplified();
