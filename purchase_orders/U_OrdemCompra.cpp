@@ -10,11 +10,11 @@
 #include "platform/ui/Guard.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
-#include "purchase_orders/U_OrdemCompraRegras.h"
+#include "purchase_orders/core/U_OrdemCompraRegras.h"
 #include "purchase_orders/U_OrdemCompraReprogramar.h"
-#include "purchase_orders/U_OrdemCompraSql.h"
+#include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/U_OrdemCompraRelatorio.h"
-#include "purchase_orders/U_OrdemCompraStatus.h"
+#include "purchase_orders/core/U_OrdemCompraStatus.h"
 
 #include <QApplication>
 #include <QStyle>

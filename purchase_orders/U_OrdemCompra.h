@@ -3,7 +3,7 @@
 // shows the orders of one production line as cards on a 29-day slaughter-date planner and owns
 // the order record (MainTable), which the record window edits in place.
 #include "framework/windows/C_EntryGrid5.h"
-#include "purchase_orders/U_OrdemCompraVerificacoes.h"
+#include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "ui_U_OrdemCompra.h"
 
 #include <QIcon>

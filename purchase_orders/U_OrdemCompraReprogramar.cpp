@@ -6,8 +6,8 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "purchase_orders/U_OrdemCompraRegras.h"
-#include "purchase_orders/U_OrdemCompraSql.h"
+#include "purchase_orders/core/U_OrdemCompraRegras.h"
+#include "purchase_orders/core/U_OrdemCompraSql.h"
 
 QPointer<TF_OrdemCompraReprogramar> F_OrdemCompraReprogramar;
 

@@ -1,8 +1,8 @@
 // The order record of the list: which orders it reads, what it shows of them and how it writes them.
 #include "platform/db/Query.h"
-#include "purchase_orders/U_OrdemCompraRegras.h"
-#include "purchase_orders/U_OrdemCompraSql.h"
-#include "purchase_orders/U_OrdemCompraVerificacoes.h"
+#include "purchase_orders/core/U_OrdemCompraRegras.h"
+#include "purchase_orders/core/U_OrdemCompraSql.h"
+#include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The button rules of the order windows, the calendar's period and the cards' texts and colours.
-#include "purchase_orders/U_OrdemCompraRegras.h"
+#include "purchase_orders/core/U_OrdemCompraRegras.h"
 
 #include <QApplication>
 #include <QPalette>

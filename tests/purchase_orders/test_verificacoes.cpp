@@ -3,7 +3,7 @@
 #include "framework/routines/U_Rotinas.h"
 #include "platform/core/Errors.h"
 #include "platform/ui/Planner.h"
-#include "purchase_orders/U_OrdemCompraVerificacoes.h"
+#include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "tests/platform/ui/UiFixture.h"
 
 #include <QTextDocument>

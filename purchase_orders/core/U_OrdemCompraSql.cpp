@@ -1,4 +1,4 @@
-#include "purchase_orders/U_OrdemCompraSql.h"
+#include "purchase_orders/core/U_OrdemCompraSql.h"
 
 #include "platform/db/Transaction.h"
 

@@ -1,4 +1,4 @@
-#include "purchase_orders/U_OrdemCompraVerificacoes.h"
+#include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 
 #include "framework/routines/U_Rotinas.h"
 #include "platform/core/Clock.h"
@@ -7,8 +7,8 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Planner.h"
-#include "purchase_orders/U_OrdemCompraRegras.h"
-#include "purchase_orders/U_OrdemCompraSql.h"
+#include "purchase_orders/core/U_OrdemCompraRegras.h"
+#include "purchase_orders/core/U_OrdemCompraSql.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "purchase_orders/U_OrdemCompraRegras.h"
+#include "purchase_orders/core/U_OrdemCompraRegras.h"
 
 #include "platform/ui/Planner.h"
 

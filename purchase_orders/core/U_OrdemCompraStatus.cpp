@@ -1,4 +1,4 @@
-#include "purchase_orders/U_OrdemCompraStatus.h"
+#include "purchase_orders/core/U_OrdemCompraStatus.h"
 
 #include "framework/dialogs/U_LoginOrdemCompra.h"
 #include "framework/routines/U_Rotinas.h"
@@ -13,8 +13,8 @@
 #include "purchase_orders/U_OrdemCompraJustificativaPreco.h"
 #include "purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/db/Transaction.h"
-#include "purchase_orders/U_OrdemCompraSql.h"
-#include "purchase_orders/U_OrdemCompraVerificacoes.h"
+#include "purchase_orders/core/U_OrdemCompraSql.h"
+#include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
