@@ -35,6 +35,10 @@ bool SerialReader::open()
 {
     close();
     error_.clear();
+    if (settings_.portName.trimmed().isEmpty()) {
+        error_ = QStringLiteral("no serial port named");
+        return false;
+    }
     port_.setPortName(serialPortName(settings_.portName));
     QSerialPort::StopBits stopBits = settings_.stopBits;
 #ifdef Q_OS_LINUX
