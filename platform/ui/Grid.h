@@ -26,7 +26,7 @@ struct GridColumn {
     int width = 0;     // 0: as the view decides
     bool visible = true;
     FooterKind footer = FooterKind::None;
-    QString footerFormat; // for example "Total:,0" or ",0.00": a prefix and a pt-BR number mask
+    QString footerFormat = {}; // for example "Total:,0" or ",0.00": a prefix and a pt-BR number mask
     // A check box, ticked when the field holds checkedValue; a click writes checkedValue or
     // uncheckedValue. Boolean fields and numeric(1) flags are check boxes (1 / 0) without this.
     bool checkBox = false;
