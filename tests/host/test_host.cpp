@@ -5,6 +5,7 @@
 #include "framework/dialogs/C_PesquisaGlobal5.h"
 #include "framework/dialogs/C_PesquisaGlobal5Report.h"
 #include "framework/dialogs/U_Erro.h"
+#include "framework/dialogs/U_LoginOrdemCompra.h"
 #include "framework/routines/U_Rotinas.h"
 #include "framework/windows/C_DetailGrid2.h"
 #include "framework/windows/C_DetailGrid5.h"
@@ -501,6 +502,13 @@ TEST_F(Host, JanelasDaBibliotecaEmPortuguesDoBrasilSemMudarOHost)
     EXPECT_EQ(cabecalho, (QStringList{"dom", "seg", "ter", "qua", "qui", "sex", "sáb"}));
     EXPECT_EQ(F_OrdemCompra->locale(), QLocale(QLocale::Portuguese, QLocale::Brazil));
     EXPECT_EQ(data->locale(), QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    // The approval login under a library window speaks pt-BR and keeps its own captions.
+    TF_LoginOrdemCompra login(F_OrdemCompra);
+    login.ensurePolished();
+    EXPECT_EQ(login.locale(), QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(login.B_Ok->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(login.B_Cancel->text(), QStringLiteral("&Cancel"));
 
     // The host's default and its own windows keep their locale and number formats.
     EXPECT_EQ(QLocale(), doHost);
