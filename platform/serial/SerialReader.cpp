@@ -20,6 +20,8 @@ QString serialPortName(const QString& portName)
 
 SerialReader::SerialReader(QObject* parent) : QObject(parent)
 {
+    // A device that floods the port waits in the system's buffer instead of growing ours.
+    port_.setReadBufferSize(64 * 1024);
     connect(&port_, &QSerialPort::readyRead, this, &SerialReader::readAvailable);
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialReader::portError);
 }
