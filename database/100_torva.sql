@@ -72,7 +72,8 @@ CREATE TABLE torva.config_torva (
   validar_cnpj_cpf             numeric(1),
   empenho_a_vista              varchar(30),
   empenho_a_prazo              varchar(30),
-  utiliza_rastreabilidade      numeric(1)
+  utiliza_rastreabilidade      numeric(1),
+  gera_faturamento_ordem_compra numeric(1)
 );
 
 -- Audit log: one row per logged action. The server writes who and when: whatever a client puts

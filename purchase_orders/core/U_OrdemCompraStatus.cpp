@@ -214,7 +214,8 @@ bool ExecutaFechamentoOrdem(ContextoStatusOrdem& c, TF_OrdemCompraDetalhe& detal
     if (SituacaoOrdem(m) == QLatin1String("FE") && !ValidaPlanejamentos(id))
         return false;
     const ParametrosOrdemCompra p = LeParametrosOrdemCompra(c.codigoEmpresaLinha);
-    validaFormaPagamento(id, p.ativaAlcadaCompra, c.codigoEmpresaLinha);
+    if (const auto recusa = validaFormaPagamento(id, p.ativaAlcadaCompra, c.codigoEmpresaLinha))
+        cg::showRefusal(*recusa, c.janela);
     // The record window's pending lot edits reach the database before the order is closed.
     if (detalhe.postaEdicoesLotes)
         detalhe.postaEdicoesLotes();

@@ -1,5 +1,5 @@
 // The button rules of the order windows, the calendar's period and the cards' texts and colours.
-#include "purchase_orders/core/U_OrdemCompraRegras.h"
+#include "purchase_orders/U_OrdemCompraControles.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -182,10 +182,10 @@ TEST(Calendario, PeriodColoursAndForecastButton)
                  {"AP", QColor(0, 0, 255)},     {"AC", QColor(128, 0, 128)}, {"CA", QColor(255, 0, 255)},
                  {"XX", std::nullopt}};
     for (const Cor& k : cores)
-        EXPECT_EQ(corFonteSituacao(QLatin1String(k.situacao)), k.cor) << k.situacao;
-    EXPECT_EQ(corFundoCartao(true, QStringLiteral("F")), QApplication::palette().color(QPalette::Button));
-    EXPECT_EQ(corFundoCartao(false, QStringLiteral("F")), QColor(0xFF, 0xFF, 0x80));
-    EXPECT_EQ(corFundoCartao(true, QStringLiteral("P")), QColor(0xFF, 0xFF, 0x80));
+        EXPECT_EQ(CorFonteCartao(QLatin1String(k.situacao)), k.cor) << k.situacao;
+    EXPECT_EQ(CorFundoCartao(true, QStringLiteral("F")), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(CorFundoCartao(false, QStringLiteral("F")), QColor(0xFF, 0xFF, 0x80));
+    EXPECT_EQ(CorFundoCartao(true, QStringLiteral("P")), QColor(0xFF, 0xFF, 0x80));
     EXPECT_EQ(textoBotaoPrevisao(QStringLiteral("P")).caption, QStringLiteral("&Fechar Previsão Abate"));
     EXPECT_EQ(textoBotaoPrevisao(QStringLiteral("F")).caption, QStringLiteral("&Reabrir Previsão Abate"));
     EXPECT_EQ(textoBotaoPrevisao(QStringLiteral("F")).hint, QStringLiteral("Reabrir previsão de Escala de Abate por linha"));

@@ -6,6 +6,7 @@
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/Guard.h"
 #include "purchase_orders/U_JustificativaOrdemCompraGado.h"
+#include "purchase_orders/U_OrdemCompra.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraJustificativaPreco.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
