@@ -1,6 +1,5 @@
 #include "purchase_orders/core/U_OrdemCompraRegras.h"
 
-#include "platform/core/PlannerMarkup.h"
 
 namespace {
 
@@ -255,38 +254,6 @@ QString textoCartaoGravado(const QString& numero, const QString& pecuarista, con
                            const QString& cabecas)
 {
     return QStringLiteral("O.C: Nº %1\r\nPec: %2\r\nAss: %3\r\nCabeças: %4").arg(numero, pecuarista, assessor, cabecas);
-}
-
-QString textoCartaoLista(const QString& statusMonitoramento, const QString& numero, const QString& pecuarista,
-                         const QString& assessor, const QString& cabecas, bool mercadoFuturo,
-                         const QString& situacaoMercadoFuturo)
-{
-    namespace markup = cg::plannerMarkup;
-    QString cor = QStringLiteral("#FFFF00");
-    QString status = QStringLiteral("Não Solicitado");
-    if (statusMonitoramento == QLatin1String("Liberado"))
-        cor = QStringLiteral("#008000"), status = statusMonitoramento;
-    else if (statusMonitoramento == QLatin1String("Bloqueado"))
-        cor = QStringLiteral("#FF0000"), status = statusMonitoramento;
-    else if (statusMonitoramento == QStringLiteral("Em Análise"))
-        cor = QStringLiteral("#0000FF"), status = statusMonitoramento;
-    const auto linha = [](const QString& prefixo, const QString& nome) {
-        return markup::escape((prefixo + nome).left(25));
-    };
-    QStringList linhas{
-        markup::banner(markup::escape(status), QStringLiteral("#C0C0C0"), cor),
-        markup::escape(QStringLiteral("O.C: Nº ") + numero),
-        linha(QStringLiteral("Pec: "), pecuarista),
-        linha(QStringLiteral("Ass: "), assessor),
-        markup::escape(QStringLiteral("Cabeças: ") + cabecas),
-    };
-    if (mercadoFuturo) {
-        const QString fundo = situacaoMercadoFuturo == QLatin1String("A")   ? QStringLiteral("#9EBD79")
-                              : situacaoMercadoFuturo == QLatin1String("R") ? QStringLiteral("#BD7176")
-                                                                            : QStringLiteral("#FFF493");
-        linhas << markup::banner(QStringLiteral("Mercado Futuro"), fundo, {});
-    }
-    return linhas.join(QStringLiteral("\r\n"));
 }
 
 TextoPrevisao textoBotaoPrevisao(const QString& situacaoEscala)

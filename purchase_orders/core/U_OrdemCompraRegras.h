@@ -148,13 +148,6 @@ bool cartaoCorDeBotao(bool utilizaFechamentoPrevisao, const QString& situacaoEsc
 // The card text after a save: number, owner, adviser and heads, lines joined by CR LF.
 QString textoCartaoGravado(const QString& numero, const QString& pecuarista, const QString& assessor,
                            const QString& cabecas);
-// The card text of the list: the monitoring banner, the order's lines and, for a future-market
-// negotiation, its banner; in the planner's markup (cg::plannerMarkup), names written literally and each
-// name cut with its prefix to 25 characters.
-QString textoCartaoLista(const QString& statusMonitoramento, const QString& numero, const QString& pecuarista,
-                         const QString& assessor, const QString& cabecas, bool mercadoFuturo,
-                         const QString& situacaoMercadoFuturo);
-
 // The buttons' texts of the forecast action for the current order's forecast state.
 struct TextoPrevisao {
     QString caption, hint;

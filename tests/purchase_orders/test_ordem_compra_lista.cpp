@@ -188,6 +188,32 @@ TEST_F(Lista, RecordWindowStatusButtonsShowTheListsPictures)
     w.B_Altera->click();
 }
 
+// A save the checks refuse shows their message, puts the focus on the control the refusal names and
+// leaves the record window open with what was typed; nothing is written.
+TEST_F(Lista, ARefusedSaveShowsTheMessageAndFocusesItsControl)
+{
+    vai(57);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog& d) {
+        auto& janela = static_cast<TF_OrdemCompraDetalhe&>(d);
+        janela.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&janela));
+        janela.DBEdit2->setFocus();
+        janela.DBEdit2->selectAll();
+        QTest::keyClick(janela.DBEdit2, Qt::Key_Backspace);
+        QTest::keyClick(janela.DBEdit2, Qt::Key_Tab);
+        ui.script->expectMessage(QStringLiteral("ATENÇÃO! É necessário informar o Pecuarista!"));
+        janela.B_Grava->click();
+        EXPECT_TRUE(janela.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), janela.DBEdit2);
+        EXPECT_TRUE(janela.DBEdit2->text().isEmpty());
+        ui.script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+        janela.B_Sair->click();
+    });
+    lista->B_Altera->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT id_entidade_proprietario FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")),
+              QStringLiteral("10"));
+}
+
 // The status buttons run their actions on the chosen card: a close refused by its terms, then
 // the close, whose card and buttons follow the stored status.
 TEST_F(Lista, StatusButtonsActOnTheChosenOrder)
