@@ -108,7 +108,7 @@ CREATE TABLE torva_pec.propriedade_rural (
   numero_car           varchar(60),
   cep                  varchar(8),
   endereco             varchar(100),
-  fone                 varchar(30)
+  telefone             varchar(30)
 );
 CREATE INDEX propriedade_rural_entidade ON torva_pec.propriedade_rural (id_entidade);
 -- Distance of a property from each company's plant, on dirt ('T') and asphalt ('A') roads.
@@ -440,7 +440,7 @@ CREATE TABLE torva_pec.adiantamento_compra_gado (
   agencia                     varchar(10),
   conta_corrente              varchar(20),
   valor                       numeric,
-  desconta_acerto_final       numeric(1)
+  deduz_acerto_final          numeric(1)
 );
 CREATE INDEX adiantamento_compra_gado_ordem ON torva_pec.adiantamento_compra_gado (id_ordem_compra_gado);
 

@@ -93,26 +93,11 @@ std::unique_ptr<cg::Query> consulta(cg::Database& db, const QStringList& linhas)
     return q;
 }
 
-std::unique_ptr<cg::Query> consulta(const QStringList& linhas)
-{
-    return consulta(cg::Database::require(QStringLiteral("Data_Base")), linhas);
-}
-
-// A column of the first resource whose other column equals the value (any case), among the
-// resources of an API whose name contains the API's (any case) and that has an address; the value
-// itself when there is none.
+// A column of the first resource whose other column equals the value, by the registry's rule; the
+// value itself when there is none.
 QString primeiroRecurso(const QString& api, const QString& coluna, const QString& colunaChave, const QString& valor)
 {
-    auto q = consulta({QStringLiteral("SELECT R.") + coluna,
-                       QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO R"),
-                       QStringLiteral("  JOIN TORVA_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"),
-                       QStringLiteral(" WHERE UPPER(R.") + colunaChave + QStringLiteral(") = UPPER(:VALOR)"),
-                       QStringLiteral("   AND STRPOS(UPPER(A.NOME), UPPER(:API)) > 0"),
-                       QStringLiteral("   AND NULLIF(A.URL, '') IS NOT NULL"),
-                       QStringLiteral(" ORDER BY R.ID_INTEGRACAO_RECURSO")});
-    q->ParamByName(QStringLiteral("VALOR")).setAsString(valor);
-    q->ParamByName(QStringLiteral("API")).setAsString(api);
-    q->Open();
+    const auto q = RecursosIntegracao(api, coluna, colunaChave, valor);
     return q->IsEmpty() ? valor : q->Fields(0).AsString();
 }
 
@@ -283,8 +268,10 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
         ajustes.timeoutMs = configuracaoMs(QStringLiteral("webhook/timeout_ms"), kTimeoutMs);
         ajustes.caFile = ConfiguracaoInstalacao(QStringLiteral("webhook/ca_file")).trimmed();
         api->Close();
+        // Calls, results and transport errors only: headers and bodies (the document carries the
+        // owner's CPF or CNPJ) stay out of the log.
         idHTTP.setLogSink([](int nivel, const QString& linha) {
-            if (nivel <= 3)
+            if (nivel <= 2)
                 qCDebug(lcWebhook).noquote() << linha;
         });
 
@@ -298,6 +285,11 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
         if (tipo == toInclusao || tipo == toAlteracao || tipo == toExclusao) {
             pedido.method = tipo == toInclusao ? "POST" : tipo == toAlteracao ? "PUT" : "DELETE";
             const cg::HttpResponse resposta = idHTTP.send(pedido);
+            qCDebug(lcWebhook).noquote() << QStringLiteral("Ordem %1, recurso %2: %3, resposta de %4 bytes")
+                                                .arg(Aid_integracao, AServico,
+                                                     resposta.completed ? QStringLiteral("HTTP %1").arg(resposta.status)
+                                                                        : QStringLiteral("sem resposta"))
+                                                .arg(resposta.body.size());
             if (!resposta.completed) {
                 falha.status = resposta.errorCode == CURLE_COULDNT_CONNECT ? kConexaoRecusada : kFalhaGeral;
                 throw cg::Error(resposta.error);
@@ -305,10 +297,14 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
             AStatusCode = resposta.status;
             retorno = QString::fromUtf8(resposta.body);
             if (resposta.status >= 300) {
-                // The server's error status: its body (or the refusal's own text) is the result.
-                const QString resultado = resposta.status == 403 && retorno.trimmed().isEmpty()
-                    ? QString::fromUtf8(JsonCompacto(RetornaJsonErro(QStringLiteral("403 : Permissão negada"))))
-                    : retorno;
+                // The server's error status: its body is the result. Without a body the status says
+                // what happened (an empty 403 keeps its own refusal text).
+                QString resultado = retorno;
+                if (retorno.trimmed().isEmpty())
+                    resultado = resposta.status == 403
+                        ? QString::fromUtf8(JsonCompacto(RetornaJsonErro(QStringLiteral("403 : Permissão negada"))))
+                        : (QStringLiteral("HTTP %1 ").arg(resposta.status) + QString::fromLatin1(resposta.statusText))
+                              .trimmed();
                 registra(resposta.status, resultado, QString());
                 return resultado;
             }

@@ -123,8 +123,20 @@ TJson TOrdemCompraAnimais::MontaDocumento(const QString& AId_OrdemCompraAnimais,
         q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(numero ? id : 0);
         q->Open();
     }
-    if (TDadosOrdemCompraAnimais.IsEmpty())
+    if (TDadosOrdemCompraAnimais.IsEmpty()) {
+        // The head needs the purchasing parameters of the order's company: an order of a company
+        // without them is told apart from a missing order.
+        cg::Query ordem;
+        ordem.setDatabaseName(QStringLiteral("Data_Base"));
+        ordem.SQL().setLines({QStringLiteral("SELECT c.codigo_empresa FROM torva_pec.ordem_compra_gado c"),
+                              QStringLiteral(" WHERE c.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO")});
+        ordem.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(numero ? id : 0);
+        ordem.Open();
+        if (!ordem.IsEmpty())
+            throw cg::Error(QStringLiteral("Parâmetros da empresa %1 não encontrados para o envio da Ordem de Compra Animais.")
+                                .arg(ordem.Fields(0).AsString()));
         throw cg::Error(QStringLiteral("Ordem de Compra Animais não foi encontrada, Verifique."));
+    }
 
     TJson documento = TConexao::RetornaHeadJson(kRecurso, TConexao::RetornaOperacao(AOperacao),
                                                 AId_OrdemCompraAnimais);

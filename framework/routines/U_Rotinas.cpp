@@ -319,18 +319,27 @@ bool ConsultaSefazObrigatoria(const QString& origem, double codigoEmpresa, doubl
     return EntidadeConsultaSefaz(idEntidade);
 }
 
-bool ExisteRecursoIntegracao(const QString& apiNome, const QString& recursoNome)
+std::unique_ptr<cg::Query> RecursosIntegracao(const QString& apiNome, const QString& coluna,
+                                              const QString& colunaChave, const QString& valor)
 {
-    auto q = consulta({QStringLiteral("SELECT COUNT(*) QTDE"),
+    auto q = consulta({QStringLiteral("SELECT R.") + coluna,
                        QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO R"),
                        QStringLiteral("  JOIN TORVA_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"),
-                       QStringLiteral(" WHERE UPPER(R.NOME_RECURSO) = UPPER(:RECURSO)"),
+                       QStringLiteral(" WHERE UPPER(R.") + colunaChave + QStringLiteral(") = UPPER(:VALOR)"),
                        QStringLiteral("   AND STRPOS(UPPER(A.NOME), UPPER(:API)) > 0"),
-                       QStringLiteral("   AND NULLIF(A.URL, '') IS NOT NULL")});
-    q->ParamByName(QStringLiteral("RECURSO")).setAsString(recursoNome);
+                       QStringLiteral("   AND NULLIF(A.URL, '') IS NOT NULL"),
+                       QStringLiteral(" ORDER BY R.ID_INTEGRACAO_RECURSO")});
+    q->ParamByName(QStringLiteral("VALOR")).setAsString(valor);
     q->ParamByName(QStringLiteral("API")).setAsString(apiNome);
     q->Open();
-    return q->FieldByName(QStringLiteral("QTDE")).AsInteger() > 0;
+    return q;
+}
+
+bool ExisteRecursoIntegracao(const QString& apiNome, const QString& recursoNome)
+{
+    return !RecursosIntegracao(apiNome, QStringLiteral("ID_INTEGRACAO_RECURSO"), QStringLiteral("NOME_RECURSO"),
+                               recursoNome)
+                ->IsEmpty();
 }
 
 // --- the session's parameters and the IN-list scratch table ----------------------------------

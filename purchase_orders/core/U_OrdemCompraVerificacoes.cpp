@@ -210,7 +210,7 @@ void verificaGravacao(cg::Query& m, const ContextoGravacaoOrdem& c, cg::Question
                            QStringLiteral("  JOIN TORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_ENTIDADE = P.ID_ENTIDADE"),
                            QStringLiteral("                                   AND PR.ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL"),
                            QStringLiteral("  LEFT JOIN TORVA_FIN.CEP CE ON CE.CEP = PR.CEP"),
-                           QStringLiteral("  LEFT JOIN TORVA_FIN.CIDADE CI ON CI.ID_CIDADE = CE.ID_CIDADE"),
+                           QStringLiteral("  LEFT JOIN TORVA_FIN.CIDADE CI ON CE.CODIGO_CIDADE = CI.CODIGO"),
                            QStringLiteral(" WHERE P.ID_ENTIDADE = :ID_ENTIDADE_PROPRIETARIO")});
         q->ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL")));
         q->ParamByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).setAsFloat(numero(m, QStringLiteral("ID_PECUARISTA")));

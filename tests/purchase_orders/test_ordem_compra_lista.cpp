@@ -3,6 +3,9 @@
 // document and the refresh's round trips.
 #include "framework/dialogs/U_Preview.h"
 #include "platform/db/Database.h"
+#include "platform/report/QueryRowSource.h"
+#include "platform/report/Report.h"
+#include "purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/ui/Guard.h"
 #include "purchase_orders/U_OrdemCompra.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
@@ -22,7 +25,7 @@ namespace {
 // Company 1 and its line 7, the buyer allowed on it; orders of line 7 at today (PE 57, FE 58,
 // CA 59), today + 2 (AP 60, AC 61), today - 2 (RE 62) and today + 3 (FE 63, forecast closed).
 const char* const kBase =
-    "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social, cnpj) VALUES (1, 'Frigorífico Demo', '11222333000181');"
+    "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social, cgc) VALUES (1, 'Frigorífico Demo', '11222333000181');"
     "INSERT INTO torva.usuario_empresa (usuario, codigo_empresa) VALUES ('%1', 1);"
     "INSERT INTO torva_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa, tipo_processo)"
     " VALUES (7, 1, 'Abate de Bovinos', 1, 'M'), (8, 1, 'Desossa', 1, 'D');"
@@ -34,7 +37,10 @@ const char* const kBase =
     "INSERT INTO torva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, cpf_cnpj, ativa) VALUES"
     " (10, 1001, 'João Batista Pereira', 'F', '12345678909', 1), (11, 2001, 'Marcos Assessoria Rural', 'F', NULL, 1);"
     "INSERT INTO torva_pec.pecuarista (id_pecuarista, id_entidade, previdencia) VALUES (1, 10, 'I');"
-    "INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao) VALUES (3, 10, 'Fazenda Santa Rita');"
+    "INSERT INTO torva_fin.cidade (id_cidade, codigo, descricao, uf) VALUES (4, 4, 'Campo Grande', 'MS');"
+    "INSERT INTO torva_fin.cep (cep, codigo_cidade, logradouro) VALUES ('79000000', 4, 'Rodovia BR-163');"
+    "INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, cep, telefone)"
+    " VALUES (3, 10, 'Fazenda Santa Rita', '79000000', '(67) 3321-0001');"
     "INSERT INTO torva_pec.especie_gado (id_especie_gado, descricao) VALUES (1, 'Boi Gordo');"
     "INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, situacao, codigo_empresa, id_linha_producao,"
     " id_propriedade_rural, id_entidade_proprietario, id_entidade_acessor, data_abate, data_embarque, data_emissao, cabeca,"
@@ -50,7 +56,7 @@ const char* const kBase =
     " quantidade, peso_medio, valor_arroba, valor_pauta) VALUES (1, 57, 1, 18, 18.5, 310.25, 290);"
     "INSERT INTO torva_fin.banco (codigo_banco, nome) VALUES (1, 'Banco do Brasil');"
     "INSERT INTO torva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, data_pagamento,"
-    " tipo, favorecido, codigo_banco, agencia, conta_corrente, valor, desconta_acerto_final)"
+    " tipo, favorecido, codigo_banco, agencia, conta_corrente, valor, deduz_acerto_final)"
     " VALUES (1, 57, current_date, 'Depósito', 'João Batista Pereira', 1, '1234', '56789-0', 15000, 1);"
     "INSERT INTO torva_pec.previsao_escala_abate (id_linha_producao, data_abate, situacao) VALUES (7, current_date + 3, 'F')";
 
@@ -378,6 +384,34 @@ TEST_F(Lista, TheOrderDocumentShowsItsItemsAndAdvances)
     lista->B_Print->click();
     EXPECT_FALSE(lista->Q_Relatorio->Active());
     EXPECT_FALSE(lista->Q_RelatorioAdiantamento->Active());
+}
+
+// The document reads the company's CGC, the property's phone and its city through the postal
+// code, each printed beside its caption.
+TEST_F(Lista, TheOrderDocumentPrintsThePlantsColumnsBesideTheirCaptions)
+{
+    lista->Q_Relatorio->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(57);
+    lista->Q_Relatorio->Open();
+    cg::report::QueryRowSource linhas(*lista->Q_Relatorio);
+    const cg::report::Document doc =
+        DocumentoOrdemCompra(*lista->Q_Relatorio, *lista->Q_RelatorioAdiantamento, linhas)->generate();
+    ASSERT_FALSE(doc.pages.isEmpty());
+    const cg::report::Page& pagina = doc.pages.first();
+    const auto aoLado = [&](const QString& rotulo) {
+        const QList<cg::report::PageItem> r = pagina.find(rotulo);
+        if (r.isEmpty())
+            return QStringLiteral("sem ") + rotulo;
+        for (const cg::report::PageItem& i : pagina.items)
+            if ((i.kind == cg::report::ItemKind::Text || i.kind == cg::report::ItemKind::Field) && qAbs(i.rect.top() - r.first().rect.top()) < 0.01
+                && qAbs(i.rect.left() - r.first().rect.right()) < 0.01)
+                return i.text;
+        return QString();
+    };
+    EXPECT_EQ(aoLado(QStringLiteral("Fone:")), QStringLiteral("(67) 3321-0001"));
+    EXPECT_EQ(aoLado(QStringLiteral("Cidade:")), QStringLiteral("Campo Grande"));
+    EXPECT_EQ(aoLado(QStringLiteral("CNPJ / I.E.")).left(18), QStringLiteral("11.222.333/0001-81"));
+    lista->Q_Relatorio->Close();
+    lista->Q_RelatorioAdiantamento->Close();
 }
 
 // Refreshing a line of 1,000 orders costs a fixed number of round trips, none per order.

@@ -14,11 +14,7 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,28 +31,6 @@ const QString kUsuario = QStringLiteral("comprador");
 const QString kSenha = QStringLiteral("s3nh@:secreta");
 const QString kForaDoPadrao = QStringLiteral(
     "Atenção Json fora do padrão esperado pelo Vellumor ERP! Campos esperados: status e message, por favor verifique!");
-
-// A loopback port where nothing listens: bound, never listening, so connections are refused.
-class PortaFechada {
-public:
-    PortaFechada()
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~PortaFechada() { ::close(fd_); }
-    int port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 struct Linha {
     double id;
@@ -214,7 +188,11 @@ TEST_F(Webhook, SenhaETokenNaoAparecemNoLogNemNoRegistroHttp)
 
     const QByteArray token = (kUsuario + u':' + kSenha).toUtf8().toBase64();
     const QString tudo = registro.join(u'\n');
-    EXPECT_TRUE(tudo.contains(QStringLiteral("Req.Body"))) << "the call was logged";
+    // The order, the resource, the status and the answer's size; never the document (it holds the
+    // owner's CPF or CNPJ) nor the answer.
+    EXPECT_TRUE(tudo.contains(QStringLiteral("Ordem 57, recurso ordem: HTTP 500, resposta de 17 bytes"))) << tudo.toStdString();
+    EXPECT_FALSE(tudo.contains(QStringLiteral("OrdemCompraAnimais"))) << tudo.toStdString();
+    EXPECT_FALSE(tudo.contains(QStringLiteral("ERRO"))) << tudo.toStdString();
     EXPECT_FALSE(tudo.contains(kSenha));
     EXPECT_FALSE(tudo.contains(QString::fromLatin1(token)));
     const QVariant noLog = valor(QStringLiteral("SELECT count(*) FROM torva_mat.integracao_log l"
@@ -249,12 +227,21 @@ TEST_F(Webhook, RespostasDoPeerViramResultadoELinhasDoLog)
          {cliente}, {1}, {}, {}},
         {"500 com corpo", 500, "pane", QStringLiteral("pane"), {QStringLiteral("Integração Pendente (Servidor)")}, {1},
          QStringLiteral("pane"), QStringLiteral("pane")},
-        {"redirecionamento nao seguido", 302, "", QString(), {cliente}, {1}, {}, {}},
+        // Without a body the status and its reason phrase are the answer (an empty text before).
+        {"redirecionamento nao seguido", 302, "", QStringLiteral("HTTP 302 Found"), {cliente}, {1},
+         QStringLiteral("HTTP 302 Found"), QStringLiteral("HTTP 302 Found")},
+        {"500 vazio", 500, "", QStringLiteral("HTTP 500 Internal Server Error"),
+         {QStringLiteral("Integração Pendente (Servidor)")}, {1}, QStringLiteral("HTTP 500 Internal Server Error"), {}},
+        {"404 so com brancos", 404, " \r\n", QStringLiteral("HTTP 404 Not Found"), {cliente}, {1},
+         QStringLiteral("HTTP 404 Not Found"), {}},
+        {"403 so com brancos", 403, " ",
+         QStringLiteral(R"({"errorCode":"404","status":"Erro","message":"403 : Permissão negada"})"), {cliente}, {1}, {}, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         cgtest::HttpsPeer peer([&](const PeerRequest&) {
             PeerResponse r = PeerResponse::json(c.status, c.corpo);
+            r.reason = c.status == 302 ? "Found" : c.status == 500 ? "Internal Server Error" : c.status == 404 ? "Not Found" : "OK";
             if (c.status == 302)
                 r.headers.append(qMakePair(QByteArray("Location"), QByteArray("/hooks/outro")));
             return r;
@@ -269,47 +256,148 @@ TEST_F(Webhook, RespostasDoPeerViramResultadoELinhasDoLog)
             EXPECT_EQ(log[i].resolve, c.resolves[i]) << i;
             EXPECT_EQ(log[i].jsonEnvio, kDocumento57) << i;
         }
-        if (!c.ultimoRetorno.isNull())
+        if (!c.ultimoRetorno.isNull()) {
             EXPECT_EQ(log.back().jsonRetorno, c.ultimoRetorno);
-        if (!c.ultimaMensagem.isNull())
+        }
+        if (!c.ultimaMensagem.isNull()) {
             EXPECT_EQ(log.back().mensagem, c.ultimaMensagem);
+        }
     }
 }
 
 TEST_F(Webhook, FalhasDeTransporteSaoRegistradasELevantadas)
 {
-    // Refused connection.
-    {
-        PortaFechada porta;
-        registraApi(QStringLiteral("http://127.0.0.1:%1/hooks/").arg(porta.port()));
-        TConexao conexao;
-        int status = 0;
-        EXPECT_THROW(conexao.RequestJson(QStringLiteral("VellumorWebhooks"), QStringLiteral("I"), QStringLiteral("ordem"),
-                                         QStringLiteral("57"), TJson::object(), status, QStringLiteral("I"),
-                                         QStringLiteral("N")),
-                     cg::Error);
-        const QList<Linha> log = linhas();
-        ASSERT_EQ(log.size(), 1);
-        EXPECT_EQ(log[0].situacao, QStringLiteral("Conexão Recusada (Servidor não está online)"));
-        EXPECT_EQ(valor(QStringLiteral("SELECT ultima_mensagem FROM torva_mat.integracao_recurso")).toString(),
-                  QStringLiteral("Não Houve Integração"));
-        EXPECT_FALSE(post().isEmpty());
-    }
-    // A peer that never answers: the set time-out ends the call, which fails as a whole.
-    {
-        cgtest::SilentPeer silencioso;
-        registraApi(QStringLiteral("http://127.0.0.1:%1/hooks/").arg(silencioso.port()));
-        instalacao(300, 300);
+    cgtest::ClosedPort porta;
+    cgtest::SilentPeer silencioso;
+    struct Caso {
+        const char* nome;
+        int porta;
+        QString mensagem;    // the start of the transport's message, which is the result
+        QString situacao;
+        QString ultima;      // the resource's last message
+    } casos[] = {
+        {"conexao recusada", porta.port(), QStringLiteral("Failed to connect to 127.0.0.1 port %1").arg(porta.port()),
+         QStringLiteral("Conexão Recusada (Servidor não está online)"), QStringLiteral("Não Houve Integração")},
+        // A peer that never answers: the 300 ms setting ends the call well within a second.
+        {"peer mudo", silencioso.port(), QStringLiteral("Operation timed out after 3"),
+         QStringLiteral("Integração Pendente (Cliente)"), QStringLiteral("Integração com pendências")},
+    };
+    instalacao(300, 300);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        registraApi(QStringLiteral("http://127.0.0.1:%1/hooks/").arg(c.porta));
         QElapsedTimer relogio;
         relogio.start();
         const QString resultado = post();
-        EXPECT_LT(relogio.elapsed(), 3000);
-        EXPECT_NE(resultado, QStringLiteral("OK"));
+        EXPECT_LT(relogio.elapsed(), 1000);
+        EXPECT_TRUE(resultado.startsWith(c.mensagem)) << resultado.toStdString();
         const QList<Linha> log = linhas();
         ASSERT_EQ(log.size(), 1);
-        EXPECT_EQ(log[0].situacao, QStringLiteral("Integração Pendente (Cliente)"));
+        EXPECT_EQ(log[0].situacao, c.situacao);
         EXPECT_EQ(log[0].resolve, 1);
-        EXPECT_TRUE(log[0].jsonRetorno.startsWith(QStringLiteral(R"({"errorCode":"404","status":"Erro","message":")")));
+        EXPECT_EQ(log[0].jsonRetorno, QString::fromUtf8(JsonCompacto(TConexao::RetornaJsonErro(resultado))));
+        EXPECT_EQ(valor(QStringLiteral("SELECT ultima_mensagem FROM torva_mat.integracao_recurso")).toString(), c.ultima);
+    }
+}
+
+// Each operation letter: insert, update and delete send the document with their method; a
+// consult and any other letter send nothing and fail on the empty answer, with one row.
+TEST_F(Webhook, CadaLetraDeOperacaoComSeuMetodo)
+{
+    cgtest::HttpsPeer peer([](const PeerRequest&) { return PeerResponse::json(200, R"({"status":"OK","message":"x"})"); });
+    registraApi(peer.origin() + QStringLiteral("/hooks"));
+    TJson documento = TJson::object();
+    documento["documento"] = "OrdemCompraAnimais";
+    struct Caso {
+        const char* letra;
+        QByteArray metodo;   // empty: nothing sent
+        QString palavra;
+    } casos[] = {
+        {"I", "POST", QStringLiteral("INCLUSÃO")},   {"U", "PUT", QStringLiteral("ALTERAÇÃO")},
+        {"D", "DELETE", QStringLiteral("EXCLUSÃO")}, {"G", {}, QStringLiteral("CONSULTA")},
+        {"X", {}, QStringLiteral("PATCH")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.letra);
+        peer.clearRequests();
+        limpaLog();
+        TConexao conexao;
+        int status = -5;
+        QString resultado, erro;
+        try {
+            resultado = conexao.RequestJson(QStringLiteral("VellumorWebhooks"), QString::fromLatin1(c.letra),
+                                            QStringLiteral("ordem"), QStringLiteral("57"), documento, status,
+                                            QString::fromLatin1(c.letra), QStringLiteral("N"));
+        } catch (const cg::Error& e) {
+            erro = e.message();
+        }
+        const QList<Linha> log = linhas();
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(log[0].identificador, c.palavra);
+        EXPECT_EQ(log[0].jsonEnvio, QStringLiteral(R"({"documento":"OrdemCompraAnimais"})"));
+        if (c.metodo.isEmpty()) {
+            EXPECT_TRUE(peer.requests().isEmpty());
+            EXPECT_EQ(erro, kForaDoPadrao);
+            EXPECT_EQ(log[0].situacao, QStringLiteral("Integração Pendente (Cliente)"));
+            EXPECT_EQ(log[0].resolve, 1);
+            EXPECT_EQ(status, 0);
+            continue;
+        }
+        EXPECT_EQ(resultado, QStringLiteral("OK"));
+        EXPECT_EQ(status, 200);
+        ASSERT_EQ(peer.requests().size(), 1);
+        EXPECT_EQ(peer.requests().front().method, c.metodo);
+        EXPECT_EQ(peer.requests().front().target, "/hooks/ordem");
+        EXPECT_EQ(peer.requests().front().body, QByteArray(R"({"documento":"OrdemCompraAnimais"})"));
+        EXPECT_EQ(log[0].situacao, QStringLiteral("Integração Concluida"));
+    }
+}
+
+// Over TLS the peer's certificate is verified against the installation's CA file: a certificate
+// for another name, or from a CA not trusted, refuses the call, which the approval rolls back,
+// and the refusal is logged.
+TEST_F(Webhook, PeerTlsVerificadoPelaCaDaInstalacao)
+{
+    cgtest::TestPki pki;
+    cgtest::TestPki outra(QStringLiteral("Outra CA"));
+    struct Caso {
+        const char* nome;
+        QString certificado;
+        bool aceito;
+    } casos[] = {
+        {"certificado do 127.0.0.1", pki.issue(QStringLiteral("local"), QStringLiteral("127.0.0.1"), {QStringLiteral("IP:127.0.0.1")}), true},
+        {"certificado de outro nome", pki.issue(QStringLiteral("outro"), QStringLiteral("outro.exemplo"), {QStringLiteral("outro.exemplo")}), false},
+        {"certificado de outra CA", outra.issue(QStringLiteral("estranho"), QStringLiteral("127.0.0.1"), {QStringLiteral("IP:127.0.0.1")}), false},
+    };
+    caFile = pki.caFile();
+    instalacao(5000, 5000);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        cgtest::HttpsPeer peer(c.certificado, [](const PeerRequest&) {
+            return PeerResponse::json(200, R"({"status":"OK","message":"x"})");
+        });
+        registraApi(peer.origin() + QStringLiteral("/hooks/"));
+        ASSERT_TRUE(peer.origin().startsWith(QLatin1String("https://")));
+        // As the approval does: the order's status changes in a transaction that commits only
+        // when the post answers "OK".
+        Data_Base.StartTransaction();
+        Data_Base.ExecuteDirect(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'AP' WHERE id_ordem_compra_gado = 57"));
+        const QString resultado = post();
+        if (resultado == QLatin1String("OK"))
+            Data_Base.Commit();
+        else
+            Data_Base.Rollback();
+        EXPECT_EQ(resultado == QLatin1String("OK"), c.aceito) << resultado.toStdString();
+        EXPECT_EQ(peer.requests().size(), c.aceito ? 1 : 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")).toString(),
+                  c.aceito ? QStringLiteral("AP") : QString());
+        const QList<Linha> log = linhas();
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(log[0].situacao, c.aceito ? QStringLiteral("Integração Concluida") : QStringLiteral("Integração Pendente (Cliente)"));
+        if (!c.aceito) {
+            EXPECT_EQ(log[0].jsonRetorno, QString::fromUtf8(JsonCompacto(TConexao::RetornaJsonErro(resultado))));
+        }
+        db.exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = NULL"));
     }
 }
 
@@ -328,10 +416,20 @@ TEST_F(Webhook, ConfiguracaoAusenteOuIncompleta)
     EXPECT_EQ(post(), QStringLiteral(R"({"errorCode":"404","status":"Erro","message":"URL API não informado."})"));
     EXPECT_TRUE(peer.requests().isEmpty());
     EXPECT_TRUE(linhas().isEmpty());
-    // An order id that is not a number.
+    // Orders that cannot be sent: none, an id that is not a number, and an order whose company has
+    // no purchasing parameters (told as a missing order before).
     registraApi(peer.origin());
-    EXPECT_EQ(post(QStringLiteral("abc")), QStringLiteral("Ordem de Compra Animais não foi encontrada, Verifique."));
+    const QString naoEncontrada = QStringLiteral("Ordem de Compra Animais não foi encontrada, Verifique.");
+    const std::pair<const char*, QString> casos[] = {
+        {"99", naoEncontrada},
+        {"abc", naoEncontrada},
+        {"57", QStringLiteral("Parâmetros da empresa 1 não encontrados para o envio da Ordem de Compra Animais.")},
+    };
+    db.exec(QStringLiteral("DELETE FROM torva_pec.parametros"));
+    for (const auto& [id, resultado] : casos)
+        EXPECT_EQ(post(QString::fromLatin1(id)), resultado) << id;
     EXPECT_TRUE(peer.requests().isEmpty());
+    EXPECT_TRUE(linhas().isEmpty());
 }
 
 TEST_F(Webhook, ClienteUsaUmaSessaoPropriaQueSobreviveAoRollback)
