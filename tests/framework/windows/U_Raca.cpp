@@ -3,12 +3,10 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 
-TF_Raca::TF_Raca(cg::Query& racas, QWidget* parent) : TF_DetailGrid5(parent)
+TF_Raca::TF_Raca(cg::Query& racas, QWidget* parent) : TF_DetailGrid5(racas, parent)
 {
     setObjectName(QStringLiteral("TF_Raca"));
     setWindowTitle(QStringLiteral("Raça"));
-    DS_Raca = new cg::DataSource(this, &racas);
-    DS_Raca->setObjectName(QStringLiteral("DS_Raca"));
     cg::setupFormPart<Ui_TF_Raca>(this);
     FirstTabField = E_Codigo;
 }

@@ -1,6 +1,5 @@
 #include "tests/framework/windows/U_Racas.h"
 
-#include "platform/ui/Guard.h"
 #include "tests/framework/windows/U_Raca.h"
 
 TF_Racas::TF_Racas(QWidget* parent) : TF_EntryGrid5(parent)
@@ -22,10 +21,6 @@ TF_Racas::TF_Racas(QWidget* parent) : TF_EntryGrid5(parent)
                          {.fieldName = QStringLiteral("NOME"), .caption = QStringLiteral("Nome"), .width = 220},
                          {.fieldName = QStringLiteral("ORIGEM"), .caption = QStringLiteral("Origem"), .width = 140}});
     F_Raca = new TF_Raca(*MainTable, this);
-
-    cg::on(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
-    cg::on(DBGrid1, &cg::GridView::titleClicked, this,
-           [this](const QString& field) { CliqueTitulo(*MainTable, field); });
 }
 
 void TF_Racas::B_NovoClick() { F_Raca->NovoRegistro(*MainTable); }

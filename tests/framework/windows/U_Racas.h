@@ -14,7 +14,7 @@ public:
 
     TF_Raca* F_Raca;
 
-    void B_NovoClick();
+    void B_NovoClick() override;
     void B_AlteraClick() override;
     void B_ExcluiClick() override;
 };

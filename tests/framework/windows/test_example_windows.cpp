@@ -6,6 +6,7 @@
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/Shots.h"
 
+#include <QHeaderView>
 #include <QTest>
 
 namespace {
@@ -79,6 +80,13 @@ TEST(ExampleWindows, AddRefuseChangeAndDeleteABreed)
     lista.B_Exclui->click();
     EXPECT_EQ(t.nome(3), QStringLiteral("<nenhum>"));
     EXPECT_EQ(lista.DBGrid1->model()->rowCount(), 2);
+
+    // A click on a column title orders the list by it: the list base connects the grid's titles.
+    QHeaderView* titulos = lista.DBGrid1->horizontalHeader();
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                      QPoint(titulos->sectionViewportPosition(1) + 4, titulos->height() / 2));
+    EXPECT_EQ(lista.MainTable->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Angus"));
+    EXPECT_EQ(lista.MainTable->SQL().Lines().last(), QStringLiteral("ORDER BY \"nome\""));
     EXPECT_TRUE(t.errors.isEmpty()) << t.errors.join(u'\n').toStdString();
 }
 
