@@ -1,7 +1,7 @@
 #include "tests/framework/windows/U_Raca.h"
 
-#include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/framework/windows/core/U_RacaCore.h"
 
 TF_Raca::TF_Raca(cg::Query& racas, QWidget* parent) : TF_DetailGrid5(racas, parent)
 {
@@ -14,10 +14,11 @@ TF_Raca::TF_Raca(cg::Query& racas, QWidget* parent) : TF_DetailGrid5(racas, pare
 void TF_Raca::Consiste()
 {
     textoPendente();
-    if (MainTable->FieldByName(QStringLiteral("NOME")).AsString().trimmed().isEmpty()) {
-        E_Nome->setFocus();
-        cg::fail(QStringLiteral("Informe o nome da raça!"), this);
-    }
+    const Raca raca{MainTable->FieldByName(QStringLiteral("codigo")).AsInteger(),
+                    MainTable->FieldByName(QStringLiteral("nome")).AsString(),
+                    MainTable->FieldByName(QStringLiteral("origem")).AsString()};
+    if (const std::optional<cg::Refusal> recusa = VerificaRaca(raca))
+        cg::showRefusal(*recusa, this);
 }
 
 void TF_Raca::B_NovoClick()

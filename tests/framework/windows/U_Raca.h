@@ -13,6 +13,6 @@ public:
     void B_GravaClick() override;
 
 private:
-    // The checks before the row is saved.
+    // The core's check before the row is saved; a refusal is shown and stops the save.
     void Consiste();
 };
