@@ -110,7 +110,6 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
                                                   : 0));
     };
 
-    cg::on(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
     cg::on(DBPlanner2, &cg::Planner::cardDoubleClicked, this, [this] {
         if (B_Altera->isEnabled())
             B_Altera->click();

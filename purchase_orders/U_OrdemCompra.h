@@ -55,7 +55,7 @@ public:
     // Puts the planner on the chosen date: 14 days before to 14 after, the date leftmost.
     void ReposicionarCalendario();
 
-    void B_NovoClick();
+    void B_NovoClick() override;
     void B_AlteraClick() override;
     void B_ExcluiClick() override;
     void B_LocalizaClick() override;
