@@ -1,17 +1,19 @@
 -- Schema TORVA_FIN: cities, postal codes and currencies.
 SET ROLE :"owner";
 
+-- A city has its key and its code; postal codes name the city by its code.
 CREATE TABLE torva_fin.cidade (
   id_cidade numeric PRIMARY KEY,
+  codigo    numeric NOT NULL UNIQUE,
   descricao varchar(60) NOT NULL,
   uf        varchar(2) NOT NULL
 );
 
 CREATE TABLE torva_fin.cep (
-  cep       varchar(8) PRIMARY KEY,
-  id_cidade numeric NOT NULL REFERENCES torva_fin.cidade,
-  endereco  varchar(100),
-  uf        varchar(2)
+  cep           varchar(8) PRIMARY KEY,
+  codigo_cidade numeric NOT NULL REFERENCES torva_fin.cidade (codigo),
+  logradouro    varchar(100),
+  uf            varchar(2)
 );
 
 -- Currencies and price indexes; the purchase order names its currency here.

@@ -11,7 +11,7 @@ CREATE TABLE torva_fis.empresa (
   uf             varchar(2),
   fone           varchar(30),
   fax            varchar(30),
-  cnpj           varchar(20),
+  cgc            varchar(20),
   inscricao_estadual varchar(20)
 );
 GRANT SELECT ON torva_fis.empresa TO torva_user;

@@ -32,8 +32,8 @@ CREATE TABLE torva_ven.parametros (
 -- Kinds of relationship an entity may have with the plant (5 cattle owner, 6 cattle adviser) and the
 -- relationships each entity holds.
 CREATE TABLE torva_ven.tipo_entidade (
-  id_tipo_entidade numeric PRIMARY KEY,
-  codigo           numeric NOT NULL UNIQUE,
+  id_tipo_entidade     numeric PRIMARY KEY,
+  codigo_tipo_entidade numeric NOT NULL UNIQUE,
   descricao        varchar(60) NOT NULL
 );
 CREATE TABLE torva_ven.relacionamento_entidade (

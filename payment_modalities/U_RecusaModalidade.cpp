@@ -1,9 +1,5 @@
 #include "payment_modalities/U_RecusaModalidade.h"
 
-#include "platform/core/Errors.h"
+#include "platform/ui/Dialogs.h"
 
-void MostraRecusa(const Recusa& recusa, QWidget* pai)
-{
-    cg::showMessage(recusa.texto, recusa.tipo, QMessageBox::Ok, pai);
-    throw cg::Abort();
-}
+void MostraRecusa(const Recusa& recusa, QWidget* pai) { cg::showRefusal(recusa, pai); }

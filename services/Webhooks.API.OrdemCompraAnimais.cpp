@@ -3,6 +3,8 @@
 #include "platform/core/Errors.h"
 #include "platform/db/Field.h"
 
+#include <cmath>
+
 namespace {
 
 const QString kApi = QStringLiteral("VellumorWebhooks");
@@ -19,9 +21,19 @@ TJson objetoDaLinha(const cg::Query& q)
         switch (f.DataType()) {
         case cg::ftInteger:
         case cg::ftFloat:
-        case cg::ftBoolean:
-            objeto[chave] = f.IsNull() ? 0.0 : f.AsFloat();
+        case cg::ftBoolean: {
+            const double valor = f.IsNull() ? 0.0 : f.AsFloat();
+            // JSON has no NaN nor infinity: such a value is refused before anything is sent.
+            if (!std::isfinite(valor))
+                throw cg::Error(QStringLiteral("O campo \"%1\" da Ordem de Compra Animais tem um valor numérico "
+                                               "inválido (%2): o documento não foi enviado.")
+                                    .arg(QString::fromStdString(chave),
+                                         std::isnan(valor) ? QStringLiteral("NaN")
+                                                           : valor > 0 ? QStringLiteral("Infinity")
+                                                                       : QStringLiteral("-Infinity")));
+            objeto[chave] = valor;
             break;
+        }
         case cg::ftDate:
             objeto[chave] = f.IsNull() ? TJson() : TJson(f.AsDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toStdString());
             break;
@@ -123,8 +135,20 @@ TJson TOrdemCompraAnimais::MontaDocumento(const QString& AId_OrdemCompraAnimais,
         q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(numero ? id : 0);
         q->Open();
     }
-    if (TDadosOrdemCompraAnimais.IsEmpty())
+    if (TDadosOrdemCompraAnimais.IsEmpty()) {
+        // The head needs the purchasing parameters of the order's company: an order of a company
+        // without them is told apart from a missing order.
+        cg::Query ordem;
+        ordem.setDatabaseName(QStringLiteral("Data_Base"));
+        ordem.SQL().setLines({QStringLiteral("SELECT c.codigo_empresa FROM torva_pec.ordem_compra_gado c"),
+                              QStringLiteral(" WHERE c.id_ordem_compra_gado = :ID_ORDEM_COMPRA_GADO")});
+        ordem.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(numero ? id : 0);
+        ordem.Open();
+        if (!ordem.IsEmpty())
+            throw cg::Error(QStringLiteral("Parâmetros da empresa %1 não encontrados para o envio da Ordem de Compra Animais.")
+                                .arg(ordem.Fields(0).AsString()));
         throw cg::Error(QStringLiteral("Ordem de Compra Animais não foi encontrada, Verifique."));
+    }
 
     TJson documento = TConexao::RetornaHeadJson(kRecurso, TConexao::RetornaOperacao(AOperacao),
                                                 AId_OrdemCompraAnimais);

@@ -3,8 +3,8 @@
 -- today, one day with its forecast closed.
 SET ROLE :"owner";
 
-INSERT INTO torva_fin.cidade (id_cidade, descricao, uf) VALUES (1, 'Campo Grande', 'MS');
-INSERT INTO torva_fin.cep (cep, id_cidade, endereco, uf) VALUES ('79000000', 1, 'Rodovia BR-163', 'MS');
+INSERT INTO torva_fin.cidade (id_cidade, codigo, descricao, uf) VALUES (1, 1, 'Campo Grande', 'MS');
+INSERT INTO torva_fin.cep (cep, codigo_cidade, logradouro, uf) VALUES ('79000000', 1, 'Rodovia BR-163', 'MS');
 
 UPDATE torva_ven.parametros SET consultar_sefaz_oc_originacao = 0 WHERE codigo_empresa = 1;
 
@@ -23,7 +23,7 @@ INSERT INTO torva_rh.funcionario (codigo_funcionario, nome, username, cancelar_o
 VALUES (1, 'Comprador de Gado', :'buyer', 0, 0, 0),
        (2, 'Gerente de Compras', :'approver', 1, 1, 1);
 
-INSERT INTO torva_ven.tipo_entidade (id_tipo_entidade, codigo, descricao)
+INSERT INTO torva_ven.tipo_entidade (id_tipo_entidade, codigo_tipo_entidade, descricao)
 VALUES (1, 5, 'Pecuarista'), (2, 6, 'Assessor Pecuário');
 INSERT INTO torva_ven.entidade (id_entidade, codigo_entidade, nome, cpf_cnpj, tipo_entidade, uf, ativa)
 VALUES (nextval('torva_ven.sq_entidade'), 1001, 'João Batista Pereira', '12345678909', 'F', 'MS', 1),
@@ -35,9 +35,9 @@ SELECT e.id_entidade, CASE WHEN e.codigo_entidade < 2000 THEN 1 ELSE 2 END FROM 
 INSERT INTO torva_pec.pecuarista (id_pecuarista, id_entidade, previdencia, cpf_cnpj)
 SELECT row_number() OVER (ORDER BY e.codigo_entidade), e.id_entidade, 'I', e.cpf_cnpj
   FROM torva_ven.entidade e WHERE e.codigo_entidade IN (1001, 1002);
-INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, numero_car, cep)
+INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, numero_car, cep, telefone)
 SELECT p.id_pecuarista, p.id_entidade, CASE p.id_pecuarista WHEN 1 THEN 'Fazenda Santa Rita' ELSE 'Fazenda Boa Vista' END,
-       'MS-500270' || p.id_pecuarista, '79000000'
+       'MS-500270' || p.id_pecuarista, '79000000', '(67) 3321-00' || lpad(p.id_pecuarista::text, 2, '0')
   FROM torva_pec.pecuarista p;
 INSERT INTO torva_pec.destino_abate (id_destino_abate, sigla, descricao, tipo_destino, ativo, rastreado,
        exige_conferencia_assinatura)
@@ -108,7 +108,7 @@ SELECT row_number() OVER (ORDER BY o.id_ordem_compra_gado), o.id_ordem_compra_ga
 -- An advance paid on the approved order.
 INSERT INTO torva_fin.banco (codigo_banco, nome) VALUES (1, 'Banco do Brasil') ON CONFLICT DO NOTHING;
 INSERT INTO torva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, data_pagamento,
-       tipo, favorecido, codigo_banco, agencia, conta_corrente, valor, desconta_acerto_final)
+       tipo, favorecido, codigo_banco, agencia, conta_corrente, valor, deduz_acerto_final)
 SELECT 1, o.id_ordem_compra_gado, current_date - 1, 'TED', 'João Batista Pereira', 1, '1234', '56789-0', 20000, 1
   FROM torva_pec.ordem_compra_gado o WHERE o.situacao = 'AP';
 

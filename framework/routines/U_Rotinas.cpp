@@ -4,6 +4,7 @@
 #include "platform/core/Formats.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlTemplate.h"
 #include "platform/ui/DataControls.h"
 
 #include <QAbstractButton>
@@ -319,18 +320,27 @@ bool ConsultaSefazObrigatoria(const QString& origem, double codigoEmpresa, doubl
     return EntidadeConsultaSefaz(idEntidade);
 }
 
-bool ExisteRecursoIntegracao(const QString& apiNome, const QString& recursoNome)
+std::unique_ptr<cg::Query> RecursosIntegracao(const QString& apiNome, const QString& coluna,
+                                              const QString& colunaChave, const QString& valor)
 {
-    auto q = consulta({QStringLiteral("SELECT COUNT(*) QTDE"),
+    auto q = consulta({QStringLiteral("SELECT R.") + coluna,
                        QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO R"),
                        QStringLiteral("  JOIN TORVA_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"),
-                       QStringLiteral(" WHERE UPPER(R.NOME_RECURSO) = UPPER(:RECURSO)"),
+                       QStringLiteral(" WHERE UPPER(R.") + colunaChave + QStringLiteral(") = UPPER(:VALOR)"),
                        QStringLiteral("   AND STRPOS(UPPER(A.NOME), UPPER(:API)) > 0"),
-                       QStringLiteral("   AND NULLIF(A.URL, '') IS NOT NULL")});
-    q->ParamByName(QStringLiteral("RECURSO")).setAsString(recursoNome);
+                       QStringLiteral("   AND NULLIF(A.URL, '') IS NOT NULL"),
+                       QStringLiteral(" ORDER BY R.ID_INTEGRACAO_RECURSO")});
+    q->ParamByName(QStringLiteral("VALOR")).setAsString(valor);
     q->ParamByName(QStringLiteral("API")).setAsString(apiNome);
     q->Open();
-    return q->FieldByName(QStringLiteral("QTDE")).AsInteger() > 0;
+    return q;
+}
+
+bool ExisteRecursoIntegracao(const QString& apiNome, const QString& recursoNome)
+{
+    return !RecursosIntegracao(apiNome, QStringLiteral("ID_INTEGRACAO_RECURSO"), QStringLiteral("NOME_RECURSO"),
+                               recursoNome)
+                ->IsEmpty();
 }
 
 // --- the session's parameters and the IN-list scratch table ----------------------------------
@@ -407,38 +417,12 @@ QString SubstituiTexto(const QString& texto, const QString& antigo, const QStrin
 
 void SubstituiSQL(cg::Query& query, const QString& antigo, const QString& novo)
 {
-    QStringList linhas = query.SQL().Lines();
-    for (QString& linha : linhas)
-        linha = SubstituiTexto(linha, antigo, novo);
-    query.SQL().setLines(linhas);
+    cg::rewrite(query, [&](cg::SqlTemplate& t) { t.replaceInLines(antigo, novo); }, false);
 }
 
 void AlternaTrechoSQL(cg::Query& query, const QStringList& nomes, bool ativar)
 {
-    QString texto = query.SQL().Text();
-    for (const QString& nome : nomes) {
-        const QString ativoInicio = QStringLiteral("/*") + nome + QStringLiteral("(I)*/");
-        const QString ativoFim = QStringLiteral("/*") + nome + QStringLiteral("(F)*/");
-        const QString inativoInicio = QStringLiteral("/*") + nome + QStringLiteral("(R)");
-        const QString inativoFim = nome + QStringLiteral("(R)*/");
-        const QString& deInicio = ativar ? inativoInicio : ativoInicio;
-        const QString& deFim = ativar ? inativoFim : ativoFim;
-        const QString& paraInicio = ativar ? ativoInicio : inativoInicio;
-        const QString& paraFim = ativar ? ativoFim : inativoFim;
-        for (;;) {
-            const qsizetype inicio = texto.indexOf(deInicio);
-            const qsizetype fim = texto.indexOf(deFim, inicio < 0 ? 0 : inicio + deInicio.size());
-            if (inicio < 0 || fim < 0)
-                break;
-            QString trecho = texto.mid(inicio + deInicio.size(), fim - inicio - deInicio.size());
-            if (ativar)
-                trecho.replace(QStringLiteral("::"), QStringLiteral(":"));
-            else
-                trecho.replace(QStringLiteral(":"), QStringLiteral("::"));
-            texto = texto.left(inicio) + paraInicio + trecho + paraFim + texto.mid(fim + deFim.size());
-        }
-    }
-    query.SQL().setText(texto);
+    cg::rewrite(query, [&](cg::SqlTemplate& t) { t.switchFragments(nomes, ativar); }, false);
 }
 
 cg::Query& AbreConsulta(std::unique_ptr<cg::Query>& consultaAberta, const QString& sql)

@@ -100,6 +100,12 @@ void OrdenaBotoesBarra(QWidget* barra);
 QString LeParametrosSessao();
 // a when the condition is true, else b; a condition that is not a Boolean or a number raises.
 QVariant Iif(const QVariant& condicao, const QVariant& a, const QVariant& b);
+// The rule of the integration registry: the resources, first registered first, whose column
+// `colunaChave` (a column name of TORVA_MAT.INTEGRACAO_RECURSO) equals `valor` (any case), of an API
+// whose name contains apiNome (any case) and whose url is set (not blank). Returns the query open
+// on "Data_Base" with the resource's column `coluna`.
+std::unique_ptr<cg::Query> RecursosIntegracao(const QString& apiNome, const QString& coluna,
+                                              const QString& colunaChave, const QString& valor);
 // Whether an API whose name contains apiNome (any case) and whose url is set (not blank) has the
 // resource named recursoNome (whole name, any case).
 bool ExisteRecursoIntegracao(const QString& apiNome, const QString& recursoNome);

@@ -6,6 +6,7 @@
 #include "platform/db/Values.h"
 
 #include <QAtomicInt>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -38,6 +39,22 @@ PGconn* pgOf(const QString& connection)
 std::unique_ptr<PGresult, decltype(&PQclear)> plain(PGconn* conn, const char* sql)
 {
     return {PQexec(conn, sql), &PQclear};
+}
+
+// The connect options as the QPSQL driver takes them: keyword='value' pairs joined by ";" (which
+// it turns into the blanks of a libpq connection string), each value quoted as libpq reads it.
+QString opcoesDeConexao(const QMap<QString, QString>& opcoes)
+{
+    static const QRegularExpression palavra(QStringLiteral("^[a-z_]+$"));
+    QStringList r;
+    for (auto it = opcoes.cbegin(); it != opcoes.cend(); ++it) {
+        if (!palavra.match(it.key()).hasMatch() || it.value().contains(u';'))
+            throw Error(QStringLiteral("Opção de conexão inválida: %1.").arg(it.key()));
+        QString v = it.value();
+        v.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+        r << it.key() + QStringLiteral("='") + v + u'\'';
+    }
+    return r.join(u';');
 }
 
 } // namespace
@@ -133,6 +150,7 @@ void Database::Open()
 {
     if (Connected())
         return;
+    const QString opcoes = opcoesDeConexao(connectOptions_);
     static QAtomicInt counter;
     const QString name = QStringLiteral("cg_db_%1").arg(counter.fetchAndAddRelaxed(1));
     // "SERVER NAME": [host[:port]/]database; the host may be a unix-socket folder.
@@ -165,6 +183,7 @@ void Database::Open()
             user = ParamValue(QStringLiteral("USERNAME"));
         db.setUserName(user);
         db.setPassword(ParamValue(QStringLiteral("PASSWORD")));
+        db.setConnectOptions(opcoes);
         if (!db.open()) {
             failed = true;
             detail = db.lastError().text();
@@ -181,6 +200,20 @@ void Database::Open()
         AfterConnect(*this);
 }
 
+QMap<QString, QString> Database::SessionOptions() const
+{
+    QMap<QString, QString> r;
+    PGconn* c = handle();
+    if (!c)
+        return r;
+    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> opcoes(PQconninfo(c), &PQconninfoFree);
+    for (const PQconninfoOption* o = opcoes.get(); o && o->keyword; ++o) {
+        if (o->val && *o->val && qstrcmp(o->keyword, "password") != 0)
+            r.insert(QString::fromUtf8(o->keyword), QString::fromUtf8(o->val));
+    }
+    return r;
+}
+
 void Database::OpenClone(const Database& source)
 {
     PGconn* c = source.handle();
@@ -192,11 +225,13 @@ void Database::OpenClone(const Database& source)
     QString server = QString::fromUtf8(PQdb(c));
     if (!host.isEmpty())
         server.prepend(host + (port.isEmpty() ? QString() : u':' + port) + u'/');
+    const QMap<QString, QString> opcoes = source.SessionOptions();
     if (Connected())
         Close();
     setParamValue(QStringLiteral("SERVER NAME"), server);
     setParamValue(QStringLiteral("USER NAME"), QString::fromUtf8(PQuser(c)));
     setParamValue(QStringLiteral("PASSWORD"), QString::fromUtf8(PQpass(c)));
+    connectOptions_ = opcoes;
     Open();
 }
 

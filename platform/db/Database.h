@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -60,14 +61,25 @@ public:
     void Detach();
     bool Attached() const { return attached_; }
 
-    // Connects on its own from the parameters, then runs AfterConnect. A failed login throws
-    // cg::Error. An error of AfterConnect propagates; the connection stays open.
+    // libpq connection options (keyword -> value: "sslmode", "sslrootcert", "sslcert", "sslkey",
+    // "target_session_attrs", "options", ...) that Open passes with the login; they win over the
+    // parameters. Kept in memory only. A value holding ";" cannot be passed: Open throws cg::Error.
+    void setConnectOptions(const QMap<QString, QString>& options) { connectOptions_ = options; }
+    const QMap<QString, QString>& ConnectOptions() const { return connectOptions_; }
+    // Every libpq option of the live session that has a value (as PQconninfo reports it), the
+    // password left out; empty when not connected.
+    QMap<QString, QString> SessionOptions() const;
+
+    // Connects on its own from the parameters and the connect options, then runs AfterConnect. A
+    // failed login throws cg::Error. An error of AfterConnect propagates; the connection stays open.
     void Open();
-    // Opens a second session of its own with the login of the source's live session: server,
-    // database, user and password as the source's connection used them (libpq's options of that
-    // session, whether attached or opened by the source itself). The login is copied into this
-    // database's parameters, in memory only. Throws cg::Error when the source is not connected or
-    // the login fails.
+    // Opens a second session of its own exactly as the source's live session was opened (whether
+    // attached or opened by the source itself): every libpq option of that session (server,
+    // database, user, TLS mode, root, client certificate and key, revocation list, session
+    // attributes, server options, application name, ...) and its password, so the clone is never
+    // less verified than the source. The login is copied into this database's parameters and
+    // connect options, in memory only. Throws cg::Error when the source is not connected or the
+    // login fails.
     void OpenClone(const Database& source);
     // Closes every query open on it, then logs off its own connection or detaches.
     void Close();
@@ -115,6 +127,7 @@ private:
     void requireConnected() const;
     QString alias_;
     QStringList params_;
+    QMap<QString, QString> connectOptions_;
     QString connection_;
     bool attached_ = false;
     bool own_ = false;

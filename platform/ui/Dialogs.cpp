@@ -35,6 +35,17 @@ bool confirm(const QString& text, QWidget* parent)
         == QMessageBox::Yes;
 }
 
+void showRefusal(const Refusal& refusal, QWidget* window)
+{
+    if (refusal.text.isEmpty())
+        throw Abort();
+    dialogs().message(window, refusal.kind, refusal.text, QMessageBox::Ok, refusal.caption);
+    if (window && !refusal.focus.isEmpty())
+        if (auto* w = window->findChild<QWidget*>(refusal.focus); w && w->isEnabled() && w->isVisible())
+            w->setFocus();
+    throw Abort();
+}
+
 void fail(const QString& text, QWidget* parent)
 {
     dialogs().message(parent, MessageKind::Error, text, QMessageBox::Ok, {});

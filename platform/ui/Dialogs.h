@@ -2,6 +2,8 @@
 // The dialog service. Every message box, question and modal window of the library goes through it,
 // so that tests can script the answers and fail on a prompt they did not expect. The production
 // service shows QMessageBox and runs QDialog::exec().
+#include "platform/core/Refusal.h"
+
 #include <QDialog>
 #include <QMessageBox>
 #include <QString>
@@ -9,8 +11,6 @@
 #include <memory>
 
 namespace cg {
-
-enum class MessageKind { Information, Warning, Error, Confirmation };
 
 class DialogService {
 public:
@@ -38,6 +38,9 @@ bool confirm(const QString& text, QWidget* parent = nullptr);
 // Shows the message as an error and aborts the current action silently (throws cg::Abort).
 [[noreturn]] void fail(const QString& text, QWidget* parent = nullptr);
 int execModal(QDialog& window);
+// Shows a core's refusal over the window, puts the focus on the control it names (when the window
+// holds it, enabled and visible) and aborts the current action silently (throws cg::Abort).
+[[noreturn]] void showRefusal(const Refusal& refusal, QWidget* window = nullptr);
 
 // The message box of the production service, titled in the library's words.
 class QtDialogService : public DialogService {

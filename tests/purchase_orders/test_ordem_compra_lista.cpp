@@ -3,6 +3,9 @@
 // document and the refresh's round trips.
 #include "framework/dialogs/U_Preview.h"
 #include "platform/db/Database.h"
+#include "platform/report/QueryRowSource.h"
+#include "platform/report/Report.h"
+#include "purchase_orders/U_OrdemCompraRelatorio.h"
 #include "platform/ui/Guard.h"
 #include "purchase_orders/U_OrdemCompra.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
@@ -13,6 +16,7 @@
 #include "tests/support/StatusRoad.h"
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <QPalette>
 #include <QTest>
 
@@ -21,7 +25,7 @@ namespace {
 // Company 1 and its line 7, the buyer allowed on it; orders of line 7 at today (PE 57, FE 58,
 // CA 59), today + 2 (AP 60, AC 61), today - 2 (RE 62) and today + 3 (FE 63, forecast closed).
 const char* const kBase =
-    "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social, cnpj) VALUES (1, 'Frigorífico Demo', '11222333000181');"
+    "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social, cgc) VALUES (1, 'Frigorífico Demo', '11222333000181');"
     "INSERT INTO torva.usuario_empresa (usuario, codigo_empresa) VALUES ('%1', 1);"
     "INSERT INTO torva_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, ativa, tipo_processo)"
     " VALUES (7, 1, 'Abate de Bovinos', 1, 'M'), (8, 1, 'Desossa', 1, 'D');"
@@ -33,7 +37,10 @@ const char* const kBase =
     "INSERT INTO torva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, cpf_cnpj, ativa) VALUES"
     " (10, 1001, 'João Batista Pereira', 'F', '12345678909', 1), (11, 2001, 'Marcos Assessoria Rural', 'F', NULL, 1);"
     "INSERT INTO torva_pec.pecuarista (id_pecuarista, id_entidade, previdencia) VALUES (1, 10, 'I');"
-    "INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao) VALUES (3, 10, 'Fazenda Santa Rita');"
+    "INSERT INTO torva_fin.cidade (id_cidade, codigo, descricao, uf) VALUES (4, 4, 'Campo Grande', 'MS');"
+    "INSERT INTO torva_fin.cep (cep, codigo_cidade, logradouro) VALUES ('79000000', 4, 'Rodovia BR-163');"
+    "INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, cep, telefone)"
+    " VALUES (3, 10, 'Fazenda Santa Rita', '79000000', '(67) 3321-0001');"
     "INSERT INTO torva_pec.especie_gado (id_especie_gado, descricao) VALUES (1, 'Boi Gordo');"
     "INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, situacao, codigo_empresa, id_linha_producao,"
     " id_propriedade_rural, id_entidade_proprietario, id_entidade_acessor, data_abate, data_embarque, data_emissao, cabeca,"
@@ -49,7 +56,7 @@ const char* const kBase =
     " quantidade, peso_medio, valor_arroba, valor_pauta) VALUES (1, 57, 1, 18, 18.5, 310.25, 290);"
     "INSERT INTO torva_fin.banco (codigo_banco, nome) VALUES (1, 'Banco do Brasil');"
     "INSERT INTO torva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, data_pagamento,"
-    " tipo, favorecido, codigo_banco, agencia, conta_corrente, valor, desconta_acerto_final)"
+    " tipo, favorecido, codigo_banco, agencia, conta_corrente, valor, deduz_acerto_final)"
     " VALUES (1, 57, current_date, 'Depósito', 'João Batista Pereira', 1, '1234', '56789-0', 15000, 1);"
     "INSERT INTO torva_pec.previsao_escala_abate (id_linha_producao, data_abate, situacao) VALUES (7, current_date + 3, 'F')";
 
@@ -185,6 +192,32 @@ TEST_F(Lista, RecordWindowStatusButtonsShowTheListsPictures)
         janela.B_Sair->click();
     });
     w.B_Altera->click();
+}
+
+// A save the checks refuse shows their message, puts the focus on the control the refusal names and
+// leaves the record window open with what was typed; nothing is written.
+TEST_F(Lista, ARefusedSaveShowsTheMessageAndFocusesItsControl)
+{
+    vai(57);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog& d) {
+        auto& janela = static_cast<TF_OrdemCompraDetalhe&>(d);
+        janela.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&janela));
+        janela.DBEdit2->setFocus();
+        janela.DBEdit2->selectAll();
+        QTest::keyClick(janela.DBEdit2, Qt::Key_Backspace);
+        QTest::keyClick(janela.DBEdit2, Qt::Key_Tab);
+        ui.script->expectMessage(QStringLiteral("ATENÇÃO! É necessário informar o Pecuarista!"));
+        janela.B_Grava->click();
+        EXPECT_TRUE(janela.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), janela.DBEdit2);
+        EXPECT_TRUE(janela.DBEdit2->text().isEmpty());
+        ui.script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+        janela.B_Sair->click();
+    });
+    lista->B_Altera->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT id_entidade_proprietario FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")),
+              QStringLiteral("10"));
 }
 
 // The status buttons run their actions on the chosen card: a close refused by its terms, then
@@ -353,6 +386,34 @@ TEST_F(Lista, TheOrderDocumentShowsItsItemsAndAdvances)
     EXPECT_FALSE(lista->Q_RelatorioAdiantamento->Active());
 }
 
+// The document reads the company's CGC, the property's phone and its city through the postal
+// code, each printed beside its caption.
+TEST_F(Lista, TheOrderDocumentPrintsThePlantsColumnsBesideTheirCaptions)
+{
+    lista->Q_Relatorio->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(57);
+    lista->Q_Relatorio->Open();
+    cg::report::QueryRowSource linhas(*lista->Q_Relatorio);
+    const cg::report::Document doc =
+        DocumentoOrdemCompra(*lista->Q_Relatorio, *lista->Q_RelatorioAdiantamento, linhas)->generate();
+    ASSERT_FALSE(doc.pages.isEmpty());
+    const cg::report::Page& pagina = doc.pages.first();
+    const auto aoLado = [&](const QString& rotulo) {
+        const QList<cg::report::PageItem> r = pagina.find(rotulo);
+        if (r.isEmpty())
+            return QStringLiteral("sem ") + rotulo;
+        for (const cg::report::PageItem& i : pagina.items)
+            if ((i.kind == cg::report::ItemKind::Text || i.kind == cg::report::ItemKind::Field) && qAbs(i.rect.top() - r.first().rect.top()) < 0.01
+                && qAbs(i.rect.left() - r.first().rect.right()) < 0.01)
+                return i.text;
+        return QString();
+    };
+    EXPECT_EQ(aoLado(QStringLiteral("Fone:")), QStringLiteral("(67) 3321-0001"));
+    EXPECT_EQ(aoLado(QStringLiteral("Cidade:")), QStringLiteral("Campo Grande"));
+    EXPECT_EQ(aoLado(QStringLiteral("CNPJ / I.E.")).left(18), QStringLiteral("11.222.333/0001-81"));
+    lista->Q_Relatorio->Close();
+    lista->Q_RelatorioAdiantamento->Close();
+}
+
 // Refreshing a line of 1,000 orders costs a fixed number of round trips, none per order.
 TEST_F(Lista, RefreshingALineOfAThousandOrdersRunsAtMostEightStatements)
 {
@@ -367,6 +428,68 @@ TEST_F(Lista, RefreshingALineOfAThousandOrdersRunsAtMostEightStatements)
     EXPECT_LE(db.StatementCount() - antes, 8u);
     EXPECT_EQ(lista->MainTable->RecordCount(), 1000);
     EXPECT_EQ(lista->DBPlanner2->cards().size(), 1000u);
+}
+
+// A new order typed into the record window as a clerk types it, on the demo installation: adviser
+// 2001, raiser 1001, property 1 and 15 heads; "Grava" saves it and the planner shows its card.
+TEST(ListaDemonstracao, ANewOrderTypedIntoTheWindowIsSavedAndShownOnThePlanner)
+{
+    cgtest::TestDatabase demo(cgtest::TestDatabase::Demo);
+    const cgtest::Cluster& c = demo.cluster();
+    QSqlDatabase conexao = demo.connect(c.buyer, c.buyerPassword);
+    cg::Database dataBase(QStringLiteral("Data_Base"));
+    dataBase.Attach(conexao.connectionName());
+    cg::DialogScript script([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+    QStringList erros;
+    cg::setErrorHandler([&](const std::exception& e) { erros << QString::fromUtf8(e.what()); });
+    {
+        TF_OrdemCompra lista;
+        lista.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+        const auto digita = [](QLineEdit* campo, const QString& texto) {
+            campo->setFocus();
+            QTest::keyClicks(campo, texto);
+            QTest::keyClick(campo, Qt::Key_Tab); // leaving the field runs its exit
+        };
+        script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog& d) {
+            auto& janela = static_cast<TF_OrdemCompraDetalhe&>(d);
+            janela.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&janela));
+            digita(janela.DBEdit1, QStringLiteral("2001"));
+            digita(janela.DBEdit2, QStringLiteral("1001"));
+            digita(janela.DBEdit3, QStringLiteral("1"));
+            digita(janela.DBEditCabeca, QStringLiteral("15"));
+            janela.B_Grava->click();
+            EXPECT_FALSE(janela.isVisible());
+        });
+        lista.B_Novo->click();
+        script->verify();
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        QSqlQuery q(demo.connectOwner());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "SELECT o.id_ordem_compra_gado, a.codigo_entidade, p.codigo_entidade, o.id_propriedade_rural, o.situacao"
+            "  FROM torva_pec.ordem_compra_gado o"
+            "  JOIN torva_ven.entidade a ON a.id_entidade = o.id_entidade_acessor"
+            "  JOIN torva_ven.entidade p ON p.id_entidade = o.id_entidade_proprietario"
+            " WHERE o.cabeca = 15 AND o.data_abate = current_date")));
+        ASSERT_TRUE(q.next()) << "the new order was not saved";
+        const int numero = q.value(0).toInt();
+        EXPECT_EQ(q.value(1).toInt(), 2001);
+        EXPECT_EQ(q.value(2).toInt(), 1001);
+        EXPECT_EQ(q.value(3).toInt(), 1);
+        EXPECT_EQ(q.value(4).toString(), QStringLiteral("PE"));
+        EXPECT_FALSE(q.next());
+        // On today's column, after the day's two pending orders, with its number and heads.
+        const cg::Planner::Card* cartao = cgtest::cardOf(*lista.DBPlanner2, numero);
+        ASSERT_TRUE(cartao);
+        EXPECT_EQ(cartao->column, 14);
+        EXPECT_EQ(cartao->position, 2);
+        EXPECT_TRUE(cartao->text.contains(QStringLiteral("Pec: João Batista Pereira"))) << cartao->text.toStdString();
+        EXPECT_TRUE(cartao->text.contains(QStringLiteral("Cabeças: 15"))) << cartao->text.toStdString();
+        cgtest::saveShot(lista, QStringLiteral("U_OrdemCompra_NovaOrdem"));
+    }
+    cg::setErrorHandler({});
+    dataBase.Close();
 }
 
 } // namespace

@@ -158,3 +158,69 @@ TEST(Translator, QtStandardButtonsFollowTheLanguage)
 }
 
 } // namespace
+
+// ---- The questions interface of the windows ----------------------------------------------------
+
+#include "platform/ui/DialogQuestions.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace {
+
+TEST(DialogQuestions, AsksThroughTheDialogServiceOverTheWindow)
+{
+    QStringList failures;
+    QWidget janela;
+    cg::DialogScript script([&](const QString& m) { failures << m; });
+    QString proposito, atual;
+    cg::DialogQuestions q(
+        &janela, [](QWidget*) { return cg::Questions::Login{true, QStringLiteral("ana")}; },
+        [&](QWidget* pai, const QString& p, const QString& a) -> std::optional<QString> {
+            EXPECT_EQ(pai, &janela);
+            proposito = p;
+            atual = a;
+            return std::nullopt;
+        });
+    script->expectMessage(QStringLiteral("Fechar?"), QMessageBox::Yes)
+        .expectMessage(QStringLiteral("Salvar?"), QMessageBox::Cancel)
+        .expectMessage(QStringLiteral("Lembrete"))
+        .expectWindow(QStringLiteral("TF_Escolha"), [](QDialog& w) {
+            w.findChild<QListWidget*>(QStringLiteral("Lista"))->setCurrentRow(2);
+            w.accept();
+        })
+        .expectWindow(QStringLiteral("TF_Escolha"), [](QDialog& w) { w.reject(); });
+    EXPECT_TRUE(q.confirm(QStringLiteral("Fechar?")));
+    EXPECT_EQ(q.yesNoCancel(QStringLiteral("Salvar?")), cg::Questions::Answer::Cancel);
+    q.tell(cg::MessageKind::Information, QStringLiteral("Lembrete"));
+    EXPECT_EQ(q.choose(QStringLiteral("Escolha"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}), 2);
+    EXPECT_EQ(q.choose(QStringLiteral("Escolha"), {QStringLiteral("a")}), std::nullopt);
+    EXPECT_EQ(q.login().user, QStringLiteral("ana"));
+    EXPECT_EQ(q.justification(QStringLiteral("TF_J"), QStringLiteral("x")), std::nullopt);
+    EXPECT_EQ(proposito, QStringLiteral("TF_J"));
+    EXPECT_EQ(atual, QStringLiteral("x"));
+    script->verify();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+}
+
+TEST(DialogQuestions, RefusalIsShownAndFocusesItsControl)
+{
+    QStringList failures;
+    QWidget janela;
+    auto* a = new QLineEdit(&janela);
+    auto* b = new QLineEdit(&janela);
+    b->setObjectName(QStringLiteral("DBEdit3"));
+    janela.show();
+    a->setFocus();
+    cg::DialogScript script([&](const QString& m) { failures << m; });
+    script->expectMessage(QStringLiteral("Informe o pecuarista!"));
+    EXPECT_THROW(cg::showRefusal(cg::Refusal::warning(QStringLiteral("Informe o pecuarista!"), QStringLiteral("DBEdit3")),
+                                 &janela),
+                 cg::Abort);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), b);
+    script->verify();
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+}
+
+} // namespace

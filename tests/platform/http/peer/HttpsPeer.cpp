@@ -359,6 +359,20 @@ void HttpsPeer::serve(int fd)
     }
 }
 
+ClosedPort::ClosedPort()
+{
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        throw std::runtime_error("loopback bind failed");
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+}
+ClosedPort::~ClosedPort() { ::close(fd_); }
+
 SilentPeer::SilentPeer() { fd_ = listenLoopback(&port_); }
 SilentPeer::~SilentPeer() { ::close(fd_); }
 

@@ -90,6 +90,21 @@ private:
     QList<PeerRequest> requests_;
 };
 
+// A loopback port bound and never listening: while it lives, connections to it are refused and no
+// one else takes it.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
 // A port that accepts TCP connections (in the kernel's backlog) and never answers.
 class SilentPeer {
 public:
