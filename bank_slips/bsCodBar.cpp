@@ -3,6 +3,7 @@
 #include "bank_slips/bsBancoRegra.h"
 #include "bank_slips/bsCobranca.h"
 #include "bank_slips/bsFuncoes.h"
+#include "bank_slips/bsTexto.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Interleaved2of5.h"
 
@@ -18,17 +19,21 @@ QString valorEmReais(const Currency& valor)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor.ToDouble(), 'f', 2);
 }
 
-QString campoValor(const TbsTitulo& titulo)
+// The ten digits of the value in cents, appended to `destino`.
+void campoValor(bsTexto& destino, const TbsTitulo& titulo)
 {
-    const qint64 centavos = titulo.ValorDocumento.ToCents();
+    qint64 centavos = titulo.ValorDocumento.ToCents();
     if (centavos < 0 || centavos > kCentavosMaximos)
         throw cg::Error(QStringLiteral("O valor do documento (%1) não cabe no código de barras "
                                        "(de 0,00 a 99.999.999,99)")
                             .arg(valorEmReais(titulo.ValorDocumento)));
-    return QStringLiteral("%1").arg(centavos, 10, 10, QChar(u'0'));
+    char16_t digitos[10];
+    for (int i = 9; i >= 0; --i, centavos /= 10)
+        digitos[i] = char16_t(u'0' + centavos % 10);
+    destino.Acrescentar(QStringView(digitos, 10));
 }
 
-bool somenteDigitos(const QString& s)
+bool somenteDigitos(QStringView s)
 {
     for (QChar c : s)
         if (c.unicode() < u'0' || c.unicode() > u'9')
@@ -38,49 +43,98 @@ bool somenteDigitos(const QString& s)
 
 // One field of the typed line: its digits and their module-10 digit, with a dot after the fifth
 // character, then a blank.
-void campoLinha(QString& linha, const QString& digitos)
+void campoLinha(QChar*& linha, QStringView digitos)
 {
-    const QString comDigito = digitos + CalcularModulo10(digitos);
-    linha += comDigito.left(5);
-    linha += u'.';
-    linha += comDigito.mid(5);
-    linha += u' ';
+    const QChar digito(u'0' + bsModulo10(digitos));
+    for (qsizetype i = 0; i <= digitos.size(); ++i) {
+        if (i == 5)
+            *linha++ = u'.';
+        *linha++ = i < digitos.size() ? digitos.at(i) : digito;
+    }
+    *linha++ = u' ';
+}
+
+// The typed line of a code of any other length than 44, cut as the fixed positions allow.
+QString linhaDigitavelIrregular(const QString& codigo)
+{
+    const auto campo = [](QString& linha, const QString& digitos) {
+        const QString comDigito = digitos + CalcularModulo10(digitos);
+        linha += comDigito.left(5);
+        linha += u'.';
+        linha += comDigito.mid(5);
+        linha += u' ';
+    };
+    QString r;
+    campo(r, codigo.mid(0, 4) + codigo.mid(19, 5));
+    campo(r, codigo.mid(24, 10));
+    campo(r, codigo.mid(34, 10));
+    r += codigo.mid(4, 1);
+    r += u' ';
+    r += codigo.mid(5, 14);
+    return r;
 }
 
 } // namespace
 
 QString bsMontarCodigoBarra(TbsTitulo& titulo)
 {
-    const QString banco =
-        FormatarCampo(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0');
+    // The 43 digits without the check digit, put together in place.
+    bsTexto juntos;
+    bsFormatarCampoEm(juntos, titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0');
+    const bool asbace = juntos.Vista() == u"021";
     // The bank's rule first, so that a bank without slips says so whatever else the title holds.
     const QString campoLivre = bsCampoLivreCodigoBarra(titulo);
-    const QString fator = FormatarCampo(CalcularFatorVencimento(titulo.DataVencimento), 4, false, u'0');
-    const QString valor = campoValor(titulo);
+    int fator = bsFatorVencimento(titulo.DataVencimento);
+    juntos.Acrescentar(u'9');
+    char16_t digitosFator[4];
+    for (int i = 3; i >= 0; --i, fator /= 10)
+        digitosFator[i] = char16_t(u'0' + fator % 10);
+    juntos.Acrescentar(QStringView(digitosFator, 4));
+    campoValor(juntos, titulo);
     // A free field of any other shape would shift the code or put letters into it.
     if (campoLivre.size() != 25 || !somenteDigitos(campoLivre))
         throw cg::Error(QStringLiteral("O campo livre do código de barras do banco %1 deve ter 25 "
                                        "dígitos e tem \"%2\"")
-                            .arg(banco, campoLivre));
-    titulo.ChaveASBACE = banco == u"021" ? campoLivre : QString();
+                            .arg(juntos.Vista().first(3), campoLivre));
+    if (asbace)
+        titulo.ChaveASBACE = campoLivre;
+    else if (!titulo.ChaveASBACE.isNull())
+        titulo.ChaveASBACE = QString();
+    juntos.Acrescentar(campoLivre);
 
-    const QString juntos = banco + u'9' + fator + valor + campoLivre;
-    QString dv = CalcularModulo11(juntos, 9, false);
-    if (dv == u"0")
-        dv = QStringLiteral("1");
-    return juntos.left(4) + dv + juntos.mid(4);
+    int dv = bsModulo11(juntos.Vista(), 9, false);
+    if (dv == 0)
+        dv = 1;
+    QString codigo(44, Qt::Uninitialized);
+    QChar* destino = codigo.data();
+    const QStringView digitos = juntos.Vista();
+    for (qsizetype i = 0; i < 4; ++i)
+        *destino++ = digitos.at(i);
+    *destino++ = QChar(u'0' + dv);
+    for (qsizetype i = 4; i < 43; ++i)
+        *destino++ = digitos.at(i);
+    return codigo;
 }
 
 QString TbsCobCodBar::LinhaDigitavel() const
 {
-    QString r;
-    r.reserve(54);
-    campoLinha(r, Codigo.mid(0, 4) + Codigo.mid(19, 5));
-    campoLinha(r, Codigo.mid(24, 10));
-    campoLinha(r, Codigo.mid(34, 10));
-    r += Codigo.mid(4, 1);
-    r += u' ';
-    r += Codigo.mid(5, 14);
+    if (Codigo.size() != 44)
+        return linhaDigitavelIrregular(Codigo);
+    const QStringView c(Codigo);
+    char16_t primeiro[9];
+    for (int i = 0; i < 4; ++i)
+        primeiro[i] = c.at(i).unicode();
+    for (int i = 0; i < 5; ++i)
+        primeiro[4 + i] = c.at(19 + i).unicode();
+    QString r(54, Qt::Uninitialized);
+    QChar* linha = r.data();
+    campoLinha(linha, QStringView(primeiro, 9));
+    campoLinha(linha, c.sliced(24, 10));
+    campoLinha(linha, c.sliced(34, 10));
+    *linha++ = c.at(4);
+    *linha++ = u' ';
+    for (int i = 5; i < 19; ++i)
+        *linha++ = c.at(i);
     return r;
 }
 
