@@ -9,6 +9,9 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 // Largest value of the ten-digit value field: 99.999.999,99.
@@ -41,11 +44,47 @@ bool somenteDigitos(QStringView s)
     return true;
 }
 
+// Module 11 of the 43 digits of the code (weights 2 to 9 from the right), by a table of the
+// weights; text that is not all digits goes to the general routine and its message.
+int modulo11Codigo(QStringView digitos)
+{
+    static constexpr auto kPesos = [] {
+        std::array<int, 43> p{};
+        for (int i = 0; i < 43; ++i)
+            p[size_t(42 - i)] = 2 + i % 8;
+        return p;
+    }();
+    if (digitos.size() != 43 || !somenteDigitos(digitos))
+        return bsModulo11(digitos, 9, false);
+    const char16_t* d = reinterpret_cast<const char16_t*>(digitos.utf16());
+    int soma = 0;
+    for (int i = 0; i < 43; ++i)
+        soma += (d[i] - u'0') * kPesos[size_t(i)];
+    const int r = 11 - soma % 11;
+    return r > 9 ? 0 : r;
+}
+
+// Module 10 of a field of the typed line (weights 2, 1 from the right, the digits of each product
+// added), as bsModulo10 gives it.
+int modulo10Campo(QStringView digitos)
+{
+    if (!somenteDigitos(digitos))
+        return bsModulo10(digitos);
+    // The sum of the digits of twice each digit.
+    static constexpr int kDobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+    const char16_t* d = reinterpret_cast<const char16_t*>(digitos.utf16());
+    int soma = 0;
+    bool dobra = true;
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i, dobra = !dobra)
+        soma += dobra ? kDobro[d[i] - u'0'] : d[i] - u'0';
+    return (10 - soma % 10) % 10;
+}
+
 // One field of the typed line: its digits and their module-10 digit, with a dot after the fifth
 // character, then a blank.
 void campoLinha(QChar*& linha, QStringView digitos)
 {
-    const QChar digito(u'0' + bsModulo10(digitos));
+    const QChar digito(u'0' + modulo10Campo(digitos));
     for (qsizetype i = 0; i <= digitos.size(); ++i) {
         if (i == 5)
             *linha++ = u'.';
@@ -102,18 +141,15 @@ QString bsMontarCodigoBarra(TbsTitulo& titulo)
         titulo.ChaveASBACE = QString();
     juntos.Acrescentar(campoLivre);
 
-    int dv = bsModulo11(juntos.Vista(), 9, false);
+    int dv = modulo11Codigo(juntos.Vista());
     if (dv == 0)
         dv = 1;
-    QString codigo(44, Qt::Uninitialized);
-    QChar* destino = codigo.data();
-    const QStringView digitos = juntos.Vista();
-    for (qsizetype i = 0; i < 4; ++i)
-        *destino++ = digitos.at(i);
-    *destino++ = QChar(u'0' + dv);
-    for (qsizetype i = 4; i < 43; ++i)
-        *destino++ = digitos.at(i);
-    return codigo;
+    const char16_t* digitos = reinterpret_cast<const char16_t*>(juntos.Vista().utf16());
+    char16_t codigo[44];
+    std::copy_n(digitos, 4, codigo);
+    codigo[4] = char16_t(u'0' + dv);
+    std::copy_n(digitos + 4, 39, codigo + 5);
+    return QString(reinterpret_cast<const QChar*>(codigo), 44);
 }
 
 QString TbsCobCodBar::LinhaDigitavel() const

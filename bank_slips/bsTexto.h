@@ -81,7 +81,82 @@ private:
     std::unique_ptr<char16_t[]> heap_;
 };
 
+namespace bstexto {
+
+// What each Latin-1 character becomes in a bank field: upper-cased, then kept when a field may carry
+// it (blank, digits, ASCII letters and a few signs), reduced to its base letter (accented capitals)
+// or made a blank otherwise. 0 for "ß", which upper-cases to two letters.
+constexpr char16_t convertido(char16_t c)
+{
+    if (c == 0xDF)
+        return 0;
+    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        c = char16_t(c - 0x20);
+    if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))
+        return c;
+    for (const char16_t sinal : u" `~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>")
+        if (sinal != 0 && c == sinal)
+            return c;
+    if (c >= 0xC0 && c <= 0xC4) return u'A';
+    if (c == 0xC7) return u'C';
+    if (c >= 0xC8 && c <= 0xCB) return u'E';
+    if (c >= 0xCC && c <= 0xCF) return u'I';
+    if (c == 0xD1) return u'N';
+    if (c >= 0xD2 && c <= 0xD6) return u'O';
+    if (c >= 0xD9 && c <= 0xDC) return u'U';
+    return u' ';
+}
+
+struct TabelaConvertidos {
+    char16_t c[256];
+    constexpr TabelaConvertidos() : c()
+    {
+        for (int i = 0; i < 256; ++i)
+            c[i] = convertido(char16_t(i));
+    }
+};
+inline constexpr TabelaConvertidos kConvertidos;
+
+// The formatter for a text outside the table (a character above Latin-1, or "ß").
+void formatarGeral(bsTexto& destino, QStringView texto, int largura, bool alinharEsquerda, char16_t fill);
+
+} // namespace bstexto
+
 // `FormatarCampo` appended to `destino`: `largura` characters of the text, upper-cased, trimmed,
 // with unusual characters replaced, aligned and filled (see bsFuncoes.h).
-void bsFormatarCampoEm(bsTexto& destino, QStringView texto, int largura, bool alinharEsquerda,
-                       QChar preenchimento);
+inline void bsFormatarCampoEm(bsTexto& destino, QStringView texto, int largura, bool alinharEsquerda,
+                              QChar preenchimento)
+{
+    char16_t fill = bstexto::kConvertidos.c[preenchimento.unicode() < 128 ? preenchimento.unicode() : 0];
+    if (!((fill >= u'0' && fill <= u'9') || (fill >= u'A' && fill <= u'Z')))
+        fill = u' ';
+    if (largura < 0)
+        largura = 0;
+    const char16_t* t = reinterpret_cast<const char16_t*>(texto.utf16());
+    qsizetype i = 0, j = texto.size();
+    while (i < j && t[i] <= u' ')
+        ++i;
+    while (j > i && t[j - 1] <= u' ')
+        --j;
+    // Every character of the table keeps its place when upper-cased, so the kept ones are converted
+    // as they are copied.
+    bool fora = false;
+    for (qsizetype k = i; k < j; ++k)
+        fora |= (t[k] > 0xFF) | (t[k] == 0xDF);
+    if (fora) {
+        bstexto::formatarGeral(destino, texto, largura, alinharEsquerda, fill);
+        return;
+    }
+    const qsizetype cabem = std::min<qsizetype>(j - i, largura);
+    const qsizetype falta = largura - cabem;
+    char16_t* d = destino.Reservar(largura);
+    const char16_t* origem = t + (alinharEsquerda ? i : j - cabem);
+    if (!alinharEsquerda) {
+        std::fill_n(d, falta, fill);
+        d += falta;
+    }
+    for (qsizetype k = 0; k < cabem; ++k)
+        d[k] = bstexto::kConvertidos.c[origem[k]];
+    if (alinharEsquerda)
+        std::fill_n(d + cabem, falta, fill);
+}
