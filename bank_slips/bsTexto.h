@@ -40,6 +40,8 @@ public:
 
     // Empties the text and keeps its room, for the next text of the same size.
     void Limpar() { n_ = 0; }
+    // Keeps the first `tamanho` characters.
+    void Cortar(qsizetype tamanho) { n_ = std::min(n_, tamanho); }
 
     QStringView Vista() const { return QStringView(d_, n_); }
     qsizetype Tamanho() const { return n_; }
@@ -139,24 +141,32 @@ inline void bsFormatarCampoEm(bsTexto& destino, QStringView texto, int largura, 
     while (j > i && t[j - 1] <= u' ')
         --j;
     // Every character of the table keeps its place when upper-cased, so the kept ones are converted
-    // as they are copied.
-    bool fora = false;
-    for (qsizetype k = i; k < j; ++k)
-        fora |= (t[k] > 0xFF) | (t[k] == 0xDF);
-    if (fora) {
-        bstexto::formatarGeral(destino, texto, largura, alinharEsquerda, fill);
-        return;
-    }
+    // as they are copied; any other character sends the whole text to the general formatter.
     const qsizetype cabem = std::min<qsizetype>(j - i, largura);
     const qsizetype falta = largura - cabem;
+    const qsizetype inicio = destino.Tamanho();
     char16_t* d = destino.Reservar(largura);
     const char16_t* origem = t + (alinharEsquerda ? i : j - cabem);
     if (!alinharEsquerda) {
         std::fill_n(d, falta, fill);
         d += falta;
     }
-    for (qsizetype k = 0; k < cabem; ++k)
-        d[k] = bstexto::kConvertidos.c[origem[k]];
+    const char16_t* tabela = bstexto::kConvertidos.c;
+    unsigned fora = 0;
+    for (qsizetype k = 0; k < cabem; ++k) {
+        const char16_t c = origem[k];
+        const char16_t v = tabela[c & 0xFF];
+        fora |= unsigned(c >> 8) | unsigned(v == 0);
+        d[k] = v;
+    }
+    // What a cut left out counts too: an "ß" there would move what the field keeps.
+    for (qsizetype k = i; k < j && cabem < j - i; ++k)
+        fora |= unsigned(t[k] >> 8) | unsigned(t[k] == 0xDF);
+    if (fora) {
+        destino.Cortar(inicio);
+        bstexto::formatarGeral(destino, texto, largura, alinharEsquerda, fill);
+        return;
+    }
     if (alinharEsquerda)
         std::fill_n(d + cabem, falta, fill);
 }
