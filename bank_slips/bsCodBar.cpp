@@ -54,12 +54,18 @@ int modulo11Codigo(QStringView digitos)
             p[size_t(42 - i)] = 2 + i % 8;
         return p;
     }();
-    if (digitos.size() != 43 || !somenteDigitos(digitos))
+    if (digitos.size() != 43)
         return bsModulo11(digitos, 9, false);
     const char16_t* d = reinterpret_cast<const char16_t*>(digitos.utf16());
     int soma = 0;
-    for (int i = 0; i < 43; ++i)
-        soma += (d[i] - u'0') * kPesos[size_t(i)];
+    unsigned maior = 0;
+    for (int i = 0; i < 43; ++i) {
+        const unsigned digito = unsigned(d[i]) - u'0';
+        maior = std::max(maior, digito);
+        soma += int(digito) * kPesos[size_t(i)];
+    }
+    if (maior > 9)
+        return bsModulo11(digitos, 9, false);
     const int r = 11 - soma % 11;
     return r > 9 ? 0 : r;
 }
@@ -68,15 +74,17 @@ int modulo11Codigo(QStringView digitos)
 // added), as bsModulo10 gives it.
 int modulo10Campo(QStringView digitos)
 {
-    if (!somenteDigitos(digitos))
-        return bsModulo10(digitos);
     // The sum of the digits of twice each digit.
     static constexpr int kDobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
     const char16_t* d = reinterpret_cast<const char16_t*>(digitos.utf16());
     int soma = 0;
     bool dobra = true;
-    for (qsizetype i = digitos.size() - 1; i >= 0; --i, dobra = !dobra)
-        soma += dobra ? kDobro[d[i] - u'0'] : d[i] - u'0';
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i, dobra = !dobra) {
+        const unsigned digito = unsigned(d[i]) - u'0';
+        if (digito > 9)
+            return bsModulo10(digitos);
+        soma += dobra ? kDobro[digito] : int(digito);
+    }
     return (10 - soma % 10) % 10;
 }
 

@@ -151,18 +151,25 @@ inline void bsFormatarCampoEm(bsTexto& destino, QStringView texto, int largura, 
         std::fill_n(d, falta, fill);
         d += falta;
     }
+    // The bits of every character (one above Latin-1 shows in the high byte) and the smallest
+    // converted one ("ß" converts to 0).
     const char16_t* tabela = bstexto::kConvertidos.c;
-    unsigned fora = 0;
+    char16_t bits = 0, menor = 0xFFFF;
     for (qsizetype k = 0; k < cabem; ++k) {
         const char16_t c = origem[k];
         const char16_t v = tabela[c & 0xFF];
-        fora |= unsigned(c >> 8) | unsigned(v == 0);
+        bits |= c;
+        menor = std::min(menor, v);
         d[k] = v;
     }
     // What a cut left out counts too: an "ß" there would move what the field keeps.
-    for (qsizetype k = i; k < j && cabem < j - i; ++k)
-        fora |= unsigned(t[k] >> 8) | unsigned(t[k] == 0xDF);
-    if (fora) {
+    if (cabem < j - i) {
+        for (qsizetype k = i; k < j; ++k) {
+            bits |= t[k];
+            menor = std::min(menor, tabela[t[k] & 0xFF]);
+        }
+    }
+    if (bits > 0xFF || menor == 0) {
         destino.Cortar(inicio);
         bstexto::formatarGeral(destino, texto, largura, alinharEsquerda, fill);
         return;
