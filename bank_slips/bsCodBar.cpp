@@ -38,10 +38,11 @@ void campoValor(bsTexto& destino, const TbsTitulo& titulo)
 
 bool somenteDigitos(QStringView s)
 {
-    for (QChar c : s)
-        if (c.unicode() < u'0' || c.unicode() > u'9')
-            return false;
-    return true;
+    const char16_t* c = reinterpret_cast<const char16_t*>(s.utf16());
+    unsigned maior = 0;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        maior = std::max(maior, unsigned(c[i]) - u'0');
+    return maior <= 9;
 }
 
 // Module 11 of the 43 digits of the code (weights 2 to 9 from the right), by a table of the
