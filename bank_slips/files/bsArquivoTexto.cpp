@@ -50,6 +50,12 @@ QByteArray bsCodificarWindows1252(const QString& texto)
 
 QString bsDecodificarWindows1252(QByteArrayView bytes)
 {
+    // Outside 0x80-0x9F the code page is Latin-1, which Qt converts fastest.
+    bool faixa80 = false;
+    for (const char b : bytes)
+        faixa80 |= (static_cast<unsigned char>(b) & 0xE0) == 0x80;
+    if (!faixa80)
+        return QString::fromLatin1(bytes.data(), bytes.size());
     QString texto(bytes.size(), Qt::Uninitialized);
     QChar* destino = texto.data();
     for (const char b : bytes) {

@@ -126,6 +126,8 @@ QString bsLinha::mid(qsizetype de, qsizetype n) const
 {
     if (!emBytes_)
         return texto_.mid(de, n).toString();
+    if (de >= 0 && n >= 0 && de + n <= bytes_.size())
+        return bsDecodificarWindows1252(bytes_.sliced(de, n));
     // The same cut as QString::mid.
     const qsizetype tamanho = bytes_.size();
     if (de > tamanho)
