@@ -1,7 +1,5 @@
 #include "bank_slips/bsTexto.h"
 
-#include "bank_slips/bsFuncoes.h"
-
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -39,7 +37,13 @@ void bstexto::formatarGeral(bsTexto& destino, QStringView texto, int largura, bo
     // Upper-casing outside the table may change the length of the text (ß becomes SS): this path
     // works on the whole upper-cased text. What is left outside ASCII after upper-casing is an
     // accented capital, reduced to its letter, or anything else, made a blank.
-    QString s = bsAparar(texto.toString().toUpper());
+    const QString maiusculas = texto.toString().toUpper();
+    qsizetype i = 0, j = maiusculas.size();
+    while (i < j && maiusculas.at(i).unicode() <= u' ')
+        ++i;
+    while (j > i && maiusculas.at(j - 1).unicode() <= u' ')
+        --j;
+    QString s = maiusculas.mid(i, j - i);
     for (QChar& c : s)
         c = c.unicode() < 256 && c.unicode() != 0xDF ? kConvertidos.c[c.unicode()] : u' ';
     alinhar(destino, s, largura, alinharEsquerda, fill);

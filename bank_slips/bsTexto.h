@@ -1,7 +1,7 @@
 #pragma once
 // A field text built in place: the bank rules and the bar code put fields of a few dozen
-// characters together, and doing it in a buffer on the stack spares a heap allocation for every
-// piece. Longer texts still fit (the buffer then moves to the heap).
+// characters together, and doing it in a buffer on the stack spares a heap allocation for each of
+// them. Longer texts still fit (the buffer then moves to the heap).
 #include <QString>
 #include <QStringView>
 
