@@ -134,6 +134,10 @@ inline void bsFormatarCampoEm(bsTexto& destino, QStringView texto, int largura, 
         fill = u' ';
     if (largura < 0)
         largura = 0;
+    if (texto.isEmpty()) {
+        destino.Repetir(fill, largura);
+        return;
+    }
     const char16_t* t = reinterpret_cast<const char16_t*>(texto.utf16());
     qsizetype i = 0, j = texto.size();
     while (i < j && t[i] <= u' ')

@@ -89,13 +89,15 @@ namespace {
 bsValor dataEmDigitos(const QDateTime& data, bool anoCom4)
 {
     const QDate dia = bsDataOuZero(data);
-    if (dia.year() < 0 || dia.year() > 9999)
+    int ano = 0, mes = 0, diaDoMes = 0;
+    dia.getDate(&ano, &mes, &diaDoMes);
+    if (ano < 0 || ano > 9999)
         return bsTexto(dia.toString(anoCom4 ? QStringLiteral("ddMMyyyy") : QStringLiteral("ddMMyy")));
     bsTexto t;
     char16_t* d = t.Reservar(anoCom4 ? 8 : 6);
-    escreverDigitos(d + 2, dia.day(), 2);
-    escreverDigitos(d + 4, dia.month(), 2);
-    escreverDigitos(d + (anoCom4 ? 8 : 6), anoCom4 ? dia.year() : dia.year() % 100, anoCom4 ? 4 : 2);
+    escreverDigitos(d + 2, diaDoMes, 2);
+    escreverDigitos(d + 4, mes, 2);
+    escreverDigitos(d + (anoCom4 ? 8 : 6), anoCom4 ? ano : ano % 100, anoCom4 ? 4 : 2);
     return bsValor(std::move(t));
 }
 
