@@ -5,12 +5,8 @@
 #include "host/Exports.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
-#include "platform/db/Query.h"
-#include "platform/db/UpdateSQL.h"
 #include "platform/ui/ScriptedDialogs.h"
-#include "purchase_orders/U_OrdemCompraDetalhe.h"
-#include "purchase_orders/core/U_OrdemCompraSql.h"
-#include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
+#include "tests/host/ListaDoHost.h"
 #include "tests/platform/http/peer/HttpsPeer.h"
 #include "tests/support/TestDatabase.h"
 
@@ -56,19 +52,8 @@ TEST(CadastroSefazPeloHost, DonoAtivoGravaInativoRecusadoEUmaChamadaPorDia)
     {
         cg::Database& Data_Base = cg::Database::require(QStringLiteral("Data_Base"));
         cg::Query lista;
-        lista.setDatabaseName(QStringLiteral("Data_Base"));
-        lista.SQL().setLines(SqlOrdemCompra());
         cg::UpdateSQL atualizacao;
-        PreparaAtualizacaoOrdemCompra(atualizacao);
-        lista.setCachedUpdates(true);
-        lista.setUpdateObject(&atualizacao);
-        lista.BeforePost = [](cg::Query& m) {
-            ContextoGravacaoOrdem contexto;
-            contexto.parametros = LeParametrosOrdemCompra(1);
-            VerificaGravacaoOrdem(m, contexto);
-        };
-        ParametrosListaOrdemCompra(lista, 1, 0, QDate::currentDate().addDays(-14), QDate::currentDate().addDays(14));
-        lista.Open();
+        cgtest::abreListaDoHost(lista, atualizacao);
         const auto valor = [&](const QString& sql) {
             QSqlQuery q(db.connectOwner());
             EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
