@@ -412,7 +412,8 @@ int TConsultaCadastro::analisaVarios(const QString& CNPJ, const QString& respost
     static const QString abre = QStringLiteral("<infCad>");
     static const QString fecha = QStringLiteral("</infCad>");
     const QStringView texto(resposta);
-    int resultado = 0;
+    // An answer of several registrations that lists none confirms nothing.
+    int resultado = -1;
     qsizetype pos = 0;
     // Each registration is read where it stands; the rest of the answer is never copied.
     while (pos < texto.size()) {

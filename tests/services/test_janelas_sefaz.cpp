@@ -23,7 +23,7 @@ QString registro(const QString& cSit, const QString& nome, const QString& cep)
 {
     return QStringLiteral("<retConsCad><infCons><cStat>111</cStat><xMotivo>Uma ocorrencia</xMotivo><infCad>"
                           "<IE>123</IE><CNPJ>11222333000181</CNPJ><UF>MS</UF><cSit>%1</cSit><xNome>%2</xNome><ender>"
-                          "<xLgr>Rod BR-163</xLgr><nro>KM 12</nro><xBairro>Rural</xBairro><xMun>Campo Grande</xMun>"
+                          "<xLgr>%2</xLgr><nro>KM 12</nro><xBairro>Rural</xBairro><xMun>Campo Grande</xMun>"
                           "<CEP>%3</CEP></ender></infCad></infCons></retConsCad>")
         .arg(cSit, nome, cep);
 }
@@ -79,7 +79,7 @@ TEST_F(JanelasSefaz, ConsultaInterativaEEnderecoConfirmado)
         // Names from the answer are text, not markup or shortcuts.
         EXPECT_EQ(w.L_nome->text(), QStringLiteral("<b>A & B</b>"));
         EXPECT_EQ(w.L_nome->textFormat(), Qt::PlainText);
-        EXPECT_EQ(w.R_endereco1->text(), QStringLiteral("Rod BR-163 KM 12 Rural Campo Grande-MS"));
+        EXPECT_EQ(w.R_endereco1->text(), QStringLiteral("<b>A && B</b> KM 12 Rural Campo Grande-MS"));
         EXPECT_EQ(w.L_cep->text(), QStringLiteral("79000-000"));
         EXPECT_EQ(w.R_endereco2->text(), QStringLiteral("Rodovia BR-163 && Anel Zona Rural Campo Grande-MS"));
         cgtest::expectCaptionsFit(w);

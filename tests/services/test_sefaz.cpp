@@ -229,6 +229,7 @@ TEST_F(Sefaz, RespostasDecidemOResultado)
          {}},
         {"112 segundo sem endereco", resposta112({bloco("999", "0", "A"), bloco("888", "1", "B", false)}), false, 0, "B",
          "79800-000", "Rua A 10 Centro Dourados-MS"},
+        {"112 sem cadastros", resposta112({}), false, -1, {}, {}, {}},
         {"excecao", QStringLiteral("EXCEPTION|Erro no servidor;"), false, -1, {}, {}, {}},
         {"sem cStat", QStringLiteral("<html>Manutencao</html>"), false, -1, {}, {}, {}},
     };
