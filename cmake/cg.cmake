@@ -33,16 +33,40 @@ add_library(cg_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(cg_pch PUBLIC cg_qt)
 target_precompile_headers(cg_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 
-# Unity builds: the units of a folder library compile in batches of CG_UNITY_BATCH files, so the
-# precompiled header is loaded, and the folder's own headers and the templates they instantiate are
-# compiled, once per batch rather than once per file. The files of one batch share a translation
-# unit: file-local names (anonymous namespaces, statics, using-declarations) must not repeat within
-# a folder. Test binaries compile file by file. -DCG_UNITY_BUILD=OFF turns batches off.
-option(CG_UNITY_BUILD "Compile each folder in batches of units" ON)
-set(CG_UNITY_BATCH 8 CACHE STRING "Units per batch of a unity build")
+# Compile batches. A unity batch shares one translation unit among several files, so a file-local
+# name (anonymous namespace, static, using-declaration) of one file meets those of the others: a
+# file added to a folder could break files of it that nobody touched, and which files meet moved
+# with every file added. So each unit of a folder library is its own batch: file-local names are
+# file-local, as the language means them, and the precompiled header keeps the per-file cost low.
+# The build checks it: tests/cmake/ holds a folder whose files repeat each other's file-local names.
+# (ALONE in cg_library has nothing left to do.)
 function(cg_unity target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${CG_UNITY_BUILD}
-    UNITY_BUILD_BATCH_SIZE ${CG_UNITY_BATCH})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+endfunction()
+
+# Folder libraries: every folder of the product with a CMakeLists.txt joins the build, at any depth
+# (a folder never adds its sub-folders itself), but for the folders of the build, the tests, the
+# benchmarks and the tools, which the root adds on its own terms. Link dependencies are named in
+# each folder's cg_library DEPS and resolved once every folder is read, so the folders join in
+# path order and a new feature folder needs no list to be edited.
+function(cg_add_folders)
+  set(skip bench build cmake database docs scripts tests tools)
+  file(GLOB tops LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/*)
+  set(lists)
+  foreach(top IN LISTS tops)
+    if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${top} OR top IN_LIST skip OR top MATCHES "^[.]"
+       OR ${PROJECT_SOURCE_DIR}/${top} STREQUAL ${PROJECT_BINARY_DIR})
+      continue()
+    endif()
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+         ${PROJECT_SOURCE_DIR}/${top}/CMakeLists.txt)
+    list(APPEND lists ${found})
+  endforeach()
+  list(SORT lists)
+  foreach(list IN LISTS lists)
+    get_filename_component(dir ${list} DIRECTORY)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_BINARY_DIR}/${dir})
+  endforeach()
 endfunction()
 
 function(cg_library name)

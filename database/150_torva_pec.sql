@@ -403,7 +403,7 @@ CREATE TABLE torva_pec.alcada_compra_diaria (
 CREATE TABLE torva_pec.alcada_compra_reprocesso (
   codigo_empresa       numeric,
   id_ordem_compra_gado numeric,
-  data_hora            timestamp(0) NOT NULL DEFAULT localtimestamp(0),
+  data_hora            timestamp(0) NOT NULL DEFAULT torva.data_hora_servidor(),
   usuario              varchar(30) NOT NULL DEFAULT session_user
 );
 
@@ -459,14 +459,53 @@ CREATE INDEX transporte_animal_ordem ON torva_pec.transporte_animal (id_ordem_co
 
 -- Slaughter lots of an order, as far as the order's checks read them, their slaughter records and
 -- carcass weighings, and the settlements.
+-- A lot counts as released for invoicing when either release date is set (the second one is
+-- written outside this library); the lots of an order are listed by their SEQUENCIA.
 CREATE TABLE torva_pec.lote_abate (
-  id_lote_abate        numeric PRIMARY KEY,
-  id_ordem_compra_gado numeric NOT NULL,
-  origem               varchar(1),
-  data_fechamento      timestamp(0),
-  data_liberacao_fat   timestamp(0)
+  id_lote_abate         numeric PRIMARY KEY,
+  id_ordem_compra_gado  numeric NOT NULL,
+  sequencia             numeric,
+  origem                varchar(1),
+  data_fechamento       timestamp(0),
+  data_liberacao_fat    timestamp(0),
+  data_liberacao_fat_wf timestamp(0)
 );
-CREATE INDEX lote_abate_ordem ON torva_pec.lote_abate (id_ordem_compra_gado);
+CREATE INDEX lote_abate_ordem ON torva_pec.lote_abate (id_ordem_compra_gado, sequencia);
+-- The priced lines of a lot.
+CREATE TABLE torva_pec.lote_abate_preco (
+  id_lote_abate_preco            numeric PRIMARY KEY,
+  id_lote_abate                  numeric NOT NULL REFERENCES torva_pec.lote_abate,
+  tipo_peso                      varchar(1),
+  id_classificacao_pesagem       numeric,
+  id_tipificacao_gado            numeric,
+  id_qualidade_carcaca           numeric,
+  id_idade                       numeric,
+  id_especie_gado_nota           numeric,
+  especie_pauta                  numeric,
+  quantidade                     numeric,
+  quantidade_acerto              numeric,
+  peso                           numeric,
+  desconto                       numeric,
+  desconto_peso                  numeric,
+  percentual_aproveitamento      numeric,
+  peso_liquido                   numeric,
+  valor_unitario                 numeric,
+  valor_unitario_original        numeric,
+  valor_desconto_funrural        numeric,
+  rastreado                      numeric(1),
+  situacao_aprovacao             varchar(1),
+  justificativa_alteracao_valor  varchar(4000),
+  tipo_bonus                     varchar(1),
+  valor_bonus                    numeric,
+  valor_bonus_desconto           numeric,
+  tipo_valor                     varchar(1),
+  acrescimo_habilitacao          numeric,
+  tp_acrescimo_habilitacao       varchar(1),
+  id_linha_abate                 numeric,
+  id_destino_abate               numeric,
+  id_lote_abate_preco_condenacao numeric
+);
+CREATE INDEX lote_abate_preco_lote ON torva_pec.lote_abate_preco (id_lote_abate);
 CREATE TABLE torva_pec.registro_abate (
   id_registro_abate numeric PRIMARY KEY,
   id_lote_abate     numeric NOT NULL REFERENCES torva_pec.lote_abate

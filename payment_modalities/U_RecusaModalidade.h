@@ -10,7 +10,7 @@
 struct Recusa : cg::Refusal {
     Recusa() = default;
     Recusa(const cg::Refusal& r) : cg::Refusal(r) {}
-    Recusa(cg::MessageKind k, const QString& t) : cg::Refusal{k, t, {}} {}
+    Recusa(cg::MessageKind k, const QString& t) : cg::Refusal{k, t, {}, {}} {}
     Recusa(const Recusa& r) : cg::Refusal(r) {}
     Recusa& operator=(const Recusa& r)
     {

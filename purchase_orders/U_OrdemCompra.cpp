@@ -6,8 +6,10 @@
 #include "platform/core/Errors.h"
 #include "platform/report/QueryRowSource.h"
 #include "platform/report/Report.h"
+#include "platform/ui/DialogQuestions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "purchase_orders/U_OrdemCompraControles.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "purchase_orders/core/U_OrdemCompraRegras.h"
@@ -15,25 +17,29 @@
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/U_OrdemCompraRelatorio.h"
 #include "purchase_orders/core/U_OrdemCompraStatus.h"
+#include "services/ConsultaCNPJ.h"
 
 #include <QApplication>
 #include <QStyle>
 
 QPointer<TF_OrdemCompra> F_OrdemCompra;
 
-namespace {
-
-void aplica(QToolButton* botao, const EstadoControle& e, const TF_OrdemCompra& w)
+void VerificaGravacaoOrdem(cg::Query& ordem, ContextoGravacaoOrdem contexto)
 {
-    if (e.habilitado)
-        botao->setEnabled(*e.habilitado);
-    if (e.dica)
-        botao->setToolTip(*e.dica);
-    if (e.glifo)
-        botao->setIcon(w.Imagem(*e.glifo));
+    TF_OrdemCompraDetalhe* janela = F_OrdemCompraDetalhe.data();
+    contexto.atualizandoSituacao = janela && janela->v_atualizando_situacao;
+    contexto.modifica = janela && janela->v_modifica;
+    contexto.janelaExibida = janela && janela->isVisible();
+    if (!contexto.consultaCnpj)
+        contexto.consultaCnpj = ConsultaCNPJ;
+    cg::DialogQuestions perguntas(janela);
+    const GravacaoOrdem gravacao = AntesGravarOrdem(ordem, contexto, perguntas);
+    if (gravacao.recusa)
+        cg::showRefusal(*gravacao.recusa, janela);
+    GravaAntesDaOrdem(ordem, gravacao);
+    if (janela)
+        janela->v_reprocessar_saldo = gravacao.reprocessaSaldo;
 }
-
-} // namespace
 
 TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
 {
@@ -81,11 +87,11 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
                            .text = QStringLiteral("NUMERO_DESCRICAO_OC"),
                            .status = QStringLiteral("Situação"),
                            .forecast = QStringLiteral("SITUACAO_ESCALA_OC")});
-    DBPlanner2->fontColor = [](const QVariant& situacao) { return corFonteSituacao(situacao.toString()); };
+    DBPlanner2->fontColor = [](const QVariant& situacao) { return CorFonteCartao(situacao.toString()); };
     DBPlanner2->cardColor = [this](const QVariant& escala) -> std::optional<QColor> {
         const bool fecha = Q_Parametro_Compra->Active() && !Q_Parametro_Compra->IsEmpty() &&
                            Q_Parametro_Compra->FieldByName(QStringLiteral("UTILIZA_FECHAMENTO_PREVISAO")).AsInteger() == 1;
-        return corFundoCartao(fecha, escala.toString());
+        return CorFundoCartao(fecha, escala.toString());
     };
     DBPlanner2->setDataSource(DS_MainTable);
     cxDatePeriodo->setDate(QDate::currentDate());
@@ -104,7 +110,6 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
                                                   : 0));
     };
 
-    cg::on(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
     cg::on(DBPlanner2, &cg::Planner::cardDoubleClicked, this, [this] {
         if (B_Altera->isEnabled())
             B_Altera->click();
@@ -264,10 +269,11 @@ void TF_OrdemCompra::AtivaBotoes(cg::Query& M_Table)
     if (!M_Table.Active() || M_Table.IsEmpty())
         return;
     const BotoesLista b = AtivaBotoesLista(M_Table.FieldByName(QStringLiteral("Situação")).AsString(), Aprovador());
-    aplica(SpeedButton1, b.SpeedButton1, *this);
-    aplica(SpeedButton2, b.SpeedButton2, *this);
-    aplica(SpeedButton3, b.SpeedButton3, *this);
-    aplica(SpeedButton4, b.SpeedButton4, *this);
+    const auto imagem = [this](Glifo g) { return Imagem(g); };
+    AplicaEstadoControle(SpeedButton1, b.SpeedButton1, imagem, false);
+    AplicaEstadoControle(SpeedButton2, b.SpeedButton2, imagem, false);
+    AplicaEstadoControle(SpeedButton3, b.SpeedButton3, imagem, false);
+    AplicaEstadoControle(SpeedButton4, b.SpeedButton4, imagem, false);
 }
 
 ContextoStatusOrdem& TF_OrdemCompra::ContextoStatus()

@@ -55,7 +55,7 @@ public:
     // Puts the planner on the chosen date: 14 days before to 14 after, the date leftmost.
     void ReposicionarCalendario();
 
-    void B_NovoClick();
+    void B_NovoClick() override;
     void B_AlteraClick() override;
     void B_ExcluiClick() override;
     void B_LocalizaClick() override;
@@ -81,6 +81,14 @@ private:
     void abreParametros();
     void arrumaBotoes();
 };
+
+// The list's before-post handler of its order record, the save of an order from any window: the
+// save checks with the state of the record window in use (status rewrite, modification, shown) and
+// the registered tax-registry consultation; a refusal is shown over that window, which puts the
+// focus on the control it names, and stops the post; otherwise what the checks asked for is
+// written (the receptions and invoices follow a moved owner or property) and the reprocess of the
+// daily purchase authority is left to the record window's save.
+void VerificaGravacaoOrdem(cg::Query& ordem, ContextoGravacaoOrdem contexto);
 
 // The list window of the last call that opened one; the record window and the order's dialogs
 // reach the list's record through it. Null once that window is freed.

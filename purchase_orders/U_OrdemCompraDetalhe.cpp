@@ -9,13 +9,13 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "purchase_orders/U_JustificativaOrdemCompraGado.h"
+#include "purchase_orders/U_OrdemCompraControles.h"
 #include "purchase_orders/U_OrdemCompra.h"
 #include "purchase_orders/core/U_OrdemCompraRegras.h"
 #include "purchase_orders/core/U_OrdemCompraStatus.h"
 #include "platform/db/Transaction.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
-#include "services/ConsultaCNPJ.h"
 #include "services/Post_OrdemCompraAnimais.h"
 
 #include <QAbstractButton>
@@ -56,48 +56,17 @@ void aplicaControles(TF_OrdemCompraDetalhe* janela, const ControlesOrdemDetalhe&
         janela->contextoLista ? qobject_cast<const TF_OrdemCompra*>(janela->contextoLista->janela) : nullptr;
     if (!lista)
         lista = F_OrdemCompra;
-    controles.paraCada([janela, lista](const QString& nome, const EstadoControle& estado) {
-        auto* w = janela->findChild<QWidget*>(nome);
-        if (!w)
-            return;
-        if (estado.habilitado)
-            w->setEnabled(*estado.habilitado);
-        if (estado.dica)
-            w->setToolTip(*estado.dica);
-        if (estado.glifo && lista)
-            if (auto* b = qobject_cast<QToolButton*>(w)) {
-                b->setIcon(lista->Imagem(*estado.glifo));
-                AjustaLarguraBotao(b); // the glyph beside the caption
-            }
-        if (estado.editavel) {
-            if (auto* e = qobject_cast<QLineEdit*>(w))
-                e->setReadOnly(!*estado.editavel);
-            else
-                w->setEnabled(*estado.editavel);
-        }
+    std::function<QIcon(Glifo)> imagem;
+    if (lista)
+        imagem = [lista](Glifo g) { return lista->Imagem(g); };
+    controles.paraCada([janela, &imagem](const QString& nome, const EstadoControle& estado) {
+        // Only the controls the window has so far; the others are listed in ControlesNomeadosOrdem.
+        if (auto* w = janela->findChild<QWidget*>(nome))
+            AplicaEstadoControle(w, estado, imagem, true); // the glyph beside the caption
     });
 }
 
 } // namespace
-
-void VerificaGravacaoOrdem(cg::Query& ordem, ContextoGravacaoOrdem contexto)
-{
-    TF_OrdemCompraDetalhe* janela = F_OrdemCompraDetalhe.data();
-    contexto.atualizandoSituacao = janela && janela->v_atualizando_situacao;
-    contexto.modifica = janela && janela->v_modifica;
-    contexto.janelaExibida = janela && janela->isVisible();
-    if (!contexto.consultaCnpj)
-        contexto.consultaCnpj = ConsultaCNPJ;
-    if (!contexto.foco && janela)
-        contexto.foco = [janela](const QString& nome) {
-            auto* w = janela->findChild<QWidget*>(nome);
-            if (w && w->isEnabled() && w->isVisible())
-                w->setFocus();
-        };
-    const bool reprocessar = AntesGravarOrdem(ordem, contexto);
-    if (janela)
-        janela->v_reprocessar_saldo = reprocessar;
-}
 
 bool AprovacaoPermitida(bool conectou, const QString& usuarioLogin, double codigoEmpresaOrdem, QWidget* janela)
 {
@@ -133,6 +102,9 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
         v_reprocessar_saldo = false;
         ReprocessaSaldoOrdem(MainTable->FieldByName(QStringLiteral("Empresa")).AsFloat(), NumeroOrdem(*MainTable));
     };
+    // The parties' codes fill the entity ids the order stores when they are left.
+    DBEdit1->OnExit = [this](QWidget*) { SaidaCodigoAssessor(*MainTable); };
+    DBEdit2->OnExit = [this](QWidget*) { SaidaCodigoPecuarista(*MainTable); };
     // The status buttons show their glyph beside the caption, as in the list.
     for (QToolButton* b : {SpeedButton25, SpeedButton28, SpeedButton38}) {
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -213,7 +185,8 @@ bool TF_OrdemCompraDetalhe::PerguntaFechar(cg::Query& M_Table, bool& desfazer)
         return cg::confirm(QStringLiteral("Deseja desfazer o fechamento?"), this);
     if (!cg::confirm(QStringLiteral("Deseja fechar a ordem selecionada?"), this))
         return false;
-    VerificaPercentuaisFechamento(NumeroOrdem(M_Table));
+    if (const auto recusa = VerificaPercentuaisFechamento(NumeroOrdem(M_Table)))
+        cg::showRefusal(*recusa, this);
     if (validaNumeroMonitoramentoTAC && !validaNumeroMonitoramentoTAC())
         throw cg::Abort();
     return true;
@@ -510,36 +483,13 @@ void TF_OrdemCompraDetalhe::liberaDadosPartes(bool libera)
 
 EntradaRegrasOrdem TF_OrdemCompraDetalhe::entradaRegras(cg::Query& M_Table)
 {
-    const double empresa = M_Table.FieldByName(QStringLiteral("Empresa")).AsFloat();
-    const ParametrosOrdemCompra p = LeParametrosOrdemCompra(empresa);
-    cg::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.SQL().setLines(
-        {QStringLiteral("SELECT NVL(MAX(F.CANCELAR_ORDEM_COMPRA_GADO), 0) CANCELAR,"),
-         QStringLiteral("       NVL(MAX(F.ALTERA_TAB_DESCONTO_GADO), 0) ALTERA_TAB_DESCONTO,"),
-         QStringLiteral("       (SELECT NVL(MAX(P.BLOQ_NEGOCIACAO_OC_APROVADA), 0) FROM TORVA_PEC.PARAMETROS P"),
-         QStringLiteral("         WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA) BLOQUEIA,"),
-         QStringLiteral("       (SELECT COUNT(*) FROM TORVA_PEC.LOTE_ABATE L WHERE L.ID_ORDEM_COMPRA_GADO = :ID_ORDEM"),
-         QStringLiteral("           AND L.DATA_LIBERACAO_FAT IS NOT NULL) LOTES_LIBERADOS"),
-         QStringLiteral("  FROM TORVA_RH.FUNCIONARIO F WHERE UPPER(F.USERNAME) = UPPER(:USUARIO)")});
-    q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa);
-    q.ParamByName(QStringLiteral("ID_ORDEM")).setAsFloat(NumeroOrdem(M_Table));
-    q.ParamByName(QStringLiteral("USUARIO")).setAsString(UsuarioBanco());
-    q.Open();
-    EntradaRegrasOrdem e;
-    e.situacao = SituacaoOrdem(M_Table);
-    e.situacaoLista = e.situacao;
-    if (const double idModifica = modificacaoDe(M_Table);
-        !M_Table.FieldByName(QStringLiteral("ID_MODIFICA_OC")).IsNull())
-        e.idModificaOc = idModifica;
-    e.podeCancelar = q.FieldByName(QStringLiteral("CANCELAR")).AsInteger() == 1;
-    e.podeAlterarTabDesconto = q.FieldByName(QStringLiteral("ALTERA_TAB_DESCONTO")).AsInteger() == 1;
-    e.controleAprovacao = p.aprovacaoOrdemCompra == 1;
-    e.aprovador = e.controleAprovacao && EhAprovador(empresa, UsuarioBanco());
-    e.bloqueiaNegociacao = q.FieldByName(QStringLiteral("BLOQUEIA")).AsInteger() == 1;
-    e.habilitaInclui = habilitaBotaoInclui(e.situacao, empresa, p.validarCotaOc);
-    e.loteLiberado = q.FieldByName(QStringLiteral("LOTES_LIBERADOS")).AsInteger() > 0;
-    return e;
+    OrdemParaRegras ordem;
+    ordem.idOrdem = NumeroOrdem(M_Table);
+    ordem.empresa = M_Table.FieldByName(QStringLiteral("Empresa")).AsFloat();
+    ordem.situacao = SituacaoOrdem(M_Table);
+    if (!M_Table.FieldByName(QStringLiteral("ID_MODIFICA_OC")).IsNull())
+        ordem.idModificaOc = modificacaoDe(M_Table);
+    return LeEntradaRegrasOrdem(ordem);
 }
 
 void TF_OrdemCompraDetalhe::AtivaBotoes(cg::Query& M_Table) { ativaBotoes(entradaRegras(M_Table)); }
@@ -635,14 +585,7 @@ void TF_OrdemCompraDetalhe::SpeedButton38Click()
     if (!aprovou)
         return;
     AtivaBotoes(m);
-    const double empresa = m.FieldByName(QStringLiteral("Empresa")).AsFloat();
-    const ParametrosOrdemCompra p = LeParametrosOrdemCompra(empresa);
-    EntradaRegrasOrdem e;
-    e.situacao = SituacaoOrdem(m);
-    e.situacaoLista = e.situacao;
-    e.controleAprovacao = p.aprovacaoOrdemCompra == 1;
-    e.habilitaInclui = habilitaBotaoInclui(e.situacao, empresa, p.validarCotaOc);
     ControlesOrdemDetalhe c;
-    TravaResultadoAprovacao(e, c);
+    TravaResultadoAprovacao(entradaRegras(m), c);
     aplicaControles(this, c);
 }

@@ -121,13 +121,6 @@ bool AtualizandoSituacaoOrdem();
 // Whether a modification of an approved order is in progress in the record window in use.
 bool ModificandoOrdem();
 
-struct ContextoGravacaoOrdem;
-// The list's before-post handler of its order record: the save checks with the state of the record
-// window in use (status rewrite, modification, shown, its controls for the focus) and the
-// registered tax-registry consultation; a reprocess of the daily purchase authority is left to
-// that window's save.
-void VerificaGravacaoOrdem(cg::Query& ordem, ContextoGravacaoOrdem contexto);
-
 // The approval road's checks after a login dialog: connected, the connection's own user (without
 // regard to case) and an approver of the order's company. Shows the refusal and returns false.
 bool AprovacaoPermitida(bool conectou, const QString& usuarioLogin, double codigoEmpresaOrdem, QWidget* janela);

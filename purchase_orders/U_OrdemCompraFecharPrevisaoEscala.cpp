@@ -5,7 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "purchase_orders/core/U_OrdemCompraRegras.h"
+#include "purchase_orders/U_OrdemCompraControles.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 
 QPointer<TF_OrdemCompraFecharPrevisaoEscala> F_OrdemCompraFecharPrevisaoEscala;

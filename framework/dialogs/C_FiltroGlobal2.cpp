@@ -340,21 +340,11 @@ void TF_FiltroGlobal2::Filtro(cg::Query& MTable)
 
     // The test reads no row: a criterion that the server refuses only on reading rows fails here,
     // and the list goes back to its SQL, open as it was.
-    const QStringList anterior = MTable.SQL().Lines();
-    const bool aberta = MTable.Active();
     try {
-        MTable.Close();
-        MTable.SQL().setLines(sql.sql);
-        daParametros(MTable);
-        MTable.Open();
+        cg::rewrite(MTable, [&](cg::SqlTemplate& t) { t = cg::SqlTemplate(sql.sql); }, true, daParametros);
     } catch (const cg::Abort&) {
         throw;
     } catch (const std::exception&) {
-        MTable.Close();
-        MTable.SQL().setLines(anterior);
-        daParametros(MTable);
-        if (aberta)
-            MTable.Open();
         cg::fail(QStringLiteral("Erro no Critério de Seleção!"), this);
     }
     OK = true;

@@ -4,6 +4,7 @@
 #include "framework/dialogs/C_PesquisaGlobal5.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlTemplate.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
@@ -96,28 +97,17 @@ void TF_PesquisaGlobal::B_PesquisaClick()
 void TF_PesquisaGlobal::DBGrid1TitleClick(const QString& fieldName)
 {
     cg::Hourglass ampulheta;
-    const QStringList antigo = Query->SQL().Lines();
-    QList<cg::Param> parametros;
-    for (const cg::Param& p : Query->ParamsList())
-        parametros << p;
-    auto restaura = [&] {
-        for (const cg::Param& p : parametros)
-            if (cg::Param* alvo = Query->ParamsList().FindParam(p.Name()))
-                alvo->Assign(p);
+    // The statement has no markers: its own "where" and "order by" words are rewritten.
+    const auto ordena = [&](cg::SqlTemplate& t) {
+        t = cg::SqlTemplate(ReordenaSqlPesquisa(t.lines().join(QLatin1Char('\n')), fieldName).split(QLatin1Char('\n')));
     };
-    Query->Close();
-    Query->SQL().setText(ReordenaSqlPesquisa(antigo.join(QLatin1Char('\n')), fieldName));
-    restaura();
     try {
-        Query->Open();
+        cg::rewrite(*Query, ordena);
     } catch (const cg::Abort&) {
         throw;
     } catch (const std::exception&) {
+        // The list is back as it was.
         cg::showMessage(QStringLiteral("Erro no filtro!"), cg::MessageKind::Error, QMessageBox::Ok, this);
-        Query->Close();
-        Query->SQL().setLines(antigo);
-        restaura();
-        Query->Open();
         throw cg::Abort();
     }
 }

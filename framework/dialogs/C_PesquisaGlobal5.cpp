@@ -104,18 +104,9 @@ CondicaoPesquisa MontaCondicaoPesquisa(const QString& coluna, const QString& ope
             ValorPredicado(operador, valor)};
 }
 
-void AplicaCondicaoPesquisa(QStringList& linhas, const QString& linhaCondicao)
+void AplicaCondicaoPesquisa(cg::SqlTemplate& sql, const QString& linhaCondicao)
 {
-    cg::SqlTemplate t(linhas);
-    t.setWhere({cg::SqlTemplate::WhereMarker, linhaCondicao});
-    linhas = t.lines();
-}
-
-void AplicaOrdenacao(QStringList& linhas, const QString& coluna)
-{
-    cg::SqlTemplate t(linhas);
-    t.orderBy(coluna);
-    linhas = t.lines();
+    sql.setWhere({cg::SqlTemplate::WhereMarker, linhaCondicao});
 }
 
 int PosicaoRowid(const QStringList& campos)
@@ -196,29 +187,18 @@ bool TPesquisaBase::FormKeyPress(QKeyEvent* event)
 void TPesquisaBase::Pesquisa()
 {
     cg::Hourglass ampulheta;
-    Query->Close();
-    QStringList linhas = Query->SQL().Lines();
     const CondicaoPesquisa c = MontaCondicaoPesquisa(ComboBox1->currentText(), ComboBox2->currentText(),
                                                      Word_Search->text(), Modo());
-    AplicaCondicaoPesquisa(linhas, c.linha);
-    Query->SQL().setLines(linhas);
-    Query->ParamByName(kParametroPesquisa).setAsString(c.valor);
-    Query->Open();
+    cg::rewrite(
+        *Query, [&](cg::SqlTemplate& t) { AplicaCondicaoPesquisa(t, c.linha); }, true,
+        [&](cg::Query& q) { q.ParamByName(kParametroPesquisa).setAsString(c.valor); });
     DepoisDaPesquisa();
 }
 
 void TPesquisaBase::DBGrid1TitleClick(const QString& fieldName)
 {
     cg::Hourglass ampulheta;
-    const QString valor = Query->ParamsList().FindParam(kParametroPesquisa)
-        ? Query->ParamByName(kParametroPesquisa).AsString() : QString();
-    Query->Close();
-    QStringList linhas = Query->SQL().Lines();
-    AplicaOrdenacao(linhas, fieldName);
-    Query->SQL().setLines(linhas);
-    if (Query->ParamsList().FindParam(kParametroPesquisa))
-        Query->ParamByName(kParametroPesquisa).setAsString(valor);
-    Query->Open();
+    cg::orderBy(*Query, fieldName); // the search value stays with its parameter
 }
 
 QVariant TPesquisaBase::Executa(const QString& sql, int resultField, int defaultField, int defaultOperator,

@@ -24,6 +24,7 @@ namespace cg {
 class DataSource;
 class DBGrid;
 class Query;
+class SqlTemplate;
 class ToolBar;
 }
 
@@ -63,10 +64,7 @@ CondicaoPesquisa MontaCondicaoPesquisa(const QString& coluna, const QString& ope
 
 // The WHERE slot of the lookup's SQL replaced by the marker and the condition line (an ordering
 // chosen before stays).
-void AplicaCondicaoPesquisa(QStringList& linhas, const QString& linhaCondicao);
-
-// The ordering slot of the lookup's SQL replaced by "ORDER BY" the column.
-void AplicaOrdenacao(QStringList& linhas, const QString& coluna);
+void AplicaCondicaoPesquisa(cg::SqlTemplate& sql, const QString& linhaCondicao);
 
 // Position of the last field named ROWID (any case), -1 when none.
 int PosicaoRowid(const QStringList& campos);

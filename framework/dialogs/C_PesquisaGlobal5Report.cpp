@@ -198,24 +198,22 @@ void TF_PesquisaGlobal5Report::Pesquisa()
         return;
     }
     cg::Hourglass ampulheta;
-    Query->Close();
-    QStringList linhas = sqlBase();
     const CondicaoPesquisa c = MontaCondicaoPesquisa(ComboBox1->currentText(), ComboBox2->currentText(),
                                                      Word_Search->text(), Modo());
-    AplicaCondicaoPesquisa(linhas, c.linha);
-    if (pnlAtivo->isVisible()) {
-        // The situation joins the condition ahead of the ordering slot, so that ordering by a
-        // title, which rewrites that slot, keeps it.
+    const auto condicao = [&](cg::SqlTemplate& t) {
+        t = cg::SqlTemplate(sqlBase());
+        AplicaCondicaoPesquisa(t, c.linha);
+        if (!pnlAtivo->isVisible())
+            return;
+        // The situation joins the condition, so that ordering by a title keeps it.
         const QString coluna = cg::quoteIdentifier(colunaAtiva());
-        const qsizetype ordem = linhas.lastIndexOf(cg::SqlTemplate::OrderByMarker);
         if (chkAtivos->isChecked() && !chkInativos->isChecked())
-            linhas.insert(ordem, QStringLiteral(" AND ") + coluna + QStringLiteral(" = 1 "));
+            t.addToWhere({QStringLiteral(" AND ") + coluna + QStringLiteral(" = 1 ")});
         else if (chkInativos->isChecked() && !chkAtivos->isChecked())
-            linhas.insert(ordem, QStringLiteral(" AND ") + coluna + QStringLiteral(" = 0 "));
-    }
-    Query->SQL().setLines(linhas);
-    Query->ParamByName(kParametroPesquisa).setAsString(c.valor);
-    Query->Open();
+            t.addToWhere({QStringLiteral(" AND ") + coluna + QStringLiteral(" = 0 ")});
+    };
+    cg::rewrite(*Query, condicao, true,
+                [&](cg::Query& q) { q.ParamByName(kParametroPesquisa).setAsString(c.valor); });
     DepoisDaPesquisa();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Formats.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlTemplate.h"
 #include "platform/ui/DataControls.h"
 
 #include <QAbstractButton>
@@ -416,38 +417,12 @@ QString SubstituiTexto(const QString& texto, const QString& antigo, const QStrin
 
 void SubstituiSQL(cg::Query& query, const QString& antigo, const QString& novo)
 {
-    QStringList linhas = query.SQL().Lines();
-    for (QString& linha : linhas)
-        linha = SubstituiTexto(linha, antigo, novo);
-    query.SQL().setLines(linhas);
+    cg::rewrite(query, [&](cg::SqlTemplate& t) { t.replaceInLines(antigo, novo); }, false);
 }
 
 void AlternaTrechoSQL(cg::Query& query, const QStringList& nomes, bool ativar)
 {
-    QString texto = query.SQL().Text();
-    for (const QString& nome : nomes) {
-        const QString ativoInicio = QStringLiteral("/*") + nome + QStringLiteral("(I)*/");
-        const QString ativoFim = QStringLiteral("/*") + nome + QStringLiteral("(F)*/");
-        const QString inativoInicio = QStringLiteral("/*") + nome + QStringLiteral("(R)");
-        const QString inativoFim = nome + QStringLiteral("(R)*/");
-        const QString& deInicio = ativar ? inativoInicio : ativoInicio;
-        const QString& deFim = ativar ? inativoFim : ativoFim;
-        const QString& paraInicio = ativar ? ativoInicio : inativoInicio;
-        const QString& paraFim = ativar ? ativoFim : inativoFim;
-        for (;;) {
-            const qsizetype inicio = texto.indexOf(deInicio);
-            const qsizetype fim = texto.indexOf(deFim, inicio < 0 ? 0 : inicio + deInicio.size());
-            if (inicio < 0 || fim < 0)
-                break;
-            QString trecho = texto.mid(inicio + deInicio.size(), fim - inicio - deInicio.size());
-            if (ativar)
-                trecho.replace(QStringLiteral("::"), QStringLiteral(":"));
-            else
-                trecho.replace(QStringLiteral(":"), QStringLiteral("::"));
-            texto = texto.left(inicio) + paraInicio + trecho + paraFim + texto.mid(fim + deFim.size());
-        }
-    }
-    query.SQL().setText(texto);
+    cg::rewrite(query, [&](cg::SqlTemplate& t) { t.switchFragments(nomes, ativar); }, false);
 }
 
 cg::Query& AbreConsulta(std::unique_ptr<cg::Query>& consultaAberta, const QString& sql)

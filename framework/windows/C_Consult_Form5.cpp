@@ -1,6 +1,5 @@
 #include "framework/windows/C_Consult_Form5.h"
 
-#include "platform/db/Query.h"
 #include "platform/db/SqlTemplate.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
@@ -19,17 +18,8 @@ void TF_Consult_Form5::B_LocalizaClick()
         foco->clearFocus();
 }
 
-QStringList TF_Consult_Form5::OrdenaConsulta(const QStringList& sql, const QString& fieldName)
-{
-    cg::SqlTemplate t(sql);
-    t.orderBy(fieldName);
-    return t.lines();
-}
-
 void TF_Consult_Form5::CliqueTitulo(cg::Query& query, const QString& fieldName)
 {
     cg::Hourglass ampulheta;
-    query.Close();
-    query.SQL().setLines(OrdenaConsulta(query.SQL().Lines(), fieldName));
-    query.Open();
+    cg::orderBy(query, fieldName);
 }

@@ -4,8 +4,6 @@
 #include "framework/windows/C_Single_Form5.h"
 #include "ui_C_Consult_Form5.h"
 
-#include <QStringList>
-
 namespace cg {
 class Query;
 }
@@ -20,7 +18,4 @@ public:
     virtual void B_LocalizaClick();
     // Orders the grid's query by the column (ascending) and opens it again.
     void CliqueTitulo(cg::Query& query, const QString& fieldName);
-    // The SQL after a title click: the ordering tail (from the last "/* Clausula ORDER BY */",
-    // a marker on the first line counting as absent) replaced; without one a WHERE marker first.
-    static QStringList OrdenaConsulta(const QStringList& sql, const QString& fieldName);
 };

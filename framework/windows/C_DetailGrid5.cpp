@@ -1,6 +1,7 @@
 #include "framework/windows/C_DetailGrid5.h"
 
 #include "platform/db/SqlTemplate.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Hourglass.h"
@@ -18,6 +19,13 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* parent)
         .message(QStringLiteral("IDS_1"), {QStringLiteral("Dados alterados. Deseja gravar o registro?"),
                                            QStringLiteral("Desea gravar el registro?"),
                                            QStringLiteral("Do you save record?")});
+}
+
+TF_DetailGrid5::TF_DetailGrid5(cg::Query& mainTable, QWidget* parent) : TF_DetailGrid5(parent)
+{
+    MainTable = &mainTable;
+    DS_MainTable = new cg::DataSource(this, &mainTable);
+    DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
 }
 
 void TF_DetailGrid5::Novo()
@@ -86,17 +94,8 @@ void TF_DetailGrid5::FormClose(bool& canClose)
     perguntaGravar(canClose, siLang_F_DetailGrid5->text(QStringLiteral("IDS_1")), [this] { Grava(); });
 }
 
-QStringList TF_DetailGrid5::OrdenaSQL(const QStringList& sql, const QString& fieldName)
-{
-    cg::SqlTemplate t(sql);
-    t.orderBy(fieldName);
-    return t.lines();
-}
-
 void TF_DetailGrid5::CliqueTitulo(cg::Query& query, const QString& fieldName)
 {
     cg::Hourglass hourglass;
-    query.Close();
-    query.SQL().setLines(OrdenaSQL(query.SQL().Lines(), fieldName));
-    query.Open();
+    cg::orderBy(query, fieldName);
 }

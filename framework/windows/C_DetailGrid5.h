@@ -8,12 +8,21 @@
 #include "framework/windows/C_EntryGridBase.h"
 #include "platform/ui/Translator.h"
 
+namespace cg {
+class DataSource;
+}
+
 class TF_DetailGrid5 : public TDetailGridBase {
     Q_OBJECT
 public:
     explicit TF_DetailGrid5(QWidget* parent = nullptr);
+    // The record window of its list's query: MainTable is `mainTable` from the start, and the data
+    // source DS_MainTable over it binds the form's data controls (cg::setupFormPart in the
+    // descendant's constructor).
+    TF_DetailGrid5(cg::Query& mainTable, QWidget* parent = nullptr);
 
     cg::Translations* siLang_F_DetailGrid5;
+    cg::DataSource* DS_MainTable = nullptr;
 
     // Entry points.
     void NovoRegistro(cg::Query& MTable);
@@ -34,7 +43,6 @@ public:
     // Orders the grid's query by the column's field (ascending), rewriting the SQL after the
     // ORDER BY marker.
     void CliqueTitulo(cg::Query& query, const QString& fieldName);
-    static QStringList OrdenaSQL(const QStringList& sql, const QString& fieldName);
 
 protected:
     void FormShow() override;

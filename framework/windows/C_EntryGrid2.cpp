@@ -2,7 +2,6 @@
 
 #include "framework/windows/C_DetailGridBase.h"
 #include "framework/dialogs/C_FiltroGlobal.h"
-#include "platform/core/Errors.h"
 #include "platform/db/SqlTemplate.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
@@ -35,7 +34,7 @@ void TF_EntryGrid2::FormShow()
     B_Exclui->setEnabled(!NO_Delete);
     Novo1->setEnabled(B_Novo->isEnabled());
     Altera1->setEnabled(B_Altera->isEnabled());
-    mostraContagemLinhas();
+    preparaGrade();
     Exclui1->setEnabled(B_Exclui->isEnabled());
     if (MainTable)
         MainTable->Open();
@@ -63,34 +62,19 @@ void TF_EntryGrid2::Filtra(const QString& condicao, bool oculto)
     if (sql.compare(MainTableFiltro->SQL().Text(), Qt::CaseInsensitive) == 0)
         return;
     cg::Hourglass hourglass;
-    auto abre = [&](const QString& texto) {
-        MainTableFiltro->Close();
-        MainTableFiltro->SQL().setText(texto);
-        for (const auto& p : parametros) {
-            if (cg::Param* param = MainTableFiltro->ParamsList().FindParam(p.nome)) {
-                param->setDataType(p.tipo);
-                param->setValue(p.valor);
-                param->setDataType(p.tipo);
-            }
-        }
-        MainTableFiltro->Open();
-    };
     // The dialog's test reads no row: a criterion that the server refuses only on reading rows
     // fails here, and the list goes back to its SQL and criteria, open as it was.
-    const QString anterior = MainTableFiltro->SQL().Text();
-    const bool aberta = MainTableFiltro->Active();
-    try {
-        abre(sql);
-    } catch (const cg::Abort&) {
-        throw;
-    } catch (const std::exception&) {
-        MainTableFiltro->Close();
-        if (aberta)
-            abre(anterior);
-        else
-            MainTableFiltro->SQL().setText(anterior);
-        throw;
-    }
+    cg::rewrite(
+        *MainTableFiltro, [&](cg::SqlTemplate& t) { t = cg::SqlTemplate(sql.split(u'\n')); }, true,
+        [&](cg::Query& q) {
+            for (const auto& p : parametros) {
+                if (cg::Param* param = q.ParamsList().FindParam(p.nome)) {
+                    param->setDataType(p.tipo);
+                    param->setValue(p.valor);
+                    param->setDataType(p.tipo);
+                }
+            }
+        });
     ULTIMO_CRITERIO_Filtro = criterio;
     ULTIMO_ORDER_BY_Filtro = ordem;
 }
@@ -129,19 +113,16 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica)
     MainTable->RefreshCurrentRow(valores);
 }
 
-QString TF_EntryGrid2::OrdenaSQL(const QString& sql, const QString& fieldName)
+void TF_EntryGrid2::OrdenaPorTitulo(cg::GridView& grade, const QString& campo)
 {
-    cg::SqlTemplate t(sql.split(u'\n'));
-    t.toggleOrderBy(fieldName);
-    return t.lines().join(u'\n');
+    if (cg::Query* query = grade.dataSet())
+        OnCliqueTitulo(*query, campo);
 }
 
 void TF_EntryGrid2::OnCliqueTitulo(cg::Query& query, const QString& fieldName)
 {
     cg::Hourglass hourglass;
-    query.Close();
-    query.SQL().setText(OrdenaSQL(query.SQL().Text(), fieldName));
-    query.Open();
+    cg::rewrite(query, [&](cg::SqlTemplate& t) { t.toggleOrderBy(fieldName); });
     if (&query == MainTableFiltro)
         ULTIMO_ORDER_BY_Filtro = cg::quoteIdentifier(fieldName);
 }

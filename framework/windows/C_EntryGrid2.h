@@ -29,13 +29,13 @@ public:
     void AtualizaValueFields(const QString& pChaveUnica);
     // Orders the query by the field, toggling ascending and descending on repeated clicks.
     void OnCliqueTitulo(cg::Query& query, const QString& fieldName);
-    static QString OrdenaSQL(const QString& sql, const QString& fieldName);
 
     void B_FiltroClick() override;
     void B_PrintClick() override;
 
 protected:
     void FormShow() override;
+    void OrdenaPorTitulo(cg::GridView& grade, const QString& campo) override;
     // Runs the older filter dialog (hidden with `oculto`) from the kept criteria, order and the
     // extra condition; when the SQL it returns differs (not only in case) from the filtered
     // query's, keeps the criteria and order and reopens the query with it and its parameters.

@@ -43,7 +43,7 @@ TF_EntryGrid5::~TF_EntryGrid5()
 void TF_EntryGrid5::FormShow()
 {
     Q_Criterio_Filtro2->Open();
-    mostraContagemLinhas();
+    preparaGrade();
     lePermissoes();
     MainTable->Open();
     Ativa_Desativa_Botoes();
@@ -86,25 +86,26 @@ void TF_EntryGrid5::B_PrintClick()
     imprimeListagem(siLang_F_EntryGrid5->text(QStringLiteral("IDS_0")) + windowTitle(), false);
 }
 
-QStringList TF_EntryGrid5::OrdenaSQL(const QStringList& sql, const QString& fieldName, const QString& direcao)
+void TF_EntryGrid5::OrdenaPorTitulo(cg::GridView& grade, const QString& campo)
 {
-    cg::SqlTemplate t(sql);
-    t.orderBy(fieldName, direcao, cg::SqlTemplate::WhereSlot::Always);
-    return t.lines();
+    if (&grade == Grid) {
+        if (cg::Query* query = grade.dataSet())
+            CliqueTitulo(*query, campo);
+    } else {
+        CliqueTituloCxGrid(grade, campo);
+    }
 }
 
 void TF_EntryGrid5::CliqueTitulo(cg::Query& query, const QString& fieldName)
 {
     cg::Hourglass hourglass;
-    query.Close();
-    query.SQL().setLines(OrdenaSQL(query.SQL().Lines(), fieldName));
-    query.Open();
+    cg::orderBy(query, fieldName, {}, cg::SqlTemplate::WhereSlot::Always);
 }
 
-void TF_EntryGrid5::CliqueTituloCxGrid(cg::GridView& pGrid)
+void TF_EntryGrid5::CliqueTituloCxGrid(cg::GridView& pGrid, const QString& fieldName)
 {
     cg::Query* query = pGrid.dataSet();
-    const QString field = pGrid.selectedField();
+    const QString field = fieldName.isEmpty() ? pGrid.selectedField() : fieldName;
     if (!query || field.isEmpty())
         return;
     cg::Hourglass hourglass;
@@ -112,10 +113,8 @@ void TF_EntryGrid5::CliqueTituloCxGrid(cg::GridView& pGrid)
     const int column = pGrid.columnOf(field);
     const bool ascending = header->isSortIndicatorShown() && header->sortIndicatorSection() == column
                         && header->sortIndicatorOrder() == Qt::AscendingOrder;
-    query->Close();
-    query->SQL().setLines(
-        OrdenaSQL(query->SQL().Lines(), field, ascending ? QStringLiteral("DESC") : QStringLiteral("ASC")));
-    query->Open();
+    cg::orderBy(*query, field, ascending ? QStringLiteral("DESC") : QStringLiteral("ASC"),
+                cg::SqlTemplate::WhereSlot::Always);
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }

@@ -2,8 +2,9 @@
 // TF_EntryGrid5: base of the list windows. It owns the list's main query with its update
 // statements, reads the user's restrictions when shown, keeps the toolbar and its menu in step
 // with the rows and the restrictions, prints a listing of the grid and orders a grid by a click on
-// a column title. Descendants give the SQL (with the "/* Clausula WHERE */" and
-// "/* Clausula ORDER BY */" marker lines), the update statements and the New/Edit/Delete handlers.
+// a column title of its grid. Descendants give the SQL (with the "/* Clausula WHERE */" and
+// "/* Clausula ORDER BY */" marker lines), the update statements and the New/Edit/Delete handlers;
+// the base connects the buttons and the title clicks.
 #include "framework/windows/C_EntryGridBase.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/DataSource.h"
@@ -29,11 +30,9 @@ public:
     void Ativa_Desativa_Botoes();
     // Orders a data grid's query by the field (ascending).
     void CliqueTitulo(cg::Query& query, const QString& fieldName);
-    // Orders a view grid's query by its focused column: descending when the view shows that
-    // column sorted ascending, else ascending.
-    void CliqueTituloCxGrid(cg::GridView& pGrid);
-    // The SQL after a title click: the ordering tail replaced by "ORDER BY "F"" + direction.
-    static QStringList OrdenaSQL(const QStringList& sql, const QString& fieldName, const QString& direcao = {});
+    // Orders a view grid's query by the field (by default its focused column): descending when
+    // the view shows that column sorted ascending, else ascending.
+    void CliqueTituloCxGrid(cg::GridView& pGrid, const QString& fieldName = {});
 
     virtual void MainTableAfterOpen();
     virtual void MainTableAfterPost();
@@ -44,5 +43,7 @@ public:
 
 protected:
     void FormShow() override;
+    // A data grid (Grid) orders ascending; a view grid toggles its direction.
+    void OrdenaPorTitulo(cg::GridView& grade, const QString& campo) override;
     void FormClose(bool& canClose) override;
 };

@@ -51,6 +51,7 @@ TEntryGridBase::TEntryGridBase(QWidget* parent, bool localiza, const QString& sa
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
     PopupMenu1->addAction(Sair1);
 
+    cg::on(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
     cg::on(B_Altera, &QToolButton::clicked, this, [this] { B_AlteraClick(); });
     cg::on(B_Exclui, &QToolButton::clicked, this, [this] { B_ExcluiClick(); });
     cg::on(B_Filtro, &QToolButton::clicked, this, [this] { B_FiltroClick(); });
@@ -102,10 +103,24 @@ cg::GridView* TEntryGridBase::gradeDaLista() const
     return Grid ? static_cast<cg::GridView*>(Grid) : cxGridTV ? cxGridTV : static_cast<cg::GridView*>(cxGridBandTV);
 }
 
-void TEntryGridBase::mostraContagemLinhas()
+void TEntryGridBase::preparaGrade()
 {
-    if (cg::GridView* grade = gradeDaLista())
-        grade->setShowRowCount(true);
+    cg::GridView* grade = gradeDaLista();
+    if (!grade)
+        return;
+    grade->setShowRowCount(true);
+    if (grade == gradeOrdenada_)
+        return;
+    gradeOrdenada_ = grade;
+    cg::on(grade, &cg::GridView::titleClicked, this, [this, grade](const QString& campo) {
+        if (grade != gradeOrdenada_)
+            return;
+        // The column names its field without regard to case; the statement is ordered by the
+        // name the result gives it.
+        const cg::Query* query = grade->dataSet();
+        const cg::Field* field = query && query->Active() ? query->FindField(campo) : nullptr;
+        OrdenaPorTitulo(*grade, field ? field->FieldName() : campo);
+    });
 }
 
 void TEntryGridBase::imprimeListagem(const QString& titulo, bool antiga)

@@ -9,6 +9,7 @@
 #include "ui_C_EntryGridBase.h"
 
 #include <QMenu>
+#include <QPointer>
 
 // The frame: Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel and Client (the area for the
 // window's own controls). The form: the toolbar buttons B_Novo, B_Altera, B_Exclui, B_Localiza,
@@ -26,6 +27,9 @@ public:
 
     QMenu* PopupMenu1;
 
+    // The base connects B_Novo and the title clicks of the list's grid: a list re-declares the
+    // handlers and connects neither.
+    virtual void B_NovoClick() {}
     virtual void B_AlteraClick() {}
     virtual void B_ExcluiClick() {}
     virtual void B_LocalizaClick() {}
@@ -45,12 +49,18 @@ protected:
     void lePermissoes();
     // The list's grid: the first of Grid, cxGridTV, cxGridBandTV that is set.
     cg::GridView* gradeDaLista() const;
-    // The list's grid shows its row count.
-    void mostraContagemLinhas();
+    // The list's grid shows its row count, and a click on one of its titles orders the list
+    // (OrdenaPorTitulo); called when the window is shown, once the descendant has set its grid.
+    void preparaGrade();
+    // Orders the list by the clicked title's field of its grid.
+    virtual void OrdenaPorTitulo(cg::GridView& grade, const QString& campo) = 0;
     // A translation table of the window with the toolbar's captions in the three languages.
     cg::Translations* traducaoBotoes(const QString& nome);
     // The printed listing of the first grid set, titled; `antiga` prints a data grid with the
     // older listing.
     void imprimeListagem(const QString& titulo, bool antiga);
+
+private:
+    QPointer<cg::GridView> gradeOrdenada_; // the grid whose title clicks are connected
 };
 

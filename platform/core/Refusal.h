@@ -11,13 +11,14 @@ enum class MessageKind { Information, Warning, Error, Confirmation };
 
 struct Refusal {
     MessageKind kind = MessageKind::Error;
-    QString text;
+    QString text;     // empty: the user already said no to a question, nothing more is shown
     QString focus;
+    QString caption;  // the box's title when it is not the kind's own ("Atenção")
 
-    static Refusal error(const QString& text, const QString& focus = {}) { return {MessageKind::Error, text, focus}; }
+    static Refusal error(const QString& text, const QString& focus = {}) { return {MessageKind::Error, text, focus, {}}; }
     static Refusal warning(const QString& text, const QString& focus = {})
     {
-        return {MessageKind::Warning, text, focus};
+        return {MessageKind::Warning, text, focus, {}};
     }
     bool operator==(const Refusal&) const = default;
 };

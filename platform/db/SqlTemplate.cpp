@@ -1,5 +1,8 @@
 #include "platform/db/SqlTemplate.h"
 
+#include "platform/core/Errors.h"
+#include "platform/db/Query.h"
+
 namespace cg {
 
 namespace {
@@ -178,6 +181,82 @@ QString SqlTemplate::toggleOrderByWords(const QString& text, const QString& colu
     if (oldOrdering != id)
         r += QStringLiteral(" order by ") + id + nextDirection(text, QStringLiteral(" order by ") + id);
     return r;
+}
+
+void SqlTemplate::addToWhere(const QStringList& lines)
+{
+    const Mark orderBy = find(OrderByMarker);
+    lines_ = before(orderBy) + lines + from(orderBy);
+}
+
+void SqlTemplate::replaceInLines(const QString& from, const QString& to)
+{
+    if (from.isEmpty())
+        return;
+    for (QString& line : lines_)
+        line.replace(from, to, Qt::CaseSensitive);
+}
+
+void SqlTemplate::switchFragments(const QStringList& names, bool active)
+{
+    // Markers may stand on different lines: the fragments are switched in the whole text.
+    QString text = lines_.join(u'\n');
+    for (const QString& name : names) {
+        const QString activeStart = QStringLiteral("/*") + name + QStringLiteral("(I)*/");
+        const QString activeEnd = QStringLiteral("/*") + name + QStringLiteral("(F)*/");
+        const QString commentedStart = QStringLiteral("/*") + name + QStringLiteral("(R)");
+        const QString commentedEnd = name + QStringLiteral("(R)*/");
+        const QString& fromStart = active ? commentedStart : activeStart;
+        const QString& fromEnd = active ? commentedEnd : activeEnd;
+        const QString& toStart = active ? activeStart : commentedStart;
+        const QString& toEnd = active ? activeEnd : commentedEnd;
+        for (;;) {
+            const qsizetype start = text.indexOf(fromStart);
+            const qsizetype end = text.indexOf(fromEnd, start < 0 ? 0 : start + fromStart.size());
+            if (start < 0 || end < 0)
+                break;
+            QString fragment = text.mid(start + fromStart.size(), end - start - fromStart.size());
+            if (active)
+                fragment.replace(QStringLiteral("::"), QStringLiteral(":"));
+            else
+                fragment.replace(QStringLiteral(":"), QStringLiteral("::"));
+            text = text.left(start) + toStart + fragment + toEnd + text.mid(end + fromEnd.size());
+        }
+    }
+    lines_ = text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+void rewrite(Query& query, const std::function<void(SqlTemplate&)>& edit, bool reopen,
+             const std::function<void(Query&)>& bind)
+{
+    const QStringList previous = query.SQL().Lines();
+    const Params previousParams = query.ParamsList();
+    const bool wasOpen = query.Active();
+    query.Close();
+    SqlTemplate t(previous);
+    edit(t);
+    query.SQL().setLines(t.lines());
+    if (bind)
+        bind(query);
+    if (!reopen)
+        return;
+    try {
+        query.Open();
+    } catch (const Abort&) {
+        throw; // a handler of the open stopped it on purpose: the statement stays
+    } catch (const std::exception&) {
+        query.Close();
+        query.SQL().setLines(previous);
+        query.ParamsList() = previousParams;
+        if (wasOpen)
+            query.Open();
+        throw;
+    }
+}
+
+void orderBy(Query& query, const QString& column, const QString& direction, SqlTemplate::WhereSlot where)
+{
+    rewrite(query, [&](SqlTemplate& t) { t.orderBy(column, direction, where); });
 }
 
 } // namespace cg

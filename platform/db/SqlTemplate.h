@@ -13,10 +13,17 @@
 // quoted text, a quoted name or another comment is never taken for one, so a typed value cannot move
 // a slot. A marker on the first line does not count either (that line is the statement's head), but for
 // the title click of the older lists, whose filter writes its whole statement on one line.
+//
+// A query's statement, once made, changes only through `rewrite` (close, rewrite, reopen), and a
+// list is ordered by a column only through `orderBy` on the query.
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace cg {
+
+class Query;
 
 // The name as a quoted identifier: in double quotes, an inner double quote doubled.
 QString quoteIdentifier(const QString& name);
@@ -60,6 +67,20 @@ public:
     // in lower case); a second click on a column ordered without direction drops the ordering.
     static QString toggleOrderByWords(const QString& text, const QString& column);
 
+    // Lines added at the end of the WHERE slot, just before the ordering slot (at the end when
+    // there is none), so that a new ordering keeps them.
+    void addToWhere(const QStringList& lines);
+
+    // Every occurrence of `from` (exact case) replaced by `to`, line by line: an occurrence across a
+    // line break is left, and the text put in is not searched again.
+    void replaceInLines(const QString& from, const QString& to);
+
+    // Switches the fragments of each name, in the order given, between the active form
+    // "/*X(I)*/ ... /*X(F)*/" and the commented form "/*X(R) ... X(R)*/", where every colon is
+    // doubled so that a parameter inside the comment is no parameter; switching back undoes it. A
+    // fragment already in the wanted form is left alone.
+    void switchFragments(const QStringList& names, bool active);
+
 private:
     struct Mark {
         int line = -1;
@@ -74,5 +95,16 @@ private:
 
     QStringList lines_;
 };
+
+// Close, rewrite, reopen: closes the query, rewrites its statement as a template through `edit`,
+// gives the new statement its parameters through `bind` (values already set stay with their names)
+// and opens it again when `reopen`. When the new statement fails to open, the query gets its
+// previous statement and parameters back, open again when it was open, and the error goes on.
+void rewrite(Query& query, const std::function<void(SqlTemplate&)>& edit, bool reopen = true,
+             const std::function<void(Query&)>& bind = {});
+
+// Orders the query by the column (SqlTemplate::orderBy) and opens it again.
+void orderBy(Query& query, const QString& column, const QString& direction = {},
+             SqlTemplate::WhereSlot where = SqlTemplate::WhereSlot::IfNew);
 
 } // namespace cg

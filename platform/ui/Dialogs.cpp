@@ -37,7 +37,9 @@ bool confirm(const QString& text, QWidget* parent)
 
 void showRefusal(const Refusal& refusal, QWidget* window)
 {
-    dialogs().message(window, refusal.kind, refusal.text, QMessageBox::Ok, {});
+    if (refusal.text.isEmpty())
+        throw Abort();
+    dialogs().message(window, refusal.kind, refusal.text, QMessageBox::Ok, refusal.caption);
     if (window && !refusal.focus.isEmpty())
         if (auto* w = window->findChild<QWidget*>(refusal.focus); w && w->isEnabled() && w->isVisible())
             w->setFocus();

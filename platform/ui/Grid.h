@@ -20,13 +20,15 @@ namespace cg {
 
 enum class FooterKind { None, Sum, Count };
 
+// Every member has a default, so that a column written with designated initializers names only
+// what it sets (and -Wextra has no missing initializer to report).
 struct GridColumn {
-    QString fieldName;
-    QString caption;   // the field's label when empty
+    QString fieldName{};
+    QString caption{}; // the field's label when empty
     int width = 0;     // 0: as the view decides
     bool visible = true;
     FooterKind footer = FooterKind::None;
-    QString footerFormat; // for example "Total:,0" or ",0.00": a prefix and a pt-BR number mask
+    QString footerFormat{}; // for example "Total:,0" or ",0.00": a prefix and a pt-BR number mask
     // A check box, ticked when the field holds checkedValue; a click writes checkedValue or
     // uncheckedValue. Boolean fields and numeric(1) flags are check boxes (1 / 0) without this.
     bool checkBox = false;

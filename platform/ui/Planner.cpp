@@ -1,5 +1,6 @@
 #include "platform/ui/Planner.h"
 
+#include "platform/core/PlannerMarkup.h"
 #include "platform/ui/Guard.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -261,22 +262,11 @@ void Planner::keyPressEvent(QKeyEvent* event)
     event->ignore();
 }
 
-QString Planner::escape(const QString& text)
-{
-    QString out = text;
-    out.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    out.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    out.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return out;
-}
+QString Planner::escape(const QString& text) { return plannerMarkup::escape(text); }
 
 QString Planner::banner(const QString& markup, const QString& background, const QString& color)
 {
-    QString font = QStringLiteral("<font bgcolor=\"%1\"").arg(background);
-    if (!color.isEmpty())
-        font += QStringLiteral(" color=\"%1\"").arg(color);
-    return QStringLiteral("<p align=\"center\"><b>%1>%2</font></b></p>").arg(font, markup);
+    return plannerMarkup::banner(markup, background, color);
 }
 
 QString Planner::toRichText(const QString& markup)

@@ -67,7 +67,7 @@ public:
     // The card's area in the viewport.
     QRect cardRect(const Card& card) const;
 
-    // Markup helpers for those who write card texts.
+    // Markup helpers for those who write card texts (cg::plannerMarkup, for code without widgets).
     static QString escape(const QString& text);
     static QString banner(const QString& markup, const QString& background, const QString& color);
     // The card markup as Qt rich text (every text run escaped).

@@ -1,10 +1,5 @@
 #include "purchase_orders/core/U_OrdemCompraRegras.h"
 
-#include "platform/ui/Planner.h"
-
-#include <QApplication>
-#include <QPalette>
-#include <QToolButton>
 
 namespace {
 
@@ -237,7 +232,7 @@ PeriodoCalendario periodoCalendario(const QDate& escolhida)
     return {escolhida.addDays(-14), escolhida.addDays(14)};
 }
 
-std::optional<QColor> corFonteSituacao(const QString& situacao)
+std::optional<Qt::GlobalColor> corFonteSituacao(const QString& situacao)
 {
     static const struct {
         const char* codigo;
@@ -246,53 +241,19 @@ std::optional<QColor> corFonteSituacao(const QString& situacao)
                  {"AP", Qt::blue},  {"AC", Qt::darkMagenta}, {"CA", Qt::magenta}};
     for (const auto& c : cores)
         if (situacao == QLatin1String(c.codigo))
-            return QColor(c.cor);
+            return c.cor;
     return std::nullopt;
 }
 
-QColor corFundoCartao(bool utilizaFechamentoPrevisao, const QString& situacaoEscala)
+bool cartaoCorDeBotao(bool utilizaFechamentoPrevisao, const QString& situacaoEscala)
 {
-    if (utilizaFechamentoPrevisao && situacaoEscala == QLatin1String("F"))
-        return QApplication::palette().color(QPalette::Button);
-    return QColor(CorCartao);
+    return utilizaFechamentoPrevisao && situacaoEscala == QLatin1String("F");
 }
 
 QString textoCartaoGravado(const QString& numero, const QString& pecuarista, const QString& assessor,
                            const QString& cabecas)
 {
     return QStringLiteral("O.C: Nº %1\r\nPec: %2\r\nAss: %3\r\nCabeças: %4").arg(numero, pecuarista, assessor, cabecas);
-}
-
-QString textoCartaoLista(const QString& statusMonitoramento, const QString& numero, const QString& pecuarista,
-                         const QString& assessor, const QString& cabecas, bool mercadoFuturo,
-                         const QString& situacaoMercadoFuturo)
-{
-    using cg::Planner;
-    QString cor = QStringLiteral("#FFFF00");
-    QString status = QStringLiteral("Não Solicitado");
-    if (statusMonitoramento == QLatin1String("Liberado"))
-        cor = QStringLiteral("#008000"), status = statusMonitoramento;
-    else if (statusMonitoramento == QLatin1String("Bloqueado"))
-        cor = QStringLiteral("#FF0000"), status = statusMonitoramento;
-    else if (statusMonitoramento == QStringLiteral("Em Análise"))
-        cor = QStringLiteral("#0000FF"), status = statusMonitoramento;
-    const auto linha = [](const QString& prefixo, const QString& nome) {
-        return Planner::escape((prefixo + nome).left(25));
-    };
-    QStringList linhas{
-        Planner::banner(Planner::escape(status), QStringLiteral("#C0C0C0"), cor),
-        Planner::escape(QStringLiteral("O.C: Nº ") + numero),
-        linha(QStringLiteral("Pec: "), pecuarista),
-        linha(QStringLiteral("Ass: "), assessor),
-        Planner::escape(QStringLiteral("Cabeças: ") + cabecas),
-    };
-    if (mercadoFuturo) {
-        const QString fundo = situacaoMercadoFuturo == QLatin1String("A")   ? QStringLiteral("#9EBD79")
-                              : situacaoMercadoFuturo == QLatin1String("R") ? QStringLiteral("#BD7176")
-                                                                            : QStringLiteral("#FFF493");
-        linhas << Planner::banner(QStringLiteral("Mercado Futuro"), fundo, {});
-    }
-    return linhas.join(QStringLiteral("\r\n"));
 }
 
 TextoPrevisao textoBotaoPrevisao(const QString& situacaoEscala)
@@ -302,14 +263,80 @@ TextoPrevisao textoBotaoPrevisao(const QString& situacaoEscala)
     return {QStringLiteral("&Reabrir Previsão Abate"), QStringLiteral("Reabrir previsão de Escala de Abate por linha")};
 }
 
-void AjustaLarguraBotao(QToolButton* botao)
+const std::vector<ControleNomeado>& ControlesNomeadosOrdem()
 {
-    const int falta = botao->sizeHint().width() - botao->width();
-    if (falta <= 0)
-        return;
-    if (QWidget* barra = botao->parentWidget())
-        for (QObject* o : barra->children())
-            if (auto* w = qobject_cast<QWidget*>(o); w && w != botao && w->x() > botao->x())
-                w->move(w->x() + falta, w->y());
-    botao->resize(botao->width() + falta, botao->height());
+    static const QString detalhe = QStringLiteral("TF_OrdemCompraDetalhe");
+    static const std::vector<ControleNomeado> controles = [] {
+        const struct {
+            const char *nome, *onde;
+        } linhas[] = {
+            {"SpeedButton25", "toolbar, \"&Fechar\""},
+            {"SpeedButton28", "toolbar, \"&Cancelar\""},
+            {"SpeedButton38", "toolbar, \"A&provar\""},
+            {"btnModificar", "toolbar, \"&Modificar\""},
+            {"SpeedButton6", "tabItens \"&Itens\": add an item"},
+            {"SpeedButton11", "tabItens \"&Itens\": change the item"},
+            {"SpeedButton13", "tabItens \"&Itens\": delete the item"},
+            {"cxGridDBTableView1ValorNegociado", "TabSheetPrecosNegociados: column \"Valor Negociado\""},
+            {"cxButtonAlteraPrecoNegociado", "TabSheetPrecosNegociados: \"Altera Preço Negociado\""},
+            {"SpeedButton15", "tabFormaPagamento: add a payment term"},
+            {"SpeedButton16", "tabFormaPagamento: delete the payment term"},
+            {"view_FormaPagamento", "tabFormaPagamento: the payment-terms grid"},
+            {"btnIncluirTabelaDesconto", "tabTabelaDesconto: add a discount table"},
+            {"btnAlterarTabelaDesconto", "tabTabelaDesconto: change the discount table"},
+            {"ckbNegociacaoMercadoFuturo", "TabGeral: \"Negociação Mercado Futuro\""},
+            {"DBEdit1", "TabGeral: adviser code"},
+            {"DBEdit2", "TabGeral: owner code"},
+            {"DBEdit3", "TabGeral: property code"},
+            {"SpeedButton12", "TabGeral: adviser lookup"},
+            {"SpeedButton9", "TabGeral: owner lookup"},
+            {"SpeedButton10", "TabGeral: property lookup"},
+            {"DBEDT_ResponsavelAbate", "TabGeral: slaughter-responsible code"},
+            {"BTN_ResponsavelAbate", "TabGeral: slaughter-responsible lookup"},
+            {"AdrockDBDateTimeEdit1", "TabGeral: \"Data Embarque\""},
+            {"AdrockDBDateTimeEdit2", "TabGeral: \"Data Abate\""},
+            {"cxDBRadioGroup1", "TabGeral: slaughter type"},
+            {"DBCheckBox2", "TabGeral: \"Pesar no Balanção\""},
+            {"cxDBRadioGroupNegociacao", "TabGeral: negotiation kind \"Peso Morto\""},
+            {"DBEdit4", "TabGeral: currency code"},
+            {"b_moeda", "TabGeral: currency lookup"},
+            {"AdrockDBRadioGroup1", "tabTransporte: freight payer"},
+            {"DBEdit6", "tabTransporte: carrier code"},
+            {"b_transportadora", "tabTransporte: carrier lookup"},
+            {"btnAcerto", "TabSheet12 \"Lotes Abate\", TabSheet4 \"Acerto\": settlement"},
+            {"DBEditSigla", "TabGeral: procedence code"},
+        };
+        std::vector<ControleNomeado> v;
+        for (const auto& l : linhas)
+            v.push_back({QLatin1String(l.nome), detalhe, QString::fromUtf8(l.onde)});
+        return v;
+    }();
+    return controles;
+}
+
+const ControleNomeado* ControleNomeadoOrdem(const QString& nome)
+{
+    for (const ControleNomeado& c : ControlesNomeadosOrdem())
+        if (c.nome == nome)
+            return &c;
+    return nullptr;
+}
+
+QStringList NomesControlesRegrasOrdem()
+{
+    QStringList nomes;
+    ControlesOrdemDetalhe{}.paraCada([&](const QString& nome, const EstadoControle&) { nomes << nome; });
+    for (const QString* f : {&foco::Pecuarista, &foco::Propriedade, &foco::Procedencia, &foco::DataAbate})
+        if (!nomes.contains(*f))
+            nomes << *f;
+    return nomes;
+}
+
+QStringList ControlesDesconhecidos(const QStringList& nomes, const QSet<QString>& nomesDosFormularios)
+{
+    QStringList desconhecidos;
+    for (const QString& nome : nomes)
+        if (!nomesDosFormularios.contains(nome) && !ControleNomeadoOrdem(nome))
+            desconhecidos << nome;
+    return desconhecidos;
 }

@@ -3,10 +3,13 @@
 // modification, the user's rights and the company's parameters to the state of every control they
 // rule. A control left unset keeps the state it had; the windows apply the entries whose controls
 // they hold, so a window that gains a control gains its rule without a change here.
-#include <QColor>
 #include <QDate>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QtCore/qnamespace.h>
 #include <optional>
+#include <vector>
 
 // The pictures of the status buttons: the close, cancel, calculate and approve actions, and the
 // undo picture.
@@ -65,6 +68,29 @@ struct ControlesOrdemDetalhe {
     }
 };
 
+// Control names the save checks' refusals give the focus to (record window).
+namespace foco {
+inline const QString Pecuarista = QStringLiteral("DBEdit2");
+inline const QString Propriedade = QStringLiteral("DBEdit3");
+inline const QString Procedencia = QStringLiteral("DBEditSigla");
+inline const QString DataAbate = QStringLiteral("AdrockDBDateTimeEdit2");
+}
+
+// Every control the record window's rules and the save checks' focus targets name, with the
+// window that holds it or will hold it and where. The rules apply only the controls a window has
+// so far: this table is what tells a control still to come from a misspelt name.
+struct ControleNomeado {
+    QString nome, janela, onde;
+};
+const std::vector<ControleNomeado>& ControlesNomeadosOrdem();
+// The table's entry of a control; nullptr when it does not list it.
+const ControleNomeado* ControleNomeadoOrdem(const QString& nome);
+// Every name the record window's rules and the focus targets use, in that order.
+QStringList NomesControlesRegrasOrdem();
+// The names among `nomes` that neither a form (`nomesDosFormularios`: every object name of the
+// forms) nor the table knows.
+QStringList ControlesDesconhecidos(const QStringList& nomes, const QSet<QString>& nomesDosFormularios);
+
 // The inputs of the record window's rules, read when the rule runs.
 struct EntradaRegrasOrdem {
     QString situacao;                 // "Situação" of the record the rule is given
@@ -112,31 +138,18 @@ struct PeriodoCalendario {
 };
 PeriodoCalendario periodoCalendario(const QDate& escolhida);
 
-// The card of an order.
-constexpr QRgb CorCartao = 0xFFFF80;
-// The font colour of a card by status; unset for another status (the default colour stays).
-std::optional<QColor> corFonteSituacao(const QString& situacao);
-// The card's background: button face when the day's forecast is closed and the company closes
-// forecasts, else the card colour.
-QColor corFundoCartao(bool utilizaFechamentoPrevisao, const QString& situacaoEscala);
+// The card of an order: its colour (#FFFF80), its font colour by status (unset for another status:
+// the default colour stays), and whether it is drawn in the button face colour: the day's forecast
+// is closed and the company closes forecasts.
+constexpr quint32 CorCartao = 0xFFFF80;
+std::optional<Qt::GlobalColor> corFonteSituacao(const QString& situacao);
+bool cartaoCorDeBotao(bool utilizaFechamentoPrevisao, const QString& situacaoEscala);
 
 // The card text after a save: number, owner, adviser and heads, lines joined by CR LF.
 QString textoCartaoGravado(const QString& numero, const QString& pecuarista, const QString& assessor,
                            const QString& cabecas);
-// The card text of the list: the monitoring banner, the order's lines and, for a future-market
-// negotiation, its banner; in the planner's markup (cg::Planner), names written literally and each
-// name cut with its prefix to 25 characters.
-QString textoCartaoLista(const QString& statusMonitoramento, const QString& numero, const QString& pecuarista,
-                         const QString& assessor, const QString& cabecas, bool mercadoFuturo,
-                         const QString& situacaoMercadoFuturo);
-
 // The buttons' texts of the forecast action for the current order's forecast state.
 struct TextoPrevisao {
     QString caption, hint;
 };
 TextoPrevisao textoBotaoPrevisao(const QString& situacaoEscala);
-
-class QToolButton;
-// Widens a toolbar button to its caption when the caption does not fit, moving the buttons to its
-// right along.
-void AjustaLarguraBotao(QToolButton* botao);

@@ -214,7 +214,8 @@ bool ExecutaFechamentoOrdem(ContextoStatusOrdem& c, TF_OrdemCompraDetalhe& detal
     if (SituacaoOrdem(m) == QLatin1String("FE") && !ValidaPlanejamentos(id))
         return false;
     const ParametrosOrdemCompra p = LeParametrosOrdemCompra(c.codigoEmpresaLinha);
-    validaFormaPagamento(id, p.ativaAlcadaCompra, c.codigoEmpresaLinha);
+    if (const auto recusa = validaFormaPagamento(id, p.ativaAlcadaCompra, c.codigoEmpresaLinha))
+        cg::showRefusal(*recusa, c.janela);
     // The record window's pending lot edits reach the database before the order is closed.
     if (detalhe.postaEdicoesLotes)
         detalhe.postaEdicoesLotes();
@@ -249,6 +250,13 @@ bool ExecutaFechamentoOrdem(ContextoStatusOrdem& c, TF_OrdemCompraDetalhe& detal
             if (seguimento) {
                 const bool aprovaJa = !justificar && p.validarCotaOc == 2 && p.aprovacaoPrecoAcimaWf == 1;
                 if (aprovaJa) {
+                    // The server approves the order (status, its date and user, the history row
+                    // "AP") after checking the company's switches and the prices; no webhook post.
+                    auto q = ConsultaOrdemCompra({QStringLiteral("BEGIN"),
+                                       QStringLiteral("  TORVA_PEC.PKG_ORDEM_COMPRA_GADO.APROVAR_FECHAMENTO(:ID_ORDEM_COMPRA_GADO);"),
+                                       QStringLiteral("END;")});
+                    q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(id);
+                    q->ExecSQL();
                     editar(m);
                     m.FieldByName(kSituacaoOrdem).setAsString(QStringLiteral("AP"));
                     m.FieldByName(kDescricaoSituacao).setAsString(QStringLiteral("Aprovada"));
@@ -258,17 +266,6 @@ bool ExecutaFechamentoOrdem(ContextoStatusOrdem& c, TF_OrdemCompraDetalhe& detal
                         m.FieldByName(QStringLiteral("JUSTIFICATIVA_ACIMA_TABELA")).setAsString(justificativa);
                 }
                 detalhe.aplicaRegistro(m);
-                if (aprovaJa) {
-                    // No server approval and no webhook post, but the approval's date and user.
-                    auto q = ConsultaOrdemCompra({QStringLiteral("update torva_pec.ordem_compra_gado"),
-                                       QStringLiteral("   set data_aprovacao = :data_aprovacao, usuario_aprovacao = :usuario_aprovacao"),
-                                       QStringLiteral(" where id_ordem_compra_gado = :id_ordem_compra_gado")});
-                    q->ParamByName(QStringLiteral("data_aprovacao")).setAsDateTime(DataHoraServidor());
-                    q->ParamByName(QStringLiteral("usuario_aprovacao")).setAsString(UsuarioBanco());
-                    q->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(id);
-                    q->ExecSQL();
-                    InsereLog(id, QStringLiteral("AP"));
-                }
                 gerarAnexoParaAprovacao(c);
                 if (mercadoFuturo)
                     gravaPDFOrdemCompra(id);

@@ -4,9 +4,9 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
+#include "platform/core/PlannerMarkup.h"
+#include "platform/core/Questions.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/ui/Planner.h"
 #include "purchase_orders/core/U_OrdemCompraRegras.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 
@@ -60,22 +60,35 @@ QString situacaoLida(const QVariant& v)
     return s.isEmpty() ? QStringLiteral("PE") : s;
 }
 
-// Shows the refusal, moves the focus and aborts the post.
-[[noreturn]] void recusa(const ContextoGravacaoOrdem& c, cg::MessageKind tipo, const QString& texto,
-                         const QString& controle = {}, const QString& titulo = {})
-{
-    cg::showMessage(texto, tipo, QMessageBox::Ok, nullptr, titulo);
-    if (!controle.isEmpty() && c.foco)
-        c.foco(controle);
-    throw cg::Abort();
-}
-
 const cg::MessageKind aviso = cg::MessageKind::Warning;
 const cg::MessageKind erro = cg::MessageKind::Error;
 
+cg::Refusal refusal(cg::MessageKind tipo, const QString& texto, const QString& controle = {}, const QString& titulo = {})
+{
+    return cg::Refusal{tipo, texto, controle, titulo};
+}
+
+// A save check's refusal on its way out of the checks (AntesGravarOrdem returns it).
+struct Recusada {
+    cg::Refusal recusa;
+};
+
+[[noreturn]] void recusa(cg::MessageKind tipo, const QString& texto, const QString& controle = {},
+                         const QString& titulo = {})
+{
+    throw Recusada{refusal(tipo, texto, controle, titulo)};
+}
+
+// A check that refused with its own message.
+void recusaSe(const std::optional<cg::Refusal>& r)
+{
+    if (r)
+        throw Recusada{*r};
+}
+
 // The newest block of a property (the last one written at the latest instant): refused when it
 // blocks and was not approved.
-void verificaBloqueio(const ContextoGravacaoOrdem& c, double idPropriedade)
+void verificaBloqueio(double idPropriedade)
 {
     auto q = ConsultaOrdemCompra({QStringLiteral("SELECT H.TIPO, H.SITUACAO_APROVACAO, H.MOTIVO"),
                        QStringLiteral("  FROM TORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE H"),
@@ -87,7 +100,7 @@ void verificaBloqueio(const ContextoGravacaoOrdem& c, double idPropriedade)
     q->Open();
     if (!q->IsEmpty() && q->FieldByName(QStringLiteral("TIPO")).AsString() == QLatin1String("B") &&
         q->FieldByName(QStringLiteral("SITUACAO_APROVACAO")).AsString() != QLatin1String("A"))
-        recusa(c, aviso,
+        recusa(aviso,
                QStringLiteral("Atenção! Propriedade Rural Bloqueada!\rMotivo: ") +
                    q->FieldByName(QStringLiteral("MOTIVO")).AsString(),
                {}, kAtencao);
@@ -143,10 +156,11 @@ ParametrosOrdemCompra LeParametrosOrdemCompra(double codigoEmpresa)
     return p;
 }
 
-bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
+namespace {
+
+// The checks of AntesGravarOrdem; a refusal leaves them as Recusada.
+void verificaGravacao(cg::Query& m, const ContextoGravacaoOrdem& c, cg::Questions& perguntas, GravacaoOrdem& gravacao)
 {
-    if (c.atualizandoSituacao)
-        return false;
     const QString numeroOrdem = QStringLiteral("Número Ordem Compra");
     const QString codigoPecuarista = QStringLiteral("Código Pecuarista");
     const QString dataAbate = QStringLiteral("Data Abate");
@@ -159,17 +173,17 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
     // 1. Closed slaughter schedule: owner and property stay.
     if ((mudou(m, codigoPecuarista) || mudou(m, QStringLiteral("ID_PROPRIEDADE_RURAL"))) &&
         VerificaExisteEscalaAbate(idOrdem))
-        recusa(c, aviso, QStringLiteral("ATENÇÃO! Operação não Permitida!. Escala de Abate já fechada para essa Ordem de "
+        recusa(aviso, QStringLiteral("ATENÇÃO! Operação não Permitida!. Escala de Abate já fechada para essa Ordem de "
                                         "Compra, não será possivel alterar Pecuarista e Propriedade Rural."));
     // 2. Status changed by another process since the row entered edit.
     if (edicao && situacaoLida(campo(m, QStringLiteral("Situação")).OldValue()) != situacao_ordem_compra(idOrdem))
-        recusa(c, aviso, QStringLiteral("ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por "
+        recusa(aviso, QStringLiteral("ATENÇÃO! Operação Cancelada, a situação desta Ordem de Compra foi atualizada por "
                                         "Outro processo!"));
     // 3, 4. Owner and property.
     if (nulo(m, codigoPecuarista))
-        recusa(c, aviso, QStringLiteral("ATENÇÃO! É necessário informar o Pecuarista!"), foco::Pecuarista);
+        recusa(aviso, QStringLiteral("ATENÇÃO! É necessário informar o Pecuarista!"), foco::Pecuarista);
     if (nulo(m, QStringLiteral("ID_PROPRIEDADE_RURAL")))
-        recusa(c, aviso, QStringLiteral("ATENÇÃO! É necessário informar a Propriedade Rural!"), foco::Propriedade);
+        recusa(aviso, QStringLiteral("ATENÇÃO! É necessário informar a Propriedade Rural!"), foco::Propriedade);
     // 5. A reception of the main owner keeps owner and property.
     if (edicao) {
         auto q = ConsultaOrdemCompra({QStringLiteral("SELECT R.PECUARISTA_PRINCIPAL, E.CODIGO_ENTIDADE \"Pecuarista\""),
@@ -181,7 +195,7 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
         q->Open();
         if (!q->IsEmpty() && q->FieldByName(QStringLiteral("PECUARISTA_PRINCIPAL")).AsInteger() == 1 &&
             iguais(q->FieldByName(QStringLiteral("Pecuarista")).Value(), valor(m, codigoPecuarista)))
-            recusa(c, aviso,
+            recusa(aviso,
                    QStringLiteral("Já existe Recebimento para essa Ordem de Compra !\rPara alterar o Pecuarista e/ou "
                                   "Propriedade da Ordem de Compra, desmarque primeiro o flag de Fornecedor diferente no "
                                   "Recebimento!"),
@@ -208,11 +222,11 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
                                                                   q->FieldByName(QStringLiteral("UF")).AsString())
                                                  : 9;
             if (resultado == 1)
-                recusa(c, aviso, QStringLiteral("ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e "
+                recusa(aviso, QStringLiteral("ATENÇÃO! O CNPJ do Pecuarista não está ativo. Por favor, verifique e "
                                                 "tente novamente."),
                        foco::Pecuarista);
             if (resultado != 0)
-                recusa(c, aviso, QStringLiteral("ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de "
+                recusa(aviso, QStringLiteral("ATENÇÃO! Não foi possível verificar o status do CNPJ. Algum problema de "
                                                 "conexão ocorreu. Por favor, tente novamente mais tarde."));
         }
     }
@@ -220,27 +234,15 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
     if ((mudou(m, codigoPecuarista) || mudou(m, QStringLiteral("ID_PROPRIEDADE_RURAL"))) &&
         ValidaSeExistenciaAcerto(idOrdem) &&
         (ValidaNecessidadeAtualizaRecebimento(m) || ValidaNecessidadeAtualizaNotaFiscal(idOrdem))) {
-        if (!cg::confirm(QStringLiteral("Será necessário atualizar o Pecuarista e/ou Propriedade em todos os Recebimentos e "
-                                        "Notas Fiscais desta Ordem de Compra. Deseja continuar?")))
-            throw cg::Abort();
-        const auto novos = [&](cg::Query& q) {
-            q.ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL")));
-            q.ParamByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).setAsFloat(numero(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO")));
-            q.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdem);
-        };
-        executa({QStringLiteral("UPDATE TORVA_PEC.RECEBIMENTO_GADO SET ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL,"),
-                 QStringLiteral("       ID_ENTIDADE_PROPRIETARIO = :ID_ENTIDADE_PROPRIETARIO"),
-                 QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")},
-                novos);
-        executa({QStringLiteral("UPDATE TORVA_PEC.NOTA_FISCAL_PRODUTOR SET ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL,"),
-                 QStringLiteral("       ID_ENTIDADE = :ID_ENTIDADE_PROPRIETARIO"),
-                 QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")},
-                novos);
+        if (!perguntas.confirm(QStringLiteral("Será necessário atualizar o Pecuarista e/ou Propriedade em todos os "
+                                              "Recebimentos e Notas Fiscais desta Ordem de Compra. Deseja continuar?")))
+            throw Recusada{}; // the user said No: nothing more to say
+        gravacao.atualizaPartes = true;
     }
     // 8. The property belongs to the owner.
-    if (!nuloOuZero(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO")) && !nuloOuZero(m, QStringLiteral("ID_PROPRIEDADE_RURAL")) &&
-        !ValidaPropriedade(numero(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO")), numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL"))))
-        throw cg::Abort();
+    if (!nuloOuZero(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO")) && !nuloOuZero(m, QStringLiteral("ID_PROPRIEDADE_RURAL")))
+        recusaSe(ValidaPropriedade(numero(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO")),
+                                   numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL"))));
     // 10. Every lot invoiced with a live settlement: the order is closed for changes.
     {
         auto q = ConsultaOrdemCompra({QStringLiteral("SELECT CASE WHEN A.ID_ACERTO IS NOT NULL AND NVL(A.CANCELADO, 0) <> 1"),
@@ -253,18 +255,18 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
         q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdem);
         q->Open();
         if (!q->IsEmpty() && q->FieldByName(QStringLiteral("FATURADO")).AsInteger() == 1)
-            recusa(c, aviso, QStringLiteral("Operação não Permitida!\rOrdem de Compra Faturada!"));
+            recusa(aviso, QStringLiteral("Operação não Permitida!\rOrdem de Compra Faturada!"));
     }
     // 11. Validity of the order.
     if (numero(m, QStringLiteral("utiliza_validade_oc")) == 1 && edicao && c.janelaExibida &&
         !nulo(m, QStringLiteral("DATA_VALIDADE")) && !nulo(m, dataAbate) &&
         campo(m, QStringLiteral("DATA_VALIDADE")).AsDateTime() < campo(m, dataAbate).AsDateTime())
-        recusa(c, aviso, QStringLiteral("Operação não Permitida!\rA Data do Abate não poderá ser maior que a Data de "
+        recusa(aviso, QStringLiteral("Operação não Permitida!\rA Data do Abate não poderá ser maior que a Data de "
                                         "Validade da Ordem de Compra!"));
     // 12, 13. Blocked property and blocked reception property.
-    verificaBloqueio(c, numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL")));
+    verificaBloqueio(numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL")));
     if (!nuloOuZero(m, QStringLiteral("ID_PROPRIEDADE_RURAL_RECEB")))
-        verificaBloqueio(c, numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL_RECEB")));
+        verificaBloqueio(numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL_RECEB")));
     // 14. Slaughter date within the company's limit around today (both ends included); an order
     // without one would never show on the calendar.
     {
@@ -279,7 +281,7 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
             const cg::Field& acima = q->FieldByName(QStringLiteral("data_acima"));
             if (!abate.isValid() || (!acima.IsNull() && abate > acima.AsDate()) ||
                 (!abaixo.IsNull() && abate < abaixo.AsDate()))
-                recusa(c, aviso,
+                recusa(aviso,
                        QStringLiteral("A Data do Abate deve estar entre: %1 A %2")
                            .arg(abaixo.AsDate().toString(QStringLiteral("dd/MM/yyyy")),
                                 acima.AsDate().toString(QStringLiteral("dd/MM/yyyy"))),
@@ -297,53 +299,52 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
     }
     // 16. The card text until the next refresh; the planner reads it as markup, so the names are
     // written as entities where they hold markup characters.
-    const QString pecuarista = cg::Planner::escape(nomeEntidade(valor(m, codigoPecuarista)));
-    const QString assessor = cg::Planner::escape(nomeEntidade(valor(m, QStringLiteral("Código Assessor"))));
+    const QString pecuarista = cg::plannerMarkup::escape(nomeEntidade(valor(m, codigoPecuarista)));
+    const QString assessor = cg::plannerMarkup::escape(nomeEntidade(valor(m, QStringLiteral("Código Assessor"))));
     campo(m, QStringLiteral("NUMERO_DESCRICAO_OC"))
         .setAsString(textoCartaoGravado(cg::floatToStr(idOrdem), pecuarista, assessor,
                                         cg::floatToStr(numero(m, QStringLiteral("CABECA")))));
     // 17, 18. Environmental register and buyer.
     if (nulo(m, QStringLiteral("numero_car")) && p.validaCadastAmbientalRural == 1)
-        recusa(c, aviso, QStringLiteral("Não é possivel efetuar a compra para este pecuarista! \rA propriedade rural não "
+        recusa(aviso, QStringLiteral("Não é possivel efetuar a compra para este pecuarista! \rA propriedade rural não "
                                         "possui o Cadastro Ambiental."));
     if (nulo(m, QStringLiteral("Código Funcionário")) && p.informarCompradorOc == 1)
-        recusa(c, aviso, QStringLiteral("Não é possivel efetuar a compra para este pecuarista! \rA propriedade rural não "
+        recusa(aviso, QStringLiteral("Não é possivel efetuar a compra para este pecuarista! \rA propriedade rural não "
                                         "possui o Comprador Informado."));
     // 19, 20. The company's parameters.
     if (!p.existeParametroOrdem)
-        recusa(c, aviso, QStringLiteral("Não existe parametros de Ordem de Compra de Gado configurado para a empresa %1.")
+        recusa(aviso, QStringLiteral("Não existe parametros de Ordem de Compra de Gado configurado para a empresa %1.")
                              .arg(empresaLinha));
     if (!p.existeParametros)
-        recusa(c, aviso, QStringLiteral("Não existe parametros de Compra de Gado configurado para a empresa %1.")
+        recusa(aviso, QStringLiteral("Não existe parametros de Compra de Gado configurado para a empresa %1.")
                              .arg(empresaLinha));
     // 21. Third-party slaughter needs the owner's stock warehouse.
     if (!validarOCTerceiro(m))
-        recusa(c, aviso,
+        recusa(aviso,
                QStringLiteral("É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista %1 - %2")
                    .arg(campo(m, codigoPecuarista).AsString(), campo(m, QStringLiteral("Pecuarista")).AsString()),
                foco::Pecuarista);
     // 22, 23. Procedence required by traceability and by the European Union export.
     if ((numero(m, QStringLiteral("rastreado")) == 1 || LeConfiguracao(QStringLiteral("UTILIZA_RASTREABILIDADE")).toInt() == 1) &&
         nulo(m, QStringLiteral("sigla")))
-        recusa(c, aviso,
+        recusa(aviso,
                QStringLiteral("Atenção! O sistema está configurado para \"Utilizar Rastreabilidade\", portanto é obrigatório "
                               "informar a procedência para todas as compras efetuadas, mesmo não sendo animais Rastreados!"),
                foco::Procedencia);
     if (numero(m, QStringLiteral("HABILITADO_UE")) == 1 && campo(m, QStringLiteral("ID_DESTINO_ABATE")).AsString().isEmpty())
-        recusa(c, aviso,
+        recusa(aviso,
                QStringLiteral("A empresa da Ordem de Compra está com o parâmetro \"Habilitado Exportação para União "
                               "Européia\" marcado.\rÉ obrigatório informar a PROCEDÊNCIA neste caso."),
                foco::Procedencia);
     // 24, 25. Active adviser and owner.
     if (!nuloOuZero(m, QStringLiteral("ID_ENTIDADE_ACESSOR")) && EntidadeAtiva(numero(m, QStringLiteral("ID_ENTIDADE_ACESSOR"))) == 0)
-        recusa(c, erro, QStringLiteral("Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o "
+        recusa(erro, QStringLiteral("Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o "
                                        "Cadastro de Entidades! "));
     if (!nuloOuZero(m, codigoPecuarista) && EntidadeAtiva(numero(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO"))) == 0)
-        recusa(c, erro, QStringLiteral("Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de "
+        recusa(erro, QStringLiteral("Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de "
                                        "Entidades! "));
     // 26. Procedence and signature checks of the receptions.
-    if (!VerificaProcedenciaAssinatura(m))
-        throw cg::Abort();
+    recusaSe(VerificaProcedenciaAssinatura(m));
     // 27. The price table in force.
     if (p.validarCotaOc == 2) {
         const QString filtro = p.cotaAbateDataDigitacao == 1 ? QStringLiteral("Data") : dataAbate;
@@ -359,7 +360,7 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
         q->ParamByName(QStringLiteral("codigo_empresa")).setAsFloat(p.codigoEmpresa);
         q->Open();
         if (insercao && q->IsEmpty())
-            recusa(c, erro, QStringLiteral("Atenção! Não existe tabela de Preço vigente na data %1. Por favor verifique!")
+            recusa(erro, QStringLiteral("Atenção! Não existe tabela de Preço vigente na data %1. Por favor verifique!")
                                 .arg(campo(m, filtro).AsDate().toString(QStringLiteral("dd/MM/yyyy"))));
         if (!q->IsEmpty() && (insercao || nulo(m, QStringLiteral("id_preco_originacao"))))
             campo(m, QStringLiteral("id_preco_originacao")).setValue(q->FieldByName(QStringLiteral("ID_PRECO_ORIGINACAO")).Value());
@@ -367,10 +368,10 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
     // 28. The reception's property is another one.
     if (!nulo(m, QStringLiteral("id_propriedade_rural_receb")) &&
         iguais(valor(m, QStringLiteral("id_propriedade_rural_receb")), valor(m, QStringLiteral("id_propriedade_rural"))))
-        recusa(c, erro, QStringLiteral("Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por "
+        recusa(erro, QStringLiteral("Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por "
                                        "favor verifique!"));
     // 29. The daily purchase authority is reprocessed once the row is written.
-    const bool reprocessa = p.ativaAlcadaCompra == 1 && c.modifica && numero(m, QStringLiteral("ID_MODIFICA_OC")) > 0;
+    gravacao.reprocessaSaldo = p.ativaAlcadaCompra == 1 && c.modifica && numero(m, QStringLiteral("ID_MODIFICA_OC")) > 0;
     // 30. The raw-material contract covering the property on the slaughter date.
     if ((p.utilizaContratoMp == 1 || p.utilizaContratoMp == 2) &&
         (insercao || mudou(m, QStringLiteral("ID_PECUARISTA")) || mudou(m, QStringLiteral("ID_PROPRIEDADE_RURAL")) ||
@@ -392,7 +393,40 @@ bool AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c)
             for (const char* nome : {"id_contrato_mp", "data_vigencia_inicial", "data_vigencia_final", "dias_media_indicadores"})
                 campo(m, QLatin1String(nome)).setValue(q->FieldByName(QLatin1String(nome)).Value());
     }
-    return reprocessa;
+}
+
+} // namespace
+
+GravacaoOrdem AntesGravarOrdem(cg::Query& m, const ContextoGravacaoOrdem& c, cg::Questions& perguntas)
+{
+    GravacaoOrdem gravacao;
+    if (c.atualizandoSituacao)
+        return gravacao;
+    try {
+        verificaGravacao(m, c, perguntas, gravacao);
+    } catch (const Recusada& r) {
+        return {r.recusa, false, false};
+    }
+    return gravacao;
+}
+
+void GravaAntesDaOrdem(cg::Query& m, const GravacaoOrdem& gravacao)
+{
+    if (!gravacao.atualizaPartes)
+        return;
+    const auto novos = [&](cg::Query& q) {
+        q.ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).setAsFloat(numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL")));
+        q.ParamByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).setAsFloat(numero(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO")));
+        q.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(numero(m, kNumeroOrdem));
+    };
+    executa({QStringLiteral("UPDATE TORVA_PEC.RECEBIMENTO_GADO SET ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL,"),
+             QStringLiteral("       ID_ENTIDADE_PROPRIETARIO = :ID_ENTIDADE_PROPRIETARIO"),
+             QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")},
+            novos);
+    executa({QStringLiteral("UPDATE TORVA_PEC.NOTA_FISCAL_PRODUTOR SET ID_PROPRIEDADE_RURAL = :ID_PROPRIEDADE_RURAL,"),
+             QStringLiteral("       ID_ENTIDADE = :ID_ENTIDADE_PROPRIETARIO"),
+             QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")},
+            novos);
 }
 
 void PreencheNovaOrdem(cg::Query& m, double codigoEmpresa, double idLinhaProducao)
@@ -456,14 +490,52 @@ void AntesExcluirOrdem(cg::Query& m, int ativaAlcadaCompra)
                 ordem);
 }
 
-bool VerificaSituacao(cg::Query& m, bool validarRecebimento, bool habilitaInclui)
+namespace {
+
+// ID_ENTIDADE of the entity with the code; 0 when none has it.
+double idEntidadeDoCodigo(const QVariant& codigo)
+{
+    const QVariant id = BuscaValor(QStringLiteral("TORVA_VEN.ENTIDADE"), QStringLiteral("ID_ENTIDADE"),
+                                   QStringLiteral("CODIGO_ENTIDADE"), {}, codigo);
+    return id.isNull() ? 0 : id.toDouble();
+}
+
+bool emEdicao(const cg::Query& m) { return m.State() == cg::dsEdit || m.State() == cg::dsInsert; }
+
+} // namespace
+
+void SaidaCodigoAssessor(cg::Query& m)
+{
+    if (!emEdicao(m))
+        return;
+    const QVariant codigo = valor(m, QStringLiteral("Código Assessor"));
+    cg::Field& id = campo(m, QStringLiteral("ID_ENTIDADE_ACESSOR"));
+    if (codigo.isNull() || codigo.toString().trimmed().isEmpty())
+        id.Clear();
+    else
+        id.setAsFloat(idEntidadeDoCodigo(codigo));
+}
+
+void SaidaCodigoPecuarista(cg::Query& m)
+{
+    if (!emEdicao(m))
+        return;
+    const QVariant codigo = valor(m, QStringLiteral("Código Pecuarista"));
+    if (codigo.isNull() || codigo.toString().trimmed().isEmpty())
+        return;
+    const double id = idEntidadeDoCodigo(codigo);
+    campo(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).setAsFloat(id);
+    campo(m, QStringLiteral("ID_PECUARISTA")).setAsFloat(id);
+}
+
+std::optional<cg::Refusal> VerificaSituacao(cg::Query& m, bool validarRecebimento, bool habilitaInclui)
 {
     auto q = ConsultaOrdemCompra({QStringLiteral("SELECT SITUACAO, NVL(ID_MODIFICA_OC, 0) ID_MODIFICA_OC FROM TORVA_PEC.ORDEM_COMPRA_GADO"),
                        QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")});
     q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(numero(m, QStringLiteral("Número Ordem Compra")));
     q->Open();
     if (q->FieldByName(QStringLiteral("ID_MODIFICA_OC")).AsFloat() > 0)
-        return true;
+        return std::nullopt;
     const QString s = q->FieldByName(QStringLiteral("SITUACAO")).AsString();
     QString texto;
     if (s == QLatin1String("AP") && !habilitaInclui)
@@ -475,9 +547,8 @@ bool VerificaSituacao(cg::Query& m, bool validarRecebimento, bool habilitaInclui
     else if (s == QLatin1String("RE") && validarRecebimento && !habilitaInclui)
         texto = QStringLiteral("ATENÇÃO! Operação não permitida! Esta Ordem de Compra não pode ser alterada pois já foi recebida!");
     if (texto.isEmpty())
-        return true;
-    cg::showMessage(texto, cg::MessageKind::Warning, QMessageBox::Ok, nullptr, kAtencao);
-    return false;
+        return std::nullopt;
+    return refusal(aviso, texto, {}, kAtencao);
 }
 
 bool VerificaExisteAbate(double id)
@@ -495,7 +566,7 @@ bool VerificaExisteEscalaAbate(double id)
                     QStringLiteral("ID_ORDEM_COMPRA_GADO"), id);
 }
 
-bool ValidaPropriedade(double idProprietario, double idPropriedade)
+std::optional<cg::Refusal> ValidaPropriedade(double idProprietario, double idPropriedade)
 {
     auto q = ConsultaOrdemCompra({QStringLiteral("SELECT 1 FROM TORVA_PEC.PROPRIEDADE_RURAL"),
                        QStringLiteral(" WHERE ID_PROPRIEDADE_RURAL = :id_propriedade AND ID_ENTIDADE = :id_proprietario")});
@@ -503,10 +574,8 @@ bool ValidaPropriedade(double idProprietario, double idPropriedade)
     q->ParamByName(QStringLiteral("id_proprietario")).setAsFloat(idProprietario);
     q->Open();
     if (!q->IsEmpty())
-        return true;
-    cg::showMessage(QStringLiteral("ATENÇÃO! A proriedade rural informada não pertence a este produtor."),
-                    cg::MessageKind::Warning);
-    return false;
+        return std::nullopt;
+    return refusal(aviso, QStringLiteral("ATENÇÃO! A proriedade rural informada não pertence a este produtor."));
 }
 
 bool validarOCTerceiro(cg::Query& m)
@@ -562,15 +631,15 @@ bool ValidaNecessidadeAtualizaNotaFiscal(double id)
     }
 }
 
-bool VerificaProcedenciaAssinatura(cg::Query& m)
+std::optional<cg::Refusal> VerificaProcedenciaAssinatura(cg::Query& m)
 {
     const QVariant destino = valor(m, QStringLiteral("id_destino_abate"));
     const QVariant exige = BuscaValor(QStringLiteral("torva_pec.destino_abate"), QStringLiteral("exige_conferencia_assinatura"),
                                       QStringLiteral("id_destino_abate"), {}, destino);
     if (exige.isNull() || exige.toDouble() != 1)
-        return true;
+        return std::nullopt;
     if (m.State() != cg::dsInsert && !mudou(m, QStringLiteral("id_destino_abate")))
-        return true;
+        return std::nullopt;
     // The largest acceptance over the receptions decides: one accepted reception is enough.
     auto q = ConsultaOrdemCompra({QStringLiteral("SELECT MAX(NVL(A.DOCUMENTACAO_ACEITA, 0)) ACEITA"),
                        QStringLiteral("  FROM TORVA_PEC.RECEBIMENTO_GADO R"),
@@ -581,13 +650,11 @@ bool VerificaProcedenciaAssinatura(cg::Query& m)
     q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(numero(m, QStringLiteral("ID_ORDEM_COMPRA_GADO")));
     q->Open();
     if (q->IsEmpty() || q->FieldByName(QStringLiteral("ACEITA")).AsFloat() != 0)
-        return true;
-    cg::showMessage(QStringLiteral("Atenção! Não é permitido informar a Procedência %1 pois a Ordem de Compra %2 possui "
+        return std::nullopt;
+    return refusal(aviso, QStringLiteral("Atenção! Não é permitido informar a Procedência %1 pois a Ordem de Compra %2 possui "
                                    "Recebimento sem Conferência de Assinatura ou com a Documentação Recusada.")
                         .arg(campo(m, QStringLiteral("SIGLA")).AsString(),
-                             cg::floatToStr(numero(m, QStringLiteral("ID_ORDEM_COMPRA_GADO")))),
-                    cg::MessageKind::Warning);
-    return false;
+                             cg::floatToStr(numero(m, QStringLiteral("ID_ORDEM_COMPRA_GADO")))));
 }
 
 QString situacao_ordem_compra(double id)
@@ -618,7 +685,7 @@ bool habilitaBotaoInclui(const QString& situacao, double codigoEmpresa, int vali
     return regraHabilitaBotaoInclui(situacao, validarCotaOc, especie.toInt());
 }
 
-void validaFormaPagamento(double idOrdemCompra, int ativaAlcadaCompra, double codigoEmpresaLinha)
+std::optional<cg::Refusal> validaFormaPagamento(double idOrdemCompra, int ativaAlcadaCompra, double codigoEmpresaLinha)
 {
     auto q = ConsultaOrdemCompra({QStringLiteral("SELECT /*PRG# 7173*/ sum(f.porcentagem) total_percentual "),
                        QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA f"),
@@ -627,11 +694,11 @@ void validaFormaPagamento(double idOrdemCompra, int ativaAlcadaCompra, double co
     q->Open();
     const double total = q->FieldByName(QStringLiteral("total_percentual")).AsFloat();
     if (total < 100)
-        cg::fail(QStringLiteral("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento "
+        return refusal(erro, QStringLiteral("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento "
                                 "seja igual a 100%! \rPercentual informado na Ordem de Compra: %1%!")
-                     .arg(cg::floatToStr(total)));
+                                  .arg(cg::floatToStr(total)));
     if (ativaAlcadaCompra != 1)
-        return;
+        return std::nullopt;
     auto cx = ConsultaOrdemCompra({QStringLiteral("SELECT F.DATA, F.VALOR_PARCELA, NVL(A.CAIXA_DISPONIVEL, 0) CAIXA_DIA,"),
                         QStringLiteral("       CASE WHEN NVL(F.VALOR_PARCELA, 0) <= NVL(F.CAIXA_DISPONIVEL, 0) THEN 'OK'"),
                         QStringLiteral("            ELSE 'Excedido' END STATUS_CX"),
@@ -645,19 +712,18 @@ void validaFormaPagamento(double idOrdemCompra, int ativaAlcadaCompra, double co
     for (cx->Open(); !cx->Eof(); cx->Next()) {
         if (cx->FieldByName(QStringLiteral("STATUS_CX")).AsString() != QLatin1String("Excedido"))
             continue;
-        cg::showMessage(QStringLiteral("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com "
+        return refusal(aviso, QStringLiteral("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com "
                                        "vencimento %1 excedeu o \"Caixa Disponível\" para esta data na empresa %2!\r"
                                        "Valor Parcela: %3, Caixa Disponível: %4")
                             .arg(cg::dateToStr(cx->FieldByName(QStringLiteral("DATA")).AsDate()),
                                  cg::floatToStr(codigoEmpresaLinha),
                                  cg::formatFloat(QStringLiteral(",0.00"), cx->FieldByName(QStringLiteral("VALOR_PARCELA")).AsFloat()),
-                                 cg::formatFloat(QStringLiteral(",0.00"), cx->FieldByName(QStringLiteral("CAIXA_DIA")).AsFloat())),
-                        cg::MessageKind::Warning);
-        throw cg::Abort();
+                                 cg::formatFloat(QStringLiteral(",0.00"), cx->FieldByName(QStringLiteral("CAIXA_DIA")).AsFloat())));
     }
+    return std::nullopt;
 }
 
-void VerificaPercentuaisFechamento(double idOrdemCompra)
+std::optional<cg::Refusal> VerificaPercentuaisFechamento(double idOrdemCompra)
 {
     auto q = ConsultaOrdemCompra({QStringLiteral("SELECT P.PORCENTAGEM, SUM(P.PORCENTAGEM) OVER() SOMA_PORCENTAGEM"),
                        QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P"),
@@ -665,11 +731,85 @@ void VerificaPercentuaisFechamento(double idOrdemCompra)
     q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra);
     q->Open();
     if (q->IsEmpty())
-        cg::fail(QStringLiteral("É necessário cadastrar as Formas de Pagamento! "));
+        return refusal(erro, QStringLiteral("É necessário cadastrar as Formas de Pagamento! "));
     // The server sums the decimal percentages exactly: 33.33 + 33.33 + 33.34 is 100, 33.33 x 3 is not.
     const double soma = q->FieldByName(QStringLiteral("SOMA_PORCENTAGEM")).AsFloat();
     if (soma < 100)
-        cg::fail(QStringLiteral("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! "));
+        return refusal(erro, QStringLiteral("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! "));
     if (soma > 100)
-        cg::fail(QStringLiteral("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! "));
+        return refusal(erro, QStringLiteral("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! "));
+    return std::nullopt;
+}
+
+EntradaRegrasOrdem LeEntradaRegrasOrdem(const OrdemParaRegras& ordem)
+{
+    const ParametrosOrdemCompra p = LeParametrosOrdemCompra(ordem.empresa);
+    const QString usuario = UsuarioBanco();
+    auto q = ConsultaOrdemCompra(
+        {QStringLiteral("SELECT NVL(F.CANCELAR, 0) CANCELAR, NVL(F.ALTERA_TAB_DESCONTO, 0) ALTERA_TAB_DESCONTO,"),
+         QStringLiteral("       (SELECT NVL(MAX(P.BLOQ_NEGOCIACAO_OC_APROVADA), 0) FROM TORVA_PEC.PARAMETROS P"),
+         QStringLiteral("         WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA) BLOQUEIA,"),
+         QStringLiteral("       (SELECT NVL(MAX(C.GERA_FATURAMENTO_ORDEM_COMPRA), 0) FROM TORVA.CONFIG_TORVA C) GERA_FATURAMENTO,"),
+         QStringLiteral("       L.ID_LOTE_ABATE,"),
+         QStringLiteral("       CASE WHEN L.DATA_LIBERACAO_FAT IS NOT NULL OR L.DATA_LIBERACAO_FAT_WF IS NOT NULL"),
+         QStringLiteral("            THEN 1 ELSE 0 END LIBERADO,"),
+         QStringLiteral("       CASE WHEN EXISTS (SELECT 1 FROM TORVA_PEC.ACERTO_LOTE AL"),
+         QStringLiteral("                           JOIN TORVA_PEC.ACERTO A ON A.ID_ACERTO = AL.ID_ACERTO"),
+         QStringLiteral("                          WHERE AL.ID_LOTE_ABATE = L.ID_LOTE_ABATE AND A.ENCERRADO = 1"),
+         QStringLiteral("                            AND NVL(A.CANCELADO, 0) <> 1)"),
+         QStringLiteral("            THEN 1 ELSE 0 END EXISTE_ACERTO"),
+         QStringLiteral("  FROM DUAL"),
+         QStringLiteral("  LEFT JOIN (SELECT MAX(CANCELAR_ORDEM_COMPRA_GADO) CANCELAR, MAX(ALTERA_TAB_DESCONTO_GADO) ALTERA_TAB_DESCONTO"),
+         QStringLiteral("               FROM TORVA_RH.FUNCIONARIO WHERE UPPER(USERNAME) = UPPER(:USUARIO)) F ON 1 = 1"),
+         QStringLiteral("  LEFT JOIN (SELECT LA.* FROM TORVA_PEC.LOTE_ABATE LA"),
+         QStringLiteral("              WHERE LA.ID_ORDEM_COMPRA_GADO = :ID_ORDEM AND (:ID_LOTE = 0 OR LA.ID_LOTE_ABATE = :ID_LOTE)"),
+         QStringLiteral("              ORDER BY LA.SEQUENCIA, LA.ID_LOTE_ABATE LIMIT 1) L ON 1 = 1")});
+    q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(ordem.empresa);
+    q->ParamByName(QStringLiteral("USUARIO")).setAsString(usuario);
+    q->ParamByName(QStringLiteral("ID_ORDEM")).setAsFloat(ordem.idOrdem);
+    q->ParamByName(QStringLiteral("ID_LOTE")).setAsFloat(ordem.idLoteAtual.value_or(0));
+    q->Open();
+    const auto um = [&](const char* nome) { return q->FieldByName(QLatin1String(nome)).AsInteger() == 1; };
+
+    EntradaRegrasOrdem e;
+    e.situacao = ordem.situacao;
+    e.situacaoLista = ordem.situacao; // the record window edits the list's own record
+    e.idModificaOc = ordem.idModificaOc;
+    e.podeCancelar = um("CANCELAR");
+    e.podeAlterarTabDesconto = um("ALTERA_TAB_DESCONTO");
+    e.controleAprovacao = p.aprovacaoOrdemCompra == 1;
+    e.aprovador = e.controleAprovacao && EhAprovador(ordem.empresa, usuario);
+    e.bloqueiaNegociacao = um("BLOQUEIA");
+    e.habilitaInclui = habilitaBotaoInclui(e.situacao, ordem.empresa, p.validarCotaOc);
+    e.loteLiberado = um("LIBERADO");
+    e.existeAcerto = um("EXISTE_ACERTO");
+    e.geraFaturamento = um("GERA_FATURAMENTO");
+    if (!e.geraFaturamento)
+        return e;
+    // The settlement button: a complete price line of the order's lots, then the order's settlements
+    // grouped by their closing, the one with the lowest last entry invoice first.
+    e.precosLotesCompletos =
+        temLinha(QStringLiteral("SELECT LP.ID_LOTE_ABATE_PRECO FROM TORVA_PEC.LOTE_ABATE_PRECO LP, TORVA_PEC.LOTE_ABATE L"
+                                " WHERE LP.ID_LOTE_ABATE = L.ID_LOTE_ABATE AND L.ID_ORDEM_COMPRA_GADO = :ORDEM_COMPRA_GADO"
+                                "   AND LP.VALOR_UNITARIO IS NOT NULL AND LP.ID_ESPECIE_GADO_NOTA IS NOT NULL"
+                                "   AND LP.ESPECIE_PAUTA IS NOT NULL AND LP.DESCONTO IS NOT NULL"
+                                "   AND LP.PESO_LIQUIDO IS NOT NULL"),
+                 QStringLiteral("ORDEM_COMPRA_GADO"), ordem.idOrdem);
+    if (!e.precosLotesCompletos)
+        return e;
+    auto acertos = ConsultaOrdemCompra(
+        {QStringLiteral("SELECT ac.encerrado, MAX(anf.sequencial_nota_entrada) sequencial_nota_entrada"),
+         QStringLiteral("  FROM TORVA_PEC.ACERTO ac"),
+         QStringLiteral("  JOIN TORVA_PEC.ACERTO_NOTA_FISCAL anf ON anf.id_acerto = ac.id_acerto"),
+         QStringLiteral(" WHERE ac.id_ordem_compra_gado = :p_id_ordem_compra_gado"),
+         QStringLiteral(" GROUP BY ac.encerrado"),
+         QStringLiteral(" ORDER BY 2")});
+    acertos->ParamByName(QStringLiteral("p_id_ordem_compra_gado")).setAsFloat(ordem.idOrdem);
+    acertos->Open();
+    e.temAcertoComNota = !acertos->IsEmpty();
+    if (e.temAcertoComNota) {
+        e.acertoSemNota = acertos->FieldByName(QStringLiteral("sequencial_nota_entrada")).IsNull();
+        e.acertoEncerrado = acertos->FieldByName(QStringLiteral("encerrado")).AsInteger() == 1;
+    }
+    return e;
 }

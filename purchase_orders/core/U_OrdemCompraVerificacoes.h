@@ -1,23 +1,20 @@
 #pragma once
 // The checks of a purchase order's save, run on the list window's order record (the list's main
-// query) before it is posted, the removal of an order's dependent rows before it is deleted, and
-// the public checks the record window and its dialogs call. A refusal shows its message through
-// the dialog service, hands the control that should take the focus to the caller and aborts
-// silently (cg::Abort).
+// query) before it is posted, the writes that follow them, the removal of an order's dependent
+// rows before it is deleted, and the public checks the record window and its dialogs call. A check
+// shows nothing: it returns its refusal (text, kind, caption and the control to focus), which the
+// window shows before it stops the action, and asks its questions through cg::Questions.
+#include "platform/core/Refusal.h"
+#include "purchase_orders/core/U_OrdemCompraRegras.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace cg {
 class Query;
-}
-
-// Control names the refusals give the focus to.
-namespace foco {
-inline const QString Pecuarista = QStringLiteral("DBEdit2");
-inline const QString Propriedade = QStringLiteral("DBEdit3");
-inline const QString Procedencia = QStringLiteral("DBEditSigla");
-inline const QString DataAbate = QStringLiteral("AdrockDBDateTimeEdit2");
+class Questions;
 }
 
 // The purchasing parameters of a company that the checks read (the list's Q_Parametros and
@@ -49,15 +46,28 @@ struct ContextoGravacaoOrdem {
     // The state tax registry for a company owner (company, document, state): 0 active, 1 not
     // active, -1 no answer, 9 communication failure.
     std::function<int(double codigoEmpresa, const QString& cnpj, const QString& uf)> consultaCnpj;
-    // Gives the focus to the named control when the window has it and it can take it.
-    std::function<void(const QString& controle)> foco;
+};
+
+// What the save checks leave the save.
+struct GravacaoOrdem {
+    // Refused: the window shows it (nothing when its text is empty: the user answered No), puts
+    // the focus on its control and the post does not happen.
+    std::optional<cg::Refusal> recusa;
+    // The owner or property moved and the user agreed: the order's receptions and producer
+    // invoices take them before the row is posted (GravaAntesDaOrdem).
+    bool atualizaPartes = false;
+    // The order's share of the daily purchase authority is reprocessed once the row is written
+    // (ReprocessaSaldoOrdem, in the same transaction).
+    bool reprocessaSaldo = false;
 };
 
 // The before-post checks, in their order; completes the card position and text, the price table
-// and the raw-material contract of the record. Returns true when the order's share of the daily
-// purchase authority must be reprocessed once the row is written (ReprocessaSaldoOrdem, in the
-// same transaction).
-bool AntesGravarOrdem(cg::Query& ordem, const ContextoGravacaoOrdem& contexto);
+// and the raw-material contract of the record. The question of a moved owner or property is asked
+// through `perguntas`. Nothing is written.
+GravacaoOrdem AntesGravarOrdem(cg::Query& ordem, const ContextoGravacaoOrdem& contexto, cg::Questions& perguntas);
+// What accepted checks write before the row is posted: the receptions and producer invoices of
+// the order take its new property and owner when the checks asked for it.
+void GravaAntesDaOrdem(cg::Query& ordem, const GravacaoOrdem& gravacao);
 // Reprocesses the order's share of the company's daily purchase authority.
 void ReprocessaSaldoOrdem(double codigoEmpresa, double idOrdemCompraGado);
 // Before delete: removes the order's modifications and, for a cancelled order with the daily
@@ -70,18 +80,25 @@ void AntesExcluirOrdem(cg::Query& ordem, int ativaAlcadaCompra);
 // the orders of the day.
 void PreencheNovaOrdem(cg::Query& ordem, double codigoEmpresa, double idLinhaProducao);
 
-// Public checks over the current order record.
-bool VerificaSituacao(cg::Query& ordem, bool validarRecebimento, bool habilitaInclui);
+// The parties' codes leaving their fields fill the entity ids the order stores: the adviser's
+// code ID_ENTIDADE_ACESSOR (cleared with the code, 0 for a code no entity has), the owner's typed
+// code ID_ENTIDADE_PROPRIETARIO and ID_PECUARISTA. Only while the record is edited or inserted.
+void SaidaCodigoAssessor(cg::Query& ordem);
+void SaidaCodigoPecuarista(cg::Query& ordem);
+
+// Public checks over the current order record. VerificaSituacao and ValidaPropriedade refuse with
+// their message; nothing when the order may go on.
+std::optional<cg::Refusal> VerificaSituacao(cg::Query& ordem, bool validarRecebimento, bool habilitaInclui);
 bool VerificaExisteAbate(double idOrdemCompraGado);
 bool VerificaExisteEscalaAbate(double idOrdemCompraGado);
-bool ValidaPropriedade(double idProprietario, double idPropriedade);
+std::optional<cg::Refusal> ValidaPropriedade(double idProprietario, double idPropriedade);
 bool validarOCTerceiro(cg::Query& ordem);
 bool ValidaSeExistenciaAcerto(double idOrdemCompraGado);
 bool ValidaNecessidadeAtualizaRecebimento(cg::Query& ordem);
 bool ValidaNecessidadeAtualizaNotaFiscal(double idOrdemCompraGado);
-// The procedence of an order whose receptions have no accepted signature check is refused (with
-// its message) when the procedence demands the check; one accepted reception is enough.
-bool VerificaProcedenciaAssinatura(cg::Query& ordem);
+// The procedence of an order whose receptions have no accepted signature check is refused when the
+// procedence demands the check; one accepted reception is enough.
+std::optional<cg::Refusal> VerificaProcedenciaAssinatura(cg::Query& ordem);
 
 // The stored status of an order, trimmed; "PE" when blank or when there is no such order.
 QString situacao_ordem_compra(double idOrdemCompraGado);
@@ -92,8 +109,23 @@ bool EhAprovador(double codigoEmpresa, const QString& usuario);
 // from the company's purchasing parameters).
 bool habilitaBotaoInclui(const QString& situacao, double codigoEmpresa, int validarCotaOc);
 
+// What the record window's button rules read of the database for the order: the user's rights
+// (the employee row of the connection's user), the company's approval parameters and approver row,
+// and the order's current lot: the one given (the lots page's current row), else the order's first
+// lot by SEQUENCIA, with its closed settlement and its release for invoicing (either release date).
+// With invoicing generation on (CONFIG_TORVA), also what the settlement button depends on: a
+// complete price line of the order's lots and the order's settlements with their entry invoices.
+struct OrdemParaRegras {
+    double idOrdem = 0;
+    double empresa = 0;
+    QString situacao;                   // "Situação" of the record
+    std::optional<double> idModificaOc; // ID_MODIFICA_OC; unset when null
+    std::optional<double> idLoteAtual;  // the lots page's current lot; unset: the first by SEQUENCIA
+};
+EntradaRegrasOrdem LeEntradaRegrasOrdem(const OrdemParaRegras& ordem);
+
 // Closing: the payment terms must add up to 100 % (the list's check: at least 100, and no term
 // due beyond the day's cash when the daily purchase authority is active).
-void validaFormaPagamento(double idOrdemCompra, int ativaAlcadaCompra, double codigoEmpresaLinha);
+std::optional<cg::Refusal> validaFormaPagamento(double idOrdemCompra, int ativaAlcadaCompra, double codigoEmpresaLinha);
 // The record window's close: terms present and adding up to exactly 100 %.
-void VerificaPercentuaisFechamento(double idOrdemCompra);
+std::optional<cg::Refusal> VerificaPercentuaisFechamento(double idOrdemCompra);

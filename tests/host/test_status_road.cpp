@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "purchase_orders/U_OrdemCompra.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraStatus.h"

@@ -16,6 +16,7 @@
 #include "tests/support/StatusRoad.h"
 
 #include <QApplication>
+#include <QSqlQuery>
 #include <QPalette>
 #include <QTest>
 
@@ -191,6 +192,32 @@ TEST_F(Lista, RecordWindowStatusButtonsShowTheListsPictures)
         janela.B_Sair->click();
     });
     w.B_Altera->click();
+}
+
+// A save the checks refuse shows their message, puts the focus on the control the refusal names and
+// leaves the record window open with what was typed; nothing is written.
+TEST_F(Lista, ARefusedSaveShowsTheMessageAndFocusesItsControl)
+{
+    vai(57);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog& d) {
+        auto& janela = static_cast<TF_OrdemCompraDetalhe&>(d);
+        janela.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&janela));
+        janela.DBEdit2->setFocus();
+        janela.DBEdit2->selectAll();
+        QTest::keyClick(janela.DBEdit2, Qt::Key_Backspace);
+        QTest::keyClick(janela.DBEdit2, Qt::Key_Tab);
+        ui.script->expectMessage(QStringLiteral("ATENÇÃO! É necessário informar o Pecuarista!"));
+        janela.B_Grava->click();
+        EXPECT_TRUE(janela.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), janela.DBEdit2);
+        EXPECT_TRUE(janela.DBEdit2->text().isEmpty());
+        ui.script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+        janela.B_Sair->click();
+    });
+    lista->B_Altera->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT id_entidade_proprietario FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")),
+              QStringLiteral("10"));
 }
 
 // The status buttons run their actions on the chosen card: a close refused by its terms, then
@@ -401,6 +428,68 @@ TEST_F(Lista, RefreshingALineOfAThousandOrdersRunsAtMostEightStatements)
     EXPECT_LE(db.StatementCount() - antes, 8u);
     EXPECT_EQ(lista->MainTable->RecordCount(), 1000);
     EXPECT_EQ(lista->DBPlanner2->cards().size(), 1000u);
+}
+
+// A new order typed into the record window as a clerk types it, on the demo installation: adviser
+// 2001, raiser 1001, property 1 and 15 heads; "Grava" saves it and the planner shows its card.
+TEST(ListaDemonstracao, ANewOrderTypedIntoTheWindowIsSavedAndShownOnThePlanner)
+{
+    cgtest::TestDatabase demo(cgtest::TestDatabase::Demo);
+    const cgtest::Cluster& c = demo.cluster();
+    QSqlDatabase conexao = demo.connect(c.buyer, c.buyerPassword);
+    cg::Database dataBase(QStringLiteral("Data_Base"));
+    dataBase.Attach(conexao.connectionName());
+    cg::DialogScript script([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+    QStringList erros;
+    cg::setErrorHandler([&](const std::exception& e) { erros << QString::fromUtf8(e.what()); });
+    {
+        TF_OrdemCompra lista;
+        lista.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+        const auto digita = [](QLineEdit* campo, const QString& texto) {
+            campo->setFocus();
+            QTest::keyClicks(campo, texto);
+            QTest::keyClick(campo, Qt::Key_Tab); // leaving the field runs its exit
+        };
+        script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog& d) {
+            auto& janela = static_cast<TF_OrdemCompraDetalhe&>(d);
+            janela.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&janela));
+            digita(janela.DBEdit1, QStringLiteral("2001"));
+            digita(janela.DBEdit2, QStringLiteral("1001"));
+            digita(janela.DBEdit3, QStringLiteral("1"));
+            digita(janela.DBEditCabeca, QStringLiteral("15"));
+            janela.B_Grava->click();
+            EXPECT_FALSE(janela.isVisible());
+        });
+        lista.B_Novo->click();
+        script->verify();
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        QSqlQuery q(demo.connectOwner());
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "SELECT o.id_ordem_compra_gado, a.codigo_entidade, p.codigo_entidade, o.id_propriedade_rural, o.situacao"
+            "  FROM torva_pec.ordem_compra_gado o"
+            "  JOIN torva_ven.entidade a ON a.id_entidade = o.id_entidade_acessor"
+            "  JOIN torva_ven.entidade p ON p.id_entidade = o.id_entidade_proprietario"
+            " WHERE o.cabeca = 15 AND o.data_abate = current_date")));
+        ASSERT_TRUE(q.next()) << "the new order was not saved";
+        const int numero = q.value(0).toInt();
+        EXPECT_EQ(q.value(1).toInt(), 2001);
+        EXPECT_EQ(q.value(2).toInt(), 1001);
+        EXPECT_EQ(q.value(3).toInt(), 1);
+        EXPECT_EQ(q.value(4).toString(), QStringLiteral("PE"));
+        EXPECT_FALSE(q.next());
+        // On today's column, after the day's two pending orders, with its number and heads.
+        const cg::Planner::Card* cartao = cgtest::cardOf(*lista.DBPlanner2, numero);
+        ASSERT_TRUE(cartao);
+        EXPECT_EQ(cartao->column, 14);
+        EXPECT_EQ(cartao->position, 2);
+        EXPECT_TRUE(cartao->text.contains(QStringLiteral("Pec: João Batista Pereira"))) << cartao->text.toStdString();
+        EXPECT_TRUE(cartao->text.contains(QStringLiteral("Cabeças: 15"))) << cartao->text.toStdString();
+        cgtest::saveShot(lista, QStringLiteral("U_OrdemCompra_NovaOrdem"));
+    }
+    cg::setErrorHandler({});
+    dataBase.Close();
 }
 
 } // namespace

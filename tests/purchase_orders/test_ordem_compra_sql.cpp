@@ -149,28 +149,35 @@ TEST_F(OrdemSql, CardTextAndDocumentFollowTheOrder)
         "UPDATE torva_pec.ordem_compra_gado SET id_propriedade_rural = 4, id_entidade_proprietario = 12,"
         " negociacao_mercado_futuro = 0 WHERE id_ordem_compra_gado = 51"));
     abre();
+    // The card's lines: the monitoring banner, number, owner and adviser cut with their prefix to 25
+    // characters, heads, and the future-market banner by the producer's answer.
+    const auto banner = [](const char* cores, const char* texto) {
+        return QStringLiteral("<p align=\"center\"><b><font %1>%2</font></b></p>").arg(QLatin1String(cores), QString::fromUtf8(texto));
+    };
+    const QString pecuarista = QStringLiteral("Pec: A_B &lt;b&gt;&amp; &quot;Cia&quot;&lt;/b&gt; A");
     struct Caso {
         int numero;
-        const char* status;
-        const char* pecuarista;
-        const char* assessor;
-        const char* cabecas;
-        bool futuro;
-        const char* situacaoFuturo;
+        QStringList cartao;
         const char* documento;
     } casos[] = {
-        {51, "Liberado", "A_B <b>& \"Cia\"</b> Agropecuária Longa", "Assessor Um", "1", false, "", "99.888.777/0001-66"},
-        {52, "Bloqueado", "A_B <b>& \"Cia\"</b> Agropecuária Longa", "Curto", "1", true, "A", "11.222.333/0001-81"},
-        {53, "Em Análise", "Curto", "", "", true, "R", "012.345.678-90"},
-        {54, "", "Sem Documento", "Assessor Um", "40", true, "", ""},
+        {51, {banner("bgcolor=\"#C0C0C0\" color=\"#008000\"", "Liberado"), QStringLiteral("O.C: Nº 51"), pecuarista,
+              QStringLiteral("Ass: Assessor Um"), QStringLiteral("Cabeças: 1")},
+         "99.888.777/0001-66"},
+        {52, {banner("bgcolor=\"#C0C0C0\" color=\"#FF0000\"", "Bloqueado"), QStringLiteral("O.C: Nº 52"), pecuarista,
+              QStringLiteral("Ass: Curto"), QStringLiteral("Cabeças: 1"), banner("bgcolor=\"#9EBD79\"", "Mercado Futuro")},
+         "11.222.333/0001-81"},
+        {53, {banner("bgcolor=\"#C0C0C0\" color=\"#0000FF\"", "Em Análise"), QStringLiteral("O.C: Nº 53"),
+              QStringLiteral("Pec: Curto"), QStringLiteral("Ass: "), QStringLiteral("Cabeças: "),
+              banner("bgcolor=\"#BD7176\"", "Mercado Futuro")},
+         "012.345.678-90"}, // ten digits: the document's leading zero restored
+        {54, {banner("bgcolor=\"#C0C0C0\" color=\"#FFFF00\"", "Não Solicitado"), QStringLiteral("O.C: Nº 54"),
+              QStringLiteral("Pec: Sem Documento"), QStringLiteral("Ass: Assessor Um"), QStringLiteral("Cabeças: 40"),
+              banner("bgcolor=\"#FFF493\"", "Mercado Futuro")},
+         ""},
     };
     for (const Caso& c : casos) {
         ASSERT_TRUE(lista.Locate(QStringLiteral("Número Ordem Compra"), c.numero));
-        EXPECT_EQ(texto("NUMERO_DESCRICAO_OC"),
-                  textoCartaoLista(QString::fromUtf8(c.status), QString::number(c.numero), QString::fromUtf8(c.pecuarista),
-                                   QString::fromUtf8(c.assessor), QString::fromUtf8(c.cabecas), c.futuro,
-                                   QString::fromUtf8(c.situacaoFuturo)))
-            << c.numero;
+        EXPECT_EQ(texto("NUMERO_DESCRICAO_OC"), c.cartao.join(QStringLiteral("\r\n"))) << c.numero;
         EXPECT_EQ(texto("CPF_CNPJ"), QString::fromUtf8(c.documento)) << c.numero;
     }
     lista.Locate(QStringLiteral("Número Ordem Compra"), 52);

@@ -182,21 +182,6 @@ TEST(RelatorioExportar, SavesInTheChosenFormatAndAddsThePdfExtensionOnlyWhenMiss
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("relatorio.pdf.pdf"))));
 }
 
-TEST(Consult_Form5, TitleClickReplacesTheOrderingTail)
-{
-    struct Case { QStringList sql; QStringList esperado; };
-    const QString w = QStringLiteral("/* Clausula WHERE */"), o = QStringLiteral("/* Clausula ORDER BY */");
-    const Case cases[] = {
-        {{QStringLiteral("SELECT * FROM T")}, {QStringLiteral("SELECT * FROM T"), w, o, QStringLiteral("ORDER BY \"Nome \"\"X\"\"\"")}},
-        {{QStringLiteral("SELECT * FROM T"), w, QStringLiteral("WHERE A = 1"), o, QStringLiteral("ORDER BY B")},
-         {QStringLiteral("SELECT * FROM T"), w, QStringLiteral("WHERE A = 1"), o, QStringLiteral("ORDER BY \"Nome \"\"X\"\"\"")}},
-        {{o + QStringLiteral(" SELECT * FROM T")},
-         {o + QStringLiteral(" SELECT * FROM T"), w, o, QStringLiteral("ORDER BY \"Nome \"\"X\"\"\"")}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(TF_Consult_Form5::OrdenaConsulta(c.sql, QStringLiteral("Nome \"X\"")), c.esperado);
-}
-
 TEST(Print_Form5, ADatasetFeedsReportsAndSpreadsheets)
 {
     cgtest::TestDatabase db;

@@ -3,6 +3,7 @@
 #include "framework/dialogs/C_FiltroGlobal2.h"
 #include "framework/dialogs/C_PesquisaGlobal5.h"
 #include "platform/core/Errors.h"
+#include "platform/db/SqlTemplate.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSqlError>
@@ -15,7 +16,13 @@
 
 namespace {
 QString s(const char* text) { return QString::fromUtf8(text); }
+void condicaoNasLinhas(QStringList& linhas, const QString& condicao)
+{
+    cg::SqlTemplate t(linhas);
+    AplicaCondicaoPesquisa(t, condicao);
+    linhas = t.lines();
 }
+} // namespace
 
 TEST(LookupSql, WrapsTheSelectBetweenTheMarkers)
 {
@@ -50,14 +57,14 @@ TEST(LookupSql, SearchConditionBindsTheValue)
 
 TEST(LookupSql, SearchesAndOrderingsReplaceOnlyTheirOwnLines)
 {
-    QStringList sql = SqlPesquisa(s("SELECT * FROM T"), {});
+    cg::SqlTemplate sql(SqlPesquisa(s("SELECT * FROM T"), {}));
     AplicaCondicaoPesquisa(sql, s("WHERE A"));
-    AplicaOrdenacao(sql, s("Nome"));
+    sql.orderBy(s("Nome"));
     AplicaCondicaoPesquisa(sql, s("WHERE B"));
-    EXPECT_EQ(sql, (QStringList{s("SELECT * FROM ("), s("SELECT * FROM T"), s(") PESQUISA"), s("/* Clausula WHERE */"),
-                                s("WHERE B"), s("/* Clausula ORDER BY */"), s("ORDER BY \"Nome\"")}));
-    AplicaOrdenacao(sql, s("Código"));
-    EXPECT_EQ(sql.mid(4), (QStringList{s("WHERE B"), s("/* Clausula ORDER BY */"), s("ORDER BY \"Código\"")}));
+    EXPECT_EQ(sql.lines(), (QStringList{s("SELECT * FROM ("), s("SELECT * FROM T"), s(") PESQUISA"), s("/* Clausula WHERE */"),
+                                        s("WHERE B"), s("/* Clausula ORDER BY */"), s("ORDER BY \"Nome\"")}));
+    sql.orderBy(s("Código"));
+    EXPECT_EQ(sql.lines().mid(4), (QStringList{s("WHERE B"), s("/* Clausula ORDER BY */"), s("ORDER BY \"Código\"")}));
     EXPECT_EQ(PosicaoRowid({s("rowid"), s("A"), s("RowId"), s("B")}), 2);
     EXPECT_EQ(PosicaoRowid({s("A")}), -1);
 }
@@ -154,7 +161,7 @@ TEST(FilterSql, MarkerTextInsideAValueIsNotAMarker)
     }
     QStringList pesquisa{s("SELECT * FROM ("), s("SELECT NOME FROM T"), s(") PESQUISA"), w, s("WHERE NOME = 'a"), w,
                          s("'"), o, s("ORDER BY NOME")};
-    AplicaCondicaoPesquisa(pesquisa, s("WHERE B"));
+    condicaoNasLinhas(pesquisa, s("WHERE B"));
     EXPECT_EQ(pesquisa, (QStringList{s("SELECT * FROM ("), s("SELECT NOME FROM T"), s(") PESQUISA"), w, s("WHERE B"), o,
                                      s("ORDER BY NOME")}));
 }
@@ -286,7 +293,7 @@ TEST(SqlOnTheServer, ValuesNeverChangeTheStatement)
     for (const Case& c : lookups) {
         QStringList sql = SqlPesquisa(select, s("Nome"));
         const CondicaoPesquisa cond = MontaCondicaoPesquisa(s(c.coluna), s(c.op), s(c.texto), c.modo);
-        AplicaCondicaoPesquisa(sql, cond.linha);
+        condicaoNasLinhas(sql, cond.linha);
         EXPECT_EQ(count(sql, cond.valor, true), c.linhas) << c.coluna << ' ' << c.op << ' ' << c.texto;
     }
 

@@ -1,14 +1,12 @@
 #include "tests/framework/windows/U_Raca.h"
 
-#include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/framework/windows/core/U_RacaCore.h"
 
-TF_Raca::TF_Raca(cg::Query& racas, QWidget* parent) : TF_DetailGrid5(parent)
+TF_Raca::TF_Raca(cg::Query& racas, QWidget* parent) : TF_DetailGrid5(racas, parent)
 {
     setObjectName(QStringLiteral("TF_Raca"));
     setWindowTitle(QStringLiteral("Raça"));
-    DS_Raca = new cg::DataSource(this, &racas);
-    DS_Raca->setObjectName(QStringLiteral("DS_Raca"));
     cg::setupFormPart<Ui_TF_Raca>(this);
     FirstTabField = E_Codigo;
 }
@@ -16,10 +14,11 @@ TF_Raca::TF_Raca(cg::Query& racas, QWidget* parent) : TF_DetailGrid5(parent)
 void TF_Raca::Consiste()
 {
     textoPendente();
-    if (MainTable->FieldByName(QStringLiteral("NOME")).AsString().trimmed().isEmpty()) {
-        E_Nome->setFocus();
-        cg::fail(QStringLiteral("Informe o nome da raça!"), this);
-    }
+    const Raca raca{MainTable->FieldByName(QStringLiteral("codigo")).AsInteger(),
+                    MainTable->FieldByName(QStringLiteral("nome")).AsString(),
+                    MainTable->FieldByName(QStringLiteral("origem")).AsString()};
+    if (const std::optional<cg::Refusal> recusa = VerificaRaca(raca))
+        cg::showRefusal(*recusa, this);
 }
 
 void TF_Raca::B_NovoClick()

@@ -1,7 +1,10 @@
 #include "tests/framework/windows/U_Racas.h"
 
+#include "platform/ui/DialogQuestions.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "tests/framework/windows/U_Raca.h"
+#include "tests/framework/windows/core/U_RacaCore.h"
 
 TF_Racas::TF_Racas(QWidget* parent) : TF_EntryGrid5(parent)
 {
@@ -17,15 +20,14 @@ TF_Racas::TF_Racas(QWidget* parent) : TF_EntryGrid5(parent)
     UPD_MainTable.DeleteSQL().setText(QStringLiteral("DELETE FROM raca WHERE codigo = :OLD_codigo"));
 
     cg::setupFormPart<Ui_TF_Racas>(this);
+    resize(640, 300); // room for the toolbar's buttons
     Grid = DBGrid1;
     DBGrid1->setColumns({{.fieldName = QStringLiteral("CODIGO"), .caption = QStringLiteral("Código"), .width = 60},
                          {.fieldName = QStringLiteral("NOME"), .caption = QStringLiteral("Nome"), .width = 220},
                          {.fieldName = QStringLiteral("ORIGEM"), .caption = QStringLiteral("Origem"), .width = 140}});
     F_Raca = new TF_Raca(*MainTable, this);
 
-    cg::on(B_Novo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
-    cg::on(DBGrid1, &cg::GridView::titleClicked, this,
-           [this](const QString& field) { CliqueTitulo(*MainTable, field); });
+    cg::on(B_Padroniza, &QToolButton::clicked, this, [this] { B_PadronizaClick(); });
 }
 
 void TF_Racas::B_NovoClick() { F_Raca->NovoRegistro(*MainTable); }
@@ -36,4 +38,21 @@ void TF_Racas::B_ExcluiClick()
 {
     int resposta = 0;
     F_Raca->ExcluiRegistro(*MainTable, true, resposta);
+}
+
+void TF_Racas::B_PadronizaClick()
+{
+    if (MainTable->IsEmpty())
+        return;
+    const qint64 codigo = MainTable->FieldByName(QStringLiteral("codigo")).AsInteger();
+    cg::DialogQuestions perguntas(this);
+    const PadronizacaoOrigem feito = PadronizaOrigem(codigo, perguntas);
+    if (feito.recusa)
+        cg::showRefusal(*feito.recusa, this);
+    if (feito.alteradas > 0) {
+        // The list reads the breeds again and stays on the same one.
+        MainTable->Close();
+        MainTable->Open();
+        MainTable->Locate(QStringLiteral("codigo"), codigo);
+    }
 }

@@ -6,7 +6,7 @@
 
 class TF_Raca;
 
-// The form: DBGrid1 over the list's query (DS_MainTable).
+// The form: the toolbar button B_Padroniza and DBGrid1 over the list's query (DS_MainTable).
 class TF_Racas : public TF_EntryGrid5, public Ui_TF_Racas {
     Q_OBJECT
 public:
@@ -14,7 +14,9 @@ public:
 
     TF_Raca* F_Raca;
 
-    void B_NovoClick();
+    void B_NovoClick() override;
     void B_AlteraClick() override;
     void B_ExcluiClick() override;
+    // Writes the current breed's origin the same way in every breed (PadronizaOrigem).
+    void B_PadronizaClick();
 };

@@ -6,6 +6,7 @@
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/Shots.h"
 
+#include <QHeaderView>
 #include <QTest>
 
 namespace {
@@ -17,7 +18,7 @@ struct Racas : cgtest::UiFixture {
         db.exec(QStringLiteral(
             "CREATE TABLE public.raca (codigo numeric PRIMARY KEY, nome varchar(40) NOT NULL, origem varchar(30));"
             "INSERT INTO public.raca VALUES (1, 'Nelore', 'Índia'), (2, 'Angus', 'Escócia');"
-            "GRANT ALL ON public.raca TO PUBLIC;"));
+            "GRANT SELECT, INSERT, UPDATE, DELETE ON public.raca TO torva_user;"));
         cg::setErrorHandler([this](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
     }
     ~Racas() { cg::setErrorHandler({}); }
@@ -79,6 +80,38 @@ TEST(ExampleWindows, AddRefuseChangeAndDeleteABreed)
     lista.B_Exclui->click();
     EXPECT_EQ(t.nome(3), QStringLiteral("<nenhum>"));
     EXPECT_EQ(lista.DBGrid1->model()->rowCount(), 2);
+
+    // A click on a column title orders the list by it: the list base connects the grid's titles.
+    QHeaderView* titulos = lista.DBGrid1->horizontalHeader();
+    QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {},
+                      QPoint(titulos->sectionViewportPosition(1) + 4, titulos->height() / 2));
+    EXPECT_EQ(lista.MainTable->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Angus"));
+    EXPECT_EQ(lista.MainTable->SQL().Lines().last(), QStringLiteral("ORDER BY \"nome\""));
+    EXPECT_TRUE(t.errors.isEmpty()) << t.errors.join(u'\n').toStdString();
+}
+
+TEST(ExampleWindows, TheListRunsTheCoresActionOnTheCurrentBreed)
+{
+    Racas t;
+    t.db.exec(QStringLiteral(
+        "INSERT INTO public.raca VALUES (3, 'Hereford', 'Europa'), (4, 'Charolês', 'europa '), (5, 'Caracu', NULL);"));
+    TF_Racas lista;
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+
+    // The question of the core opens over the list; the answer Yes writes, and the list shows it.
+    ASSERT_TRUE(lista.MainTable->Locate(QStringLiteral("codigo"), 3));
+    t.script->expectMessage(QStringLiteral("Padronizar a origem \"Europa\" em 1 raça(s)?"), QMessageBox::Yes);
+    lista.B_Padroniza->click();
+    EXPECT_EQ(t.committed(QStringLiteral("SELECT origem FROM raca WHERE codigo = 4")).toString(), QStringLiteral("Europa"));
+    EXPECT_EQ(lista.MainTable->FieldByName(QStringLiteral("codigo")).AsInteger(), 3); // still on the same breed
+    ASSERT_TRUE(lista.MainTable->Locate(QStringLiteral("codigo"), 4));
+    EXPECT_EQ(lista.MainTable->FieldByName(QStringLiteral("origem")).AsString(), QStringLiteral("Europa"));
+
+    // A refusal of the core is shown, and nothing is written.
+    ASSERT_TRUE(lista.MainTable->Locate(QStringLiteral("codigo"), 5));
+    t.script->expectMessage(QStringLiteral("A raça Caracu não tem origem."));
+    lista.B_Padroniza->click();
     EXPECT_TRUE(t.errors.isEmpty()) << t.errors.join(u'\n').toStdString();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Formats.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/SqlTemplate.h"
 #include "platform/db/Transaction.h"
 #include "tests/platform/db/Print.h"
 #include "tests/support/TestDatabase.h"
@@ -540,6 +541,39 @@ TEST_F(Dataset, SqlLinesAfterAMarkerAreRewrittenAndParametersKeepTheirValues)
     q->ParamByName(QStringLiteral("fora")).Clear();
     q->Open();
     EXPECT_TRUE(q->IsEmpty());
+}
+
+TEST_F(Dataset, RewriteClosesRewritesAndReopensOrPutsTheStatementBack)
+{
+    run("INSERT INTO ordem (numero, descricao) VALUES (1, 'b'), (2, 'a'), (3, 'b')");
+    auto q = query(QStringLiteral("SELECT numero, descricao \"Descrição\" FROM ordem\n/* Clausula WHERE */\n"
+                                  "WHERE descricao = :d"));
+    q->ParamByName(QStringLiteral("d")).setAsString(QStringLiteral("b"));
+    q->Open();
+    cg::orderBy(*q, QStringLiteral("Descrição"), QStringLiteral("DESC"), cg::SqlTemplate::WhereSlot::Always);
+    ASSERT_TRUE(q->Active());
+    EXPECT_EQ(q->RecordCount(), 2); // the parameter kept its value
+    EXPECT_EQ(q->SQL().Lines().last(), QStringLiteral("ORDER BY \"Descrição\" DESC"));
+
+    // A new WHERE slot with a parameter of its own, bound before the open.
+    cg::rewrite(
+        *q, [](cg::SqlTemplate& t) { t.setWhere({cg::SqlTemplate::WhereMarker, QStringLiteral("WHERE numero < :n")}); },
+        true, [](cg::Query& r) { r.ParamByName(QStringLiteral("n")).setAsInteger(3); });
+    EXPECT_EQ(q->RecordCount(), 2);
+    EXPECT_EQ(q->Fields(0).AsInteger(), 1); // ordered by the description, descending
+
+    // A statement the server refuses: the query is back, open, with its statement and parameters.
+    const QStringList before = q->SQL().Lines();
+    EXPECT_THROW(cg::orderBy(*q, QStringLiteral("no such column")), std::exception);
+    EXPECT_TRUE(q->Active());
+    EXPECT_EQ(q->SQL().Lines(), before);
+    EXPECT_EQ(q->ParamByName(QStringLiteral("n")).AsInteger(), 3);
+    EXPECT_EQ(q->RecordCount(), 2);
+
+    // Without reopening: the query stays closed with its new statement.
+    cg::rewrite(*q, [](cg::SqlTemplate& t) { t.replaceInLines(QStringLiteral(":n"), QStringLiteral("2")); }, false);
+    EXPECT_FALSE(q->Active());
+    EXPECT_TRUE(q->SQL().Text().contains(QStringLiteral("numero < 2")));
 }
 
 } // namespace

@@ -46,6 +46,12 @@ TEST(SqlTemplate, TheWhereSlotIsReplacedUpToTheOrdering)
         t.setWhere(c.where);
         EXPECT_EQ(t.lines(), c.expected) << c.name;
     }
+
+    // Lines added to the slot stay when the ordering changes.
+    cg::SqlTemplate t({S, W, "WHERE a = '" + O + "'", O, "ORDER BY a"});
+    t.addToWhere({" AND b = 1 "});
+    t.orderBy(QStringLiteral("b"));
+    EXPECT_EQ(t.lines(), (QStringList{S, W, "WHERE a = '" + O + "'", " AND b = 1 ", O, "ORDER BY \"b\""}));
 }
 
 TEST(SqlTemplate, OrderingSlotAndTheStatementWithoutIt)
@@ -62,6 +68,11 @@ TEST(SqlTemplate, OrderingSlotAndTheStatementWithoutIt)
     const Case cases[] = {
         {"NewSlotBringsWhere", {S}, "b", "", WS::IfNew, {S, W, O, "ORDER BY \"b\""}},
         {"KeptWithoutWhere", {S, O, "ORDER BY a"}, "b", "", WS::IfNew, {S, O, "ORDER BY \"b\""}},
+        {"ReplacesTheTail", {S, W, "WHERE a > 1", O, "ORDER BY a"}, "b", "", WS::IfNew,
+         {S, W, "WHERE a > 1", O, "ORDER BY \"b\""}},
+        {"FirstLineMarkerIsNone", {O + " " + S}, "b", "", WS::IfNew, {O + " " + S, W, O, "ORDER BY \"b\""}},
+        {"ListWhereOnly", {S, W, "WHERE a > 1"}, "a", "", WS::Always, {S, W, "WHERE a > 1", O, "ORDER BY \"a\""}},
+        {"ListNoMarkers", {S}, "a", "", WS::Always, {S, W, O, "ORDER BY \"a\""}},
         {"ListAlwaysHasWhere", {S, O, "ORDER BY a"}, "b", "DESC", WS::Always, {S, W, O, "ORDER BY \"b\" DESC"}},
         {"LastMarkerCounts", {S, O, "ORDER BY a", O, "ORDER BY b"}, "c", "", WS::IfNew,
          {S, O, "ORDER BY a", O, "ORDER BY \"c\""}},
@@ -85,6 +96,8 @@ TEST(SqlTemplate, OlderTitleClicksToggleTheDirection)
     EXPECT_EQ(t.lines(), (QStringList{"SELECT * FROM (" + S, "WHERE a = 1) X", O, "ORDER BY \"a\" ASC /* ORDER ASC */"}));
     t.toggleOrderBy(QStringLiteral("a"));
     EXPECT_EQ(t.lines().last(), QStringLiteral("ORDER BY \"a\" DESC /* ORDER DESC */"));
+    t.toggleOrderBy(QStringLiteral("a"));
+    EXPECT_EQ(t.lines().last(), QStringLiteral("ORDER BY \"a\" ASC /* ORDER ASC */"));
     t.toggleOrderBy(QStringLiteral("b"));
     EXPECT_EQ(t.lines(), (QStringList{"SELECT * FROM (" + S, "WHERE a = 1) X", O, "ORDER BY \"b\" ASC /* ORDER ASC */"}));
 

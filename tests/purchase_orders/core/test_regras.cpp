@@ -1,8 +1,6 @@
 // The button rules of the order windows, the calendar's period and the cards' texts and colours.
 #include "purchase_orders/core/U_OrdemCompraRegras.h"
 
-#include <QApplication>
-#include <QPalette>
 #include <gtest/gtest.h>
 
 namespace {
@@ -177,54 +175,24 @@ TEST(Calendario, PeriodColoursAndForecastButton)
 
     struct Cor {
         const char* situacao;
-        std::optional<QColor> cor;
-    } cores[] = {{"PE", QColor(0, 0, 0)},       {"FE", QColor(255, 0, 0)},   {"RE", QColor(0, 128, 0)},
-                 {"AP", QColor(0, 0, 255)},     {"AC", QColor(128, 0, 128)}, {"CA", QColor(255, 0, 255)},
-                 {"XX", std::nullopt}};
+        std::optional<Qt::GlobalColor> cor;
+    } cores[] = {{"PE", Qt::black}, {"FE", Qt::red},         {"RE", Qt::darkGreen}, {"AP", Qt::blue},
+                 {"AC", Qt::darkMagenta}, {"CA", Qt::magenta}, {"XX", std::nullopt}};
     for (const Cor& k : cores)
         EXPECT_EQ(corFonteSituacao(QLatin1String(k.situacao)), k.cor) << k.situacao;
-    EXPECT_EQ(corFundoCartao(true, QStringLiteral("F")), QApplication::palette().color(QPalette::Button));
-    EXPECT_EQ(corFundoCartao(false, QStringLiteral("F")), QColor(0xFF, 0xFF, 0x80));
-    EXPECT_EQ(corFundoCartao(true, QStringLiteral("P")), QColor(0xFF, 0xFF, 0x80));
+    EXPECT_TRUE(cartaoCorDeBotao(true, QStringLiteral("F")));
+    EXPECT_FALSE(cartaoCorDeBotao(false, QStringLiteral("F")));
+    EXPECT_FALSE(cartaoCorDeBotao(true, QStringLiteral("P")));
+    EXPECT_EQ(CorCartao, 0xFFFF80u);
     EXPECT_EQ(textoBotaoPrevisao(QStringLiteral("P")).caption, QStringLiteral("&Fechar Previsão Abate"));
     EXPECT_EQ(textoBotaoPrevisao(QStringLiteral("F")).caption, QStringLiteral("&Reabrir Previsão Abate"));
     EXPECT_EQ(textoBotaoPrevisao(QStringLiteral("F")).hint, QStringLiteral("Reabrir previsão de Escala de Abate por linha"));
 }
 
-TEST(Calendario, CardTexts)
+TEST(Calendario, TheCardTextOfASavedOrder)
 {
     EXPECT_EQ(textoCartaoGravado(QStringLiteral("57"), QStringLiteral("Ana"), QString(), QStringLiteral("12")),
               QStringLiteral("O.C: Nº 57\r\nPec: Ana\r\nAss: \r\nCabeças: 12"));
-    struct Case {
-        const char* monitoramento;
-        bool futuro;
-        const char* situacaoFuturo;
-        const char* contem;
-    } cases[] = {
-        {"Liberado", false, "", "color=\"#008000\">Liberado"},
-        {"Bloqueado", false, "", "color=\"#FF0000\">Bloqueado"},
-        {"Em Análise", false, "", "color=\"#0000FF\">Em Análise"},
-        {"", false, "", "color=\"#FFFF00\">Não Solicitado"},
-        {"", true, "A", "bgcolor=\"#9EBD79\">Mercado Futuro"},
-        {"", true, "R", "bgcolor=\"#BD7176\">Mercado Futuro"},
-        {"", true, "P", "bgcolor=\"#FFF493\">Mercado Futuro"},
-        {"", true, "", "bgcolor=\"#FFF493\">Mercado Futuro"},
-    };
-    for (const Case& k : cases) {
-        const QString t = textoCartaoLista(QString::fromUtf8(k.monitoramento), QStringLiteral("57"), QStringLiteral("Ana"),
-                                           QStringLiteral("Rui"), QStringLiteral("12"), k.futuro,
-                                           QLatin1String(k.situacaoFuturo));
-        EXPECT_TRUE(t.contains(QString::fromUtf8(k.contem))) << t.toStdString();
-        EXPECT_EQ(t.contains(QLatin1String("Mercado Futuro")), k.futuro);
-    }
-    // Names are cut with their prefix to 25 characters and written literally.
-    const QString t = textoCartaoLista({}, QStringLiteral("57"), QStringLiteral("<b>Fazenda & Filhos Ltda Grande"),
-                                       QStringLiteral("Rui"), QStringLiteral("12"), false, {});
-    const QStringList linhas = t.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(linhas.size(), 5);
-    EXPECT_EQ(linhas[1], QStringLiteral("O.C: Nº 57"));
-    EXPECT_EQ(linhas[2], QStringLiteral("Pec: &lt;b&gt;Fazenda &amp; Filhos "));
-    EXPECT_EQ(linhas[4], QStringLiteral("Cabeças: 12"));
 }
 
 } // namespace

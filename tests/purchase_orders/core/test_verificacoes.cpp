@@ -1,12 +1,9 @@
 // The save checks of a purchase order, in their order, on a record read from the database, and the
-// closing and approval checks around them.
+// closing and approval checks around them: each refusal with its text, kind and focus, no widget.
 #include "framework/routines/U_Rotinas.h"
 #include "platform/core/Errors.h"
-#include "platform/ui/Planner.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
-#include "tests/platform/ui/UiFixture.h"
-
-#include <QTextDocument>
+#include "tests/purchase_orders/core/NucleoFixture.h"
 
 namespace {
 
@@ -53,72 +50,71 @@ const char* const kBase =
     " (59, current_date, 'FE', 1, 1, 3, 10, 11, 1, current_date + 1, 5, 'P', 0)";
 
 struct Verificacoes : ::testing::Test {
-    cgtest::UiFixture ui{true};
+    cgtest::NucleoFixture nucleo;
     std::unique_ptr<cg::Query> ordem;
     ContextoGravacaoOrdem contexto;
-    QStringList focos;
     int consultas = 0;
 
     void SetUp() override
     {
         exec(QString::fromUtf8(kBase));
-        ui.dataBase->StartTransaction();
+        nucleo.dataBase->StartTransaction();
     }
-    void TearDown() override { ui.dataBase->Rollback(); }
+    void TearDown() override { nucleo.dataBase->Rollback(); }
 
-    void exec(const QString& sql)
-    {
-        for (const QString& s : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            auto q = ui.query(s);
-            q->ExecSQL();
-        }
-    }
+    void exec(const QString& sql) { nucleo.exec(sql); }
 
     // Reads order 57 into edit and prepares the context with the company's parameters.
     void abre(int registro = 0)
     {
-        ordem = ui.query(QString::fromUtf8(kOrdem));
+        ordem = nucleo.query(QString::fromUtf8(kOrdem));
         ordem->Open();
         ordem->Edit();
         contexto.parametros = LeParametrosOrdemCompra(1);
-        contexto.foco = [this](const QString& nome) { focos << nome; };
         contexto.consultaCnpj = [this, registro](double, const QString&, const QString&) {
             ++consultas;
             return registro;
         };
     }
     void campo(const char* nome, const QVariant& v) { ordem->FieldByName(QString::fromUtf8(nome)).setValue(v); }
+    GravacaoOrdem verifica() { return AntesGravarOrdem(*ordem, contexto, nucleo.perguntas); }
+    // The checks pass: nothing refused.
+    GravacaoOrdem passa()
+    {
+        const GravacaoOrdem g = verifica();
+        EXPECT_FALSE(g.recusa) << (g.recusa ? g.recusa->text.toStdString() : std::string());
+        return g;
+    }
 };
 
 TEST_F(Verificacoes, ACompleteOrderPassesAndGetsItsPositionAndCardText)
 {
     abre();
     campo("CABECA", 12);
-    EXPECT_FALSE(AntesGravarOrdem(*ordem, contexto));
+    EXPECT_FALSE(passa().reprocessaSaldo);
     EXPECT_EQ(ordem->FieldByName(QStringLiteral("NUMERO_DESCRICAO_OC")).AsString(),
               QStringLiteral("O.C: Nº 57\r\nPec: Pecuarista Um da Sil\r\nAss: Assessor Um\r\nCabeças: 12"));
     EXPECT_EQ(ordem->FieldByName(QStringLiteral("campo_resource")).AsInteger(), 0); // date unchanged: kept
     // Moved to a day that has one other order: it goes after it.
     campo("Data Abate", QDate::currentDate().addDays(1));
-    EXPECT_FALSE(AntesGravarOrdem(*ordem, contexto));
+    passa();
     EXPECT_EQ(ordem->FieldByName(QStringLiteral("campo_resource")).AsInteger(), 1);
-    // A name holding markup characters reads on the card as typed.
+    // A name holding markup characters is written as entities, so the card reads it as typed.
     exec(QStringLiteral("UPDATE torva_ven.entidade SET nome = 'A<b> & \"C\" </font>' WHERE id_entidade = 10"));
-    EXPECT_FALSE(AntesGravarOrdem(*ordem, contexto));
-    QTextDocument cartao;
-    cartao.setHtml(cg::Planner::toRichText(ordem->FieldByName(QStringLiteral("NUMERO_DESCRICAO_OC")).AsString()));
-    EXPECT_TRUE(cartao.toPlainText().contains(QStringLiteral("Pec: A<b> & \"C\" </font>"))) << cartao.toPlainText().toStdString();
+    passa();
+    EXPECT_EQ(ordem->FieldByName(QStringLiteral("NUMERO_DESCRICAO_OC")).AsString(),
+              QStringLiteral("O.C: Nº 57\r\nPec: A&lt;b&gt; &amp; &quot;C&quot; &lt;/font&gt;\r\nAss: Assessor Um\r\nCabeças: 12"));
     // Nothing runs while the status is being rewritten.
     contexto.atualizandoSituacao = true;
     campo("Código Pecuarista", QVariant());
-    EXPECT_FALSE(AntesGravarOrdem(*ordem, contexto));
+    passa();
 }
 
 TEST_F(Verificacoes, ANewOrderStartsWithItsDefaultsAfterTheDaysOrders)
 {
     exec(QStringLiteral("INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate)"
                         " VALUES (60, 1, current_date)"));
-    auto nova = ui.query(QStringLiteral(
+    auto nova = nucleo.query(QStringLiteral(
         "SELECT C.ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", C.ID_ORDEM_COMPRA_GADO, C.CODIGO_EMPRESA \"Empresa\","
         " C.ID_LINHA_PRODUCAO, C.SITUACAO \"Situação\", C.DATA_COMPRA \"Data\", C.USUARIO \"Comprador\","
         " C.PESO_MORTO \"Peso Morto\", C.FUNRURAL_LIVRE \"Funrural\", C.PESAR_BALANCA \"Pesar Balança\","
@@ -160,8 +156,12 @@ TEST_F(Verificacoes, RefusalsComeInTheirOrderWithTheirMessageAndFocus)
         std::function<void(Verificacoes&)> edicao; // changes to the record
         QString mensagem;
         QString foco = {};
-        QMessageBox::StandardButton resposta = QMessageBox::Ok;
+        cg::MessageKind tipo = cg::MessageKind::Warning;
+        QString titulo = {};
     };
+    const auto erro = cg::MessageKind::Error;
+    const auto aviso = cg::MessageKind::Warning;
+    const QString atencao = QStringLiteral("Atenção");
     const auto nada = [](Verificacoes&) {};
     const QDate hoje = QDate::currentDate();
     const Case cases[] = {
@@ -178,7 +178,8 @@ TEST_F(Verificacoes, RefusalsComeInTheirOrderWithTheirMessageAndFocus)
         {"5", "INSERT INTO torva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, id_propriedade_rural,"
               " id_entidade_proprietario, pecuarista_principal) VALUES (1, 57, 3, 10, 1)", nada,
          QStringLiteral("Já existe Recebimento para essa Ordem de Compra !\rPara alterar o Pecuarista e/ou Propriedade da "
-                        "Ordem de Compra, desmarque primeiro o flag de Fornecedor diferente no Recebimento!")},
+                        "Ordem de Compra, desmarque primeiro o flag de Fornecedor diferente no Recebimento!"),
+         {}, aviso, atencao},
         {"6", "UPDATE torva_ven.parametros SET consultar_sefaz_oc_originacao = 1;"
               "UPDATE torva_ven.entidade SET tipo_entidade = 'J' WHERE id_entidade = 10",
          [](Verificacoes& t) {
@@ -189,10 +190,14 @@ TEST_F(Verificacoes, RefusalsComeInTheirOrderWithTheirMessageAndFocus)
                         "tente novamente mais tarde.")},
         {"7", "INSERT INTO torva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, id_propriedade_rural,"
               " id_entidade_proprietario, pecuarista_principal) VALUES (1, 57, 3, 10, 0)",
-         [](Verificacoes& t) { t.campo("ID_PROPRIEDADE_RURAL", 4); },
-         QStringLiteral("Será necessário atualizar o Pecuarista e/ou Propriedade em todos os Recebimentos e Notas Fiscais "
-                        "desta Ordem de Compra. Deseja continuar?"),
-         {}, QMessageBox::No},
+         [](Verificacoes& t) {
+             t.campo("ID_PROPRIEDADE_RURAL", 4);
+             t.nucleo.perguntas.expectConfirm(QStringLiteral("Será necessário atualizar o Pecuarista e/ou Propriedade em "
+                                                             "todos os Recebimentos e Notas Fiscais desta Ordem de Compra. "
+                                                             "Deseja continuar?"),
+                                              false);
+         },
+         {}, {}, erro}, // No: stopped with nothing more to say
         {"8", "", [](Verificacoes& t) { t.campo("ID_PROPRIEDADE_RURAL", 5); },
          QStringLiteral("ATENÇÃO! A proriedade rural informada não pertence a este produtor.")},
         {"10", "INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, data_liberacao_fat) VALUES (1, 57, current_date);"
@@ -206,10 +211,10 @@ TEST_F(Verificacoes, RefusalsComeInTheirOrderWithTheirMessageAndFocus)
         // The newest row decides, also among rows of the same instant.
         {"12", "INSERT INTO torva_pec.historico_bloqueio_propriedade VALUES (1, 3, current_date - 5, 'B', 'P', 'Antigo'),"
                " (2, 3, current_date, 'L', 'A', 'ok'), (3, 3, current_date, 'B', 'P', 'Embargo ambiental')", nada,
-         QStringLiteral("Atenção! Propriedade Rural Bloqueada!\rMotivo: Embargo ambiental")},
+         QStringLiteral("Atenção! Propriedade Rural Bloqueada!\rMotivo: Embargo ambiental"), {}, aviso, atencao},
         {"13", "INSERT INTO torva_pec.historico_bloqueio_propriedade VALUES (1, 4, current_date, 'B', NULL, 'Dívida')",
          [](Verificacoes& t) { t.campo("ID_PROPRIEDADE_RURAL_RECEB", 4); },
-         QStringLiteral("Atenção! Propriedade Rural Bloqueada!\rMotivo: Dívida")},
+         QStringLiteral("Atenção! Propriedade Rural Bloqueada!\rMotivo: Dívida"), {}, aviso, atencao},
         {"14", "", [hoje](Verificacoes& t) { t.campo("Data Abate", hoje.addDays(31)); },
          QStringLiteral("A Data do Abate deve estar entre: %1 A %2")
              .arg(hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")), hoje.addDays(30).toString(QStringLiteral("dd/MM/yyyy"))),
@@ -241,9 +246,11 @@ TEST_F(Verificacoes, RefusalsComeInTheirOrderWithTheirMessageAndFocus)
                         "marcado.\rÉ obrigatório informar a PROCEDÊNCIA neste caso."),
          foco::Procedencia},
         {"24", "UPDATE torva_ven.entidade SET ativa = 0 WHERE id_entidade = 11", nada,
-         QStringLiteral("Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ")},
+         QStringLiteral("Atenção! Esse Assessor Pecuário encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "),
+         {}, erro},
         {"25", "UPDATE torva_ven.entidade SET ativa = 0 WHERE id_entidade = 10", nada,
-         QStringLiteral("Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ")},
+         QStringLiteral("Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "),
+         {}, erro},
         {"26", "INSERT INTO torva_pec.recebimento_gado_assinatura VALUES (1, 0);"
                "INSERT INTO torva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, pecuarista_principal,"
                " id_recebimento_gado_assinatura) VALUES (1, 57, 0, 1), (2, 57, 0, NULL)",
@@ -254,22 +261,25 @@ TEST_F(Verificacoes, RefusalsComeInTheirOrderWithTheirMessageAndFocus)
          QStringLiteral("Atenção! Não é permitido informar a Procedência UE pois a Ordem de Compra 57 possui Recebimento sem "
                         "Conferência de Assinatura ou com a Documentação Recusada.")},
         {"28", "", [](Verificacoes& t) { t.campo("ID_PROPRIEDADE_RURAL_RECEB", 3); },
-         QStringLiteral("Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por favor verifique!")},
+         QStringLiteral("Atenção! A Propriedade Rural do Recebimento não pode ser igual a da Negociação. Por favor verifique!"),
+         {}, erro},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string("passo ") + k.passo);
-        ui.dataBase->Rollback();
-        ui.dataBase->StartTransaction();
+        nucleo.dataBase->Rollback();
+        nucleo.dataBase->StartTransaction();
         if (*k.semente)
             exec(QString::fromUtf8(k.semente));
-        focos.clear();
         abre();
         k.edicao(*this);
-        ui.script->expectMessage(k.mensagem, k.resposta);
-        EXPECT_THROW(AntesGravarOrdem(*ordem, contexto), cg::Abort);
-        EXPECT_TRUE(ui.script->done());
-        EXPECT_EQ(focos.value(0), k.foco);
-        ui.script->verify();
+        const GravacaoOrdem g = verifica();
+        ASSERT_TRUE(g.recusa);
+        EXPECT_EQ(g.recusa->text, k.mensagem);
+        EXPECT_EQ(g.recusa->kind, k.tipo);
+        EXPECT_EQ(g.recusa->focus, k.foco);
+        EXPECT_EQ(g.recusa->caption, k.titulo);
+        EXPECT_FALSE(g.atualizaPartes);
+        nucleo.perguntas.verify();
     }
 }
 
@@ -289,20 +299,17 @@ TEST_F(Verificacoes, RegistryAnswersOnlyAnActiveRegistrationGoesOn)
         consultas = 0;
         abre(k.resposta);
         campo("ID_PROPRIEDADE_RURAL", 4);
-        if (k.mensagem.isEmpty()) {
-            EXPECT_NO_THROW(AntesGravarOrdem(*ordem, contexto));
-        } else {
-            ui.script->expectMessage(k.mensagem);
-            EXPECT_THROW(AntesGravarOrdem(*ordem, contexto), cg::Abort);
-        }
+        const GravacaoOrdem g = verifica();
+        EXPECT_EQ(g.recusa ? g.recusa->text : QString(), k.mensagem);
+        if (k.resposta == 1)
+            EXPECT_EQ(g.recusa->focus, foco::Pecuarista);
         EXPECT_EQ(consultas, 1);
-        ui.script->verify();
     }
     // Changing only the owner does not consult again.
     consultas = 0;
     abre(1);
     campo("Código Pecuarista", 120);
-    EXPECT_NO_THROW(AntesGravarOrdem(*ordem, contexto));
+    passa();
     EXPECT_EQ(consultas, 0);
 }
 
@@ -311,16 +318,27 @@ TEST_F(Verificacoes, MovedPropertyIsCarriedToReceptionsAndInvoicesWhenTheUserAgr
     exec(QStringLiteral("INSERT INTO torva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, id_propriedade_rural,"
                         " id_entidade_proprietario, pecuarista_principal) VALUES (1, 57, 3, 10, 0);"
                         "INSERT INTO torva_pec.nota_fiscal_produtor VALUES (1, 57, 3, 10)"));
+    const QString partes = QStringLiteral("SELECT (SELECT id_propriedade_rural FROM torva_pec.recebimento_gado) || '/' ||"
+                                          " (SELECT id_propriedade_rural FROM torva_pec.nota_fiscal_produtor)");
+    const QString pergunta = QStringLiteral("Será necessário atualizar o Pecuarista e/ou Propriedade em todos os "
+                                            "Recebimentos e Notas Fiscais desta Ordem de Compra. Deseja continuar?");
+    // The checks only ask; a later refusal leaves the receptions and invoices as they were.
     abre();
     campo("ID_PROPRIEDADE_RURAL", 4);
-    ui.script->expectMessage(QStringLiteral("Será necessário atualizar o Pecuarista e/ou Propriedade em todos os Recebimentos e "
-                                            "Notas Fiscais desta Ordem de Compra. Deseja continuar?"),
-                             QMessageBox::Yes);
-    AntesGravarOrdem(*ordem, contexto);
-    auto q = ui.query(QStringLiteral("SELECT (SELECT id_propriedade_rural FROM torva_pec.recebimento_gado) || '/' ||"
-                                     " (SELECT id_propriedade_rural FROM torva_pec.nota_fiscal_produtor)"));
-    q->Open();
-    EXPECT_EQ(q->Fields(0).AsString(), QStringLiteral("4/4"));
+    campo("ID_PROPRIEDADE_RURAL_RECEB", 4);
+    nucleo.perguntas.expectConfirm(pergunta, true);
+    GravacaoOrdem g = verifica();
+    ASSERT_TRUE(g.recusa);
+    EXPECT_EQ(nucleo.valor(partes), QStringLiteral("3/3"));
+    // Accepted, the save writes them before the row.
+    campo("ID_PROPRIEDADE_RURAL_RECEB", QVariant());
+    nucleo.perguntas.expectConfirm(pergunta, true);
+    g = passa();
+    EXPECT_TRUE(g.atualizaPartes);
+    EXPECT_EQ(nucleo.valor(partes), QStringLiteral("3/3"));
+    GravaAntesDaOrdem(*ordem, g);
+    EXPECT_EQ(nucleo.valor(partes), QStringLiteral("4/4"));
+    nucleo.perguntas.verify();
 }
 
 TEST_F(Verificacoes, PriceTableContractAndDailyAuthority)
@@ -332,22 +350,22 @@ TEST_F(Verificacoes, PriceTableContractAndDailyAuthority)
                         "INSERT INTO torva_pec.contrato_mp_propriedades VALUES (4, 4)"));
     abre();
     campo("ID_PROPRIEDADE_RURAL", 4);
-    EXPECT_FALSE(AntesGravarOrdem(*ordem, contexto));
+    EXPECT_FALSE(passa().reprocessaSaldo);
     EXPECT_EQ(ordem->FieldByName(QStringLiteral("id_preco_originacao")).AsInteger(), 8);
     EXPECT_EQ(ordem->FieldByName(QStringLiteral("id_contrato_mp")).AsInteger(), 4);
     EXPECT_EQ(ordem->FieldByName(QStringLiteral("dias_media_indicadores")).AsInteger(), 30);
     // A modification in progress with the daily authority on asks for the reprocess after the write.
     campo("ID_MODIFICA_OC", 3);
     contexto.modifica = true;
-    EXPECT_TRUE(AntesGravarOrdem(*ordem, contexto));
+    EXPECT_TRUE(passa().reprocessaSaldo);
     ReprocessaSaldoOrdem(1, 57);
-    auto q = ui.query(QStringLiteral("SELECT count(*) FROM torva_pec.alcada_compra_reprocesso WHERE id_ordem_compra_gado = 57"));
+    auto q = nucleo.query(QStringLiteral("SELECT count(*) FROM torva_pec.alcada_compra_reprocesso WHERE id_ordem_compra_gado = 57"));
     q->Open();
     EXPECT_EQ(q->Fields(0).AsInteger(), 1);
     // Without a table in force on the slaughter date an existing order keeps going without one.
     campo("Data Abate", QDate::currentDate().addDays(5));
     campo("id_preco_originacao", QVariant());
-    EXPECT_TRUE(AntesGravarOrdem(*ordem, contexto));
+    EXPECT_TRUE(passa().reprocessaSaldo);
     EXPECT_TRUE(ordem->FieldByName(QStringLiteral("id_preco_originacao")).IsNull());
 }
 
@@ -374,28 +392,20 @@ TEST_F(Verificacoes, ClosingPercentagesOfBothClosesAndTheApprover)
         for (const QString& p : QString::fromLatin1(k.termos).split(QLatin1Char(','), Qt::SkipEmptyParts))
             exec(QStringLiteral("INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra,"
                                 " id_ordem_compra_gado, porcentagem) VALUES (%1, 57, %2)").arg(++id).arg(p));
-        if (!k.fechamentoLista.isEmpty())
-            ui.script->expectMessage(k.fechamentoLista);
-        if (k.fechamentoLista.isEmpty())
-            EXPECT_NO_THROW(validaFormaPagamento(57, 0, 1));
-        else
-            EXPECT_THROW(validaFormaPagamento(57, 0, 1), cg::Abort);
-        if (!k.fechamentoDetalhe.isEmpty())
-            ui.script->expectMessage(k.fechamentoDetalhe);
-        if (k.fechamentoDetalhe.isEmpty())
-            EXPECT_NO_THROW(VerificaPercentuaisFechamento(57));
-        else
-            EXPECT_THROW(VerificaPercentuaisFechamento(57), cg::Abort);
-        ui.script->verify();
+        const auto texto = [](const std::optional<cg::Refusal>& r) { return r ? r->text : QString(); };
+        EXPECT_EQ(texto(validaFormaPagamento(57, 0, 1)), k.fechamentoLista);
+        EXPECT_EQ(texto(VerificaPercentuaisFechamento(57)), k.fechamentoDetalhe);
     }
     // An instalment above the day's stored cash stops the close with both amounts.
     exec(QStringLiteral("UPDATE torva_pec.forma_pagamento_ordem_compra SET data = DATE '2026-12-20', valor_parcela = 1500.5,"
                         " caixa_disponivel = 1000 WHERE id_forma_pagamen_ordem_compra = 2;"
                         "INSERT INTO torva_pec.alcada_compra_diaria VALUES (1, DATE '2026-12-20', 1234.5)"));
-    ui.script->expectMessage(QStringLiteral("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com "
-                                            "vencimento 20/12/2026 excedeu o \"Caixa Disponível\" para esta data na empresa 1!\r"
-                                            "Valor Parcela: 1.500,50, Caixa Disponível: 1.234,50"));
-    EXPECT_THROW(validaFormaPagamento(57, 1, 1), cg::Abort);
+    const std::optional<cg::Refusal> caixa = validaFormaPagamento(57, 1, 1);
+    ASSERT_TRUE(caixa);
+    EXPECT_EQ(caixa->text, QStringLiteral("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com "
+                                          "vencimento 20/12/2026 excedeu o \"Caixa Disponível\" para esta data na empresa 1!\r"
+                                          "Valor Parcela: 1.500,50, Caixa Disponível: 1.234,50"));
+    EXPECT_EQ(caixa->kind, cg::MessageKind::Warning);
 
     // The approver: the company's row, trimmed, without regard to case, never a pattern.
     exec(QStringLiteral("INSERT INTO torva_pec.permissao_aprovacao VALUES (1, ' Aprovador '), (1, 'A_B'), (2, 'OUTRO')"));
@@ -415,13 +425,12 @@ TEST_F(Verificacoes, StatusGuardDeleteCascadeAndPublicChecks)
     abre();
     const QString aprovada = QStringLiteral("ATENÇÃO! Operação não permitida! Esta Ordem de Compra está Aprovada!");
     exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'AP' WHERE id_ordem_compra_gado = 57"));
-    ui.script->expectMessage(aprovada);
-    EXPECT_FALSE(VerificaSituacao(*ordem, true, false));
-    EXPECT_TRUE(VerificaSituacao(*ordem, true, true));
+    EXPECT_EQ(VerificaSituacao(*ordem, true, false), (cg::Refusal{cg::MessageKind::Warning, aprovada, {}, QStringLiteral("Atenção")}));
+    EXPECT_FALSE(VerificaSituacao(*ordem, true, true));
     exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'RE' WHERE id_ordem_compra_gado = 57"));
-    EXPECT_TRUE(VerificaSituacao(*ordem, false, false));
+    EXPECT_FALSE(VerificaSituacao(*ordem, false, false));
     exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'CA', id_modifica_oc = 4 WHERE id_ordem_compra_gado = 57"));
-    EXPECT_TRUE(VerificaSituacao(*ordem, true, false));
+    EXPECT_FALSE(VerificaSituacao(*ordem, true, false));
     EXPECT_EQ(situacao_ordem_compra(57), QStringLiteral("CA"));
     exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = '  ' WHERE id_ordem_compra_gado = 57"));
     EXPECT_EQ(situacao_ordem_compra(57), QStringLiteral("PE"));
@@ -438,7 +447,7 @@ TEST_F(Verificacoes, StatusGuardDeleteCascadeAndPublicChecks)
     EXPECT_FALSE(ValidaNecessidadeAtualizaNotaFiscal(57));
 
     const auto conta = [this](const char* sql) {
-        auto q = ui.query(QString::fromLatin1(sql));
+        auto q = nucleo.query(QString::fromLatin1(sql));
         q->Open();
         return q->Fields(0).AsString();
     };
@@ -449,6 +458,68 @@ TEST_F(Verificacoes, StatusGuardDeleteCascadeAndPublicChecks)
     campo("Situação", QStringLiteral("CA"));
     AntesExcluirOrdem(*ordem, 1);
     EXPECT_EQ(conta("SELECT string_agg(origem, ',') FROM torva_pec.lote_abate"), QStringLiteral("M"));
+}
+
+// A new order (the record in insert) with the price table required: refused when no table is in
+// force on the slaughter date, given the table's id when one is.
+TEST_F(Verificacoes, ANewOrderNeedsAPriceTableInForce)
+{
+    exec(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET validar_cota_oc = 2"));
+    abre();
+    // The record of order 57 copied into a new row 70.
+    QVariantMap valores;
+    for (int i = 0; i < ordem->FieldCount(); ++i)
+        valores[ordem->Fields(i).FieldName()] = ordem->Fields(i).Value();
+    ordem->Cancel();
+    ordem->Append();
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+        ordem->FieldByName(it.key()).setValue(it.value());
+    campo("Número Ordem Compra", 70);
+    campo("ID_ORDEM_COMPRA_GADO", 70);
+    const GravacaoOrdem g = verifica();
+    ASSERT_TRUE(g.recusa);
+    EXPECT_EQ(g.recusa->text, QStringLiteral("Atenção! Não existe tabela de Preço vigente na data %1. Por favor verifique!")
+                                  .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    EXPECT_EQ(g.recusa->kind, cg::MessageKind::Error);
+
+    exec(QStringLiteral("INSERT INTO torva_pec.preco_originacao VALUES (8, 1, 'Tabela', 'A', 0, current_date - 3, current_date + 3);"
+                        "INSERT INTO torva_pec.preco_originacao_item VALUES (1, 8, 1, 300, 10)"));
+    passa();
+    EXPECT_EQ(ordem->FieldByName(QStringLiteral("id_preco_originacao")).AsInteger(), 8);
+}
+
+// Leaving the parties' codes fills the entity ids the order stores.
+TEST_F(Verificacoes, ThePartiesCodesFillTheirEntityIds)
+{
+    abre();
+    const auto id = [&](const char* nome) {
+        const cg::Field& f = ordem->FieldByName(QString::fromUtf8(nome));
+        return f.IsNull() ? QStringLiteral("null") : f.AsString();
+    };
+    struct Case {
+        const char* campo;
+        QVariant codigo;
+        void (*saida)(cg::Query&);
+        const char* assessor;
+        const char* proprietario;
+    } cases[] = {
+        {"Código Assessor", 120, SaidaCodigoAssessor, "12", "10"},
+        {"Código Assessor", 999, SaidaCodigoAssessor, "0", "10"},   // no such entity
+        {"Código Assessor", QVariant(), SaidaCodigoAssessor, "null", "10"},
+        {"Código Pecuarista", 120, SaidaCodigoPecuarista, "null", "12"},
+        {"Código Pecuarista", QVariant(), SaidaCodigoPecuarista, "null", "12"}, // an empty code keeps them
+    };
+    for (const Case& k : cases) {
+        campo(k.campo, k.codigo);
+        k.saida(*ordem);
+        EXPECT_EQ(id("ID_ENTIDADE_ACESSOR"), QLatin1String(k.assessor)) << k.campo << " " << k.codigo.toString().toStdString();
+        EXPECT_EQ(id("ID_ENTIDADE_PROPRIETARIO"), QLatin1String(k.proprietario)) << k.campo;
+        EXPECT_EQ(id("ID_PECUARISTA"), QLatin1String(k.proprietario)) << k.campo;
+    }
+    // Outside edit nothing is written.
+    ordem->Cancel();
+    SaidaCodigoAssessor(*ordem);
+    EXPECT_EQ(id("ID_ENTIDADE_ACESSOR"), QStringLiteral("11"));
 }
 
 } // namespace

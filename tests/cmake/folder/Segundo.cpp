@@ -1,0 +1,11 @@
+#include "tests/cmake/folder/Probe.h"
+
+namespace {
+constexpr int kValor = 3;
+int valor() { return kValor; }
+} // namespace
+
+using Dobro = int;
+static Dobro dobro(int v) { return 2 * v; }
+
+int segundoValor() { return dobro(valor()); }
