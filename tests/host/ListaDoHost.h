@@ -4,7 +4,7 @@
 // save checks of company 1 before each post; opened on the two weeks around today.
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
-#include "purchase_orders/U_OrdemCompraDetalhe.h"
+#include "purchase_orders/U_OrdemCompra.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 

@@ -13,9 +13,9 @@
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraStatus.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
+#include "tests/host/ListaDoHost.h"
 #include "tests/platform/http/peer/HttpsPeer.h"
 #include "tests/purchase_orders/SementeStatus.h"
-#include "tests/host/ListaDoHost.h"
 #include "tests/support/StatusRoad.h"
 #include "tests/support/TestDatabase.h"
 
