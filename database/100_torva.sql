@@ -196,3 +196,14 @@ LANGUAGE sql IMMUTABLE AS $$
               ELSE p_cnpj END
     FROM (SELECT regexp_replace(coalesce(p_cnpj, ''), '[^0-9]', '', 'g') AS d) x
 $$;
+
+-- Answers of the state tax registry, kept a day per document and state (both as the caller gave
+-- them). The row's time is the server's at the insert, which the freshness test relies on.
+CREATE TABLE torva.cache_cadastro (
+  cnpj varchar(20),
+  uf   varchar(2),
+  xml  text,
+  data timestamp(0) DEFAULT LOCALTIMESTAMP
+);
+CREATE INDEX cache_cadastro_chave ON torva.cache_cadastro (cnpj, uf);
+GRANT SELECT, INSERT, DELETE ON torva.cache_cadastro TO torva_user;

@@ -10,7 +10,7 @@ CREATE TABLE torva_fin.cidade (
 );
 
 CREATE TABLE torva_fin.cep (
-  cep           varchar(8) PRIMARY KEY,
+  cep           varchar(9) PRIMARY KEY,
   codigo_cidade numeric NOT NULL REFERENCES torva_fin.cidade (codigo),
   logradouro    varchar(100),
   uf            varchar(2)
@@ -40,3 +40,22 @@ CREATE TABLE torva_fin.especie_titulo (
 
 GRANT SELECT ON torva_fin.cidade, torva_fin.cep, torva_fin.indice, torva_fin.banco, torva_fin.especie_titulo
   TO torva_user;
+
+-- The postal-code lookup adds the cities and postal codes the service knows and the ERP does not:
+-- a city carries its municipality code, a postal code (stored with its dash) its district. New
+-- city ids come from the sequence, above the ids already in use.
+ALTER TABLE torva_fin.cidade ADD COLUMN codigo_municipio_ibge numeric;
+ALTER TABLE torva_fin.cep ADD COLUMN bairro varchar(100);
+CREATE SEQUENCE torva_fin.sq_cidade START WITH 100000;
+GRANT INSERT ON torva_fin.cidade, torva_fin.cep TO torva_user;
+GRANT USAGE ON SEQUENCE torva_fin.sq_cidade TO torva_user;
+
+-- Customers of the plant: the tax-registry lookup reads the state registration stored for a
+-- document.
+CREATE TABLE torva_fin.cliente (
+  codigo_cliente      numeric PRIMARY KEY,
+  razao_social        varchar(100),
+  cgc                 varchar(20),
+  inscricao_estadual  varchar(20)
+);
+GRANT SELECT ON torva_fin.cliente TO torva_user;

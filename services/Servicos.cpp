@@ -1,5 +1,7 @@
 #include "services/Servicos.h"
 
+#include "services/ConsultaCNPJ.h"
+#include "services/U_SEFAZ.h"
 #include "services/UMapaBoleto.h"
 #include "services/UMapaRastreioAbate.h"
 #include "services/Webhooks.API.OrdemCompraAnimais.h"
@@ -9,10 +11,13 @@ void IniciaServicos()
     CriaMapasBoleto();
     CriaMapasRastreioAbate();
     RegistraPost_OrdemCompraAnimais([] { return std::make_unique<TOrdemCompraAnimais>(); });
+    // A hidden registry window per consult of the order's save check.
+    RegistraConsultaCNPJ([] { return std::make_unique<TF_SEFAZ>(); });
 }
 
 void FinalizaServicos()
 {
+    RegistraConsultaCNPJ({});
     RegistraPost_OrdemCompraAnimais({});
     LiberaMapasRastreioAbate();
     LiberaMapasBoleto();

@@ -1,6 +1,6 @@
 -- Demo purchase orders: approval by order on, the approver listed for the company, the forecast
--- closing in use, the tax-registry consultation of orders off, and orders of every status around
--- today, one day with its forecast closed.
+-- closing in use (the tax-registry consultation of orders is switched on by 210_demo_cadastro.sql),
+-- and orders of every status around today, one day with its forecast closed.
 SET ROLE :"owner";
 
 INSERT INTO torva_fin.cidade (id_cidade, codigo, descricao, uf) VALUES (1, 1, 'Campo Grande', 'MS');

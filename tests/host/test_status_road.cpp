@@ -13,6 +13,7 @@
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraStatus.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
+#include "tests/host/ListaDoHost.h"
 #include "tests/platform/http/peer/HttpsPeer.h"
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/StatusRoad.h"
@@ -46,19 +47,8 @@ TEST(CaminhoDaAprovacao, PeloHostAteOWebhookEDeVolta)
     DBSync(0, reinterpret_cast<std::intptr_t>(&handle), 0);
     {
         cg::Query lista;
-        lista.setDatabaseName(QStringLiteral("Data_Base"));
-        lista.SQL().setLines(SqlOrdemCompra());
         cg::UpdateSQL atualizacao;
-        PreparaAtualizacaoOrdemCompra(atualizacao);
-        lista.setCachedUpdates(true);
-        lista.setUpdateObject(&atualizacao);
-        lista.BeforePost = [](cg::Query& m) {
-            ContextoGravacaoOrdem contexto;
-            contexto.parametros = LeParametrosOrdemCompra(1);
-            VerificaGravacaoOrdem(m, contexto);
-        };
-        ParametrosListaOrdemCompra(lista, 1, 0, QDate::currentDate().addDays(-14), QDate::currentDate().addDays(14));
-        lista.Open();
+        cgtest::abreListaDoHost(lista, atualizacao);
         ASSERT_TRUE(lista.Locate(QStringLiteral("Número Ordem Compra"), 57));
         int botoes = 0;
         ContextoStatusOrdem contexto;

@@ -61,6 +61,7 @@ TEST_F(HttpClientTest, SendsMethodHeadersBodyAndAuthentication)
         ASSERT_TRUE(resp.completed) << resp.error.toStdString();
         EXPECT_EQ(resp.status, 200);
         EXPECT_EQ(resp.statusText, "OK");
+        EXPECT_EQ(resp.statusLine, "HTTP/1.1 200 OK");
         EXPECT_EQ(resp.body, "{\"ok\":true}");
         EXPECT_EQ(resp.header("content-type"), "application/json");
         const auto seen = peer.requests();
