@@ -301,8 +301,9 @@ TEST_F(Verificacoes, RegistryAnswersOnlyAnActiveRegistrationGoesOn)
         campo("ID_PROPRIEDADE_RURAL", 4);
         const GravacaoOrdem g = verifica();
         EXPECT_EQ(g.recusa ? g.recusa->text : QString(), k.mensagem);
-        if (k.resposta == 1)
+        if (k.resposta == 1) {
             EXPECT_EQ(g.recusa->focus, foco::Pecuarista);
+        }
         EXPECT_EQ(consultas, 1);
     }
     // Changing only the owner does not consult again.
