@@ -178,3 +178,13 @@ LANGUAGE sql IMMUTABLE AS $$
               ELSE p_cnpj END
     FROM (SELECT regexp_replace(coalesce(p_cnpj, ''), '[^0-9]', '', 'g') AS d) x
 $$;
+
+-- A person's document written as 999.999.999-99 (its digits, 11 of them); another text is
+-- returned as it stands.
+CREATE FUNCTION torva.formata_cpf(p_cpf text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN length(d) = 11
+              THEN substr(d, 1, 3) || '.' || substr(d, 4, 3) || '.' || substr(d, 7, 3) || '-' || substr(d, 10, 2)
+              ELSE p_cpf END
+    FROM (SELECT regexp_replace(coalesce(p_cpf, ''), '[^0-9]', '', 'g') AS d) x
+$$;

@@ -1,6 +1,8 @@
 #include "services/Servicos.h"
 
+#include "services/Monitoramento.h"
 #include "services/UMapaBoleto.h"
+#include "services/U_NicePlanetAPI.h"
 #include "services/UMapaRastreioAbate.h"
 #include "services/Webhooks.API.OrdemCompraAnimais.h"
 
@@ -9,10 +11,14 @@ void IniciaServicos()
     CriaMapasBoleto();
     CriaMapasRastreioAbate();
     RegistraPost_OrdemCompraAnimais([] { return std::make_unique<TOrdemCompraAnimais>(); });
+    RegistraMonitoramento([](cg::Database& dataBase, cg::Questions* perguntas) {
+        return std::make_unique<tNicePlanetAPI>(dataBase, perguntas);
+    });
 }
 
 void FinalizaServicos()
 {
+    RegistraMonitoramento({});
     RegistraPost_OrdemCompraAnimais({});
     LiberaMapasRastreioAbate();
     LiberaMapasBoleto();

@@ -299,6 +299,7 @@ HttpResponse HttpClient::sendOnce(const HttpRequest& request)
     response.status = int(status);
     response.headers = received.headers;
     response.body = received.body;
+    response.statusLine = received.statusLine;
     const QList<QByteArray> parts = received.statusLine.split(' ');
     if (parts.size() > 2)
         response.statusText = received.statusLine.mid(parts[0].size() + parts[1].size() + 2);

@@ -31,6 +31,7 @@ struct HttpResponse {
     bool completed = false;      // an HTTP answer was received
     int status = 0;              // status code of the last answer (0 when none)
     QByteArray statusText;       // reason phrase of the last answer
+    QByteArray statusLine;       // status line of the last answer ("HTTP/1.1 500 Internal Server Error")
     QList<QByteArray> headers;   // header lines of the last answer, without the status line
     QByteArray body;             // body of the last answer, decompressed
     QByteArray method;           // method of the last request sent
