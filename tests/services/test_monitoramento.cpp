@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/ScriptedQuestions.h"
 #include "platform/db/Database.h"
+#include "services/Servicos.h"
 #include "services/U_NicePlanetAPI.h"
 #include "tests/platform/http/peer/HttpsPeer.h"
 #include "tests/support/TestDatabase.h"
@@ -630,6 +631,42 @@ TEST_F(Monitoramento, CadastroSemIdOuSemRespostaNaoEnviaNadaELogaOErro)
     const TArquivo lista = api.inserirArquivoPecuarista(QStringLiteral("8"), QStringLiteral("[1]"), retorno);
     EXPECT_EQ(lista.status, QStringLiteral("JSON de Envio está vazio."));
     EXPECT_EQ(caminhos(), QStringList({"POST /api/autenticacao"}));
+}
+
+TEST_F(Monitoramento, FormularioVaiComoPostComUmContentTypeESemArquivoQueFalta)
+{
+    respostas.define("POST /api/form", PeerResponse::json(200, "{}"));
+    tNicePlanetAPI api(Data_Base);
+    QString resposta;
+    api.requisicaoMultipart(peer.origin() + QStringLiteral("/api/form"),
+                            QStringLiteral(R"({"a":"1","FILE":"x","file":"/nao/existe.pdf"})"), resposta, PUT,
+                            QStringLiteral("tk"));
+    EXPECT_EQ(resposta, QStringLiteral("{}"));
+    ASSERT_EQ(peer.requests().size(), 1);
+    const PeerRequest r = peer.requests().front();
+    EXPECT_EQ(r.method, "POST");
+    int tipos = 0;
+    for (const auto& h : r.headers)
+        tipos += h.first.compare("Content-Type", Qt::CaseInsensitive) == 0;
+    EXPECT_EQ(tipos, 1);
+    EXPECT_TRUE(r.header("Content-Encoding").isEmpty());
+    const QByteArray limite = r.header("Content-Type").mid(QByteArray("multipart/form-data; boundary=").size());
+    ASSERT_FALSE(limite.isEmpty());
+    EXPECT_EQ(r.body, "--" + limite + "\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n1\r\n--" + limite + "--\r\n");
+
+    // Not an object: nothing is sent and the failure comes back as the answer.
+    api.requisicaoMultipart(peer.origin() + QStringLiteral("/api/form"), QString(), resposta, POST, {});
+    EXPECT_EQ(resposta, QStringLiteral(R"({"status":"error","message":"JSON de Envio está vazio."})"));
+    EXPECT_EQ(peer.requests().size(), 1);
+}
+
+TEST_F(Monitoramento, OsServicosRegistramOCliente)
+{
+    IniciaServicos();
+    const std::unique_ptr<IMonitoramento> cliente = CriaMonitoramento(Data_Base, &perguntas);
+    EXPECT_NE(dynamic_cast<tNicePlanetAPI*>(cliente.get()), nullptr);
+    FinalizaServicos();
+    EXPECT_THROW(CriaMonitoramento(Data_Base, nullptr), cg::Error);
 }
 
 TEST_F(Monitoramento, PeerMudoFalhaDentroDoPrazo)
