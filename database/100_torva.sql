@@ -207,3 +207,13 @@ CREATE TABLE torva.cache_cadastro (
 );
 CREATE INDEX cache_cadastro_chave ON torva.cache_cadastro (cnpj, uf);
 GRANT SELECT, INSERT, DELETE ON torva.cache_cadastro TO torva_user;
+
+-- A person's document written as 999.999.999-99 (its digits, 11 of them); another text is
+-- returned as it stands.
+CREATE FUNCTION torva.formata_cpf(p_cpf text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN length(d) = 11
+              THEN substr(d, 1, 3) || '.' || substr(d, 4, 3) || '.' || substr(d, 7, 3) || '-' || substr(d, 10, 2)
+              ELSE p_cpf END
+    FROM (SELECT regexp_replace(coalesce(p_cpf, ''), '[^0-9]', '', 'g') AS d) x
+$$;

@@ -32,10 +32,11 @@ CREATE SEQUENCE torva_mat.sq_integracao_recurso;
 
 -- One row per call to an outside API. An open row (resolve_integracao 1) is resolved by the next
 -- row of the same resource, identifier and key, whose key goes into id_resolve_integracao (no
--- foreign key: the earlier rows point at the new key before the new row is inserted).
+-- foreign key: the earlier rows point at the new key before the new row is inserted). The resource
+-- has no foreign key either: a call made before its resource was found is logged under resource 0.
 CREATE TABLE torva_mat.integracao_log (
   id_integracao_log     numeric PRIMARY KEY,
-  id_integracao_recurso numeric NOT NULL REFERENCES torva_mat.integracao_recurso,
+  id_integracao_recurso numeric NOT NULL,
   timestamp_log         timestamp(0) NOT NULL,
   identificador         varchar(200),
   chave                 varchar(200),

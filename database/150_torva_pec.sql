@@ -39,6 +39,7 @@ CREATE TABLE torva_pec.parametro_ordem_compra_gado (
   utiliza_fechamento_previsao    numeric(1),
   utiliza_integracao_niceplanet  numeric(1),
   niceplanet_codigo_unidade      varchar(30),
+  niceplanet_id_api              numeric,
   visualiza_negociacao_peso_vivo numeric(1),
   validar_cota_oc                numeric(1),
   validar_cota_metodo            numeric(1),
@@ -97,7 +98,8 @@ CREATE TABLE torva_pec.pecuarista (
   cnpj                varchar(20),
   cpf_cnpj            varchar(20),
   inscricao_produtor  varchar(20),
-  utiliza_validade_oc numeric(1)
+  utiliza_validade_oc numeric(1),
+  id_integracao       varchar(60)
 );
 CREATE TABLE torva_pec.propriedade_rural (
   id_propriedade_rural numeric PRIMARY KEY,
@@ -108,7 +110,10 @@ CREATE TABLE torva_pec.propriedade_rural (
   numero_car           varchar(60),
   cep                  varchar(8),
   endereco             varchar(100),
-  telefone             varchar(30)
+  numero               varchar(20),
+  telefone             varchar(30),
+  codigo_fazenda_integracao varchar(60),
+  id_integracao_vinculo     varchar(60)
 );
 CREATE INDEX propriedade_rural_entidade ON torva_pec.propriedade_rural (id_entidade);
 -- Distance of a property from each company's plant, on dirt ('T') and asphalt ('A') roads.

@@ -11,7 +11,8 @@ GRANT USAGE ON SCHEMA pkg_integracao_log TO torva_user;
 --   resolved by the new row: they point to its key and are no longer open;
 -- - the new row is open when p_resolve_pendencia is 1 (a failed call waiting for a later one);
 -- - timestamp_log is the server's clock;
--- - p_id_vellumorapi_contingencia names a contingency of the caller's own; nothing here keeps it.
+-- - p_id_vellumorapi_contingencia names a contingency of the caller's own; nothing here keeps it;
+-- - resource 0 (or none) is a call made before its resource was found, as a failed login.
 -- With p_ultima_mensagem (the webhook client's short result), when no earlier row was open the
 -- resource's last integration (ponteiro_integracao, the server's clock) and ultima_mensagem are
 -- written too. Returns the new row's key.
@@ -22,13 +23,13 @@ CREATE FUNCTION pkg_integracao_log.inserir_log(
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 DECLARE
   v_id        numeric := nextval('torva_mat.sq_integracao_log');
-  v_recurso   numeric := p_id_integracao_recurso::numeric;
+  v_recurso   numeric := coalesce(p_id_integracao_recurso, 0)::numeric;
   v_agora     timestamp(0) := torva.data_hora_servidor();
   v_resolvidas integer;
 BEGIN
-  IF v_recurso IS NULL OR NOT EXISTS (SELECT 1 FROM torva_mat.integracao_recurso r
-                                       WHERE r.id_integracao_recurso = v_recurso) THEN
-    RAISE EXCEPTION 'Recurso de integração % não cadastrado.', coalesce(v_recurso::text, '(nulo)');
+  IF v_recurso <> 0 AND NOT EXISTS (SELECT 1 FROM torva_mat.integracao_recurso r
+                                     WHERE r.id_integracao_recurso = v_recurso) THEN
+    RAISE EXCEPTION 'Recurso de integração % não cadastrado.', v_recurso;
   END IF;
   UPDATE torva_mat.integracao_log
      SET id_resolve_integracao = v_id, resolve_integracao = 0

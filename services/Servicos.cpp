@@ -2,7 +2,9 @@
 
 #include "services/ConsultaCNPJ.h"
 #include "services/U_SEFAZ.h"
+#include "services/Monitoramento.h"
 #include "services/UMapaBoleto.h"
+#include "services/U_NicePlanetAPI.h"
 #include "services/UMapaRastreioAbate.h"
 #include "services/Webhooks.API.OrdemCompraAnimais.h"
 
@@ -13,11 +15,15 @@ void IniciaServicos()
     RegistraPost_OrdemCompraAnimais([] { return std::make_unique<TOrdemCompraAnimais>(); });
     // A hidden registry window per consult of the order's save check.
     RegistraConsultaCNPJ([] { return std::make_unique<TF_SEFAZ>(); });
+    RegistraMonitoramento([](cg::Database& dataBase, cg::Questions* perguntas) {
+        return std::make_unique<tNicePlanetAPI>(dataBase, perguntas);
+    });
 }
 
 void FinalizaServicos()
 {
     RegistraConsultaCNPJ({});
+    RegistraMonitoramento({});
     RegistraPost_OrdemCompraAnimais({});
     LiberaMapasRastreioAbate();
     LiberaMapasBoleto();

@@ -16,6 +16,8 @@ INSERT INTO torva_pec.parametro_ordem_compra_gado (codigo_empresa, unidade_compr
        validar_cota_oc, aprovacao_preco_acima_wf, aceite_negociacao_futura, informar_comprador_oc,
        valida_cadast_ambiental_rural, utiliza_contrato_mp, termo_de_aceite)
 VALUES (1, 'A', 1, 1, 0, 1, 0, 0, 0, 'Declaro estar de acordo com as condições desta Ordem de Compra.');
+UPDATE torva_pec.parametro_ordem_compra_gado
+   SET niceplanet_id_api = (SELECT a.id_integracao_api FROM torva_mat.integracao_api a WHERE a.nome = 'SMGEO');
 
 INSERT INTO torva_pec.permissao_aprovacao (codigo_empresa, usuario) VALUES (1, :'approver');
 INSERT INTO torva_rh.funcionario (codigo_funcionario, nome, username, cancelar_ordem_compra_gado,
@@ -39,6 +41,9 @@ INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, desc
 SELECT p.id_pecuarista, p.id_entidade, CASE p.id_pecuarista WHEN 1 THEN 'Fazenda Santa Rita' ELSE 'Fazenda Boa Vista' END,
        'MS-500270' || p.id_pecuarista, '79000000', '(67) 3321-00' || lpad(p.id_pecuarista::text, 2, '0')
   FROM torva_pec.pecuarista p;
+-- The first raiser and his property are known to the monitoring service.
+UPDATE torva_pec.pecuarista SET id_integracao = '501' WHERE id_pecuarista = 1;
+UPDATE torva_pec.propriedade_rural SET codigo_fazenda_integracao = '3001', numero = '12' WHERE id_propriedade_rural = 1;
 INSERT INTO torva_pec.destino_abate (id_destino_abate, sigla, descricao, tipo_destino, ativo, rastreado,
        exige_conferencia_assinatura)
 VALUES (1, 'SISBOV', 'Rastreado SISBOV', 'P', 1, 1, 0), (2, 'NORMAL', 'Abate normal', 'P', 1, 0, 0);

@@ -17,3 +17,10 @@ QString ConfiguracaoInstalacao(const QString& chave)
     const QSettings ini(ArquivoInstalacao(), QSettings::IniFormat);
     return ini.value(chave).toString();
 }
+
+int ConfiguracaoInstalacaoMs(const QString& chave, int padrao)
+{
+    bool ok = false;
+    const int valor = ConfiguracaoInstalacao(chave).trimmed().toInt(&ok);
+    return ok && valor > 0 ? valor : padrao;
+}

@@ -14,9 +14,16 @@
 //   connect_timeout_ms=10000                      ; time allowed to connect to the webhook API
 //   timeout_ms=30000                              ; time allowed for a whole call
 //   ca_file=                                      ; PEM roots to verify it with; empty = the system's
+//
+//   [monitoramento]
+//   connect_timeout_ms=10000                      ; time allowed to connect to the monitoring API
+//   timeout_ms=60000                              ; time allowed for a whole call
+//   ca_file=                                      ; PEM roots to verify it with; empty = the system's
 #include <QString>
 
 // The file in use.
 QString ArquivoInstalacao();
 // A value of the file ("group/key"); empty when the file or the key is absent.
 QString ConfiguracaoInstalacao(const QString& chave);
+// A time in milliseconds of the file; `padrao` when absent, not a number or not above 0.
+int ConfiguracaoInstalacaoMs(const QString& chave, int padrao);
