@@ -1,21 +1,13 @@
 // Unlinking a title's entry invoices: both statements or neither.
 #include "payables/core/OrigemTitulo.h"
-#include "platform/core/ScriptedQuestions.h"
-#include "platform/db/Database.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/payables/core/TitulosFixture.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Desvinculo : ::testing::Test {
-    cgtest::TestDatabase db;
-    QSqlDatabase connection;
-    cg::Database dataBase{QStringLiteral("Data_Base")};
-    QSqlDatabase owner;
-    QStringList failures;
-    cg::ScriptedQuestions perguntas{[this](const QString& m) { failures << m; }};
+struct Desvinculo : TitulosFixture {
     const QString pergunta = QStringLiteral("As notas relacionadas ao título serão excluidas!\rConfirma a exclusão?");
 
     void SetUp() override
@@ -25,16 +17,7 @@ struct Desvinculo : ::testing::Test {
             "INSERT INTO torva_fin.titulo_pagar (sequencial_titulo_pagar, numero_titulo, valor, origem, sequencial_nota_entrada)"
             " VALUES (1, 'NF-1', 300, 'M', 50);"
             "INSERT INTO torva_mat.vencimentos_nota VALUES (50, 1, '2024-03-01', 300);"));
-        const cgtest::Cluster& c = db.cluster();
-        connection = db.connect(c.buyer, c.buyerPassword);
-        dataBase.Attach(connection.connectionName());
-        owner = db.connectOwner(QStringLiteral("desvinculo_dono"));
-    }
-    void TearDown() override
-    {
-        perguntas.verify();
-        EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
-        dataBase.Close();
+        conecta(QStringLiteral("desvinculo_dono"));
     }
     QString estado()
     {

@@ -1,9 +1,7 @@
 // Installments of a payable title: their numbers and due dates, and the generation against the
 // real test cluster with the questions scripted.
 #include "payables/core/ParcelasTitulo.h"
-#include "platform/core/ScriptedQuestions.h"
-#include "platform/db/Database.h"
-#include "tests/support/TestDatabase.h"
+#include "tests/payables/core/TitulosFixture.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -51,14 +49,7 @@ TEST(Parcelas, DueDatesByMode)
     EXPECT_EQ(VencimentoParcela(PrazoParcela::DataFixa, dia(10, 1), 3, 30), dia(10, 1));
 }
 
-struct Geracao : ::testing::Test {
-    cgtest::TestDatabase db;
-    QSqlDatabase connection;
-    cg::Database dataBase{QStringLiteral("Data_Base")};
-    QSqlDatabase owner;
-    QStringList failures;
-    cg::ScriptedQuestions perguntas{[this](const QString& m) { failures << m; }};
-
+struct Geracao : TitulosFixture {
     void SetUp() override
     {
         db.exec(QStringLiteral(
@@ -77,16 +68,7 @@ struct Geracao : ::testing::Test {
             " codigo_objeto_custo, valor, codigo_empenho, origem)"
             " VALUES (901, 1, 10, 600, 7, 'D'), (902, 1, 11, 400, NULL, 'D'), (903, 3, 10, 900, NULL, 'D');"
             "SELECT setval('torva_fin.sq_titulo_pagar', 100);"));
-        const cgtest::Cluster& c = db.cluster();
-        connection = db.connect(c.buyer, c.buyerPassword);
-        dataBase.Attach(connection.connectionName());
-        owner = db.connectOwner(QStringLiteral("parcelas_dono"));
-    }
-    void TearDown() override
-    {
-        perguntas.verify();
-        EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
-        dataBase.Close();
+        conecta(QStringLiteral("parcelas_dono"));
     }
     QStringList rows(const QString& sql)
     {
