@@ -217,3 +217,11 @@ LANGUAGE sql IMMUTABLE AS $$
               ELSE p_cpf END
     FROM (SELECT regexp_replace(coalesce(p_cpf, ''), '[^0-9]', '', 'g') AS d) x
 $$;
+
+-- Payable titles: the edit masks of tax numbers and the account and currencies of foreign trade.
+ALTER TABLE torva.config_torva
+  ADD COLUMN mascara_cnpj              varchar(30),
+  ADD COLUMN mascara_cpf               varchar(30),
+  ADD COLUMN conta_moeda_internacional numeric,
+  ADD COLUMN moeda_internacional1      numeric,
+  ADD COLUMN moeda_internacional2      numeric;

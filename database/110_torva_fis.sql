@@ -66,3 +66,13 @@ LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = pg_catalog AS $$
 $$;
 REVOKE ALL ON FUNCTION torva.limpa_sessoes_encerradas() FROM PUBLIC;
 GRANT EXECUTE ON FUNCTION torva.limpa_sessoes_encerradas() TO torva_user;
+
+-- Payable titles: named accounting parameters (p$dias_emissao_titulo_avulso: the days back a
+-- manual title may be issued).
+CREATE TABLE torva_fis.parametro_contabil (
+  nome    varchar(60) PRIMARY KEY,
+  valor_n numeric,
+  valor_c varchar(200)
+);
+ALTER TABLE torva_fis.empresa ADD COLUMN codigo_indice numeric;
+GRANT SELECT ON torva_fis.parametro_contabil TO torva_user;

@@ -96,3 +96,39 @@ CREATE TABLE torva_mat.forma_pagamento (
 );
 
 GRANT SELECT ON torva_mat.forma_pagamento TO torva_user;
+
+-- Payable titles: suppliers, the invoice's total and its due dates (each paid by a title).
+CREATE TABLE torva_mat.fornecedor (
+  codigo_fornecedor   numeric PRIMARY KEY,
+  razao_social        varchar(100) NOT NULL,
+  nome_fantasia       varchar(100),
+  situacao            varchar(1) NOT NULL DEFAULT 'A',
+  id_entidade         numeric,
+  cgc                 varchar(20),
+  tipo_pessoa         varchar(1),
+  endereco            varchar(100),
+  numero              varchar(10),
+  cidade              varchar(60),
+  uf                  varchar(2),
+  fone                varchar(30),
+  codigo_banco        numeric,
+  codigo_agencia      varchar(10),
+  digito_agencia      varchar(2),
+  conta_corrente      varchar(20),
+  digito_conta_corrente varchar(2)
+);
+ALTER TABLE torva_mat.nota_entrada
+  ADD COLUMN valor_total  numeric,
+  ADD COLUMN data_entrada timestamp(0),
+  ADD COLUMN data_emissao timestamp(0),
+  ADD COLUMN especie      varchar(10),
+  ADD COLUMN serie        varchar(5);
+CREATE TABLE torva_mat.vencimentos_nota (
+  sequencial_nota_entrada numeric NOT NULL REFERENCES torva_mat.nota_entrada,
+  sequencial_titulo_pagar numeric NOT NULL,
+  data_vencimento         timestamp(0),
+  valor_pago              numeric,
+  PRIMARY KEY (sequencial_nota_entrada, sequencial_titulo_pagar)
+);
+GRANT SELECT ON torva_mat.fornecedor TO torva_user;
+GRANT SELECT, DELETE ON torva_mat.vencimentos_nota TO torva_user;

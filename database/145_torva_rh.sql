@@ -13,3 +13,7 @@ CREATE TABLE torva_rh.funcionario (
 CREATE INDEX funcionario_username ON torva_rh.funcionario (upper(username));
 
 GRANT SELECT ON torva_rh.funcionario TO torva_user;
+
+-- Payable titles: 1 when the employee sees the titles of every creator, not only his own.
+ALTER TABLE torva_rh.funcionario
+  ADD COLUMN visualizar_titulo_pagar numeric(1) NOT NULL DEFAULT 0;

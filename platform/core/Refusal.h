@@ -20,6 +20,10 @@ struct Refusal {
     {
         return {MessageKind::Warning, text, focus, {}};
     }
+    static Refusal information(const QString& text, const QString& focus = {})
+    {
+        return {MessageKind::Information, text, focus, {}};
+    }
     bool operator==(const Refusal&) const = default;
 };
 

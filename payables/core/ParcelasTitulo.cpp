@@ -1,0 +1,274 @@
+#include "payables/core/ParcelasTitulo.h"
+
+#include "payables/core/ConsultaTitulo.h"
+#include "platform/core/Formats.h"
+#include "platform/core/Questions.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+#include <memory>
+
+namespace {
+
+
+const QString kFocoQuantidade = QStringLiteral("Edit1");
+
+// The source title as the generation reads it.
+struct Origem {
+    QString numero;
+    double valor = 0;
+    QString origem;
+    qint64 empresa = 0;
+    qint64 especie = 0;
+    qint64 fornecedor = 0;
+    bool temNota = false;
+    qint64 nota = 0;
+};
+
+std::optional<Origem> leOrigem(qint64 chave)
+{
+    auto q = consultaTitulos(QStringLiteral(
+        "SELECT /*PRG#6123*/ t.numero_titulo, t.valor, t.origem, t.codigo_empresa, t.sequencial_especie_titulo,"
+        " t.codigo_fornecedor, t.sequencial_nota_entrada"
+        " FROM torva_fin.titulo_pagar t WHERE t.sequencial_titulo_pagar = :SEQUENCIAL"));
+    q->ParamByName(QStringLiteral("SEQUENCIAL")).setAsInteger(chave);
+    q->Open();
+    if (q->IsEmpty())
+        return std::nullopt;
+    Origem o;
+    o.numero = q->Fields(0).AsString();
+    o.valor = q->Fields(1).AsFloat();
+    o.origem = q->Fields(2).AsString();
+    o.empresa = q->Fields(3).AsInteger();
+    o.especie = q->Fields(4).AsInteger();
+    o.fornecedor = q->Fields(5).AsInteger();
+    o.temNota = !q->Fields(6).IsNull();
+    o.nota = q->Fields(6).AsInteger();
+    return o;
+}
+
+int ultimoDiaDoMes(const QDate& d) { return d.daysInMonth(); }
+
+} // namespace
+
+NumeroTitulo DivideNumeroTitulo(const QString& numero)
+{
+    QString f = numero;
+    f.replace(u'/', u'-');
+    const int primeiro = f.indexOf(u'-') + 1;                                   // 1-based, 0 when none
+    const int segundo = primeiro > 0 ? f.indexOf(u'-', primeiro) + 1 : 0;       // 1-based, 0 when none
+    const int inicio = primeiro + 1;
+    const int fim = segundo - 1;
+
+    NumeroTitulo r;
+    if (inicio - 2 > 0)
+        r.prefixo = numero.left(inicio - 2);
+    if (fim > 0)
+        r.sufixo = numero.mid(fim + 1, 100);
+    QString parcela = fim < inicio ? f.mid(inicio - 1, 100) : f.mid(inicio - 1, fim - inicio + 1);
+    parcela = parcela.trimmed();
+    if (parcela.isEmpty())
+        parcela = QStringLiteral("1");
+    bool ok = false;
+    const qint64 n = parcela.toLongLong(&ok);
+    if (ok)
+        r.parcela = n;
+    return r;
+}
+
+QString NumeroParcela(const NumeroTitulo& numero, qint64 n)
+{
+    QString texto = numero.prefixo + u'-' + QString::number(n);
+    if (!numero.sufixo.isEmpty())
+        texto += u'/' + numero.sufixo;
+    return texto;
+}
+
+QDate SomaMeses(const QDate& data, int meses)
+{
+    const QDate inicioMes = QDate(data.year(), data.month(), 1).addMonths(meses);
+    const int ultimo = ultimoDiaDoMes(inicioMes);
+    const int dia = data.day() == ultimoDiaDoMes(data) ? ultimo : qMin(data.day(), ultimo);
+    return QDate(inicioMes.year(), inicioMes.month(), dia);
+}
+
+QDate VencimentoParcela(PrazoParcela prazo, const QDate& base, int i, int dias)
+{
+    switch (prazo) {
+    case PrazoParcela::DataFixa:
+        return base;
+    case PrazoParcela::DiaFixo:
+        return SomaMeses(base, i);
+    case PrazoParcela::ProjecaoDias:
+        break;
+    }
+    return base.addDays(static_cast<qint64>(i) * dias);
+}
+
+std::optional<cg::Refusal> VerificaRateio(qint64 chave)
+{
+    auto q = consultaTitulos(QStringLiteral(
+        "SELECT e.obrigatorio_rateio_custo_pagar, t.valor,"
+        " (SELECT SUM(c.valor) FROM torva_fin.custo_titulo_pagar c"
+        "   WHERE c.sequencial_titulo_pagar = t.sequencial_titulo_pagar) AS total"
+        " FROM torva_fin.titulo_pagar t"
+        " LEFT JOIN torva_fin.especie_titulo e ON e.sequencial_especie_titulo = t.sequencial_especie_titulo"
+        " WHERE t.sequencial_titulo_pagar = :sequencial_titulo"));
+    q->ParamByName(QStringLiteral("sequencial_titulo")).setAsInteger(chave);
+    q->Open();
+    if (q->IsEmpty() || q->Fields(1).AsFloat() == 0 || q->Fields(0).AsInteger() != 1)
+        return std::nullopt;
+    const QString mascara = QStringLiteral("##,###,###,##0.00");
+    const QString valor = cg::formatFloat(mascara, q->Fields(1).AsFloat());
+    const QString total = cg::formatFloat(mascara, q->Fields(2).AsFloat());
+    if (valor == total)
+        return std::nullopt;
+    return cg::Refusal::error(QStringLiteral("O total do rateio custo ( %1 ) não confere com o \r\nvalor do título ( %2 ) !")
+                                  .arg(total, valor));
+}
+
+int CopiaCustoParcela(double valor, qint64 nova, qint64 origem)
+{
+    // The last line (by its key) takes the difference, so the copy adds up to the installment.
+    auto q = consultaTitulos(QStringLiteral(
+        "INSERT /*PRG#6123*/ INTO torva_fin.custo_titulo_pagar (sequencial_titulo_pagar, codigo_objeto_custo, valor,"
+        " codigo_empenho, origem, id_custo_titulo_pagar, id_historico)"
+        " SELECT :NOVA, c.codigo_objeto_custo,"
+        "  CASE WHEN row_number() OVER (ORDER BY c.id_custo_titulo_pagar) = count(1) OVER ()"
+        "       THEN c.valor + (:VALOR - sum(c.valor) OVER ()) ELSE c.valor END,"
+        "  c.codigo_empenho, c.origem, TORVA_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, c.id_historico"
+        " FROM torva_fin.custo_titulo_pagar c"
+        " WHERE c.sequencial_titulo_pagar = :ORIGEM"
+        "   AND NOT EXISTS (SELECT 1 FROM torva_fin.custo_titulo_pagar n WHERE n.sequencial_titulo_pagar = :NOVA)"));
+    q->ParamByName(QStringLiteral("NOVA")).setAsInteger(nova);
+    q->ParamByName(QStringLiteral("VALOR")).setAsFloat(valor);
+    q->ParamByName(QStringLiteral("ORIGEM")).setAsInteger(origem);
+    q->ExecSQL();
+    return q->RowsAffected();
+}
+
+GeracaoParcelas GeraParcelas(const PedidoParcelas& pedido, cg::Questions& perguntas,
+                             const std::function<bool()>& gravaOrigem)
+{
+    const QString texto = pedido.quantidade.trimmed();
+    const std::optional<qint64> quantidade = cg::tryStrToInt(texto);
+    if (!quantidade) // empty, or no whole number
+        return {cg::Refusal::error(QStringLiteral("Digite a quantidade de parcelas !"), kFocoQuantidade)};
+    if (*quantidade <= 0)
+        return {cg::Refusal::information(QStringLiteral("Nenhuma parcela foi gerada!"), kFocoQuantidade)};
+    int dias = 0;
+    if (pedido.prazo == PrazoParcela::ProjecaoDias) {
+        const std::optional<qint64> intervalo = cg::tryStrToInt(pedido.intervalo.trimmed());
+        if (!intervalo)
+            return {cg::Refusal::error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(pedido.intervalo),
+                                       QStringLiteral("Edit2"))};
+        dias = static_cast<int>(*intervalo);
+    }
+    if (!perguntas.confirm(QStringLiteral("Confirma a criação das parcelas?")))
+        return {cg::Refusal{cg::MessageKind::Information, {}, kFocoQuantidade, {}}};
+    if (gravaOrigem && !gravaOrigem())
+        return {};
+
+    const std::optional<Origem> origem = leOrigem(pedido.chaveOrigem);
+    if (!origem)
+        return {cg::Refusal::error(QStringLiteral("O título %1 não existe mais.").arg(pedido.chaveOrigem))};
+    if (pedido.ativaOuDesativa)
+        if (std::optional<cg::Refusal> recusa = VerificaRateio(pedido.chaveOrigem))
+            return {recusa};
+    if (pedido.previsao) {
+        if (pedido.empresaLocal.trimmed().isEmpty())
+            return {cg::Refusal::error(QStringLiteral("É necessário informar a Empresa Local!  "),
+                                       QStringLiteral("EditEmpresaLocal"))};
+        if (!pedido.dataEmissao.isValid())
+            return {cg::Refusal::error(QStringLiteral("É necessário informar data de Emissão!  "),
+                                       QStringLiteral("cxDateEdit2"))};
+    }
+    const QString origemParcela = pedido.previsao ? QStringLiteral("P") : origem->origem;
+    const NumeroTitulo numero = DivideNumeroTitulo(origem->numero);
+    // The first installment follows the source's, or is 1 when the source's is no whole number.
+    qint64 n = numero.parcela.value_or(0);
+
+    auto chave = consultaTitulos(QStringLiteral("SELECT torva_fin.sq_titulo_pagar.nextval sequencial FROM dual"));
+    auto resto = consultaTitulos(QStringLiteral(
+        "SELECT /*PRG#6123*/ NVL((N.VALOR_TOTAL - SUM(NVL(T.VALOR,0))),0) AS RESTO"
+        " FROM TORVA_MAT.NOTA_ENTRADA N JOIN TORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA"
+        " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA GROUP BY N.VALOR_TOTAL"));
+    auto duplicado = consultaTitulos(QStringLiteral(
+        "SELECT /*PRG#6123*/ count(*) FROM torva_fin.titulo_pagar WHERE numero_titulo = :NUMERO"
+        " AND codigo_empresa = :EMPRESA AND sequencial_especie_titulo = :ESPECIE AND codigo_fornecedor = :FORNECEDOR"));
+    auto insere = consultaTitulos(QStringLiteral(
+        "INSERT /*PRG#6123*/ INTO torva_fin.titulo_pagar (sequencial_titulo_pagar, data_emissao,"
+        " data_vencimento_original, data_vencimento, valor, numero_titulo, origem, codigo_usuario, usuario_criacao,"
+        " codigo_empresa_local, codigo_empenho, codigo_fornecedor, multa, mora_diaria, desconto, tipo_desconto,"
+        " data_desconto, sequencial_especie_titulo, abatimento, despesas, codigo_empresa, codigo_indice,"
+        " numero_titulo_banco, codigo_objeto_custo, codigo_banco, desconto_diario, sequencial_nota_entrada,"
+        " juros_multa, juros_mora, id_contrato, valor_juros, observacao, modalidade_pagamento, campo_livre,"
+        " codigo_agencia_fornecedor, digito_agencia_fornecedor, codigo_banco_fornecedor, conta_corrente_fornecedor,"
+        " digito_conta_fornecedor, tipo_documento, finalidade_doc, tipo_conta, instrucao, carteira, fator_vencimento,"
+        " digito_codigo_barra, nosso_numero)"
+        " SELECT :NOVA, CASE WHEN :ORIGEM = 'P' THEN CAST(:DATA_EMISSAO AS timestamp) ELSE data_emissao END,"
+        " :VENCIMENTO, :VENCIMENTO, :VALOR, :NUMERO, :ORIGEM, (SELECT uid FROM dual), upper(USER),"
+        " CASE WHEN :ORIGEM = 'P' THEN CAST(:CODIGO_EMPRESA_LOCAL AS numeric) ELSE codigo_empresa_local END,"
+        " codigo_empenho, codigo_fornecedor, multa, mora_diaria, desconto, tipo_desconto,"
+        " data_desconto, sequencial_especie_titulo, abatimento, despesas, codigo_empresa, codigo_indice,"
+        " numero_titulo_banco, codigo_objeto_custo, codigo_banco, desconto_diario, sequencial_nota_entrada,"
+        " juros_multa, juros_mora, id_contrato, valor_juros, observacao, modalidade_pagamento, campo_livre,"
+        " codigo_agencia_fornecedor, digito_agencia_fornecedor, codigo_banco_fornecedor, conta_corrente_fornecedor,"
+        " digito_conta_fornecedor, tipo_documento, finalidade_doc, tipo_conta, instrucao, carteira, fator_vencimento,"
+        " digito_codigo_barra, nosso_numero"
+        " FROM torva_fin.titulo_pagar WHERE sequencial_titulo_pagar = :SEQUENCIAL"));
+
+    GeracaoParcelas feito;
+    cg::Transaction transacao(cg::Database::require(QStringLiteral("Data_Base")));
+    for (qint64 i = 1; i <= *quantidade; ++i) {
+        chave->Close();
+        chave->Open();
+        const qint64 nova = chave->Fields(0).AsInteger();
+
+        double valor = origem->valor;
+        if (i == *quantidade && origemParcela != QLatin1String("P") && origem->temNota) {
+            resto->Close();
+            resto->ParamByName(QStringLiteral("NOTA")).setAsInteger(origem->nota);
+            resto->Open();
+            if (!resto->IsEmpty() && resto->Fields(0).AsFloat() > 0)
+                valor = resto->Fields(0).AsFloat();
+        }
+
+        ++n;
+        const QString numeroParcela = NumeroParcela(numero, n);
+        duplicado->Close();
+        duplicado->ParamByName(QStringLiteral("NUMERO")).setAsString(numeroParcela);
+        duplicado->ParamByName(QStringLiteral("EMPRESA")).setAsInteger(origem->empresa);
+        duplicado->ParamByName(QStringLiteral("ESPECIE")).setAsInteger(origem->especie);
+        duplicado->ParamByName(QStringLiteral("FORNECEDOR")).setAsInteger(origem->fornecedor);
+        duplicado->Open();
+        if (duplicado->Fields(0).AsInteger() > 0)
+            return {cg::Refusal::warning(QStringLiteral("Operação não permitida! Já existe um título a pagar com este "
+                                                        "mesmo número, fornecedor, espécie e empresa!"),
+                                         kFocoQuantidade)};
+
+        const QDate vencimento = VencimentoParcela(pedido.prazo, pedido.dataBase, static_cast<int>(i), dias);
+        insere->ParamByName(QStringLiteral("NOVA")).setAsInteger(nova);
+        insere->ParamByName(QStringLiteral("ORIGEM")).setAsString(origemParcela);
+        if (pedido.previsao) {
+            insere->ParamByName(QStringLiteral("DATA_EMISSAO")).setAsDate(pedido.dataEmissao);
+            insere->ParamByName(QStringLiteral("CODIGO_EMPRESA_LOCAL")).setAsFloat(cg::strToFloat(pedido.empresaLocal));
+        } else {
+            insere->ParamByName(QStringLiteral("DATA_EMISSAO")).Clear();
+            insere->ParamByName(QStringLiteral("CODIGO_EMPRESA_LOCAL")).Clear();
+        }
+        insere->ParamByName(QStringLiteral("VENCIMENTO")).setAsDate(vencimento);
+        insere->ParamByName(QStringLiteral("VALOR")).setAsFloat(valor);
+        insere->ParamByName(QStringLiteral("NUMERO")).setAsString(numeroParcela);
+        insere->ParamByName(QStringLiteral("SEQUENCIAL")).setAsInteger(pedido.chaveOrigem);
+        insere->ExecSQL();
+        CopiaCustoParcela(valor, nova, pedido.chaveOrigem);
+
+        feito.ultimaChave = nova;
+        feito.valorUltima = valor;
+        ++feito.geradas;
+    }
+    transacao.commit();
+    perguntas.tell(cg::MessageKind::Information, QStringLiteral("Parcelas geradas com sucesso !"));
+    return feito;
+}
