@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 class bsTexto {
 public:
@@ -59,19 +60,22 @@ public:
     friend bool operator==(const bsTexto& a, const char16_t* b) { return a.Vista() == QStringView(b); }
 
     // Exact overloads for every pairing the rules write, so that no expression has to choose
-    // between these and QString's own operators.
-    friend bsTexto operator+(bsTexto a, const bsTexto& b) { a.Acrescentar(b.Vista()); return a; }
-    friend bsTexto operator+(bsTexto a, const QString& b) { a.Acrescentar(b); return a; }
-    friend bsTexto operator+(bsTexto a, char16_t b) { a.Acrescentar(b); return a; }
-    friend bsTexto operator+(bsTexto a, const char16_t* b) { a.Acrescentar(QStringView(b)); return a; }
-    friend bsTexto operator+(const QString& a, const bsTexto& b) { return bsTexto(a) + b; }
-    friend bsTexto operator+(char16_t a, const bsTexto& b)
-    {
-        bsTexto r;
-        r.Acrescentar(a);
-        return r + b;
-    }
-    friend bsTexto operator+(const char16_t* a, const bsTexto& b) { return bsTexto(QStringView(a)) + b; }
+    // between these and QString's own operators. A chain of them ("F(a) + F(b) + u'-' + ...")
+    // appends to the text of its first field, which lives to the end of the expression, instead
+    // of copying the growing text at every step: the result of an operator on a temporary is
+    // that temporary, to be converted or copied before the expression ends, never bound to a
+    // reference that outlives it.
+    friend bsTexto operator+(const bsTexto& a, const bsTexto& b) { bsTexto r(a); r += b; return r; }
+    friend bsTexto operator+(const bsTexto& a, const QString& b) { bsTexto r(a); r += QStringView(b); return r; }
+    friend bsTexto operator+(const bsTexto& a, char16_t b) { bsTexto r(a); r += b; return r; }
+    friend bsTexto operator+(const bsTexto& a, const char16_t* b) { bsTexto r(a); r += QStringView(b); return r; }
+    friend bsTexto&& operator+(bsTexto&& a, const bsTexto& b) { a.Acrescentar(b.Vista()); return std::move(a); }
+    friend bsTexto&& operator+(bsTexto&& a, const QString& b) { a.Acrescentar(b); return std::move(a); }
+    friend bsTexto&& operator+(bsTexto&& a, char16_t b) { a.Acrescentar(b); return std::move(a); }
+    friend bsTexto&& operator+(bsTexto&& a, const char16_t* b) { a.Acrescentar(QStringView(b)); return std::move(a); }
+    friend bsTexto operator+(const QString& a, const bsTexto& b) { bsTexto r(a); r += b; return r; }
+    friend bsTexto operator+(char16_t a, const bsTexto& b) { bsTexto r; r += a; r += b; return r; }
+    friend bsTexto operator+(const char16_t* a, const bsTexto& b) { bsTexto r{QStringView(a)}; r += b; return r; }
 
 private:
     void Crescer(qsizetype minimo);

@@ -18,9 +18,23 @@ int moduloDoIdentificador(QChar identificador)
     return identificador == u'6' || identificador == u'7' ? 10 : 11;
 }
 
+// A block of the typed line: eleven digits of the code and their check digit, in one text.
 QString comDigito(QStringView onzeDigitos, int modulo)
 {
-    return onzeDigitos.toString() + QString::number(CalculaDigitoModulo(onzeDigitos.toString(), modulo));
+    QString r(12, Qt::Uninitialized);
+    QChar* d = r.data();
+    std::copy_n(onzeDigitos.data(), 11, d);
+    d[11] = QChar(u'0' + CalculaDigitoModulo(onzeDigitos, modulo));
+    return r;
+}
+
+// The number written by a run of digits already checked as such.
+int numero(QStringView digitos)
+{
+    int n = 0;
+    for (const QChar c : digitos)
+        n = n * 10 + (c.unicode() - u'0');
+    return n;
 }
 
 // The due date of a checked 44-digit code: positions 24-31 for segment 6, 20-27 otherwise, as
@@ -28,7 +42,7 @@ QString comDigito(QStringView onzeDigitos, int modulo)
 QDate dataVencimento(const QString& codigo, const QDate& dataEmissao)
 {
     const QStringView d = QStringView(codigo).mid(codigo.at(1) == u'6' ? 23 : 19, 8);
-    const QDate data(d.mid(0, 4).toInt(), d.mid(4, 2).toInt(), d.mid(6, 2).toInt());
+    const QDate data(numero(d.mid(0, 4)), numero(d.mid(4, 2)), numero(d.mid(6, 2)));
     if (!data.isValid() || (dataEmissao.isValid() && data < dataEmissao))
         return {};
     return data;
@@ -54,14 +68,21 @@ Arrecadacao DesmembraCodBarraArrecadacao(const QString& codigo, const QDate& dat
         return r;
     }
     const int modulo = moduloDoIdentificador(codigo.at(2));
-    if (CalculaDigitoModulo(codigo.left(3) + codigo.mid(4), modulo) != codigo.at(3).unicode() - u'0') {
+    // The check digit covers the other 43 digits.
+    char16_t semDigito[43];
+    std::copy_n(reinterpret_cast<const char16_t*>(codigo.utf16()), 3, semDigito);
+    std::copy_n(reinterpret_cast<const char16_t*>(codigo.utf16()) + 4, 40, semDigito + 3);
+    if (CalculaDigitoModulo(QStringView(semDigito, 43), modulo) != codigo.at(3).unicode() - u'0') {
         r.recusa = Recusa::erro(QStringLiteral("Atenção! Dígito Verificador não confere!"));
         return r;
     }
     const QStringView c(codigo);
     TCodBarFEBRABAN& f = r.codigo;
     f.codigoBarra = codigo;
-    f.Valor = c.mid(4, 11).toString().toDouble() / 100;
+    qint64 centavos = 0;
+    for (const QChar digito : c.mid(4, 11))
+        centavos = centavos * 10 + (digito.unicode() - u'0');
+    f.Valor = double(centavos) / 100;
     f.DataVencimento = dataVencimento(codigo, dataEmissao);
     f.linhaDigitavelBloco1 = comDigito(c.mid(0, 11), modulo);
     f.linhaDigitavelBloco2 = comDigito(c.mid(11, 11), modulo);

@@ -24,6 +24,18 @@ bool digitosExatos(const QString& texto, qsizetype tamanho)
     return texto.size() == tamanho && somenteDigitos(texto);
 }
 
+// The number of a text of digits only, as QString::toDouble reads it: up to 18 digits the
+// integer is exact and its conversion rounds as the text's would, so it is read directly.
+double numeroDosDigitos(const QString& digitos)
+{
+    if (digitos.size() > 18)
+        return digitos.toDouble();
+    qint64 n = 0;
+    for (const QChar c : digitos)
+        n = n * 10 + (c.unicode() - u'0');
+    return double(n);
+}
+
 const Recusa& recusaDigitoGeral()
 {
     static const Recusa r = Recusa::erro(QStringLiteral("Atenção! Código de Barra Incorreto!\r"
@@ -31,13 +43,26 @@ const Recusa& recusaDigitoGeral()
     return r;
 }
 
-// The allowed spelling of a column name, empty when a bar code may not fill it.
+// The allowed spelling of a column name, null when a bar code may not fill it. Layout rows mostly
+// spell the names as the list does, so an exact match is looked for before one without regard to
+// case (which only names of the same length can give).
+const QString* colunaPermitida(const QString& nomeCampo)
+{
+    const QStringList& campos = CamposPreenchidosPorCodBarra();
+    const QStringView nome(nomeCampo);
+    for (const QString& c : campos)
+        if (c.size() == nome.size() && QStringView(c) == nome)
+            return &c;
+    for (const QString& c : campos)
+        if (c.size() == nomeCampo.size() && nomeCampo.compare(c, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
 QString nomeCanonico(const QString& nomeCampo)
 {
-    for (const QString& c : CamposPreenchidosPorCodBarra())
-        if (nomeCampo.compare(c, Qt::CaseInsensitive) == 0)
-            return c;
-    return {};
+    const QString* c = colunaPermitida(nomeCampo);
+    return c ? *c : QString();
 }
 
 bool campoNumerico(const cg::Field& f)
@@ -76,7 +101,7 @@ const QStringList& CamposPreenchidosPorCodBarra()
     return campos;
 }
 
-bool CampoPreenchidoPorCodBarra(const QString& nomeCampo) { return !nomeCanonico(nomeCampo).isEmpty(); }
+bool CampoPreenchidoPorCodBarra(const QString& nomeCampo) { return colunaPermitida(nomeCampo) != nullptr; }
 
 EntradaBoleto VerificaEntradaBoleto(const QString& entrada, TipoEntradaBoleto tipo)
 {
@@ -132,6 +157,8 @@ Desmembramento DesmembraPorLayout(const QList<LinhaLayout>& linhas, const QStrin
 
     // The raw pieces of each column, joined in ORDEM order, then converted once.
     QStringList colunas, textos;
+    colunas.reserve(ordem.size());
+    textos.reserve(ordem.size());
     for (const LinhaLayout* l : ordem) {
         const QString coluna = nomeCanonico(l->nomeCampo);
         const QStringView pedaco = QStringView(entrada).mid(std::max(l->posicao - 1, 0), std::max(l->tamanho, 0));
@@ -155,7 +182,7 @@ Desmembramento DesmembraPorLayout(const QList<LinhaLayout>& linhas, const QStrin
                 r.recusa = Recusa::erro(QStringLiteral("'%1' não é um valor numérico válido.").arg(texto));
                 return r;
             }
-            const double numero = texto.toDouble();
+            const double numero = numeroDosDigitos(texto);
             valor = colunas.at(i) == kValorDocumento ? numero / 100 : numero;
         } else {
             valor = texto;

@@ -106,6 +106,7 @@ void BM_CodigosDePagamento(benchmark::State& state)
     }
     state.counters["codes/s"] =
         benchmark::Counter(double(slips.size() + contas.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["target codes/s"] = 2e6;
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include "platform/core/Errors.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 bool somenteDigitosComTamanho(const QString& texto, qsizetype tamanho)
@@ -105,19 +108,33 @@ QString ZerosEsquerda(const QString& texto, int largura)
 
 bool ValidaDigitoCodBarra(const QString& codigoBarras)
 {
-    if (!somenteDigitosComTamanho(codigoBarras, 44))
+    // Weights 2 to 9 from the right over the 43 digits other than the fifth.
+    static constexpr auto kPesos = [] {
+        std::array<int, 44> p{};
+        int peso = 2;
+        for (int i = 43; i >= 0; --i) {
+            if (i == 4)
+                continue;
+            p[size_t(i)] = peso;
+            peso = peso == 9 ? 2 : peso + 1;
+        }
+        return p;
+    }();
+    if (codigoBarras.size() != 44)
         return false;
+    const char16_t* c = reinterpret_cast<const char16_t*>(codigoBarras.utf16());
     int soma = 0;
-    int peso = 2;
-    for (int p = 44; p >= 1; --p) {
-        if (p == 5)
-            continue;
-        soma += digito(codigoBarras, p) * peso;
-        peso = peso == 9 ? 2 : peso + 1;
+    unsigned maior = 0;
+    for (int i = 0; i < 44; ++i) {
+        const unsigned d = unsigned(c[i]) - u'0';
+        maior = std::max(maior, d);
+        soma += int(d) * kPesos[size_t(i)];
     }
+    if (maior > 9)
+        return false;
     const int r = soma % 11;
     const int esperado = (r == 0 || r == 1 || r == 10) ? 1 : 11 - r;
-    return digito(codigoBarras, 5) == esperado;
+    return int(c[4] - u'0') == esperado;
 }
 
 bool ValidaDacsLinhaDigitavel(const QString& linhaDigitavel)
@@ -159,30 +176,41 @@ QString DigitoAgenciaConta(const QString& numero)
 
 int CalculaDigitoModulo(const QString& digitos, int modulo)
 {
+    return CalculaDigitoModulo(QStringView(digitos), modulo);
+}
+
+int CalculaDigitoModulo(QStringView digitos, int modulo)
+{
+    // The sum of the digits of twice each digit, for module 10.
+    static constexpr int kDobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+    const char16_t* d = reinterpret_cast<const char16_t*>(digitos.utf16());
     int total = 0;
     int peso = 2;
-    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
-        const QChar c = digitos.at(i);
-        if (c < u'0' || c > u'9')
-            continue;
-        const int produto = (c.unicode() - u'0') * peso;
-        if (modulo == 10) {
-            total += produto / 10 + produto % 10;
-            peso = peso == 2 ? 1 : 2;
-        } else if (modulo == 11) {
-            total += produto;
-            peso = peso == 9 ? 2 : peso + 1;
-        } else {
-            total += produto;
-            ++peso;
+    // One loop per module, so that the module is not asked again at every digit.
+    if (modulo == 10) {
+        bool dobra = true;
+        for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+            const unsigned digito = unsigned(d[i]) - u'0';
+            if (digito > 9)
+                continue;
+            total += dobra ? kDobro[digito] : int(digito);
+            dobra = !dobra;
         }
+        const int r = total % 10;
+        return r == 0 ? 0 : 10 - r;
     }
-    const int r = modulo != 0 ? total % modulo : 0;
-    if (r == 0)
+    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
+        const unsigned digito = unsigned(d[i]) - u'0';
+        if (digito > 9)
+            continue;
+        total += int(digito) * peso;
+        if (modulo == 11)
+            peso = peso == 9 ? 2 : peso + 1;
+        else
+            ++peso;
+    }
+    if (modulo != 11)
         return 0;
-    if (modulo == 10)
-        return 10 - r;
-    if (modulo == 11)
-        return r == 1 ? 0 : 11 - r;
-    return 0;
+    const int r = total % 11;
+    return r <= 1 ? 0 : 11 - r;
 }

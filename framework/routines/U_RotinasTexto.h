@@ -33,3 +33,4 @@ QString DigitoAgenciaConta(const QString& numero);
 // Module-10 or module-11 check digit of the digits of the text, weights from the right;
 // characters that are not digits are skipped.
 int CalculaDigitoModulo(const QString& digitos, int modulo);
+int CalculaDigitoModulo(QStringView digitos, int modulo);

@@ -132,6 +132,14 @@ TEST(DesmembraPorLayout, PedacosDeUmaColunaSeJuntamAntesDaConversao)
     EXPECT_DOUBLE_EQ(valor(l, "VALOR_DOCUMENTO").toDouble(), 123.45);
 
     EXPECT_TRUE(DesmembraPorLayout({}, kBoletos[0].codigo, numerica).valores.isEmpty());
+
+    // Numbers of more digits than a double holds exactly round as their text reads.
+    for (const int tamanho : {15, 17, 18, 19, 25}) {
+        const Desmembramento longo =
+            DesmembraPorLayout({{1, "VALOR_DOCUMENTO", 20, tamanho, ""}}, kBoletos[0].codigo, numerica);
+        EXPECT_EQ(valor(longo, "VALOR_DOCUMENTO").toDouble(),
+                  kBoletos[0].codigo.mid(19, tamanho).toDouble() / 100) << tamanho;
+    }
 }
 
 TEST(DesmembraPorLayout, Recusas)
