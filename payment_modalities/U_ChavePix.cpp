@@ -22,6 +22,32 @@ bool telefoneValido(const QString& chave)
         && std::all_of(numero.begin(), numero.end(), digito);
 }
 
+bool controle(QChar c) { return c.category() == QChar::Other_Control; }
+
+bool temControle(const QString& texto) { return std::any_of(texto.begin(), texto.end(), controle); }
+
+// A CPF (11 digits) or a CNPJ (14), with or without its ".", "-", "/" and blanks. Only the digits 0
+// to 9 count: letters and other scripts' digits are no document number.
+bool cpfCnpjValido(const QString& chave)
+{
+    int digitos = 0;
+    for (QChar c : chave) {
+        if (digito(c))
+            ++digitos;
+        else if (c != u'.' && c != u'-' && c != u'/' && c != u' ')
+            return false;
+    }
+    return digitos == 11 || digitos == 14;
+}
+
+// One "@" with text on both sides, no control character, within the type's length.
+bool emailValido(const QString& chave)
+{
+    const qsizetype arroba = chave.indexOf(u'@');
+    return arroba > 0 && arroba < chave.size() - 1 && chave.indexOf(u'@', arroba + 1) < 0
+        && chave.size() <= TamanhoMaximoChavePix(kChaveEmail) && !temControle(chave);
+}
+
 Recusa recusaPadrao(const QString& primeiraLinha)
 {
     return Recusa::erro(primeiraLinha + QStringLiteral("\r\nFavor verificar."));
@@ -65,10 +91,14 @@ ChavePix VerificaChavePix(const QString& texto, const QString& tipoChave)
     // spaces) is no part of it: it counts for no length and is not stored.
     const QString aparado = texto.trimmed();
     if (!aparado.isEmpty()) {
-        if (tipoChave == kChaveEmail && !aparado.contains(u'@'))
+        if (tipoChave == kChaveEmail && !emailValido(aparado))
             return {texto, recusaPadrao(QStringLiteral("O padrão do Tipo Chave E-mail está incorreto"))};
-        if (tipoChave == kChaveCpfCnpj && aparado.size() != 11 && aparado.size() != 14)
+        // Checked without its punctuation, stored as typed.
+        if (tipoChave == kChaveCpfCnpj && !cpfCnpjValido(aparado))
             return {texto, recusaPadrao(QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!"))};
+        if ((tipoChave == kChaveAleatoria || tipoChave == kChaveDadosBancarios)
+            && (aparado.size() > TamanhoMaximoChavePix(tipoChave) || temControle(aparado)))
+            return {texto, recusaPadrao(QStringLiteral("Chave PIX inválida para o tipo informado."))};
         // A pasted number never went through the keystroke rule.
         if (tipoChave == kChaveTelefone && !telefoneValido(aparado))
             return {texto, recusaPadrao(QStringLiteral("O padrão do Tipo Chave Telefone está incorreto"))};

@@ -29,7 +29,10 @@ struct TextoChave {
 TextoChave TeclaChavePix(const QString& texto, int cursor, QChar tecla, const QString& tipoChave);
 
 // The check on leaving the key box, made on the key without the white space around it (blanks,
-// tabs, line breaks, no-break spaces); gives that key in upper case (letters a to z only).
+// tabs, line breaks, no-break spaces); gives that key in upper case (letters a to z only). A CPF/CNPJ
+// key is 11 or 14 digits once its ".", "-", "/" and blanks are set aside (it is kept as typed); an
+// e-mail key has one "@" with text on both sides; e-mail, random and bank-data keys keep to their
+// type's length and hold no control character.
 struct ChavePix {
     QString texto;
     std::optional<Recusa> recusa;

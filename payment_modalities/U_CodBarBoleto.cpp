@@ -132,8 +132,16 @@ Desmembramento DesmembraPorLayout(const QList<LinhaLayout>& linhas, const QStrin
         return r;
     QList<const LinhaLayout*> ordem;
     ordem.reserve(linhas.size());
-    int fim = 0;
+    qint64 fim = 0;
     for (const LinhaLayout& l : linhas) {
+        // A position or a size that the code cannot hold is a broken layout row, not a short code
+        // (and position plus size would overflow). An empty piece just after the code's end is an
+        // empty value.
+        if (l.posicao < 1 || l.tamanho < 0 || l.posicao - 1 > entrada.size() || l.tamanho > entrada.size()) {
+            r.recusa = Recusa::erro(
+                QStringLiteral("Linha de layout %1: posição ou tamanho fora do código.").arg(l.ordem));
+            return r;
+        }
         if (!CampoPreenchidoPorCodBarra(l.nomeCampo)) {
             r.recusa = Recusa::erro(QStringLiteral("Campo %1 da configuração do banco não pode ser "
                                                    "preenchido pelo código de barras!")
@@ -141,7 +149,7 @@ Desmembramento DesmembraPorLayout(const QList<LinhaLayout>& linhas, const QStrin
             return r;
         }
         ordem.append(&l);
-        fim = std::max(fim, l.posicao + l.tamanho - 1);
+        fim = std::max(fim, qint64(l.posicao) + l.tamanho - 1);
     }
     if (entrada.size() < fim) {
         r.recusa = Recusa::erro(QStringLiteral("Atenção! Quantidade de dígitos do Código de Barra é insuficiente "
@@ -161,7 +169,7 @@ Desmembramento DesmembraPorLayout(const QList<LinhaLayout>& linhas, const QStrin
     textos.reserve(ordem.size());
     for (const LinhaLayout* l : ordem) {
         const QString coluna = nomeCanonico(l->nomeCampo);
-        const QStringView pedaco = QStringView(entrada).mid(std::max(l->posicao - 1, 0), std::max(l->tamanho, 0));
+        const QStringView pedaco = QStringView(entrada).mid(l->posicao - 1, l->tamanho);
         const qsizetype i = colunas.indexOf(coluna);
         if (i < 0) {
             colunas.append(coluna);

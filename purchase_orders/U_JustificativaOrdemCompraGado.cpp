@@ -2,6 +2,18 @@
 
 #include "platform/ui/Dialogs.h"
 
+QString RecusaJustificativa(const QString& texto)
+{
+    constexpr int kTamanhoColuna = 4000;
+    if (texto.size() > kTamanhoColuna)
+        return QStringLiteral("A justificativa tem %1 caracteres; o máximo é %2.").arg(texto.size()).arg(kTamanhoColuna);
+    for (const QChar c : texto)
+        if (c.category() == QChar::Other_Control && c != u'\n' && c != u'\r')
+            return QStringLiteral("A justificativa contém um caractere de controle (código %1). Retire-o e grave de novo.")
+                .arg(int(c.unicode()));
+    return {};
+}
+
 TF_JustificativaOrdemCompraGado::TF_JustificativaOrdemCompraGado(const QString& texto, QWidget* parent)
     : TF_Single_Form5(parent)
 {
@@ -19,6 +31,11 @@ void TF_JustificativaOrdemCompraGado::B_SairClick()
     if (justificativa().trimmed().isEmpty()) {
         cg::showMessage(QStringLiteral("Informe a justificativa do cancelamento!"), cg::MessageKind::Warning,
                         QMessageBox::Ok, this);
+        DBMemo1->setFocus();
+        return;
+    }
+    if (const QString recusa = RecusaJustificativa(justificativa()); !recusa.isEmpty()) {
+        cg::showMessage(recusa, cg::MessageKind::Warning, QMessageBox::Ok, this);
         DBMemo1->setFocus();
         return;
     }

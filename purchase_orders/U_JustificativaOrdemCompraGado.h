@@ -4,6 +4,11 @@
 #include "framework/windows/C_Single_Form5.h"
 #include "ui_U_JustificativaOrdemCompraGado.h"
 
+// What stops a justification from being saved as typed: over the column's 4,000 characters, or a
+// control character other than a line break (a NUL would cut the stored text). Empty when it may
+// be saved. The dialog keeps the text for the user to correct.
+QString RecusaJustificativa(const QString& texto);
+
 // The form: the memo DBMemo1; the exit button B_Sair is "&Gravar".
 class TF_JustificativaOrdemCompraGado : public TF_Single_Form5, public Ui_TF_JustificativaOrdemCompraGado {
     Q_OBJECT

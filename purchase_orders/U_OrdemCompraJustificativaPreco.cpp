@@ -1,6 +1,8 @@
 #include "purchase_orders/U_OrdemCompraJustificativaPreco.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "purchase_orders/U_JustificativaOrdemCompraGado.h"
 
 TF_OrdemCompraJustificativaPreco::TF_OrdemCompraJustificativaPreco(QWidget* parent) : TF_Single_Form5(parent)
 {
@@ -20,6 +22,11 @@ QString TF_OrdemCompraJustificativaPreco::justificativa() const
 
 void TF_OrdemCompraJustificativaPreco::B_SairClick()
 {
+    if (const QString recusa = RecusaJustificativa(MemoJustificativa->toPlainText()); !recusa.isEmpty()) {
+        cg::showMessage(recusa, cg::MessageKind::Warning, QMessageBox::Ok, this);
+        MemoJustificativa->setFocus();
+        return;
+    }
     confirmou = true;
     setModalResult(Accepted);
 }

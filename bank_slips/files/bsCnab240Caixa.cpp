@@ -468,16 +468,22 @@ bool bsLerRetornoCNAB240(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno)
                                 .arg(n + 1)
                                 .arg(segmento(linha)));
         bsVerificarTamanho(linha, n + 1, kTamanho);
+        // The segments are numbered in the lot from 1 (the lot header is line 2).
+        bsVerificarSequencia(linha, n + 1, 9, 13, n - 1);
+        // A title without its U would lose its interest, discount and credit date.
+        if (n + 1 >= fimDetalhes || !segmentoE(Retorno.at(n + 1), u'U'))
+            throw cg::Error(QStringLiteral("Linha %1 do arquivo retorno: o segmento T não é seguido do seu segmento U. "
+                                           "O arquivo está incompleto ou danificado")
+                                .arg(n + 1));
+        const bsLinha u = Retorno.at(n + 1);
+        bsVerificarTamanho(u, n + 2, kTamanho);
+        bsVerificarSequencia(u, n + 2, 9, 13, n);
         auto titulo = std::make_unique<TbsTitulo>();
         // Only the beneficiary differs from a new title in the header's model.
         titulo->Cedente.Assign(modelo.Cedente);
         lerSegmentoT(*titulo, bsRegistroLido(linha, n + 1));
-        ++n;
-        if (n < fimDetalhes && segmentoE(Retorno.at(n), u'U')) {
-            bsVerificarTamanho(Retorno.at(n), n + 1, kTamanho);
-            lerSegmentoU(*titulo, bsRegistroLido(Retorno.at(n), n + 1));
-            ++n;
-        }
+        lerSegmentoU(*titulo, bsRegistroLido(u, n + 2));
+        n += 2;
         ACobranca.Titulos.Add(std::move(titulo));
     }
     return true;

@@ -81,17 +81,24 @@ bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno,
     bsVerificarTrailer(Retorno.at(ultima - 1), ultima, kTamanho, 1, u'9');
     // The trailer's sequence number is the number of records of the file.
     bsVerificarContagem(bsRegistroLido(Retorno.at(ultima - 1), ultima), 395, 400, ultima, QStringLiteral("registros"));
+    // Every record, the trailer too, carries its sequence number: a trailer whose count is blank
+    // still shows a record deleted before it.
+    bsVerificarSequencia(primeira, 1, 395, 400, 1);
     for (int n = 2; n < ultima; ++n) {
         const bsLinha linha = Retorno.at(n - 1);
-        if (linha.size() == 0 || linha.at(0) != u'1')
+        const bool detalhe = linha.size() > 0 && linha.at(0) == u'1';
+        if (detalhe)
+            bsVerificarTamanho(linha, n, kTamanho);
+        bsVerificarSequencia(linha, n, 395, 400, n);
+        if (!detalhe)
             continue;
-        bsVerificarTamanho(linha, n, kTamanho);
         auto titulo = std::make_unique<TbsTitulo>();
         // Only the beneficiary differs from a new title in the header's model.
         titulo->Cedente.Assign(modelo.Cedente);
         leiaute.lerDetalhe(*titulo, bsRegistroLido(linha, n));
         ACobranca.Titulos.Add(std::move(titulo));
     }
+    bsVerificarSequencia(Retorno.at(ultima - 1), ultima, 395, 400, ultima);
     return true;
 }
 

@@ -432,3 +432,25 @@ void bsVerificarContagem(const bsRegistroLido& trailer, int de, int ate, int reg
                             .arg(oque)
                             .arg(contados));
 }
+
+void bsVerificarSequencia(const bsLinha& linha, int numeroLinha, int de, int ate, int esperado)
+{
+    // Read in place, digit by digit: this runs for every record of the file.
+    if (linha.size() >= ate) {
+        int valor = 0;
+        int i = de - 1;
+        for (; i < ate; ++i) {
+            const char16_t c = linha.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            valor = valor * 10 + (c - u'0');
+        }
+        if (i == ate && valor == esperado)
+            return;
+    }
+    throw cg::Error(QStringLiteral("Linha %1 do arquivo retorno com o número sequencial \"%2\" onde se esperava %3: "
+                                   "falta ou sobra um registro. O arquivo está incompleto ou danificado")
+                        .arg(numeroLinha)
+                        .arg(linha.mid(de - 1, ate - de + 1))
+                        .arg(esperado));
+}

@@ -85,6 +85,9 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
     QStringList saida;
     const QString& s = criterio;
     int abertos = 0;
+    // Whether the last token was a column name: a "(" right after one would call the server
+    // function of that name (a quoted name followed by "(" is a call in SQL).
+    bool aposColuna = false;
     int i = 0;
     const int n = int(s.size());
     while (i < n) {
@@ -112,6 +115,7 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
             }
             if (!fechado)
                 recusa(s.mid(i));
+            aposColuna = c != QLatin1Char('\'');
             if (c == QLatin1Char('\'')) {
                 saida << cg::quoteText(valor);
             } else {
@@ -126,12 +130,23 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
         const auto digito = [&](int k) { return k < n && s[k] >= QLatin1Char('0') && s[k] <= QLatin1Char('9'); };
         if (digito(i) || (c == QLatin1Char('-') && digito(i + 1))) {
             // A minus sign belongs to the number right after it; "--" (a comment) never passes.
-            static const QRegularExpression numero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?"));
-            const auto m = numero.match(s.mid(i));
-            saida << m.captured(0);
-            i += int(m.capturedLength());
+            // Read in place, character by character: "-", digits, and a "." only when digits
+            // follow it. (A copy of the rest of the text, or a pattern run over the whole text,
+            // for each number would make the check grow with the square of the text.)
+            const int inicio = i;
+            if (c == QLatin1Char('-'))
+                ++i;
+            while (digito(i))
+                ++i;
+            if (i < n && s[i] == QLatin1Char('.') && digito(i + 1)) {
+                ++i;
+                while (digito(i))
+                    ++i;
+            }
+            aposColuna = false;
+            saida << s.mid(inicio, i - inicio);
             if (i < n && (s[i].isLetter() || s[i] == QLatin1Char('_')))
-                recusa(s.mid(i - int(m.capturedLength())));
+                recusa(s.mid(inicio));
             continue;
         }
         if (c.isLetter() || c == QLatin1Char('_')) {
@@ -140,10 +155,12 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
                              || s[j] == QLatin1Char('#')))
                 ++j;
             const QString palavra = s.mid(i, j - i);
+            aposColuna = false;
             if (palavras.contains(palavra.toUpper())) {
                 saida << palavra.toUpper();
             } else if (const ColunaFiltro* col = coluna(palavra)) {
                 saida << cg::quoteIdentifier(col->nome);
+                aposColuna = true;
             } else {
                 recusa(palavra);
             }
@@ -152,8 +169,11 @@ QString CondicaoSegura(const QString& criterio, const QList<ColunaFiltro>& colun
         }
         bool achou = false;
         for (const QString& simbolo : simbolos)
-            if (s.mid(i, simbolo.size()) == simbolo) {
+            if (QStringView(s).mid(i, simbolo.size()) == simbolo) {
                 // A closing parenthesis without its opening one would end the nesting around the text.
+                if (simbolo == QLatin1String("(") && aposColuna)
+                    recusa(s.mid(i, 10));
+                aposColuna = false;
                 if (simbolo == QLatin1String("("))
                     ++abertos;
                 else if (simbolo == QLatin1String(")") && --abertos < 0)

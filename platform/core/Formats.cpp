@@ -449,6 +449,19 @@ QDate strToDate(const QString& text)
     throw Error(QStringLiteral("'%1' não é uma data válida.").arg(text));
 }
 
+bool isEntryDate(const QDate& date)
+{
+    return date.isValid() && date >= kFirstEntryDate && date <= kLastEntryDate;
+}
+
+QDate strToEntryDate(const QString& text)
+{
+    const auto d = tryStrToDate(text);
+    if (!d || !isEntryDate(*d))
+        throw Error(QStringLiteral("'%1' não é uma data válida.").arg(text));
+    return *d;
+}
+
 std::optional<QDateTime> tryStrToDateTime(const QString& text)
 {
     const QString t = text.trimmed();

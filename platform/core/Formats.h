@@ -34,6 +34,13 @@ std::optional<qint64> tryStrToInt(const QString& text);
 std::optional<QDate> tryStrToDate(const QString& text);
 // Throws cg::Error "'x' não é uma data válida." on bad text.
 QDate strToDate(const QString& text);
+// The dates a date box takes: years 1900 to 9999 (the server's date and the lists' windows hold
+// no other).
+inline const QDate kFirstEntryDate(1900, 1, 1);
+inline const QDate kLastEntryDate(9999, 12, 31);
+bool isEntryDate(const QDate& date);
+// strToDate for a date box: a date outside those years is refused with the same message.
+QDate strToEntryDate(const QString& text);
 // A date optionally followed by "hh:nn" or "hh:nn:ss".
 std::optional<QDateTime> tryStrToDateTime(const QString& text);
 

@@ -1,6 +1,7 @@
 #include "platform/ui/DataControls.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
 
@@ -162,7 +163,7 @@ void DBDateEdit::writeText(Field& f, const QString& text)
         return;
     }
     const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-    if (!d.isValid())
+    if (!isEntryDate(d))
         throw Error(QStringLiteral("'%1' não é uma data válida").arg(t));
     f.setAsDateTime(QDateTime(d, QTime(0, 0)));
 }

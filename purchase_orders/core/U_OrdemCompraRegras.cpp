@@ -1,5 +1,8 @@
 #include "purchase_orders/core/U_OrdemCompraRegras.h"
 
+#include "platform/core/Formats.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -229,7 +232,9 @@ bool regraHabilitaBotaoInclui(const QString& situacao, int validarCotaOc, int va
 
 PeriodoCalendario periodoCalendario(const QDate& escolhida)
 {
-    return {escolhida.addDays(-14), escolhida.addDays(14)};
+    // The window stays inside the years a date box takes.
+    const QDate centro = std::clamp(escolhida, cg::kFirstEntryDate.addDays(14), cg::kLastEntryDate.addDays(-14));
+    return {centro.addDays(-14), centro.addDays(14)};
 }
 
 std::optional<Qt::GlobalColor> corFonteSituacao(const QString& situacao)

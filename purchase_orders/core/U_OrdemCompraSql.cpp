@@ -418,7 +418,7 @@ QDate DataDigitada(const QString& texto)
 {
     QString digitos = texto;
     digitos.remove(u'/').remove(u'_');
-    return digitos.trimmed().isEmpty() ? QDate() : cg::strToDate(texto);
+    return digitos.trimmed().isEmpty() ? QDate() : cg::strToEntryDate(texto);
 }
 
 double NumeroOrdem(cg::Query& m) { return m.FieldByName(kNumeroOrdem).AsFloat(); }

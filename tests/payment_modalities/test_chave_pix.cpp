@@ -98,6 +98,61 @@ TEST(ChavePix, SaidaDaChave)
     }
 }
 
+// Each key type leaving the box valid, too long, with a control character inside and with
+// characters its type does not take.
+TEST(ChavePix, SaidaPorTipo)
+{
+    const Recusa email = Recusa::erro("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.");
+    const Recusa cpf = Recusa::erro("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.");
+    const Recusa invalida = Recusa::erro("Chave PIX inválida para o tipo informado.\r\nFavor verificar.");
+    const QString email77 = QString(70, u'a') + "@b.com";
+    struct Caso {
+        QString tipo, texto;
+        std::optional<Recusa> recusa;
+        QString resultado;
+    };
+    const Caso casos[] = {
+        // CPF/CNPJ: punctuation and blanks set aside for the check, the key stored as typed.
+        {kChaveCpfCnpj, "123.456.789-01", std::nullopt, "123.456.789-01"},
+        {kChaveCpfCnpj, "12.345.678/0001-99", std::nullopt, "12.345.678/0001-99"},
+        {kChaveCpfCnpj, "123 456 789 01", std::nullopt, "123 456 789 01"},
+        {kChaveCpfCnpj, "123.456.789-012", cpf, ""},
+        {kChaveCpfCnpj, "123456789012345", cpf, ""},
+        {kChaveCpfCnpj, u"12345678\u00000001"_s, cpf, ""},
+        {kChaveCpfCnpj, "1234567890A", cpf, ""},
+        {kChaveCpfCnpj, "ABCDEFGHIJK", cpf, ""},
+        {kChaveCpfCnpj, u"1234567890\u0661"_s, cpf, ""}, // an Arabic-Indic digit
+        {kChaveCpfCnpj, "123 4", cpf, ""},
+        // E-mail: one "@" with text on both sides, at most 77 characters, no control character.
+        {kChaveEmail, email77 + "a", std::nullopt, email77.toUpper() + "A"},
+        {kChaveEmail, email77 + "aa", email, ""},
+        {kChaveEmail, QString(1024 * 1024, u'a') + "@b.com", email, ""},
+        {kChaveEmail, "a@b\n.com", email, ""},
+        {kChaveEmail, u"a@b\u0000.com"_s, email, ""},
+        {kChaveEmail, "@", email, ""},
+        {kChaveEmail, "@b.com", email, ""},
+        {kChaveEmail, "a@", email, ""},
+        {kChaveEmail, "a@@b.com", email, ""},
+        {kChaveEmail, "a@b@c.com", email, ""},
+        // Random and bank-data keys: at most 40 characters, no control character.
+        {kChaveAleatoria, QString(40, u'f'), std::nullopt, QString(40, u'F')},
+        {kChaveAleatoria, QString(41, u'f'), invalida, ""},
+        {kChaveAleatoria, "abc\tdef", invalida, ""},
+        {kChaveAleatoria, u"abc\u0000def"_s, invalida, ""},
+        {kChaveDadosBancarios, "0001 12345-6", std::nullopt, "0001 12345-6"},
+        {kChaveDadosBancarios, QString(41, u'1'), invalida, ""},
+        {kChaveDadosBancarios, "0001\r\n12345", invalida, ""},
+        {kChaveDadosBancarios, u"00\u008501"_s, invalida, ""},
+    };
+    for (const Caso& c : casos) {
+        const ChavePix r = VerificaChavePix(c.texto, c.tipo);
+        EXPECT_EQ(r.recusa, c.recusa) << c.tipo.toStdString() << " '" << c.texto.toStdString() << "'";
+        if (!c.recusa) {
+            EXPECT_EQ(r.texto, c.resultado);
+        }
+    }
+}
+
 TEST(ChavePix, BanrisulTravaContaDoFornecedor)
 {
     for (int tipo = 0; tipo <= 3; ++tipo) {

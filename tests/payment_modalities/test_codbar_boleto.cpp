@@ -160,6 +160,14 @@ TEST(DesmembraPorLayout, Recusas)
          "Campo  da configuração do banco não pode ser preenchido pelo código de barras!"},
         {{{1, "CODIGO_BANCO", 1, 3, ""}, {2, "VALOR_DOCUMENTO", 1, 5, ""}}, "34A98", "'34A98' não é um valor numérico válido."},
         {{{1, "codigo_empresa_local", 1, 4, ""}}, "1 23", "'1 23' não é um valor numérico válido."},
+        // Positions and sizes outside the code (one would overflow the end's sum).
+        {{{1, "CODIGO_BANCO", 1, 3, ""}, {2, "CAMPO_LIVRE", 2147483647, 1, ""}}, kBoletos[0].codigo,
+         "Linha de layout 2: posição ou tamanho fora do código."},
+        {{{3, "CAMPO_LIVRE", 20, 2147483647, ""}}, kBoletos[0].codigo, "Linha de layout 3: posição ou tamanho fora do código."},
+        {{{4, "CAMPO_LIVRE", 0, 3, ""}}, kBoletos[0].codigo, "Linha de layout 4: posição ou tamanho fora do código."},
+        {{{5, "CAMPO_LIVRE", -2147483647 - 1, 3, ""}}, kBoletos[0].codigo, "Linha de layout 5: posição ou tamanho fora do código."},
+        {{{6, "CAMPO_LIVRE", 1, -1, ""}}, kBoletos[0].codigo, "Linha de layout 6: posição ou tamanho fora do código."},
+        {{{7, "CAMPO_LIVRE", 46, 0, ""}}, kBoletos[0].codigo, "Linha de layout 7: posição ou tamanho fora do código."},
     };
     for (const Caso& c : casos) {
         const Desmembramento d = DesmembraPorLayout(c.linhas, c.entrada, numerica);

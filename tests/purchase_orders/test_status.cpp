@@ -501,7 +501,21 @@ TEST_F(Status, CancelTakesAJustificationAndNoClearsTheStoredOne)
         ui.script->expectMessage(QStringLiteral("Informe a justificativa do cancelamento!"));
         d.B_Sair->click();
         EXPECT_TRUE(d.isVisible());
-        d.DBMemo1->insertPlainText(QStringLiteral("Desistência do pecuarista"));
+        // Over the column's length, or with a control character: refused, the typed text kept.
+        const QString longa(4001, u'x');
+        d.DBMemo1->setPlainText(longa);
+        ui.script->expectMessage(QStringLiteral("A justificativa tem 4001 caracteres; o máximo é 4000."));
+        d.B_Sair->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.justificativa(), longa);
+        const QString comNul = QStringLiteral("Desistência") + QChar(u'\0') + QStringLiteral(" do pecuarista");
+        d.DBMemo1->setPlainText(comNul);
+        ui.script->expectMessage(
+            QStringLiteral("A justificativa contém um caractere de controle (código 0). Retire-o e grave de novo."));
+        d.B_Sair->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.justificativa(), comNul);
+        d.DBMemo1->setPlainText(QStringLiteral("Desistência do pecuarista"));
         d.B_Sair->click();
     });
     EXPECT_EQ(executa([&] { CancelarOrdemCompraLista(contexto); }), QString());

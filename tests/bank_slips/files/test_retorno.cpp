@@ -83,8 +83,9 @@ Leitura lerSobreAnterior(const QStringList& retorno)
     return r;
 }
 
-// `linhas` inserted before the trailer(s), the trailers' counts made to match the new length:
-// the sequence number of a CNAB 400 trailer, the lot and file counts of a CNAB 240 file.
+// `linhas` inserted before the trailer(s), the counts and sequence numbers made to match the new
+// length: every CNAB 400 record's sequence number, the segments' numbers in the lot and the lot
+// and file counts of a CNAB 240 file.
 QStringList inserirDetalhes(QStringList l, const QStringList& novas)
 {
     const bool cnab240 = l.first().size() == 240;
@@ -95,6 +96,8 @@ QStringList inserirDetalhes(QStringList l, const QStringList& novas)
     if (cnab240) {
         l[l.size() - 2].replace(17, 6, QString::number(l.size() - 2).rightJustified(6, u'0'));
         l[l.size() - 1].replace(23, 6, total);
+        for (int i = 2; i < l.size() - 2; ++i)
+            l[i].replace(8, 5, QString::number(i - 1).rightJustified(5, u'0'));
     } else {
         for (int i = 0; i < l.size(); ++i)
             l[i].replace(394, 6, QString::number(i + 1).rightJustified(6, u'0'));
@@ -192,16 +195,17 @@ TEST(Retorno, Bank104Cnab240)
     EXPECT_EQ(t2.DataCredito.date(), QDate(2025, 3, 17));
 }
 
-TEST(Retorno, Cnab240SegmentTWithoutUKeepsNoValuesOfThePreviousTitle)
+// A title without its U segment would lose its interest, discount and credit date: the file is
+// refused even when the trailers count what is left.
+TEST(Retorno, Cnab240SegmentTWithoutURefusesTheFile)
 {
     QStringList l = linhas("retorno_104_240.ret");
-    l.removeAt(5); // the U of the second title; the trailers count what is left
-    const Leitura r = ler(inserirDetalhes(l, {}));
-    ASSERT_EQ(r.erro, QString());
-    ASSERT_EQ(r.cobranca->Titulos.Count(), 2);
-    EXPECT_EQ(titulo(r, 1).ValorMoraJuros, Currency());
-    EXPECT_EQ(titulo(r, 1).ValorOutrasDespesas, Currency());
-    EXPECT_FALSE(titulo(r, 1).DataCredito.isValid());
+    l.removeAt(5); // the U of the second title
+    const Leitura r = lerSobreAnterior(inserirDetalhes(l, {}));
+    EXPECT_EQ(r.erro, QStringLiteral("Linha 5 do arquivo retorno: o segmento T não é seguido do seu segmento U. "
+                                     "O arquivo está incompleto ou danificado"));
+    ASSERT_EQ(r.cobranca->Titulos.Count(), 1);
+    EXPECT_EQ(titulo(r, 0).NossoNumero, QStringLiteral("ANTERIOR"));
 }
 
 TEST(Retorno, Bank104Cnab400)
@@ -406,8 +410,11 @@ TEST(Retorno, TrailerCountMismatchRefusesTheFile)
     semPar240.removeAt(4);
     QStringList loteCerto240 = semPar240; // the lot trailer mended, the file trailer still counts 8
     loteCerto240[loteCerto240.size() - 2].replace(17, 6, QStringLiteral("000004"));
-    QStringList semContagem = sem341; // a trailer without a count is not checked
-    semContagem.last().replace(394, 6, QStringLiteral("      "));
+    QStringList semContagem = linhas("retorno_341.ret"); // a trailer without a count, nothing missing
+    semContagem.last().replace(394, 6, QStringLiteral("000000"));
+    QStringList semContagem240 = linhas("retorno_104_240.ret");
+    semContagem240[semContagem240.size() - 2].replace(17, 6, QStringLiteral("      "));
+    semContagem240.last().replace(23, 6, QStringLiteral("000000"));
     const struct {
         const char* nome;
         QStringList retorno;
@@ -425,7 +432,10 @@ TEST(Retorno, TrailerCountMismatchRefusesTheFile)
         {"104 CNAB 240 whose file trailer still counts them", loteCerto240,
          QStringLiteral("O arquivo retorno tem 6 registros, mas o seu trailer informa 8. "
                         "O arquivo está incompleto ou danificado")},
-        {"trailer without a count", semContagem, QString()},
+        {"CNAB 400 trailer without a count", semContagem,
+         QStringLiteral("Linha 5 do arquivo retorno com o número sequencial \"000000\" onde se esperava 5: "
+                        "falta ou sobra um registro. O arquivo está incompleto ou danificado")},
+        {"CNAB 240 trailers without a count", semContagem240, QString()},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);
@@ -543,6 +553,68 @@ TEST(Retorno, FilesThatSayNothing)
     EXPECT_EQ(r.cobranca->Titulos.Count(), 0);
 }
 
+// Each detail line of each sample deleted in turn, the trailers' counts blanked so that they show
+// nothing: the records' sequence numbers (and, in CNAB 240, the T-U pairing) still refuse the file
+// with the line where the record is missing, whether read from lines or from the file's bytes, and
+// the collection keeps what it held.
+TEST(Retorno, DeletedDetailIsRefusedWithoutTheTrailersCount)
+{
+    QTemporaryDir dir;
+    const QString seq = QStringLiteral("Linha %1 do arquivo retorno com o número sequencial \"%2\" onde se esperava %1: "
+                                       "falta ou sobra um registro. O arquivo está incompleto ou danificado");
+    const QString segmentoU = QStringLiteral("Linha %1 do arquivo retorno: segmento \"U\" inesperado. Cada título do "
+                                             "retorno de cobrança é um segmento T seguido do seu segmento U");
+    const QString semU = QStringLiteral("Linha %1 do arquivo retorno: o segmento T não é seguido do seu segmento U. "
+                                        "O arquivo está incompleto ou danificado");
+    for (const char* arquivo : {"retorno_341.ret", "retorno_104_400.ret", "retorno_104_240.ret"}) {
+        const QStringList original = linhas(arquivo);
+        const bool cnab240 = original.first().size() == 240;
+        const int trailers = cnab240 ? 2 : 1;
+        for (int linha = 2 + (cnab240 ? 1 : 0); linha <= original.size() - trailers; ++linha) {
+            SCOPED_TRACE(QStringLiteral("%1 without line %2").arg(QLatin1String(arquivo)).arg(linha).toStdString());
+            QStringList l = original;
+            l.removeAt(linha - 1);
+            if (cnab240) {
+                l[l.size() - 2].replace(17, 6, QStringLiteral("      "));
+                l.last().replace(23, 6, QStringLiteral("000000"));
+            } else {
+                l.last().replace(394, 6, QStringLiteral("      "));
+            }
+            QString esperada;
+            if (!cnab240)
+                esperada = seq.arg(linha).arg(linha < l.size() ? l[linha - 1].mid(394, 6) : QStringLiteral("      "));
+            else if ((linha - 3) % 2 == 0) // a T deleted: its U comes where a T should
+                esperada = segmentoU.arg(linha);
+            else // a U deleted: its T stands alone
+                esperada = semU.arg(linha - 1);
+            const Leitura r = lerSobreAnterior(l);
+            EXPECT_EQ(r.erro, esperada);
+            ASSERT_EQ(r.cobranca->Titulos.Count(), 1);
+            EXPECT_EQ(titulo(r, 0).NossoNumero, QStringLiteral("ANTERIOR"));
+
+            TbsCobranca c;
+            c.Titulos.Add(titulo(r, 0));
+            c.NomeArquivo = dir.filePath(kNome);
+            ASSERT_TRUE(gravar(c.NomeArquivo, bsCodificarWindows1252(l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))));
+            QString erro;
+            try {
+                c.LerRetorno();
+            } catch (const cg::Error& e) {
+                erro = e.message();
+            }
+            EXPECT_EQ(erro, esperada);
+            ASSERT_EQ(c.Titulos.Count(), 1);
+            EXPECT_EQ(c.Titulos[0]->NossoNumero, QStringLiteral("ANTERIOR"));
+        }
+    }
+    // Segments out of order in the lot: the second title's pair numbered as the first's.
+    QStringList repetido = linhas("retorno_104_240.ret");
+    repetido[4].replace(8, 5, QStringLiteral("00001"));
+    EXPECT_EQ(lerSobreAnterior(repetido).erro,
+              QStringLiteral("Linha 5 do arquivo retorno com o número sequencial \"00001\" onde se esperava 3: "
+                             "falta ou sobra um registro. O arquivo está incompleto ou danificado"));
+}
+
 TEST(Retorno, LineEndingsAndEncodings)
 {
     QTemporaryDir dir;
@@ -611,8 +683,8 @@ TEST(Retorno, HostileInputIsRefusedWithAMessage)
          QStringLiteral("Linha 3 do arquivo retorno: segmento \"U\" inesperado. Cada título do retorno de cobrança "
                         "é um segmento T seguido do seu segmento U"), 0},
         {"empty line among the segments", QStringList(l240).replaceInStrings(QRegularExpression("^1040001300002U.*$"), QString()),
-         QStringLiteral("Linha 4 do arquivo retorno: segmento \"\" inesperado. Cada título do retorno de cobrança "
-                        "é um segmento T seguido do seu segmento U"), 1},
+         QStringLiteral("Linha 3 do arquivo retorno: o segmento T não é seguido do seu segmento U. "
+                        "O arquivo está incompleto ou danificado"), 0},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);

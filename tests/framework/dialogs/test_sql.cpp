@@ -183,9 +183,15 @@ TEST(OlderFilterSql, CriterionTextPassesOnlyColumnsAndLiterals)
     const char* recusados[] = {
         "NOME = 'A'; DELETE FROM T", "1 = 1 -- x", "NOME = 'A' /* x */", "pg_sleep(5) IS NULL",
         "\"SENHA\" = 'x'", "NOME = 'sem fim", "CODIGO = 1e5", "NOME = (SELECT 1)", "CODIGO = 1 --1", "CODIGO = -x",
+        // A column's name followed by "(" would call the server function of that name.
+        "nome ( 'abcdef' ) = 6", "\"NOME\"('abcdef') = 6", "codigo\n(1) = 1",
     };
     for (const char* r : recusados)
         EXPECT_THROW(CondicaoSegura(s(r), kColunas), cg::Error) << r;
+    // A list whose unaliased length(...) column is named "length".
+    const QList<ColunaFiltro> comLength{{s("length"), cg::ftInteger}};
+    EXPECT_THROW(CondicaoSegura(s("length ( 'abcdef' ) = 6"), comLength), cg::Error);
+    EXPECT_EQ(CondicaoSegura(s("length = 6 AND ( length > 1 )"), comLength), s("\"length\" = 6 AND ( \"length\" > 1 )"));
 }
 
 TEST(OlderFilterSql, NumbersOfOtherScriptsAndStrayParenthesesAreRefusedAtOnce)

@@ -80,6 +80,32 @@ TEST(Formats, DatesInAndOut)
     EXPECT_THROW(cg::strToDate(QStringLiteral("ontem")), cg::Error);
 }
 
+// A date box takes the years 1900 to 9999 and refuses the rest with the date message.
+TEST(Formats, EntryDatesKeepToTheYears1900To9999)
+{
+    const struct {
+        const char* texto;
+        QDate data; // invalid: refused
+    } casos[] = {
+        {"31/12/9999", QDate(9999, 12, 31)}, {"9999-12-31", QDate(9999, 12, 31)}, {"01/01/1900", QDate(1900, 1, 1)},
+        {"10000-01-01", QDate()},           {"01/01/10000", QDate()},           {"01/01/99999", QDate()},
+        {"31/12/1899", QDate()},            {"1899-12-31", QDate()},
+    };
+    for (const auto& c : casos) {
+        const QString texto = QString::fromLatin1(c.texto);
+        if (c.data.isValid()) {
+            EXPECT_EQ(cg::strToEntryDate(texto), c.data) << c.texto;
+            continue;
+        }
+        try {
+            cg::strToEntryDate(texto);
+            ADD_FAILURE() << c.texto << " was taken";
+        } catch (const cg::Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' não é uma data válida.").arg(texto)) << c.texto;
+        }
+    }
+}
+
 TEST(Formats, Rounding)
 {
     struct Case {

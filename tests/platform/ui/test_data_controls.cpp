@@ -100,18 +100,19 @@ TEST(DataControls, DateEditTakesDatesAndRefusesOthers)
         QDate stored; // invalid: NULL
     };
     for (const Case& c : {Case{"15/03/2024", true, QDate(2024, 3, 15)}, Case{"", true, QDate()},
-                          Case{"31/02/2024", false, QDate()}}) {
+                          Case{"31/02/2024", false, QDate()}, Case{"31/12/9999", true, QDate(9999, 12, 31)},
+                          Case{"31/12/1899", false, QDate()}}) {
         data->setText(QString::fromUtf8(c.typed));
         emit data->textEdited(data->text());
         if (!c.accepted)
-            t.script->expectMessage(QStringLiteral("'31/02/2024' não é uma data válida"));
+            t.script->expectMessage(QStringLiteral("'%1' não é uma data válida").arg(QString::fromUtf8(c.typed)));
         data->clearFocus();
         cg::guarded([&] { data->UpdateRecord(); });
         cg::Field& f = t.q->FieldByName(QStringLiteral("nascimento"));
         if (c.accepted)
             EXPECT_EQ(f.IsNull() ? QDate() : f.AsDate(), c.stored) << c.typed;
         else
-            EXPECT_EQ(data->text(), QStringLiteral("31/02/2024")); // kept for the user to correct
+            EXPECT_EQ(data->text(), QString::fromUtf8(c.typed)); // kept for the user to correct
     }
     t.q->Cancel();
 }

@@ -172,6 +172,11 @@ TEST(Calendario, PeriodColoursAndForecastButton)
     EXPECT_EQ(p.inicio, QDate(2026, 2, 15));
     EXPECT_EQ(p.fim, QDate(2026, 3, 15));
     EXPECT_EQ(p.inicio.daysTo(p.fim) + 1, PeriodoCalendario::dias);
+    // At the ends of the years a date box takes, the window is kept inside them.
+    const PeriodoCalendario ultimo = periodoCalendario(QDate(9999, 12, 31));
+    EXPECT_EQ(ultimo.fim, QDate(9999, 12, 31));
+    EXPECT_EQ(ultimo.inicio.daysTo(ultimo.fim) + 1, PeriodoCalendario::dias);
+    EXPECT_EQ(periodoCalendario(QDate(1900, 1, 1)).inicio, QDate(1900, 1, 1));
 
     struct Cor {
         const char* situacao;
