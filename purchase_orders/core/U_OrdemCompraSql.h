@@ -22,7 +22,8 @@ inline const QString kDescricaoSituacao = QStringLiteral("Descrição Situação
 // The record's order number, and its status ("PE" when blank).
 double NumeroOrdem(cg::Query& mainTable);
 QString SituacaoOrdem(cg::Query& mainTable);
-// A check's refusal: the warning shown, and false.
+// A check's refusal: the warning shown, and false (the windows library defines it: it shows a
+// dialog).
 bool AvisoOrdem(const QString& texto);
 
 // The order record of a production line: every purchase order (TIPO_REGISTRO 'C') of the bound

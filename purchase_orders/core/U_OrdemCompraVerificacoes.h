@@ -4,6 +4,8 @@
 // the public checks the record window and its dialogs call. A refusal shows its message through
 // the dialog service, hands the control that should take the focus to the caller and aborts
 // silently (cg::Abort).
+#include "purchase_orders/core/U_OrdemCompraRegistro.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -20,25 +22,6 @@ inline const QString Procedencia = QStringLiteral("DBEditSigla");
 inline const QString DataAbate = QStringLiteral("AdrockDBDateTimeEdit2");
 }
 
-// The purchasing parameters of a company that the checks read (the list's Q_Parametros and
-// Q_Parametro_Compra); a missing row reads as all zeros with its flag false.
-struct ParametrosOrdemCompra {
-    double codigoEmpresa = 0;
-    bool existeParametros = false;      // TORVA_PEC.PARAMETROS
-    bool existeParametroOrdem = false;  // TORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO
-    int aprovacaoOrdemCompra = 0;
-    int ativaAlcadaCompra = 0;
-    int validarEspecieNegociadaOc = 0;
-    int validarCotaOc = 0;
-    int cotaAbateDataDigitacao = 0;
-    int validaCadastAmbientalRural = 0;
-    int informarCompradorOc = 0;
-    int utilizaContratoMp = 0;
-    int utilizaFechamentoPrevisao = 0;
-    int aceiteNegociacaoFutura = 0;
-    int aprovacaoPrecoAcimaWf = 0;
-};
-ParametrosOrdemCompra LeParametrosOrdemCompra(double codigoEmpresa);
 
 // What the save checks need besides the record.
 struct ContextoGravacaoOrdem {
@@ -83,17 +66,7 @@ bool ValidaNecessidadeAtualizaNotaFiscal(double idOrdemCompraGado);
 // its message) when the procedence demands the check; one accepted reception is enough.
 bool VerificaProcedenciaAssinatura(cg::Query& ordem);
 
-// The stored status of an order, trimmed; "PE" when blank or when there is no such order.
-QString situacao_ordem_compra(double idOrdemCompraGado);
-// Whether the user approves the purchase orders of the company: a PERMISSAO_APROVACAO row of the
-// company whose trimmed USUARIO equals the user's name without regard to case.
-bool EhAprovador(double codigoEmpresa, const QString& usuario);
 // Items may still be added to an approved or received order (VALIDAR_ESPECIE_NEGOCIADA_OC read
 // from the company's purchasing parameters).
 bool habilitaBotaoInclui(const QString& situacao, double codigoEmpresa, int validarCotaOc);
 
-// Closing: the payment terms must add up to 100 % (the list's check: at least 100, and no term
-// due beyond the day's cash when the daily purchase authority is active).
-void validaFormaPagamento(double idOrdemCompra, int ativaAlcadaCompra, double codigoEmpresaLinha);
-// The record window's close: terms present and adding up to exactly 100 %.
-void VerificaPercentuaisFechamento(double idOrdemCompra);

@@ -3,6 +3,7 @@
 #include "framework/routines/U_Rotinas.h"
 #include "platform/core/Errors.h"
 #include "platform/ui/Planner.h"
+#include "purchase_orders/core/U_OrdemCompraAcoes.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "tests/platform/ui/UiFixture.h"
 
@@ -374,28 +375,22 @@ TEST_F(Verificacoes, ClosingPercentagesOfBothClosesAndTheApprover)
         for (const QString& p : QString::fromLatin1(k.termos).split(QLatin1Char(','), Qt::SkipEmptyParts))
             exec(QStringLiteral("INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra,"
                                 " id_ordem_compra_gado, porcentagem) VALUES (%1, 57, %2)").arg(++id).arg(p));
-        if (!k.fechamentoLista.isEmpty())
-            ui.script->expectMessage(k.fechamentoLista);
-        if (k.fechamentoLista.isEmpty())
-            EXPECT_NO_THROW(validaFormaPagamento(57, 0, 1));
-        else
-            EXPECT_THROW(validaFormaPagamento(57, 0, 1), cg::Abort);
-        if (!k.fechamentoDetalhe.isEmpty())
-            ui.script->expectMessage(k.fechamentoDetalhe);
-        if (k.fechamentoDetalhe.isEmpty())
-            EXPECT_NO_THROW(VerificaPercentuaisFechamento(57));
-        else
-            EXPECT_THROW(VerificaPercentuaisFechamento(57), cg::Abort);
+        const std::optional<cg::Refusal> daLista = validaFormaPagamento(57, 0, 1);
+        EXPECT_EQ(daLista ? daLista->text : QString(), k.fechamentoLista);
+        const std::optional<cg::Refusal> doDetalhe = VerificaPercentuaisFechamento(57);
+        EXPECT_EQ(doDetalhe ? doDetalhe->text : QString(), k.fechamentoDetalhe);
         ui.script->verify();
     }
     // An instalment above the day's stored cash stops the close with both amounts.
     exec(QStringLiteral("UPDATE torva_pec.forma_pagamento_ordem_compra SET data = DATE '2026-12-20', valor_parcela = 1500.5,"
                         " caixa_disponivel = 1000 WHERE id_forma_pagamen_ordem_compra = 2;"
                         "INSERT INTO torva_pec.alcada_compra_diaria VALUES (1, DATE '2026-12-20', 1234.5)"));
-    ui.script->expectMessage(QStringLiteral("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com "
-                                            "vencimento 20/12/2026 excedeu o \"Caixa Disponível\" para esta data na empresa 1!\r"
-                                            "Valor Parcela: 1.500,50, Caixa Disponível: 1.234,50"));
-    EXPECT_THROW(validaFormaPagamento(57, 1, 1), cg::Abort);
+    const std::optional<cg::Refusal> caixa = validaFormaPagamento(57, 1, 1);
+    ASSERT_TRUE(caixa);
+    EXPECT_EQ(caixa->kind, cg::MessageKind::Warning);
+    EXPECT_EQ(caixa->text, QStringLiteral("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com "
+                                          "vencimento 20/12/2026 excedeu o \"Caixa Disponível\" para esta data na empresa 1!\r"
+                                          "Valor Parcela: 1.500,50, Caixa Disponível: 1.234,50"));
 
     // The approver: the company's row, trimmed, without regard to case, never a pattern.
     exec(QStringLiteral("INSERT INTO torva_pec.permissao_aprovacao VALUES (1, ' Aprovador '), (1, 'A_B'), (2, 'OUTRO')"));
