@@ -22,6 +22,8 @@
 #include "tests/support/StatusRoad.h"
 
 #include <QSqlQuery>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -365,6 +367,15 @@ TEST_F(Status, TheAttachmentListsAdvancesNegotiatedPricesAndTermsAndTheAcceptanc
         " codigo_forma_pagamento, porcentagem, data) VALUES (2, 57, 2, 40, '2026-12-20');"
         "UPDATE torva_pec.parametro_ordem_compra_gado SET termo_de_aceite = 'Aceito os termos desta compra.'"));
     posiciona(57);
+    // The documents are made in a private temporary folder, removed with its files.
+    QTemporaryDir temporaria;
+    const QByteArray tmpAntes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporaria.path().toUtf8());
+    const QByteArray anexo = documentos.anexoAprovacao(57);
+    const QByteArray aceite = documentos.documentoOrdem(57);
+    qputenv("TMPDIR", tmpAntes);
+    EXPECT_TRUE(QDir(temporaria.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(anexo.startsWith("%PDF") && aceite.startsWith("%PDF"));
     const auto pdf = [&](const QByteArray& bytes) {
         QTemporaryFile arquivo;
         EXPECT_TRUE(arquivo.open());
@@ -407,11 +418,11 @@ TEST_F(Status, TheAttachmentListsAdvancesNegotiatedPricesAndTermsAndTheAcceptanc
         EXPECT_FALSE(texto.contains(QStringLiteral("Justificativa Negociação")));
         EXPECT_TRUE(texto.contains(QStringLiteral("Página 1 de 1"))) << texto.toStdString();
     }
-    const QString aceite = pdf(documentos.documentoOrdem(57)).simplified();
-    EXPECT_TRUE(aceite.contains(QStringLiteral("Ordem de Compra 57")) && aceite.contains(QStringLiteral("KM Total:")) &&
-                aceite.contains(QStringLiteral("Empresa: Frigorífico")) &&
-                aceite.contains(QStringLiteral("Aceito os termos desta compra.")))
-        << aceite.toStdString();
+    const QString textoAceite = pdf(aceite).simplified();
+    EXPECT_TRUE(textoAceite.contains(QStringLiteral("Ordem de Compra 57")) && textoAceite.contains(QStringLiteral("KM Total:")) &&
+                textoAceite.contains(QStringLiteral("Empresa: Frigorífico")) &&
+                textoAceite.contains(QStringLiteral("Aceito os termos desta compra.")))
+        << textoAceite.toStdString();
 }
 
 TEST_F(Status, AutomaticApprovalWritesDateUserAndOneHistoryRowWithoutPost)
@@ -478,16 +489,21 @@ TEST_F(Status, CancelTakesAJustificationAndNoClearsTheStoredOne)
                                     " WHERE id_ordem_compra_gado = 57"))
             .toString();
     };
-    // Esc backs out of the justification: nothing written.
-    ui.script->expectMessage(kCancelar, QMessageBox::Yes);
-    ui.script->expectWindow(QStringLiteral("TF_JustificativaOrdemCompraGado"), [](QDialog& w) {
-        auto& d = static_cast<TF_JustificativaOrdemCompraGado&>(w);
-        QTest::keyClicks(d.DBMemo1, QStringLiteral(" nova"));
-        QTest::keyClick(&d, Qt::Key_Escape);
-    });
-    EXPECT_EQ(executa([&] { acao(cancelarDaLista); }), QString());
-    EXPECT_EQ(situacao(57), QStringLiteral("PE"));
-    EXPECT_EQ(justificativa(), QStringLiteral("antiga"));
+    // Esc or the close box backs out of the justification: nothing written.
+    for (bool fechaJanela : {false, true}) {
+        ui.script->expectMessage(kCancelar, QMessageBox::Yes);
+        ui.script->expectWindow(QStringLiteral("TF_JustificativaOrdemCompraGado"), [fechaJanela](QDialog& w) {
+            auto& d = static_cast<TF_JustificativaOrdemCompraGado&>(w);
+            QTest::keyClicks(d.DBMemo1, QStringLiteral(" nova"));
+            if (fechaJanela)
+                d.close();
+            else
+                QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        EXPECT_EQ(executa([&] { acao(cancelarDaLista); }), QString());
+        EXPECT_EQ(situacao(57), QStringLiteral("PE"));
+        EXPECT_EQ(justificativa(), QStringLiteral("antiga"));
+    }
 
     // No to the question: the stored justification is cleared, and only it (another user has
     // closed the order meanwhile).

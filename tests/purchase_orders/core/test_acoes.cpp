@@ -12,6 +12,9 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -387,6 +390,35 @@ TEST_F(Acoes, AnotherUsersObservationSurvivesAClose)
     perguntas.expectConfirm(QStringLiteral("Deseja fechar a ordem selecionada?"), true);
     EXPECT_TRUE(FecharOrdemCompra(57, S::PE, contexto).feita());
     EXPECT_EQ(ordem(57, "situacao, observacao"), QStringLiteral("FE|Embarque às 6h"));
+}
+
+// The order's files form layers: no two units (a header and its source) include each other, and
+// nothing of the core includes a window's file.
+TEST(Inclusoes, NoTwoUnitsOfPurchaseOrdersIncludeEachOther)
+{
+    const QString raiz = qEnvironmentVariable("CG_SOURCE_DIR");
+    ASSERT_FALSE(raiz.isEmpty());
+    const QRegularExpression inclusao(QStringLiteral(R"re(^\s*#\s*include\s+"(purchase_orders/[^"]+)\.(h|cpp)")re"));
+    QMap<QString, QSet<QString>> inclui; // unit -> the units it includes
+    QDirIterator arquivos(raiz + QStringLiteral("/purchase_orders"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                          QDir::Files, QDirIterator::Subdirectories);
+    while (arquivos.hasNext()) {
+        const QString caminho = arquivos.next();
+        const QString unidade = caminho.mid(raiz.size() + 1).section(u'.', 0, 0);
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << caminho.toStdString();
+        for (const QString& linha : QString::fromUtf8(f.readAll()).split(u'\n'))
+            if (const QRegularExpressionMatch m = inclusao.match(linha); m.hasMatch() && m.captured(1) != unidade)
+                inclui[unidade].insert(m.captured(1));
+    }
+    ASSERT_TRUE(inclui.contains(QStringLiteral("purchase_orders/U_OrdemCompra")));
+    for (auto a = inclui.cbegin(); a != inclui.cend(); ++a)
+        for (const QString& b : a.value()) {
+            EXPECT_FALSE(inclui.value(b).contains(a.key())) << a.key().toStdString() << " <-> " << b.toStdString();
+            if (a.key().startsWith(QLatin1String("purchase_orders/core/")) &&
+                !a.key().contains(QLatin1String("Verificacoes")) && !a.key().contains(QLatin1String("Regras")))
+                EXPECT_TRUE(b.startsWith(QLatin1String("purchase_orders/core/"))) << a.key().toStdString() << " -> " << b.toStdString();
+        }
 }
 
 TEST(SituacaoOrdemCompra, LettersBothWays)
