@@ -516,6 +516,28 @@ TEST_F(Lista, ForecastAndReprogrammingStayOpenWhenTheServerRefuses)
     w.btnReprogramar->click();
 }
 
+// Terms adding up to 99,99 % are refused by both close buttons, before any question.
+TEST_F(Lista, TermsOf99_99PercentAreRefusedByBothCloseButtons)
+{
+    ui.db.exec(QStringLiteral("INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra,"
+                              " id_ordem_compra_gado, porcentagem) VALUES (1, 57, 33.33), (2, 57, 33.33), (3, 57, 33.33)"));
+    const QString recusa = QStringLiteral("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de "
+                                          "pagamento seja igual a 100%! \rPercentual informado na Ordem de Compra: 99,99%!");
+    vai(57);
+    ui.script->expectMessage(recusa);
+    lista->SpeedButton1->click();
+    std::unique_ptr<TF_DetailGrid5> janela = lista->CriaJanelaRegistro(*lista);
+    auto& detalhe = static_cast<TF_OrdemCompraDetalhe&>(*janela);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        ui.script->expectMessage(recusa);
+        detalhe.SpeedButton25->click();
+        detalhe.B_Sair->click();
+    });
+    detalhe.AlteraRegistro(*lista->MainTable);
+    EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")),
+              QStringLiteral("PE"));
+}
+
 TEST_F(Lista, TheOrderDocumentShowsItsItemsAndAdvances)
 {
     vai(57);

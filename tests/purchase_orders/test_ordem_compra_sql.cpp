@@ -149,28 +149,39 @@ TEST_F(OrdemSql, CardTextAndDocumentFollowTheOrder)
         "UPDATE torva_pec.ordem_compra_gado SET id_propriedade_rural = 4, id_entidade_proprietario = 12,"
         " negociacao_mercado_futuro = 0 WHERE id_ordem_compra_gado = 51"));
     abre();
+    // The banners: monitoring status on silver, and the future-market negotiation.
+    const auto faixa = [](const char* cor, const char* texto) {
+        return QStringLiteral(R"(<p align="center"><b><font bgcolor="#C0C0C0" color="%1">%2</font></b></p>)")
+            .arg(QLatin1String(cor), QString::fromUtf8(texto));
+    };
+    const auto futuro = [](const char* fundo) {
+        return QStringLiteral(R"(<p align="center"><b><font bgcolor="%1">Mercado Futuro</font></b></p>)").arg(QLatin1String(fundo));
+    };
     struct Caso {
         int numero;
-        const char* status;
-        const char* pecuarista;
-        const char* assessor;
-        const char* cabecas;
-        bool futuro;
-        const char* situacaoFuturo;
+        QStringList linhas;
         const char* documento;
     } casos[] = {
-        {51, "Liberado", "A_B <b>& \"Cia\"</b> Agropecuária Longa", "Assessor Um", "1", false, "", "99.888.777/0001-66"},
-        {52, "Bloqueado", "A_B <b>& \"Cia\"</b> Agropecuária Longa", "Curto", "1", true, "A", "11.222.333/0001-81"},
-        {53, "Em Análise", "Curto", "", "", true, "R", "012.345.678-90"},
-        {54, "", "Sem Documento", "Assessor Um", "40", true, "", ""},
+        {51,
+         {faixa("#008000", "Liberado"), QStringLiteral("O.C: Nº 51"), QStringLiteral("Pec: A_B &lt;b&gt;&amp; &quot;Cia&quot;&lt;/b&gt; A"),
+          QStringLiteral("Ass: Assessor Um"), QStringLiteral("Cabeças: 1")},
+         "99.888.777/0001-66"},
+        {52,
+         {faixa("#FF0000", "Bloqueado"), QStringLiteral("O.C: Nº 52"), QStringLiteral("Pec: A_B &lt;b&gt;&amp; &quot;Cia&quot;&lt;/b&gt; A"),
+          QStringLiteral("Ass: Curto"), QStringLiteral("Cabeças: 1"), futuro("#9EBD79")},
+         "11.222.333/0001-81"},
+        {53,
+         {faixa("#0000FF", "Em Análise"), QStringLiteral("O.C: Nº 53"), QStringLiteral("Pec: Curto"), QStringLiteral("Ass: "),
+          QStringLiteral("Cabeças: "), futuro("#BD7176")},
+         "012.345.678-90"},
+        {54,
+         {faixa("#FFFF00", "Não Solicitado"), QStringLiteral("O.C: Nº 54"), QStringLiteral("Pec: Sem Documento"),
+          QStringLiteral("Ass: Assessor Um"), QStringLiteral("Cabeças: 40"), futuro("#FFF493")},
+         ""},
     };
     for (const Caso& c : casos) {
         ASSERT_TRUE(lista.Locate(QStringLiteral("Número Ordem Compra"), c.numero));
-        EXPECT_EQ(texto("NUMERO_DESCRICAO_OC"),
-                  textoCartaoLista(QString::fromUtf8(c.status), QString::number(c.numero), QString::fromUtf8(c.pecuarista),
-                                   QString::fromUtf8(c.assessor), QString::fromUtf8(c.cabecas), c.futuro,
-                                   QString::fromUtf8(c.situacaoFuturo)))
-            << c.numero;
+        EXPECT_EQ(texto("NUMERO_DESCRICAO_OC"), c.linhas.join(QStringLiteral("\r\n"))) << c.numero;
         EXPECT_EQ(texto("CPF_CNPJ"), QString::fromUtf8(c.documento)) << c.numero;
     }
     lista.Locate(QStringLiteral("Número Ordem Compra"), 52);

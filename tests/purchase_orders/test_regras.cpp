@@ -195,28 +195,36 @@ TEST(Calendario, CardTexts)
 {
     EXPECT_EQ(textoCartaoGravado(QStringLiteral("57"), QStringLiteral("Ana"), QString(), QStringLiteral("12")),
               QStringLiteral("O.C: Nº 57\r\nPec: Ana\r\nAss: \r\nCabeças: 12"));
+    // The whole card: the monitoring banner, the order, owner, adviser and heads, and the
+    // future-market banner when the order has one.
+    const QString corpo = QStringLiteral("O.C: Nº 57\r\nPec: Ana\r\nAss: Rui\r\nCabeças: 12");
+    const auto faixa = [](const char* cor, const char* texto) {
+        return QStringLiteral(R"(<p align="center"><b><font bgcolor="#C0C0C0" color="%1">%2</font></b></p>)")
+            .arg(QLatin1String(cor), QString::fromUtf8(texto));
+    };
+    const auto futuro = [](const char* fundo) {
+        return QStringLiteral("\r\n<p align=\"center\"><b><font bgcolor=\"%1\">Mercado Futuro</font></b></p>").arg(QLatin1String(fundo));
+    };
     struct Case {
         const char* monitoramento;
         bool futuro;
         const char* situacaoFuturo;
-        const char* contem;
+        QString texto;
     } cases[] = {
-        {"Liberado", false, "", "color=\"#008000\">Liberado"},
-        {"Bloqueado", false, "", "color=\"#FF0000\">Bloqueado"},
-        {"Em Análise", false, "", "color=\"#0000FF\">Em Análise"},
-        {"", false, "", "color=\"#FFFF00\">Não Solicitado"},
-        {"", true, "A", "bgcolor=\"#9EBD79\">Mercado Futuro"},
-        {"", true, "R", "bgcolor=\"#BD7176\">Mercado Futuro"},
-        {"", true, "P", "bgcolor=\"#FFF493\">Mercado Futuro"},
-        {"", true, "", "bgcolor=\"#FFF493\">Mercado Futuro"},
+        {"Liberado", false, "", faixa("#008000", "Liberado") + QStringLiteral("\r\n") + corpo},
+        {"Bloqueado", false, "", faixa("#FF0000", "Bloqueado") + QStringLiteral("\r\n") + corpo},
+        {"Em Análise", false, "", faixa("#0000FF", "Em Análise") + QStringLiteral("\r\n") + corpo},
+        {"", false, "", faixa("#FFFF00", "Não Solicitado") + QStringLiteral("\r\n") + corpo},
+        {"", true, "A", faixa("#FFFF00", "Não Solicitado") + QStringLiteral("\r\n") + corpo + futuro("#9EBD79")},
+        {"", true, "R", faixa("#FFFF00", "Não Solicitado") + QStringLiteral("\r\n") + corpo + futuro("#BD7176")},
+        {"", true, "P", faixa("#FFFF00", "Não Solicitado") + QStringLiteral("\r\n") + corpo + futuro("#FFF493")},
+        {"", true, "", faixa("#FFFF00", "Não Solicitado") + QStringLiteral("\r\n") + corpo + futuro("#FFF493")},
     };
-    for (const Case& k : cases) {
-        const QString t = textoCartaoLista(QString::fromUtf8(k.monitoramento), QStringLiteral("57"), QStringLiteral("Ana"),
-                                           QStringLiteral("Rui"), QStringLiteral("12"), k.futuro,
-                                           QLatin1String(k.situacaoFuturo));
-        EXPECT_TRUE(t.contains(QString::fromUtf8(k.contem))) << t.toStdString();
-        EXPECT_EQ(t.contains(QLatin1String("Mercado Futuro")), k.futuro);
-    }
+    for (const Case& k : cases)
+        EXPECT_EQ(textoCartaoLista(QString::fromUtf8(k.monitoramento), QStringLiteral("57"), QStringLiteral("Ana"),
+                                   QStringLiteral("Rui"), QStringLiteral("12"), k.futuro, QLatin1String(k.situacaoFuturo))
+                      .toStdString(),
+                  k.texto.toStdString());
     // Names are cut with their prefix to 25 characters and written literally.
     const QString t = textoCartaoLista({}, QStringLiteral("57"), QStringLiteral("<b>Fazenda & Filhos Ltda Grande"),
                                        QStringLiteral("Rui"), QStringLiteral("12"), false, {});
