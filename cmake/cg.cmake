@@ -158,8 +158,8 @@ endfunction()
 # Once every folder is read, the build folder gets cores.cmake: each CORE library (and CORE test)
 # with its source files and the whole closure of what it links, direct or not. The test
 # `cg_cores_widgets_free` runs cmake/check_cores.cmake over it: it fails when a closure holds
-# Qt6::Widgets (or Gui) or a file of a CORE library includes a Widgets header or a header of a
-# library that is not CORE.
+# Qt6::Widgets or a file of a CORE library includes a Widgets header or a header of a library
+# that is not CORE.
 function(cg_link_closure target out)
   set(seen)
   set(todo ${target})
