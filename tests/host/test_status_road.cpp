@@ -11,7 +11,7 @@
 #include "purchase_orders/U_OrdemCompra.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
-#include "purchase_orders/core/U_OrdemCompraStatus.h"
+#include "purchase_orders/U_OrdemCompraAcoesJanela.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "tests/platform/http/peer/HttpsPeer.h"
 #include "tests/purchase_orders/SementeStatus.h"
@@ -60,18 +60,15 @@ TEST(CaminhoDaAprovacao, PeloHostAteOWebhookEDeVolta)
         ParametrosListaOrdemCompra(lista, 1, 0, QDate::currentDate().addDays(-14), QDate::currentDate().addDays(14));
         lista.Open();
         ASSERT_TRUE(lista.Locate(QStringLiteral("Número Ordem Compra"), 57));
-        int botoes = 0;
-        ContextoStatusOrdem contexto;
-        contexto.MainTable = &lista;
-        contexto.codigoEmpresaLinha = 1;
-        contexto.AtivaBotoes = [&] { ++botoes; };
+        PerguntasOrdemCompra perguntas(nullptr);
+        ContextoAcaoOrdem contexto(perguntas, 1);
 
         const auto aprova = [&](const QString& pergunta) {
             cg::DialogScript roteiro([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
             cgtest::expectLogin(*roteiro, c.buyer, c.buyerPassword);
             roteiro->expectMessage(pergunta, QMessageBox::Yes);
             try {
-                AprovarOrdemCompraLista(contexto);
+                ExecutaAcaoOrdem(lista, nullptr, contexto, AprovarOrdemCompra);
             } catch (const cg::Error& e) {
                 return e.message();
             }
@@ -101,7 +98,6 @@ TEST(CaminhoDaAprovacao, PeloHostAteOWebhookEDeVolta)
                   QStringLiteral("AP1"));
         EXPECT_EQ(lista.FieldByName(QStringLiteral("Situação")).AsString(), QStringLiteral("AP"));
         EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_mat.integracao_log")), QStringLiteral("3"));
-        EXPECT_GE(botoes, 2);
     }
     LibExit();
 }

@@ -1,7 +1,8 @@
 // The save checks of a purchase order, in their order, on a record read from the database, and the
 // closing and approval checks around them: each refusal with its text, kind and focus, no widget.
-#include "framework/routines/U_Rotinas.h"
+#include "framework/routines/U_RotinasBanco.h"
 #include "platform/core/Errors.h"
+#include "purchase_orders/core/U_OrdemCompraAcoes.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "tests/purchase_orders/core/NucleoFixture.h"
 
@@ -301,8 +302,9 @@ TEST_F(Verificacoes, RegistryAnswersOnlyAnActiveRegistrationGoesOn)
         campo("ID_PROPRIEDADE_RURAL", 4);
         const GravacaoOrdem g = verifica();
         EXPECT_EQ(g.recusa ? g.recusa->text : QString(), k.mensagem);
-        if (k.resposta == 1)
+        if (k.resposta == 1) {
             EXPECT_EQ(g.recusa->focus, foco::Pecuarista);
+        }
         EXPECT_EQ(consultas, 1);
     }
     // Changing only the owner does not consult again.
