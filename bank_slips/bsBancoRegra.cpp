@@ -9,15 +9,20 @@
 
 #include <QHash>
 
+#include <atomic>
+#include <mutex>
+#include <vector>
+
 namespace {
 
 // Thrown by the base class for an operation that the rule class does not publish; the
 // dispatcher turns it into the operation's own message.
 struct OperacaoNaoPublicada {};
 
-QHash<QString, TbsFabricaBanco>& registro()
+// The component's own rule classes, by class name.
+const QHash<QString, TbsFabricaBanco>& proprias()
 {
-    static QHash<QString, TbsFabricaBanco> r = [] {
+    static const QHash<QString, TbsFabricaBanco> r = [] {
         QHash<QString, TbsFabricaBanco> tabela;
         bsRegistrarBancosBradesco(tabela);
         bsRegistrarBancosAgenciaCarteira(tabela);
@@ -27,15 +32,104 @@ QHash<QString, TbsFabricaBanco>& registro()
     return r;
 }
 
+QHash<QString, TbsFabricaBanco>& registro()
+{
+    static QHash<QString, TbsFabricaBanco> r = proprias();
+    return r;
+}
+
+// The component's own rule classes hold no state, so each of them runs every operation on one
+// instance, made the first time its bank is asked for and kept: a slip costs no allocation of its
+// rules. A class registered from outside the component gets an instance per call, made and freed
+// around the operation, as the registration promises. Slips may be built on several threads: the
+// table of three-digit codes is read without a lock, everything else under one.
+struct Instancias {
+    std::mutex trava;
+    QHash<QString, TbsBancoRegra*> porNome;
+    std::atomic<TbsBancoRegra*> porCodigo[1000] = {}; // "TbsBanco" + three digits
+    // Kept to the end: an instance replaced by a new registration may still be running a call.
+    std::vector<std::unique_ptr<TbsBancoRegra>> todas;
+};
+
+Instancias& instancias()
+{
+    static Instancias i;
+    return i;
+}
+
+// The code of a class name "TbsBanco" + three digits, else -1.
+int codigoDaClasse(QStringView nomeClasse)
+{
+    if (nomeClasse.size() != 11 || !nomeClasse.startsWith(u"TbsBanco"))
+        return -1;
+    int codigo = 0;
+    for (QChar c : nomeClasse.sliced(8)) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return -1;
+        codigo = codigo * 10 + (c.unicode() - u'0');
+    }
+    return codigo;
+}
+
+// The rule class that serves an operation: the kept instance of one of the component's classes,
+// or an instance of its own (`dono`) for a class registered from outside.
+struct Regra {
+    const TbsBancoRegra* banco = nullptr;
+    std::unique_ptr<TbsBancoRegra> dono;
+};
+
+Regra regraDaClasse(const QString& nomeClasse)
+{
+    Instancias& cache = instancias();
+    const std::lock_guard trava(cache.trava);
+    if (const auto achada = cache.porNome.constFind(nomeClasse); achada != cache.porNome.constEnd())
+        return {*achada, nullptr};
+    const auto fabrica = registro().constFind(nomeClasse);
+    if (fabrica == registro().constEnd())
+        return {};
+    std::unique_ptr<TbsBancoRegra> nova = (*fabrica)();
+    if (proprias().value(nomeClasse) != *fabrica)
+        return {nova.get(), std::move(nova)};
+    TbsBancoRegra* guardada = cache.todas.emplace_back(std::move(nova)).get();
+    cache.porNome.insert(nomeClasse, guardada);
+    if (const int codigo = codigoDaClasse(nomeClasse); codigo >= 0)
+        cache.porCodigo[codigo].store(guardada, std::memory_order_release);
+    return {guardada, nullptr};
+}
+
+// The rule class for a bank code: a code of three digits of one of the component's banks goes
+// straight to its place in the table. `codigo3` receives the code the messages show.
+Regra regraDoBanco(const QString& codigo, QString& codigo3)
+{
+    if (codigo.size() == 3) {
+        int n = 0;
+        for (QChar c : codigo) {
+            if (c.unicode() < u'0' || c.unicode() > u'9') {
+                n = -1;
+                break;
+            }
+            n = n * 10 + (c.unicode() - u'0');
+        }
+        if (n >= 0) {
+            if (const TbsBancoRegra* banco = instancias().porCodigo[n].load(std::memory_order_acquire)) {
+                codigo3 = codigo;
+                return {banco, nullptr};
+            }
+        }
+    }
+    codigo3 = FormatarCampo(codigo, 3, false, u'0');
+    return regraDaClasse(QStringLiteral("TbsBanco") + codigo3);
+}
+
 template <class Operacao>
 auto despachar(const QString& codigo, const char* semClasse, const char* semOperacao, Operacao op)
 {
-    const QString codigo3 = FormatarCampo(codigo, 3, false, u'0');
-    std::unique_ptr<TbsBancoRegra> banco = bsCriarClasseBanco(QStringLiteral("TbsBanco") + codigo3);
-    if (!banco)
+    QString codigo3;
+    const Regra regra = regraDoBanco(codigo, codigo3);
+    if (!regra.banco)
         throw cg::Error(QString::fromUtf8(semClasse).arg(codigo3));
     try {
-        return op(*banco);
+        return op(*regra.banco);
     } catch (const OperacaoNaoPublicada&) {
         throw cg::Error(QString::fromUtf8(semOperacao).arg(codigo3));
     }
@@ -73,7 +167,13 @@ QString bsNomeClasseBanco(const QString& codigo)
 
 void bsRegistrarClasseBanco(const QString& nomeClasse, TbsFabricaBanco fabrica)
 {
+    // The next call makes an instance of the class now registered.
+    Instancias& cache = instancias();
+    const std::lock_guard trava(cache.trava);
     registro().insert(nomeClasse, fabrica);
+    cache.porNome.remove(nomeClasse);
+    if (const int codigo = codigoDaClasse(nomeClasse); codigo >= 0)
+        cache.porCodigo[codigo].store(nullptr, std::memory_order_release);
 }
 
 std::unique_ptr<TbsBancoRegra> bsCriarClasseBanco(const QString& nomeClasse)
@@ -108,7 +208,9 @@ bool bsFormatarBoleto(const TbsTitulo& titulo, QString& AAgenciaCodigoCedente,
                       QString& ANossoNumero, QString& ACarteira, QString& AEspecieDocumento,
                       QString& AUsoBanco)
 {
-    std::unique_ptr<TbsBancoRegra> banco = bsCriarClasseBanco(bsNomeClasseBanco(codigoDoTitulo(titulo)));
+    QString codigo3;
+    const Regra regra = regraDoBanco(codigoDoTitulo(titulo), codigo3);
+    const TbsBancoRegra* banco = regra.banco;
     if (!banco)
         return false;
     // Work on copies so that a class without the operation leaves the caller's texts as they were.

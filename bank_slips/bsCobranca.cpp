@@ -5,6 +5,8 @@
 #include "bank_slips/bsFuncoes.h"
 #include "platform/core/Errors.h"
 
+#include <algorithm>
+
 void TbsEndereco::Assign(const TbsEndereco& origem)
 {
     Rua = origem.Rua;
@@ -19,6 +21,20 @@ void TbsEndereco::Assign(const TbsEndereco& origem)
 
 void TbsBanco::SetCodigo(const QString& codigo)
 {
+    // The usual codes skip the formatter: none for an empty text, and three digits as they are.
+    if (codigo.isEmpty()) {
+        codigo_.clear();
+        return;
+    }
+    if (codigo.size() == 3 && std::all_of(codigo.begin(), codigo.end(), [](QChar c) {
+            return c.unicode() >= u'0' && c.unicode() <= u'9';
+        })) {
+        if (codigo == u"000")
+            codigo_.clear();
+        else if (codigo != codigo_)
+            codigo_ = codigo;
+        return;
+    }
     const QString normalizado = FormatarCampo(codigo, 3, false, u'0');
     if (normalizado == u"000")
         codigo_.clear();
@@ -177,7 +193,12 @@ int TbsTituloList::Add(const TbsTitulo& ATitulo)
 {
     auto copia = std::make_unique<TbsTitulo>();
     copia->Assign(ATitulo);
-    items_.push_back(std::move(copia));
+    return Add(std::move(copia));
+}
+
+int TbsTituloList::Add(std::unique_ptr<TbsTitulo> ATitulo)
+{
+    items_.push_back(std::move(ATitulo));
     return Count() - 1;
 }
 

@@ -311,6 +311,8 @@ public:
 
     // Appends a copy of `ATitulo` (through `Assign`); the caller keeps `ATitulo`.
     int Add(const TbsTitulo& ATitulo);
+    // Appends a title just made (no list holds it yet); the list owns it from then on.
+    int Add(std::unique_ptr<TbsTitulo> ATitulo);
     // Inserts `ATitulo` itself; the list owns it from then on.
     void Insert(int Index, TbsTitulo* ATitulo);
     int IndexOf(const TbsTitulo* ATitulo) const;

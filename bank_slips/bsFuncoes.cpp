@@ -1,5 +1,7 @@
 #include "bank_slips/bsFuncoes.h"
 
+#include "bank_slips/bsTexto.h"
+
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
 
@@ -8,47 +10,17 @@
 
 namespace {
 
-bool letraOuDigitoAscii(QChar c)
+[[noreturn, gnu::cold]] void naoInteiro(QStringView texto)
 {
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z');
+    throw cg::Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
 }
 
-// The characters a bank field may carry as they are: blank, digits, ASCII letters and these signs.
-bool permitido(QChar c)
+inline int digito(QChar c, QStringView texto)
 {
-    static const auto tabela = [] {
-        std::array<bool, 128> t{};
-        for (char16_t u = u'0'; u <= u'9'; ++u)
-            t[u] = true;
-        for (char16_t u = u'A'; u <= u'Z'; ++u)
-            t[u] = t[u + 32] = true;
-        for (char sinal : std::string_view(" `~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>"))
-            t[static_cast<unsigned char>(sinal)] = true;
-        return t;
-    }();
-    return c.unicode() < 128 && tabela[c.unicode()];
-}
-
-QChar substituto(QChar c)
-{
-    switch (c.unicode()) {
-    case u'À': case u'Á': case u'Â': case u'Ã': case u'Ä': return u'A';
-    case u'Ç': return u'C';
-    case u'È': case u'É': case u'Ê': case u'Ë': return u'E';
-    case u'Ì': case u'Í': case u'Î': case u'Ï': return u'I';
-    case u'Ñ': return u'N';
-    case u'Ò': case u'Ó': case u'Ô': case u'Õ': case u'Ö': return u'O';
-    case u'Ù': case u'Ú': case u'Û': case u'Ü': return u'U';
-    default: return u' ';
-    }
-}
-
-int digito(QChar c, const QString& texto)
-{
-    if (c.unicode() < u'0' || c.unicode() > u'9')
-        throw cg::Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
-    return c.unicode() - u'0';
+    const unsigned d = unsigned(c.unicode()) - u'0';
+    if (d > 9)
+        naoInteiro(texto);
+    return int(d);
 }
 
 const QDate kBaseAntiga(1997, 10, 7);
@@ -58,40 +30,25 @@ const QDate kBaseNova(2025, 2, 22);
 
 QString FormatarCampo(const QString& texto, int largura, bool alinharEsquerda, QChar preenchimento)
 {
-    const QChar fill = letraOuDigitoAscii(preenchimento) ? preenchimento : QChar(u' ');
-    QString s = bsAparar(texto.toUpper());
-    for (QChar& c : s)
-        if (!permitido(c))
-            c = substituto(c);
-    if (largura < 0)
-        largura = 0;
-    QString r;
-    r.reserve(largura);
-    const qsizetype falta = std::max<qsizetype>(0, largura - s.size());
-    if (alinharEsquerda) {
-        r += QStringView(s).left(largura - falta);
-        r.append(QString(falta, fill.toUpper()));
-    } else {
-        r.append(QString(falta, fill.toUpper()));
-        r += QStringView(s).right(largura - falta);
-    }
+    bsTexto r;
+    bsFormatarCampoEm(r, texto, largura, alinharEsquerda, preenchimento);
     return r;
 }
 
-QString CalcularModulo10(const QString& digitos)
+int bsModulo10(QStringView digitos)
 {
     int soma = 0;
     int peso = 2;
     for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
         const int produto = digito(digitos.at(i), digitos) * peso;
         soma += produto / 10 + produto % 10;
-        peso = peso == 2 ? 1 : 2;
+        peso = 3 - peso;
     }
     const int r = soma % 10;
-    return QString::number(r == 0 ? 0 : 10 - r);
+    return r == 0 ? 0 : 10 - r;
 }
 
-QString CalcularModulo11(const QString& digitos, int base, bool somenteResto)
+int bsModulo11(QStringView digitos, int base, bool somenteResto)
 {
     int soma = 0;
     int peso = 2;
@@ -101,9 +58,19 @@ QString CalcularModulo11(const QString& digitos, int base, bool somenteResto)
     }
     const int r = soma % 11;
     if (somenteResto)
-        return QString::number(r);
+        return r;
     const int d = 11 - r;
-    return QString::number(d > 9 ? 0 : d);
+    return d > 9 ? 0 : d;
+}
+
+QString CalcularModulo10(const QString& digitos)
+{
+    return QString(QChar(u'0' + bsModulo10(digitos)));
+}
+
+QString CalcularModulo11(const QString& digitos, int base, bool somenteResto)
+{
+    return QString::number(bsModulo11(digitos, base, somenteResto));
 }
 
 QString bsAparar(const QString& texto)
@@ -130,7 +97,7 @@ QString bsDataTexto(const QDateTime& data) { return cg::dateToStr(bsDataOuZero(d
 
 QString bsValorTexto(double valor) { return cg::formatFloat(QStringLiteral("#,##0.00"), valor); }
 
-QString CalcularFatorVencimento(const QDateTime& data)
+int bsFatorVencimento(const QDateTime& data)
 {
     const QDate dia = bsDataOuZero(data);
     const qint64 fator = dia >= kBaseNova ? kBaseNova.daysTo(dia) + 1000 : kBaseAntiga.daysTo(dia);
@@ -140,7 +107,12 @@ QString CalcularFatorVencimento(const QDateTime& data)
         throw cg::Error(QStringLiteral("A data de vencimento %1 está fora do intervalo do fator de "
                                        "vencimento do código de barras (08/10/1997 a 13/10/2049)")
                             .arg(dia.toString(QStringLiteral("dd/MM/yyyy"))));
-    return QString::number(fator);
+    return int(fator);
+}
+
+QString CalcularFatorVencimento(const QDateTime& data)
+{
+    return QString::number(bsFatorVencimento(data));
 }
 
 QString AplicarMascara(const QString& texto, const QString& mascara)

@@ -20,11 +20,15 @@ QString CalcularModulo10(const QString& digitos);
 // Module-11 check digit with the weights 2 to `base` from the right; "0" when 11 - r is above 9.
 // With `somenteResto` the remainder itself (0 to 10) is returned. A non-digit raises an error.
 QString CalcularModulo11(const QString& digitos, int base = 9, bool somenteResto = false);
+// The same digits as numbers, for callers that put them into a text of their own.
+int bsModulo10(QStringView digitos);
+int bsModulo11(QStringView digitos, int base = 9, bool somenteResto = false);
 
 // Due-date factor of the bar code, as decimal text: days since 22/02/2025 plus 1000, or for
 // earlier dates days since 07/10/1997. A date whose factor does not fit the bar code's four
 // digits (before 08/10/1997 or after 13/10/2049) is refused.
 QString CalcularFatorVencimento(const QDateTime& data);
+int bsFatorVencimento(const QDateTime& data);
 
 // The text through an edit mask ("!000\.000\.000\-00;0; "): "0", "9", "#", "L", "l", "A", "a",
 // "C", "c" take the next character of the text, a character after a backslash is written as it

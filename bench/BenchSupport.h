@@ -1,16 +1,25 @@
 #pragma once
-// What the database benchmarks share: a fresh test database with the shared connection
-// "Data_Base" on it and a table of 100 000 rows of ten columns of the kinds the lists show, and a
-// console reporter that keeps each benchmark's time per iteration for the ratios printed at the
-// end. Needs a test cluster: CG_TEST_CLUSTER names the folder of its credentials
-// (scripts/db-test setup FOLDER makes one).
+// What the benchmarks share.
+//
+// How a benchmark reports (scripts/bench reads it): each benchmark reports its figure as a Google
+// Benchmark user counter whose name is the figure's unit ("slips/s", "titles/s", "pages/s",
+// "codes/s", "statements", "ms", "MB heap", "x libpq" for a ratio to a reference), and a target or
+// budget it is held to as a counter named "target <unit>" ("target codes/s", "target statements").
+// scripts/bench runs every binary with --benchmark_out=<file> --benchmark_out_format=json (the
+// console output stays) and prints one table of every figure with its target from those files; a
+// binary that exits non-zero, reports an error or reports no figure fails the run. Rates use
+// benchmark::Counter::kIsRate (or kIsIterationInvariantRate) so the figure is per second of the
+// measured loop, measured over several iterations (MinTime, or Iterations of more than one).
+//
+// For the database benchmarks: a fresh test database with the shared connection "Data_Base" on it
+// and a table of 100 000 rows of ten columns of the kinds the lists show. Needs a test cluster:
+// CG_TEST_CLUSTER names the folder of its credentials (scripts/db-test setup FOLDER makes one).
 #include "platform/db/Database.h"
 #include "tests/support/TestDatabase.h"
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <string>
+#include <chrono>
 
 namespace cgbench {
 
@@ -34,23 +43,17 @@ struct BenchDatabase {
     }
 };
 
-class TimingReporter : public benchmark::ConsoleReporter {
+// Wall time of the benchmark loop it is made before, per iteration.
+class LoopTimer {
 public:
-    // Real time per iteration of the benchmark of that name (0 when it did not run).
-    double time(const std::string& name) const
+    double milliseconds(const benchmark::State& state) const
     {
-        const auto found = times_.find(name);
-        return found == times_.end() ? 0 : found->second;
-    }
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start_;
+        return state.iterations() ? elapsed.count() / double(state.iterations()) : 0;
     }
 
 private:
-    std::map<std::string, double> times_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 } // namespace cgbench

@@ -4,7 +4,25 @@
 -- The owner reads the start time of every session (the key of the per-session scratch tables).
 GRANT pg_read_all_stats TO :"owner";
 
+-- The installation's time zone: the one the cluster's configuration file sets (the server's own
+-- zone when the file sets none), read once here by the superuser who builds the database.
+SELECT coalesce((SELECT f.setting FROM pg_catalog.pg_file_settings f
+                  WHERE f.name = 'timezone' AND f.applied
+                  ORDER BY f.seqno DESC LIMIT 1),
+                current_setting('TimeZone')) AS fuso_instalacao \gset
+
 SET ROLE :"owner";
+
+-- The installation's time zone, fixed when the database was built: no session setting reaches it.
+SELECT format('CREATE FUNCTION torva.fuso_horario() RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE AS %L',
+              format('SELECT %L::text', :'fuso_instalacao')) \gexec
+-- The server's clock in the installation's zone, to the second, as the ERP's server reads its own
+-- clock. Every date and time the server writes on a row comes from here, so a session that moves
+-- its TimeZone moves none of them.
+CREATE FUNCTION torva.data_hora_servidor() RETURNS timestamp(0)
+LANGUAGE sql STABLE PARALLEL SAFE SET search_path = pg_catalog AS $$
+  SELECT date_trunc('second', statement_timestamp() AT TIME ZONE torva.fuso_horario())::timestamp(0)
+$$;
 
 -- The session's own key: the backend's process id and start time. A later backend that reuses the
 -- pid has another start time, so rows left by an ended session never show in a new one, and no
@@ -91,7 +109,7 @@ CREATE FUNCTION torva.log_torva_autor() RETURNS trigger
 LANGUAGE plpgsql SET search_path = pg_catalog AS $$
 BEGIN
   NEW.usuario := session_user;
-  NEW.data := localtimestamp(0);
+  NEW.data := torva.data_hora_servidor();
   RETURN NEW;
 END $$;
 CREATE TRIGGER log_torva_autor BEFORE INSERT ON torva.log_torva

@@ -50,9 +50,8 @@ CREATE INDEX integracao_log_aberto ON torva_mat.integracao_log (id_integracao_re
   WHERE resolve_integracao = 1;
 CREATE SEQUENCE torva_mat.sq_integracao_log;
 
-GRANT SELECT ON torva_mat.integracao_api, torva_mat.integracao_recurso TO torva_user;
-GRANT UPDATE (ponteiro_integracao, ultima_mensagem) ON torva_mat.integracao_recurso TO torva_user;
-GRANT SELECT, INSERT, UPDATE ON torva_mat.integracao_log TO torva_user;
+-- The log and the resources' last integration are written only by PKG_INTEGRACAO_LOG.INSERIR_LOG.
+GRANT SELECT ON torva_mat.integracao_api, torva_mat.integracao_recurso, torva_mat.integracao_log TO torva_user;
 GRANT USAGE, SELECT ON torva_mat.sq_integracao_api, torva_mat.sq_integracao_recurso TO torva_user;
 GRANT USAGE ON torva_mat.sq_integracao_log TO torva_user;
 

@@ -403,7 +403,7 @@ CREATE TABLE torva_pec.alcada_compra_diaria (
 CREATE TABLE torva_pec.alcada_compra_reprocesso (
   codigo_empresa       numeric,
   id_ordem_compra_gado numeric,
-  data_hora            timestamp(0) NOT NULL DEFAULT localtimestamp(0),
+  data_hora            timestamp(0) NOT NULL DEFAULT torva.data_hora_servidor(),
   usuario              varchar(30) NOT NULL DEFAULT session_user
 );
 

@@ -75,24 +75,161 @@ LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
   SELECT pkg_ordem_compra_gado.mudar_situacao(p_id_ordem_compra_gado, ARRAY['AC'], 'RE', 'desfazer o cálculo')
 $$;
 
--- Approval: the status, and the approval's date (server time) and database user.
+-- The approval of an order belongs to the server. Its status "AP", its date and user and the
+-- history rows "AP" are written only by the routines below, which run with the rights of the
+-- schema's owner (SECURITY DEFINER); a session of the library's role writes with its own rights.
+-- So a write is the server's own when it runs as the owner of TORVA_PEC (or as a superuser, who
+-- installs the database).
+CREATE FUNCTION pkg_ordem_compra_gado.escrita_do_servidor() RETURNS boolean
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT EXISTS (SELECT 1 FROM pg_roles r
+                  WHERE r.rolname = current_user
+                    AND (r.rolsuper OR r.oid = (SELECT n.nspowner FROM pg_namespace n
+                                                 WHERE n.nspname = 'torva_pec')))
+$$;
+
+-- The session's user approves the orders of the company (PERMISSAO_APROVACAO, names compared as
+-- the library compares them: trimmed, in upper case); otherwise the approval is refused.
+CREATE FUNCTION pkg_ordem_compra_gado.exige_aprovador(p_codigo_empresa numeric) RETURNS void
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM torva_pec.permissao_aprovacao p
+                  WHERE p.codigo_empresa = p_codigo_empresa
+                    AND upper(trim(p.usuario)) = upper(session_user)) THEN
+    RAISE EXCEPTION 'Usuário sem permissão para esta operação!' USING ERRCODE = 'insufficient_privilege';
+  END IF;
+END $$;
+REVOKE EXECUTE ON FUNCTION pkg_ordem_compra_gado.exige_aprovador(numeric) FROM PUBLIC;
+
+-- The order's company, locked for the approval's change.
+CREATE FUNCTION pkg_ordem_compra_gado.empresa_da_ordem(p_id double precision) RETURNS numeric
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  v_empresa numeric;
+BEGIN
+  SELECT o.codigo_empresa INTO v_empresa
+    FROM torva_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = p_id::numeric FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'Ordem de Compra % não encontrada.', p_id::numeric;
+  END IF;
+  RETURN v_empresa;
+END $$;
+REVOKE EXECUTE ON FUNCTION pkg_ordem_compra_gado.empresa_da_ordem(double precision) FROM PUBLIC;
+
+-- Approved now: the status, the server's date and time, the session's user and a history row "AP".
+CREATE FUNCTION pkg_ordem_compra_gado.registra_aprovacao(p_id double precision) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+  PERFORM pkg_ordem_compra_gado.mudar_situacao(p_id, ARRAY['FE'], 'AP', 'aprovar');
+  UPDATE torva_pec.ordem_compra_gado
+     SET data_aprovacao = torva.data_hora_servidor(), usuario_aprovacao = session_user
+   WHERE id_ordem_compra_gado = p_id::numeric;
+  INSERT INTO torva_pec.historico_aprovacao_compra (id_historico_aprovacao_compra, id_ordem_compra_gado, tipo)
+  VALUES (nextval('torva_pec.sq_historico_aprovacao_compra'), p_id::numeric, 'AP');
+END $$;
+REVOKE EXECUTE ON FUNCTION pkg_ordem_compra_gado.registra_aprovacao(double precision) FROM PUBLIC;
+
+-- Approval by an approver of the order's company.
 CREATE FUNCTION pkg_ordem_compra_gado.aprovar(p_id_ordem_compra_gado double precision) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
-  PERFORM pkg_ordem_compra_gado.mudar_situacao(p_id_ordem_compra_gado, ARRAY['FE'], 'AP', 'aprovar');
-  UPDATE torva_pec.ordem_compra_gado
-     SET data_aprovacao = localtimestamp(0), usuario_aprovacao = session_user
-   WHERE id_ordem_compra_gado = p_id_ordem_compra_gado::numeric;
+  PERFORM pkg_ordem_compra_gado.exige_aprovador(pkg_ordem_compra_gado.empresa_da_ordem(p_id_ordem_compra_gado));
+  PERFORM pkg_ordem_compra_gado.registra_aprovacao(p_id_ordem_compra_gado);
 END $$;
 
+-- Undo of the approval by an approver of the order's company: closed again, without approval date
+-- or user (the library writes the history row "CA" of the closed order).
 CREATE FUNCTION pkg_ordem_compra_gado.desfazer_aprovar(p_id_ordem_compra_gado double precision) RETURNS void
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
+  PERFORM pkg_ordem_compra_gado.exige_aprovador(pkg_ordem_compra_gado.empresa_da_ordem(p_id_ordem_compra_gado));
   PERFORM pkg_ordem_compra_gado.mudar_situacao(p_id_ordem_compra_gado, ARRAY['AP'], 'FE', 'desfazer a aprovação');
   UPDATE torva_pec.ordem_compra_gado
      SET data_aprovacao = NULL, usuario_aprovacao = NULL
    WHERE id_ordem_compra_gado = p_id_ordem_compra_gado::numeric;
 END $$;
+
+-- The close's automatic approval: an order just closed is approved at once when its company
+-- approves orders priced within the tolerance (VALIDAR_COTA_OC 2 and APROVACAO_PRECO_ACIMA_WF 1)
+-- and no item (situation 'AM') nor negotiated price is above the margin. No approver is needed:
+-- the company's parameters approve it.
+CREATE FUNCTION pkg_ordem_compra_gado.aprovar_fechamento(p_id_ordem_compra_gado double precision) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_id      numeric := p_id_ordem_compra_gado::numeric;
+  v_empresa numeric := pkg_ordem_compra_gado.empresa_da_ordem(p_id_ordem_compra_gado);
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM torva_pec.parametro_ordem_compra_gado p
+                  WHERE p.codigo_empresa = v_empresa
+                    AND p.validar_cota_oc = 2 AND p.aprovacao_preco_acima_wf = 1) THEN
+    RAISE EXCEPTION 'A empresa % não aprova automaticamente as Ordens de Compra com preços dentro da tolerância.',
+      v_empresa;
+  END IF;
+  IF EXISTS (SELECT 1 FROM torva_pec.item_ordem_compra_gado i
+              WHERE i.id_ordem_compra_gado = v_id AND i.situacao = 'AM')
+     OR EXISTS (SELECT 1 FROM torva_pec.preco_originacao_item_oc n
+                  JOIN torva_pec.preco_originacao_item t ON t.id_preco_originacao_item = n.id_preco_originacao_item
+                 WHERE n.id_ordem_compra_gado = v_id
+                   AND n.valor_negociado > n.valor_tabela + coalesce(t.valor_margem_negociacao, 0)) THEN
+    RAISE EXCEPTION 'A Ordem de Compra % tem preço acima da margem: a aprovação automática não se aplica.', v_id;
+  END IF;
+  PERFORM pkg_ordem_compra_gado.registra_aprovacao(p_id_ordem_compra_gado);
+END $$;
+
+-- Orders: the approval's status, date and user change only through the routines above.
+CREATE FUNCTION pkg_ordem_compra_gado.protege_aprovacao() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+BEGIN
+  IF pkg_ordem_compra_gado.escrita_do_servidor() THEN
+    RETURN NEW;
+  END IF;
+  IF TG_OP = 'INSERT' THEN
+    IF trim(NEW.situacao) = 'AP' OR NEW.data_aprovacao IS NOT NULL OR NEW.usuario_aprovacao IS NOT NULL THEN
+      RAISE EXCEPTION 'Uma Ordem de Compra nova não pode nascer aprovada (Ordem de Compra %).', NEW.id_ordem_compra_gado
+        USING ERRCODE = 'insufficient_privilege';
+    END IF;
+  ELSIF (trim(NEW.situacao) = 'AP' AND trim(OLD.situacao) IS DISTINCT FROM 'AP')
+        OR NEW.data_aprovacao IS DISTINCT FROM OLD.data_aprovacao
+        OR NEW.usuario_aprovacao IS DISTINCT FROM OLD.usuario_aprovacao THEN
+    RAISE EXCEPTION 'A aprovação da Ordem de Compra % é gravada somente pela rotina de aprovação.', OLD.id_ordem_compra_gado
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  RETURN NEW;
+END $$;
+CREATE TRIGGER protege_aprovacao BEFORE INSERT OR UPDATE ON torva_pec.ordem_compra_gado
+  FOR EACH ROW EXECUTE FUNCTION pkg_ordem_compra_gado.protege_aprovacao();
+
+-- Approval history: a row "AP" only from the routines above; a row "CA" (approval withdrawn) only
+-- for an order that is closed now. The library's own row "AP" after an approval finds it already
+-- written by the routine, and adds nothing.
+CREATE FUNCTION pkg_ordem_compra_gado.protege_historico() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  v_situacao text;
+  v_ultimo   text;
+BEGIN
+  IF pkg_ordem_compra_gado.escrita_do_servidor() THEN
+    RETURN NEW;
+  END IF;
+  SELECT trim(o.situacao) INTO v_situacao
+    FROM torva_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = NEW.id_ordem_compra_gado;
+  IF NEW.tipo = 'CA' AND v_situacao = 'FE' THEN
+    RETURN NEW;
+  END IF;
+  IF NEW.tipo = 'AP' AND v_situacao = 'AP' THEN
+    SELECT h.tipo INTO v_ultimo
+      FROM torva_pec.historico_aprovacao_compra h
+     WHERE h.id_ordem_compra_gado = NEW.id_ordem_compra_gado
+     ORDER BY h.id_historico_aprovacao_compra DESC LIMIT 1;
+    IF v_ultimo = 'AP' THEN
+      RETURN NULL;
+    END IF;
+  END IF;
+  RAISE EXCEPTION 'O histórico "%" da Ordem de Compra % é gravado somente pela aprovação da ordem.',
+    NEW.tipo, NEW.id_ordem_compra_gado USING ERRCODE = 'insufficient_privilege';
+END $$;
+CREATE TRIGGER protege_historico BEFORE INSERT ON torva_pec.historico_aprovacao_compra
+  FOR EACH ROW EXECUTE FUNCTION pkg_ordem_compra_gado.protege_historico();
 
 -- Starts the modification of an approved or received order: a pending modification with a copy
 -- of the items and payment terms as they were, named in the order's ID_MODIFICA_OC.
@@ -114,7 +251,7 @@ BEGIN
   END IF;
   v_modifica := nextval('torva_pec.sq_modifica_oc');
   INSERT INTO torva_pec.modifica_oc (id_modifica_oc, id_ordem_compra_gado, data_modificacao, usuario, situacao)
-  VALUES (v_modifica, v_id, localtimestamp(0), session_user, 'P');
+  VALUES (v_modifica, v_id, torva.data_hora_servidor(), session_user, 'P');
   INSERT INTO torva_pec.modifica_oc_item (id_modifica_oc, id_ordem_compra_gado, id_item_ordem_compra_gado,
                                           id_especie_gado, quantidade, peso_medio, valor_arroba)
   SELECT v_modifica, v_id, i.id_item_ordem_compra_gado, i.id_especie_gado, i.quantidade, i.peso_medio, i.valor_arroba

@@ -28,7 +28,7 @@ BEGIN
   END IF;
   INSERT INTO torva_pec.previsao_escala_abate (id_linha_producao, data_abate, situacao, data_fechamento,
                                                usuario_fechamento)
-  VALUES (p_id_linha_producao::numeric, v_dia, 'F', localtimestamp(0), session_user)
+  VALUES (p_id_linha_producao::numeric, v_dia, 'F', torva.data_hora_servidor(), session_user)
   ON CONFLICT (id_linha_producao, data_abate)
   DO UPDATE SET situacao = 'F', data_fechamento = EXCLUDED.data_fechamento,
                 usuario_fechamento = EXCLUDED.usuario_fechamento;

@@ -10,9 +10,11 @@
 #include "services/Servicos.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 #include <cstdlib>
+#include <utility>
 #include <dlfcn.h>
 
 bool ModoPlugin = false;
@@ -20,6 +22,7 @@ bool ModoPlugin = false;
 namespace {
 
 QPointer<QWidget> aplicacao;
+QObject* herancaDoLocale = nullptr;
 
 // Whether the object's class lives in this shared library (plug-in mode only).
 bool classeDaBiblioteca(const QObject* objeto)
@@ -38,6 +41,31 @@ void finalizaNaDescarga()
     if (QCoreApplication::instance())
         FinalizaBiblioteca();
 }
+
+// The library's windows read the library's locale (pt-BR: the calendars' month and day names) from
+// the root. A Qt window does not take its parent's locale, so each window below the root takes the
+// root's when it is first polished (before it shows), unless it set one of its own; the widgets
+// inside a window inherit it as usual. The process's default locale stays the host's.
+class HerancaDoLocale : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::Polish || !objeto->isWidgetType())
+            return false;
+        auto* janela = static_cast<QWidget*>(objeto);
+        if (!janela->isWindow() || janela == aplicacao || janela->testAttribute(Qt::WA_SetLocale))
+            return false;
+        for (const QWidget* w = janela->parentWidget(); w; w = w->parentWidget())
+            if (w == aplicacao) {
+                janela->setLocale(aplicacao->locale());
+                break;
+            }
+        return false;
+    }
+};
 
 template <class T>
 void libera(QPointer<T>& referencia)
@@ -73,6 +101,10 @@ void CarregaBiblioteca(const QString& pastaPrograma)
     aplicacao = new QWidget(nullptr, Qt::Window);
     aplicacao->setObjectName(QStringLiteral("Application"));
     aplicacao->setAttribute(Qt::WA_DontShowOnScreen);
+    aplicacao->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // The filter is no child of the root, whose children are the library's own objects.
+    herancaDoLocale = new HerancaDoLocale;
+    QCoreApplication::instance()->installEventFilter(herancaDoLocale);
     // The long-lived objects, owned by the root, in this order: the lookup dialogs
     // TF_PesquisaGlobal, TF_PesquisaGlobal2, TF_PesquisaGlobal5 and TF_PesquisaGlobal5Report,
     // the error window TF_Erro, and the data module last (it reads the grid-text translation
@@ -111,6 +143,7 @@ void FinalizaBiblioteca()
     libera(F_Erro);
     libera(DataModule_Library);
     FinalizaServicos();
+    delete std::exchange(herancaDoLocale, nullptr);
     delete aplicacao.data();
     aplicacao = nullptr;
     if (ModoPlugin) {

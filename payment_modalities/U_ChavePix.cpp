@@ -1,7 +1,5 @@
 #include "payment_modalities/U_ChavePix.h"
 
-#include "framework/routines/U_RotinasTexto.h"
-
 #include <algorithm>
 
 namespace {
@@ -63,9 +61,11 @@ TextoChave TeclaChavePix(const QString& texto, int cursor, QChar tecla, const QS
 
 ChavePix VerificaChavePix(const QString& texto, const QString& tipoChave)
 {
-    const QString aparado = TrimEspacos(texto);
+    // White space of every kind around the key (a pasted key brings tabs, line breaks or no-break
+    // spaces) is no part of it: it counts for no length and is not stored.
+    const QString aparado = texto.trimmed();
     if (!aparado.isEmpty()) {
-        if (tipoChave == kChaveEmail && !texto.contains(u'@'))
+        if (tipoChave == kChaveEmail && !aparado.contains(u'@'))
             return {texto, recusaPadrao(QStringLiteral("O padrão do Tipo Chave E-mail está incorreto"))};
         if (tipoChave == kChaveCpfCnpj && aparado.size() != 11 && aparado.size() != 14)
             return {texto, recusaPadrao(QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!"))};
@@ -73,7 +73,7 @@ ChavePix VerificaChavePix(const QString& texto, const QString& tipoChave)
         if (tipoChave == kChaveTelefone && !telefoneValido(aparado))
             return {texto, recusaPadrao(QStringLiteral("O padrão do Tipo Chave Telefone está incorreto"))};
     }
-    return {maiusculas(texto), std::nullopt};
+    return {maiusculas(aparado), std::nullopt};
 }
 
 bool BanrisulBloqueiaContaFornecedor(bool grupoHabilitado, int indiceTipoChave)

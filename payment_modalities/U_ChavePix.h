@@ -28,7 +28,8 @@ struct TextoChave {
 };
 TextoChave TeclaChavePix(const QString& texto, int cursor, QChar tecla, const QString& tipoChave);
 
-// The check on leaving the key box; gives the key in upper case (letters a to z only).
+// The check on leaving the key box, made on the key without the white space around it (blanks,
+// tabs, line breaks, no-break spaces); gives that key in upper case (letters a to z only).
 struct ChavePix {
     QString texto;
     std::optional<Recusa> recusa;

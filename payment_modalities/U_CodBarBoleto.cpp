@@ -5,7 +5,10 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -40,6 +43,25 @@ QString nomeCanonico(const QString& nomeCampo)
 bool campoNumerico(const cg::Field& f)
 {
     return f.DataType() == cg::ftFloat || f.DataType() == cg::ftInteger;
+}
+
+// A number as the clerk types it: decimal comma, "." only between groups of three digits
+// ("1234,5", "1.234", "1.234,5", "-0,5"). A point anywhere else ("1234.5", "1.23") is no number here:
+// read as a decimal point it would store "1.234" a thousand times too small.
+std::optional<double> numeroDigitado(const QString& texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^([+-]?)([0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]*)(?:,([0-9]+))?$"));
+    const QRegularExpressionMatch m = forma.match(texto);
+    if (!m.hasMatch() || (m.capturedLength(2) == 0 && m.capturedLength(3) == 0))
+        return std::nullopt;
+    QString c = m.captured(1) + m.captured(2).remove(u'.');
+    if (m.capturedLength(3))
+        c += u'.' + m.captured(3);
+    bool ok = false;
+    const double numero = c.toDouble(&ok);
+    if (!ok || !std::isfinite(numero))
+        return std::nullopt;
+    return numero;
 }
 
 } // namespace
@@ -194,7 +216,7 @@ std::optional<Recusa> SetaValorCampoGrid(cg::Query& modalidade, const CampoGrid&
         f.setAsString(campo.valorCampo);
         return std::nullopt;
     }
-    const std::optional<double> numero = cg::tryStrToFloat(texto);
+    const std::optional<double> numero = numeroDigitado(texto);
     if (!numero || (f.DataType() == cg::ftInteger && *numero != static_cast<double>(static_cast<qint64>(*numero))))
         return Recusa::erro(QStringLiteral("Atenção! O valor \"%1\" do campo %2 não é um número válido!")
                                 .arg(campo.valorCampo, campo.descricaoCampo));

@@ -73,5 +73,7 @@ struct CampoGrid {
 // Rows naming a column a bar code may not fill are left out.
 QList<CampoGrid> MontaCamposGrid(const QList<LinhaLayout>& linhas, const cg::Query& modalidade);
 // Writes a grid value back into its column: an empty or blank value writes NULL; a numeric column
-// that cannot read the value refuses it and keeps its own. Rows of other columns write nothing.
+// reads the value as the grid shows it, with a decimal comma and "." only between groups of three
+// digits ("1234,5", "1.234", "1.234,5"), and refuses any other text, keeping its own value. Rows of
+// other columns write nothing.
 std::optional<Recusa> SetaValorCampoGrid(cg::Query& modalidade, const CampoGrid& campo);

@@ -60,9 +60,9 @@ std::optional<ParametroLeitor> LeParametroLeitor(qint64 codigoEmpresa, const QSt
 
 cg::SerialSettings ConfiguracaoLeitor(const ParametroLeitor& p, cg::SerialSettings s)
 {
-    const QString porta = p.porta.toString().trimmed();
-    if (!porta.isEmpty())
-        s.portName = porta;
+    // A row without a port names none: the reader stays off (it is not the default COM2, which
+    // the same row may give to a scale).
+    s.portName = p.porta.toString().trimmed();
     static constexpr std::array kBitsSegundos{2400, 4800, 9600, 14400, 19200, 38400};
     const int bitsSegundos = p.bitsSegundos.toInt();
     if (!p.bitsSegundos.isNull() && std::find(kBitsSegundos.begin(), kBitsSegundos.end(), bitsSegundos) != kBitsSegundos.end())

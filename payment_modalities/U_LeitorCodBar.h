@@ -20,7 +20,8 @@ struct ParametroLeitor {
 // The row of the company and workstation; none when the workstation has no row.
 std::optional<ParametroLeitor> LeParametroLeitor(qint64 codigoEmpresa, const QString& estacao);
 
-// The port settings of a row applied over the current ones: a rate or data bits out of their
+// The port settings of a row applied over the current ones: the row's port (none when empty, and
+// the port then does not open), a rate or data bits out of their
 // lists and an unknown flow control keep the current value; an unknown or empty parity is space
 // parity; stop bits other than 1 and 1.5 are two.
 cg::SerialSettings ConfiguracaoLeitor(const ParametroLeitor& parametro, cg::SerialSettings atual);

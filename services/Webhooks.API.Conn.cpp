@@ -1,13 +1,13 @@
 #include "services/Webhooks.API.Conn.h"
 
 #include "framework/routines/U_RotinasBanco.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Instalacao.h"
 #include "platform/db/Query.h"
 
 #include <QLoggingCategory>
 #include <charconv>
+#include <cmath>
 #include <curl/curl.h>
 #include <optional>
 
@@ -15,7 +15,6 @@ Q_LOGGING_CATEGORY(lcWebhook, "compragado.webhook")
 
 namespace {
 
-const QString kNomeSequenciaLog = QStringLiteral("torva_mat.sq_integracao_log");
 const QByteArray kUserAgent = "compragado/1.0";
 const QByteArray kAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 constexpr int kConnectTimeoutMs = 10000;
@@ -52,10 +51,13 @@ void escreve(const TJson& json, std::string& out)
         break;
     }
     case TJson::value_t::number_float: {
+        const double valor = json.get<double>();
+        // JSON has no NaN nor infinity; a document holding one is never written.
+        if (!std::isfinite(valor))
+            throw cg::Error(QStringLiteral("Valor numérico inválido no documento JSON (NaN ou infinito)."));
         // printf's %.15g in the C locale: "5", "0.3", "1e+20"; never nlohmann's "5.0" or 17 digits.
         char buffer[32];
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, json.get<double>(),
-                                     std::chars_format::general, 15);
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::general, 15);
         out.append(buffer, r.ptr);
         break;
     }
@@ -292,10 +294,12 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
                                                 .arg(resposta.body.size());
             if (!resposta.completed) {
                 falha.status = resposta.errorCode == CURLE_COULDNT_CONNECT ? kConexaoRecusada : kFalhaGeral;
-                throw cg::Error(resposta.error);
+                throw cg::Error(idHTTP.hideCredentials(resposta.error));
             }
             AStatusCode = resposta.status;
-            retorno = QString::fromUtf8(resposta.body);
+            // A peer may echo the request's credentials: they are kept out of every text stored,
+            // shown or raised from here on.
+            retorno = idHTTP.hideCredentials(QString::fromUtf8(resposta.body));
             if (resposta.status >= 300) {
                 // The server's error status: its body is the result. Without a body the status says
                 // what happened (an empty 403 keeps its own refusal text).
@@ -303,10 +307,11 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
                 if (retorno.trimmed().isEmpty())
                     resultado = resposta.status == 403
                         ? QString::fromUtf8(JsonCompacto(RetornaJsonErro(QStringLiteral("403 : Permissão negada"))))
-                        : (QStringLiteral("HTTP %1 ").arg(resposta.status) + QString::fromLatin1(resposta.statusText))
-                              .trimmed();
+                        : idHTTP.hideCredentials((QStringLiteral("HTTP %1 ").arg(resposta.status)
+                                                  + QString::fromLatin1(resposta.statusText))
+                                                     .trimmed());
                 registra(resposta.status, resultado, QString());
-                return resultado;
+                return TextoParaMostrar(resultado);
             }
         }
 
@@ -339,13 +344,14 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
             return retorno;
         if (texto(*status) != QLatin1String("OK")) {
             const auto msg = resposta.find("message");
-            throw cg::Error(msg == resposta.end() ? QString() : texto(*msg));
+            throw cg::Error(msg == resposta.end() ? QString() : TextoParaMostrar(texto(*msg)));
         }
         return QStringLiteral("OK");
     } catch (const std::exception& e) {
         falha.mensagem = QString::fromUtf8(e.what());
         if (const auto* erro = dynamic_cast<const cg::Error*>(&e))
             falha.mensagem = erro->message();
+        falha.mensagem = TextoParaMostrar(idHTTP.hideCredentials(falha.mensagem));
     }
     // Every failure but the server's error status: logged, then raised with the same message.
     const QString resultado = falha.retorno
@@ -363,7 +369,9 @@ void TConexao::GravaLogIntegracao(const QString& AServico, TTipoOperacao ATipo, 
     const QString identificador = AIdentificador.isEmpty() ? PalavraOperacao(ATipo)
                                                            : AIdentificador + u' ' + PalavraOperacao(ATipo);
     const Status status = statusDoCodigo(AStatusCode);
-    const QString mensagem = AMensagem.isEmpty() ? AJsonRetorno : AMensagem;
+    // The answer is kept once, in json_retorno; without a message of the caller's, the row's
+    // message is the answer as the user is shown it.
+    const QString mensagem = AMensagem.isEmpty() ? TextoParaMostrar(AJsonRetorno) : AMensagem;
 
     auto recurso = consulta(Conexao, {QStringLiteral("SELECT ID_INTEGRACAO_RECURSO"),
                                       QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO"),
@@ -378,48 +386,33 @@ void TConexao::GravaLogIntegracao(const QString& AServico, TTipoOperacao ATipo, 
     const double idRecurso = recurso->Fields(0).AsFloat();
     recurso->Close();
 
-    const double novo = RetornaSequencial(kNomeSequenciaLog);
-    const QDateTime agora = cg::now();
-
-    // Earlier open rows of the same resource, identifier and key are resolved by the new one.
-    auto resolve = consulta(Conexao, {QStringLiteral("UPDATE TORVA_MAT.INTEGRACAO_LOG"),
-                                      QStringLiteral("   SET ID_RESOLVE_INTEGRACAO = :id_integracao_log, RESOLVE_INTEGRACAO = 0"),
-                                      QStringLiteral(" WHERE ID_INTEGRACAO_RECURSO = :id_integracao_recurso"),
-                                      QStringLiteral("   AND ID_INTEGRACAO_LOG < :id_integracao_log"),
-                                      QStringLiteral("   AND IDENTIFICADOR = :identificador"),
-                                      QStringLiteral("   AND CHAVE = :chave"),
-                                      QStringLiteral("   AND RESOLVE_INTEGRACAO = 1")});
-    resolve->ParamByName(QStringLiteral("id_integracao_log")).setAsFloat(novo);
-    resolve->ParamByName(QStringLiteral("id_integracao_recurso")).setAsFloat(idRecurso);
-    resolve->ParamByName(QStringLiteral("identificador")).setAsString(identificador);
-    resolve->ParamByName(QStringLiteral("chave")).setAsString(AChave);
-    resolve->ExecSQL();
-    const bool resolveu = resolve->RowsAffected() > 0;
-
-    auto linha = consulta(Conexao, {QStringLiteral("INSERT INTO TORVA_MAT.INTEGRACAO_LOG"),
-                                    QStringLiteral("  (ID_INTEGRACAO_LOG, ID_INTEGRACAO_RECURSO, TIMESTAMP_LOG, IDENTIFICADOR, CHAVE,"),
-                                    QStringLiteral("   SITUACAO, JSON_ENVIO, JSON_RETORNO, MENSAGEM_RETORNO, RESOLVE_INTEGRACAO)"),
-                                    QStringLiteral("VALUES (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave,"),
-                                    QStringLiteral("        :situacao, :json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)")});
-    linha->ParamByName(QStringLiteral("id_integracao_log")).setAsFloat(novo);
-    linha->ParamByName(QStringLiteral("id_integracao_recurso")).setAsFloat(idRecurso);
-    linha->ParamByName(QStringLiteral("timestamp_log")).setAsDateTime(agora);
-    linha->ParamByName(QStringLiteral("identificador")).setAsString(identificador);
-    linha->ParamByName(QStringLiteral("chave")).setAsString(AChave);
-    linha->ParamByName(QStringLiteral("situacao")).setAsString(status.situacao);
-    linha->ParamByName(QStringLiteral("json_envio")).setAsString(AJsonEnvio);
-    linha->ParamByName(QStringLiteral("json_retorno")).setAsString(AJsonRetorno);
-    linha->ParamByName(QStringLiteral("mensagem_retorno")).setAsString(mensagem);
-    linha->ParamByName(QStringLiteral("resolve_integracao")).setAsInteger(status.resolve);
+    // The server writes the row: its key and time, the resolution of the earlier open rows of the
+    // same resource, identifier and key, and, when there was none, the resource's last integration.
+    auto linha = consulta(Conexao, {QStringLiteral("BEGIN"),
+                                    QStringLiteral("  TORVA_MAT.PKG_INTEGRACAO_LOG.INSERIR_LOG(:p_id_integracao_recurso, :p_identificador,"),
+                                    QStringLiteral("    :p_chave, :p_situacao, :p_jsonenvio, :p_jsonretorno, :p_mensagemretorno,"),
+                                    QStringLiteral("    :p_resolve_pendencia, :p_id_vellumorapi_contingencia, :p_ultima_mensagem);"),
+                                    QStringLiteral("END;")});
+    linha->ParamByName(QStringLiteral("p_id_integracao_recurso")).setAsFloat(idRecurso);
+    linha->ParamByName(QStringLiteral("p_identificador")).setAsString(identificador);
+    linha->ParamByName(QStringLiteral("p_chave")).setAsString(AChave);
+    linha->ParamByName(QStringLiteral("p_situacao")).setAsString(status.situacao);
+    linha->ParamByName(QStringLiteral("p_jsonenvio")).setAsString(AJsonEnvio);
+    linha->ParamByName(QStringLiteral("p_jsonretorno")).setAsString(AJsonRetorno);
+    linha->ParamByName(QStringLiteral("p_mensagemretorno")).setAsString(mensagem);
+    linha->ParamByName(QStringLiteral("p_resolve_pendencia")).setAsFloat(status.resolve);
+    linha->ParamByName(QStringLiteral("p_id_vellumorapi_contingencia")).setAsFloat(0);
+    linha->ParamByName(QStringLiteral("p_ultima_mensagem")).setAsString(status.ultimaMensagem);
     linha->ExecSQL();
+}
 
-    if (resolveu)
-        return;
-    auto ultima = consulta(Conexao, {QStringLiteral("UPDATE TORVA_MAT.INTEGRACAO_RECURSO"),
-                                     QStringLiteral("   SET PONTEIRO_INTEGRACAO = :ponteiro_integracao, ULTIMA_MENSAGEM = :ultima_mensagem"),
-                                     QStringLiteral(" WHERE ID_INTEGRACAO_RECURSO = :id_integracao_recurso")});
-    ultima->ParamByName(QStringLiteral("ponteiro_integracao")).setAsDateTime(agora);
-    ultima->ParamByName(QStringLiteral("ultima_mensagem")).setAsString(status.ultimaMensagem);
-    ultima->ParamByName(QStringLiteral("id_integracao_recurso")).setAsFloat(idRecurso);
-    ultima->ExecSQL();
+QString TConexao::TextoParaMostrar(const QString& texto)
+{
+    if (texto.size() <= kCaracteresMostrados)
+        return texto;
+    return texto.left(kCaracteresMostrados)
+           + QStringLiteral("... (texto cortado: %1 de %2 caracteres mostrados; a resposta completa está no log da "
+                            "integração)")
+                 .arg(kCaracteresMostrados)
+                 .arg(texto.size());
 }

@@ -27,7 +27,8 @@ enum TTipoOperacao : unsigned char {
 
 // The JSON text as the peers receive it: compact, keys in their order, non-ASCII characters as
 // plain UTF-8, floating-point numbers in the shortest general form of up to 15 significant digits
-// ("5", "0.3", "1e+20") whatever the locale.
+// ("5", "0.3", "1e+20") whatever the locale. A NaN or infinite number, which JSON cannot carry,
+// raises instead.
 QByteArray JsonCompacto(const TJson& json);
 
 class TConexao : public QObject {
@@ -68,14 +69,20 @@ public:
                         const QString& Aid_integracao, const TJson& AJson, int& AStatusCode,
                         const QString& AMetodoLog, const QString& AJsonRetorno);
 
-    // Writes one log row on the own session (committed at once), resolving the earlier open rows
-    // of the same resource, identifier and key; the resource's last-integration columns are
-    // written only when there was none to resolve. Nothing is written when the resource is not
-    // found.
+    // Writes one log row on the own session (committed at once) through the server's
+    // PKG_INTEGRACAO_LOG.INSERIR_LOG, which stamps it with the server's clock and resolves the
+    // earlier open rows of the same resource, identifier and key; the resource's last-integration
+    // columns are written only when there was none to resolve. Nothing is written when the
+    // resource is not found.
     void GravaLogIntegracao(const QString& AServico, TTipoOperacao ATipo, int AStatusCode,
                             const QString& AChave, const QString& AJsonEnvio, const QString& AJsonRetorno,
                             const QString& AIdentificador, const QString& ANomeApi,
                             const QString& AMensagem);
+
+    // A failure text as the user is shown it: at most kCaracteresMostrados characters, and when
+    // the text was longer, a note that it was cut (the whole answer stays in the log row).
+    static constexpr qsizetype kCaracteresMostrados = 400;
+    static QString TextoParaMostrar(const QString& texto);
 
     // The own session and the HTTP client (tests read them).
     cg::Database Conexao;

@@ -3,6 +3,8 @@
 #include "platform/core/Errors.h"
 #include "platform/db/Field.h"
 
+#include <cmath>
+
 namespace {
 
 const QString kApi = QStringLiteral("VellumorWebhooks");
@@ -19,9 +21,19 @@ TJson objetoDaLinha(const cg::Query& q)
         switch (f.DataType()) {
         case cg::ftInteger:
         case cg::ftFloat:
-        case cg::ftBoolean:
-            objeto[chave] = f.IsNull() ? 0.0 : f.AsFloat();
+        case cg::ftBoolean: {
+            const double valor = f.IsNull() ? 0.0 : f.AsFloat();
+            // JSON has no NaN nor infinity: such a value is refused before anything is sent.
+            if (!std::isfinite(valor))
+                throw cg::Error(QStringLiteral("O campo \"%1\" da Ordem de Compra Animais tem um valor numérico "
+                                               "inválido (%2): o documento não foi enviado.")
+                                    .arg(QString::fromStdString(chave),
+                                         std::isnan(valor) ? QStringLiteral("NaN")
+                                                           : valor > 0 ? QStringLiteral("Infinity")
+                                                                       : QStringLiteral("-Infinity")));
+            objeto[chave] = valor;
             break;
+        }
         case cg::ftDate:
             objeto[chave] = f.IsNull() ? TJson() : TJson(f.AsDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toStdString());
             break;

@@ -7,16 +7,19 @@ using namespace bsregra;
 namespace {
 
 class TbsBancoAgenciaCarteira : public TbsBancoRegra {
-public:
-    QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
+    // The nosso-número digit, built in place for the free field.
+    static bsTexto dv(const TbsTitulo& t)
     {
         return M10(F(Conta(t).CodigoAgencia, 4) + F(t.Carteira, 3) + F(t.NossoNumero, 10));
     }
 
+public:
+    QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override { return dv(t); }
+
     QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
     {
         return F(Conta(t).CodigoAgencia, 4) + F(t.Carteira, 3) + F(Ced(t).CodigoConvenio, 7)
-            + F(t.NossoNumero, 10) + CalcularDigitoNossoNumero(t);
+            + F(t.NossoNumero, 10) + dv(t);
     }
 
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,

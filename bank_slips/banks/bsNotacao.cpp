@@ -9,24 +9,21 @@ QString YY()
     return cg::today().toString(QStringLiteral("yy"));
 }
 
-QString RegraP(const QString& s)
+bsTexto RegraP(QStringView s)
 {
     const int r = R11(s, 7);
-    if (r == 1)
-        return QStringLiteral("P");
-    if (r == 0)
-        return QStringLiteral("0");
-    return QString::number(11 - r);
+    if (r == 1) {
+        bsTexto p;
+        p.Acrescentar(u'P');
+        return p;
+    }
+    return Digito(r == 0 ? 0 : 11 - r);
 }
 
-QString DigitoSafra(const QString& s, int base)
+bsTexto DigitoSafra(QStringView s, int base)
 {
     const int r = R11(s, base);
-    if (r == 0)
-        return QStringLiteral("1");
-    if (r == 1)
-        return QStringLiteral("0");
-    return QString::number(11 - r);
+    return Digito(r == 0 ? 1 : r == 1 ? 0 : 11 - r);
 }
 
 int W(const TbsTitulo& t)

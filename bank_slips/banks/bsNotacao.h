@@ -4,33 +4,49 @@
 #include "bank_slips/bsBancoRegra.h"
 #include "bank_slips/bsCobranca.h"
 #include "bank_slips/bsFuncoes.h"
+#include "bank_slips/bsTexto.h"
 
 #include <QHash>
 
 namespace bsregra {
 
+// The fields are built in place (bsTexto) and become a QString only where a rule hands its result
+// over. The field formatter into a text of its own:
+inline bsTexto Ajustado(QStringView x, int n, bool esquerda, char16_t preenchimento)
+{
+    bsTexto r;
+    bsFormatarCampoEm(r, x, n, esquerda, preenchimento);
+    return r;
+}
 // X[n]: the last n characters, zero-filled on the left.
-inline QString F(const QString& x, int n) { return FormatarCampo(x, n, false, u'0'); }
+inline bsTexto F(QStringView x, int n) { return Ajustado(x, n, false, u'0'); }
 // X[n, blank]: the same with a blank fill.
-inline QString FB(const QString& x, int n) { return FormatarCampo(x, n, false, u' '); }
+inline bsTexto FB(QStringView x, int n) { return Ajustado(x, n, false, u' '); }
 // X[n, left blank] and X[n, left 0]: the first n characters, filled on the right.
-inline QString FE(const QString& x, int n) { return FormatarCampo(x, n, true, u' '); }
-inline QString FE0(const QString& x, int n) { return FormatarCampo(x, n, true, u'0'); }
+inline bsTexto FE(QStringView x, int n) { return Ajustado(x, n, true, u' '); }
+inline bsTexto FE0(QStringView x, int n) { return Ajustado(x, n, true, u'0'); }
 // X{i..j}: characters i to j (from 1), as many as exist.
-inline QString Sub(const QString& x, int i, int j) { return x.mid(i - 1, j - i + 1); }
+inline bsTexto Sub(QStringView x, int i, int j) { return bsTexto(x.mid(i - 1, j - i + 1)); }
 // Without leading and trailing blanks (and control characters).
 inline QString Trim(const QString& x) { return bsAparar(x); }
 
-inline QString M10(const QString& s) { return CalcularModulo10(s); }
-inline QString M11(const QString& s, int base) { return CalcularModulo11(s, base, false); }
-inline int R11(const QString& s, int base) { return CalcularModulo11(s, base, true).toInt(); }
+// One digit as text.
+inline bsTexto Digito(int d)
+{
+    bsTexto r;
+    r.Acrescentar(char16_t(u'0' + d));
+    return r;
+}
+inline bsTexto M10(QStringView s) { return Digito(bsModulo10(s)); }
+inline bsTexto M11(QStringView s, int base) { return Digito(bsModulo11(s, base, false)); }
+inline int R11(QStringView s, int base) { return bsModulo11(s, base, true); }
 
 // Two-digit year of today.
 QString YY();
 // r = R11(s, 7): "P" for 1, "0" for 0, 11 - r otherwise.
-QString RegraP(const QString& s);
+bsTexto RegraP(QStringView s);
 // Weights 2 to base from the right, r = sum mod 11: 1 for r 0, 0 for r 1, 11 - r otherwise.
-QString DigitoSafra(const QString& s, int base);
+bsTexto DigitoSafra(QStringView s, int base);
 // w: the larger of 7 and the length of the beneficiary code.
 int W(const TbsTitulo& t);
 // UsoBanco[7] when it holds more than blanks, else the caller's text.

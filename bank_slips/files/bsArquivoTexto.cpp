@@ -8,20 +8,12 @@
 
 namespace {
 
-// Code points of the bytes 0x80 to 0x9F; the unassigned bytes keep their own value.
-constexpr char16_t kFaixa80[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 char codificar(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return char(c);
     for (int i = 0; i < 32; ++i)
-        if (kFaixa80[i] == c)
+        if (bsCaractereWindows1252(static_cast<unsigned char>(0x80 + i)) == c)
             return char(0x80 + i);
     return '?';
 }
@@ -58,11 +50,17 @@ QByteArray bsCodificarWindows1252(const QString& texto)
 
 QString bsDecodificarWindows1252(QByteArrayView bytes)
 {
+    // Outside 0x80-0x9F the code page is Latin-1, which Qt converts fastest.
+    bool faixa80 = false;
+    for (const char b : bytes)
+        faixa80 |= (static_cast<unsigned char>(b) & 0xE0) == 0x80;
+    if (!faixa80)
+        return QString::fromLatin1(bytes.data(), bytes.size());
     QString texto(bytes.size(), Qt::Uninitialized);
     QChar* destino = texto.data();
     for (const char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
-        *destino++ = QChar(u >= 0x80 && u < 0xA0 ? kFaixa80[u - 0x80] : char16_t(u));
+        *destino++ = QChar(bsCaractereWindows1252(u));
     }
     return texto;
 }
@@ -87,13 +85,24 @@ QStringList bsSepararLinhas(const QByteArray& conteudo)
     return linhas;
 }
 
-QStringList bsCarregarLinhas(const QString& caminho)
+QByteArray bsCarregarBytes(const QString& caminho)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         throw cg::Error(QStringLiteral("Não foi possível ler o arquivo %1").arg(caminho),
                         arquivo.errorString());
-    return bsSepararLinhas(arquivo.readAll());
+    return arquivo.readAll();
+}
+
+bool bsTemMarcaDeOrdem(QByteArrayView conteudo)
+{
+    return conteudo.startsWith("\xEF\xBB\xBF") || conteudo.startsWith("\xFF\xFE")
+        || conteudo.startsWith("\xFE\xFF");
+}
+
+QStringList bsCarregarLinhas(const QString& caminho)
+{
+    return bsSepararLinhas(bsCarregarBytes(caminho));
 }
 
 void bsSalvarLinhas(const QString& caminho, const QStringList& linhas)
@@ -107,7 +116,11 @@ void bsSalvarLinhas(const QString& caminho, const QStringList& linhas)
         texto += linha;
         texto += QLatin1String("\r\n");
     }
-    const QByteArray conteudo = bsCodificarWindows1252(texto);
+    bsSalvarBytes(caminho, bsCodificarWindows1252(texto));
+}
+
+void bsSalvarBytes(const QString& caminho, const QByteArray& conteudo)
+{
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size()
         || !arquivo.commit())

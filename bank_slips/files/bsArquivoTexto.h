@@ -5,6 +5,20 @@
 #include <QString>
 #include <QStringList>
 
+// The character of one Windows-1252 byte (the five bytes the code page leaves unassigned keep
+// their value).
+inline char16_t bsCaractereWindows1252(unsigned char b)
+{
+    // Code points of the bytes 0x80 to 0x9F.
+    static constexpr char16_t kFaixa80[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    return b >= 0x80 && b < 0xA0 ? kFaixa80[b - 0x80] : char16_t(b);
+}
+
 // Windows-1252 text of `texto`; a character the code page lacks becomes "?".
 QByteArray bsCodificarWindows1252(const QString& texto);
 // Unicode text of Windows-1252 bytes (the five bytes the code page leaves unassigned keep their value).
@@ -15,9 +29,16 @@ QString bsDecodificarWindows1252(QByteArrayView bytes);
 // adds no empty line.
 QStringList bsSepararLinhas(const QByteArray& conteudo);
 
+// The bytes of the file at `caminho`; fails with a message when it cannot be read.
+QByteArray bsCarregarBytes(const QString& caminho);
+// Whether the bytes start with a byte-order mark (UTF-8 or UTF-16 text, not Windows-1252).
+bool bsTemMarcaDeOrdem(QByteArrayView conteudo);
+
 // Loads the lines of the file at `caminho`; fails with a message when it cannot be read.
 QStringList bsCarregarLinhas(const QString& caminho);
 
+// Writes `conteudo` to `caminho` as it stands, replacing any file of that name, by the same rule.
+void bsSalvarBytes(const QString& caminho, const QByteArray& conteudo);
 // Writes `linhas` to `caminho`, replacing any file of that name. The file is written aside and put in
 // place only when complete, so a failure leaves the old file (or none) and never a part of the new one.
 void bsSalvarLinhas(const QString& caminho, const QStringList& linhas);

@@ -18,87 +18,89 @@ constexpr auto N = bsAjuste::Numero;
 
 const TbsContaBancaria& conta(const C& c) { return c.titulo.Cedente.ContaBancaria; }
 
-QString tipoCedente(const C& c)
+bsValor tipoCedente(const C& c)
 {
     switch (c.titulo.Cedente.TipoInscricao) {
-    case tiPessoaFisica: return QStringLiteral("1");
-    case tiPessoaJuridica: return QStringLiteral("2");
-    default: return QStringLiteral("3");
+    case tiPessoaFisica: return u"1";
+    case tiPessoaJuridica: return u"2";
+    default: return u"3";
     }
 }
 
-QString tipoSacado(const C& c)
+bsValor tipoSacado(const C& c)
 {
     switch (c.titulo.Sacado.TipoInscricao) {
-    case tiPessoaFisica: return QStringLiteral("1");
-    case tiPessoaJuridica: return QStringLiteral("2");
-    default: return QStringLiteral("9");
+    case tiPessoaFisica: return u"1";
+    case tiPessoaJuridica: return u"2";
+    default: return u"9";
     }
 }
 
 // Check digit of agency and account: module 11 of the agency (5 digits) and the account (12).
-QString digitoAgenciaConta(const C& c)
+bsValor digitoAgenciaConta(const C& c)
 {
-    return CalcularModulo11(FormatarCampo(conta(c).CodigoAgencia, 5, false, u'0')
-                            + FormatarCampo(conta(c).NumeroConta, 12, false, u'0'), 9, false);
+    bsTexto agenciaConta;
+    bsFormatarCampoEm(agenciaConta, conta(c).CodigoAgencia, 5, false, u'0');
+    bsFormatarCampoEm(agenciaConta, conta(c).NumeroConta, 12, false, u'0');
+    return bsValor::Numero(bsModulo11(agenciaConta, 9, false));
 }
 
-QString movimento(const C& c)
+bsValor movimento(const C& c)
 {
     switch (c.titulo.TipoOcorrencia) {
-    case toRemessaRegistrar: return QStringLiteral("01");
-    case toRemessaBaixar: return QStringLiteral("02");
-    case toRemessaConcederAbatimento: return QStringLiteral("04");
-    case toRemessaCancelarAbatimento: return QStringLiteral("05");
-    case toRemessaAlterarVencimento: return QStringLiteral("06");
-    case toRemessaConcederDesconto: return QStringLiteral("07");
-    case toRemessaCancelarDesconto: return QStringLiteral("08");
-    case toRemessaProtestar: return QStringLiteral("09");
-    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("10");
+    case toRemessaRegistrar: return u"01";
+    case toRemessaBaixar: return u"02";
+    case toRemessaConcederAbatimento: return u"04";
+    case toRemessaCancelarAbatimento: return u"05";
+    case toRemessaAlterarVencimento: return u"06";
+    case toRemessaConcederDesconto: return u"07";
+    case toRemessaCancelarDesconto: return u"08";
+    case toRemessaProtestar: return u"09";
+    case toRemessaCancelarInstrucaoProtesto: return u"10";
     case toRemessaDispensarJuros:
-    case toRemessaAlterarNomeEnderecoSacado: return QStringLiteral("31");
+    case toRemessaAlterarNomeEnderecoSacado: return u"31";
     default: bsFalharOcorrencia(c.titulo);
     }
 }
 
-QString emissao(const C& c)
+bsValor emissao(const C& c)
 {
     switch (c.titulo.EmissaoBoleto) {
-    case ebBancoEmite: return QStringLiteral("11");
-    case ebClienteEmite: return QStringLiteral("22");
-    case ebBancoReemite: return QStringLiteral("41");
-    case ebBancoNaoReemite: return QStringLiteral("52");
+    case ebBancoEmite: return u"11";
+    case ebClienteEmite: return u"22";
+    case ebBancoReemite: return u"41";
+    case ebBancoNaoReemite: return u"52";
     }
     throw cg::Error(QStringLiteral("Identificação inválida de emissão de boleto em remessa - Nosso número: %1 / "
                                    "Seu número: %2").arg(c.titulo.NossoNumero, c.titulo.SeuNumero));
 }
 
-QString especie(const C& c)
+bsValor especie(const C& c)
 {
     switch (c.titulo.EspecieDocumento) {
-    case edCheque: return QStringLiteral("01");
-    case edDuplicataMercantil: return QStringLiteral("02");
-    case edDuplicataMercantialIndicacao: return QStringLiteral("03");
-    case edDuplicataServico: return QStringLiteral("04");
-    case edDuplicataServicoIndicacao: return QStringLiteral("05");
-    case edDuplicataRural: return QStringLiteral("06");
-    case edLetraCambio: return QStringLiteral("07");
-    case edNotaCreditoComercial: return QStringLiteral("08");
-    case edNotaCreditoExportacao: return QStringLiteral("09");
-    case edNotaCreditoIndustrial: return QStringLiteral("10");
-    case edNotaCreditoRural: return QStringLiteral("11");
-    case edNotaPromissoria: return QStringLiteral("12");
-    case edNotaPromissoriaRural: return QStringLiteral("13");
-    case edTriplicataMercantil: return QStringLiteral("14");
-    case edTriplicataServico: return QStringLiteral("15");
-    case edNotaSeguro: return QStringLiteral("16");
-    case edRecibo: return QStringLiteral("17");
-    case edFatura: return QStringLiteral("18");
-    case edNotaDebito: return QStringLiteral("19");
-    case edApoliceSeguro: return QStringLiteral("20");
-    case edMensalidadeEscolar: return QStringLiteral("21");
-    case edParcelaConsorcio: return QStringLiteral("22");
-    default: return QStringLiteral("99");
+    case edCheque: return u"01";
+    case edDuplicataMercantil: return u"02";
+    case edDuplicataMercantialIndicacao: return u"03";
+    case edDuplicataServico: return u"04";
+    case edDuplicataServicoIndicacao: return u"05";
+    case edDuplicataRural: return u"06";
+    case edLetraCambio: return u"07";
+    case edNotaCreditoComercial: return u"08";
+    case edNotaCreditoExportacao: return u"09";
+    case edNotaCreditoIndustrial: return u"10";
+    case edNotaCreditoRural: return u"11";
+    case edNotaPromissoria: return u"12";
+    case edNotaPromissoriaRural: return u"13";
+    case edTriplicataMercantil: return u"14";
+    case edTriplicataServico: return u"15";
+    case edNotaSeguro: return u"16";
+    case edRecibo: return u"17";
+    case edFatura: return u"18";
+    case edNotaDebito: return u"19";
+    case edApoliceSeguro: return u"20";
+    case edMensalidadeEscolar: return u"21";
+    case edParcelaConsorcio: return u"22";
+    default: return u"99";
     }
 }
 
@@ -116,10 +118,10 @@ bool depoisDoVencimento(const C& c, const QDateTime& data)
 
 // Whole days after the due date for protest (two digits) or write-off (three digits); a period the
 // field cannot hold is refused rather than cut to its last digits.
-QString prazo(const C& c, const QDateTime& data, int digitos, const char* oque)
+bsValor prazo(const C& c, const QDateTime& data, int digitos, const char* oque)
 {
     if (!depoisDoVencimento(c, data))
-        return QString();
+        return bsValor();
     const qint64 dias = (instante(data) - instante(c.titulo.DataVencimento)) / 86400000;
     if (QString::number(dias).size() > digitos)
         throw cg::Error(QStringLiteral("Prazo de %1 de %2 dias não cabe no arquivo remessa (máximo de %3 dias) - "
@@ -128,15 +130,15 @@ QString prazo(const C& c, const QDateTime& data, int digitos, const char* oque)
                             .arg(dias)
                             .arg(QString(digitos, u'9'))
                             .arg(c.titulo.NossoNumero, c.titulo.SeuNumero));
-    return QString::number(dias);
+    return bsValor::Numero(dias);
 }
 
 bool temJuros(const C& c) { return c.titulo.ValorMoraJuros > Currency(); }
 bool temDesconto(const C& c) { return c.titulo.ValorDesconto > Currency(); }
 
-QString dataOuZeros(const QDateTime& data)
+bsValor dataOuZeros(const QDateTime& data)
 {
-    return bsDataZero(data) ? QString() : bsDataDDMMAAAA(data);
+    return bsDataZero(data) ? bsValor() : bsDataDDMMAAAA(data);
 }
 
 const Campo kCabecalhoArquivo[] = {
@@ -145,29 +147,30 @@ const Campo kCabecalhoArquivo[] = {
     {8, 8, N, u"0"},
     {9, 17, T},
     {18, 18, N, nullptr, tipoCedente},
-    {19, 32, N, nullptr, [](const C& c) { return c.titulo.Cedente.NumeroCPFCGC; }},
-    {33, 48, N, nullptr, [](const C& c) { return c.titulo.Cedente.CodigoCedente; }},
+    {19, 32, N, nullptr, [](const C& c) -> bsValor { return c.titulo.Cedente.NumeroCPFCGC; }},
+    {33, 48, N, nullptr, [](const C& c) -> bsValor { return c.titulo.Cedente.CodigoCedente; }},
     {49, 52, T},
-    {53, 57, N, nullptr, [](const C& c) { return conta(c).CodigoAgencia; }},
-    {58, 58, N, nullptr, [](const C& c) { return conta(c).DigitoAgencia; }},
-    {59, 70, N, nullptr, [](const C& c) { return conta(c).NumeroConta; }},
-    {71, 71, N, nullptr, [](const C& c) { return conta(c).DigitoConta; }},
+    {53, 57, N, nullptr, [](const C& c) -> bsValor { return conta(c).CodigoAgencia; }},
+    {58, 58, N, nullptr, [](const C& c) -> bsValor { return conta(c).DigitoAgencia; }},
+    {59, 70, N, nullptr, [](const C& c) -> bsValor { return conta(c).NumeroConta; }},
+    {71, 71, N, nullptr, [](const C& c) -> bsValor { return conta(c).DigitoConta; }},
     {72, 72, N, nullptr, digitoAgenciaConta},
-    {73, 102, T, nullptr, [](const C& c) { return c.titulo.Cedente.Nome; }},
+    {73, 102, T, nullptr, [](const C& c) -> bsValor { return c.titulo.Cedente.Nome; }},
     {103, 132, T, u"CAIXA ECONOMICA FEDERAL"},
     {133, 142, T},
     {143, 143, N, u"1"},
-    {144, 151, N, nullptr, [](const C& c) { return bsDataDDMMAAAA(c.cobranca.DataArquivo); }},
-    {152, 157, N, nullptr, [](const C& c) {
-         return bsDataZero(c.cobranca.DataArquivo) ? QString()
-                                                   : c.cobranca.DataArquivo.time().toString(QStringLiteral("hhmmss"));
+    {144, 151, N, nullptr, [](const C& c) -> bsValor { return bsDataDDMMAAAA(c.cobranca.DataArquivo); }},
+    {152, 157, N, nullptr, [](const C& c) -> bsValor {
+         return bsDataZero(c.cobranca.DataArquivo)
+             ? bsValor()
+             : bsValor(bsTexto(c.cobranca.DataArquivo.time().toString(QStringLiteral("hhmmss"))));
      }},
-    {158, 163, N, nullptr, [](const C& c) { return QString::number(c.cobranca.NumeroArquivo); }},
+    {158, 163, N, nullptr, [](const C& c) -> bsValor { return bsValor::Numero(c.cobranca.NumeroArquivo); }},
     {164, 166, N, u"030"},
     {167, 171, N},
     {172, 191, T},
-    {192, 211, T, nullptr, [](const C& c) {
-         return c.cobranca.TipoMovimento == tmRemessaTeste ? QStringLiteral("REMESSA-TESTE") : QString();
+    {192, 211, T, nullptr, [](const C& c) -> bsValor {
+         return c.cobranca.TipoMovimento == tmRemessaTeste ? bsValor(u"REMESSA-TESTE") : bsValor();
      }},
     {212, 240, T},
 };
@@ -182,19 +185,19 @@ const Campo kCabecalhoLote[] = {
     {14, 16, N, u"020"},
     {17, 17, T},
     {18, 18, N, nullptr, tipoCedente},
-    {19, 33, N, nullptr, [](const C& c) { return c.titulo.Cedente.NumeroCPFCGC; }},
-    {34, 49, N, nullptr, [](const C& c) { return c.titulo.Cedente.CodigoCedente; }},
+    {19, 33, N, nullptr, [](const C& c) -> bsValor { return c.titulo.Cedente.NumeroCPFCGC; }},
+    {34, 49, N, nullptr, [](const C& c) -> bsValor { return c.titulo.Cedente.CodigoCedente; }},
     {50, 53, T},
-    {54, 58, N, nullptr, [](const C& c) { return conta(c).CodigoAgencia; }},
-    {59, 59, N, nullptr, [](const C& c) { return conta(c).DigitoAgencia; }},
-    {60, 71, N, nullptr, [](const C& c) { return conta(c).NumeroConta; }},
-    {72, 72, N, nullptr, [](const C& c) { return conta(c).DigitoConta; }},
+    {54, 58, N, nullptr, [](const C& c) -> bsValor { return conta(c).CodigoAgencia; }},
+    {59, 59, N, nullptr, [](const C& c) -> bsValor { return conta(c).DigitoAgencia; }},
+    {60, 71, N, nullptr, [](const C& c) -> bsValor { return conta(c).NumeroConta; }},
+    {72, 72, N, nullptr, [](const C& c) -> bsValor { return conta(c).DigitoConta; }},
     {73, 73, N, nullptr, digitoAgenciaConta},
-    {74, 103, T, nullptr, [](const C& c) { return c.titulo.Cedente.Nome; }},
+    {74, 103, T, nullptr, [](const C& c) -> bsValor { return c.titulo.Cedente.Nome; }},
     {104, 143, T},
     {144, 183, T},
-    {184, 191, N, nullptr, [](const C& c) { return QString::number(c.cobranca.NumeroArquivo); }},
-    {192, 199, N, nullptr, [](const C& c) { return bsDataDDMMAAAA(c.cobranca.DataArquivo); }},
+    {184, 191, N, nullptr, [](const C& c) -> bsValor { return bsValor::Numero(c.cobranca.NumeroArquivo); }},
+    {192, 199, N, nullptr, [](const C& c) -> bsValor { return bsDataDDMMAAAA(c.cobranca.DataArquivo); }},
     {200, 240, T},
 };
 
@@ -202,45 +205,45 @@ const Campo kSegmentoP[] = {
     {1, 3, N, u"104"},
     {4, 7, N, u"0001"},
     {8, 8, N, u"3"},
-    {9, 13, N, nullptr, [](const C& c) { return QString::number(2 * c.indice + 1); }},
+    {9, 13, N, nullptr, [](const C& c) -> bsValor { return bsValor::Numero(2 * c.indice + 1); }},
     {14, 14, T, u"P"},
     {15, 15, T},
     {16, 17, N, nullptr, movimento},
-    {18, 22, N, nullptr, [](const C& c) { return conta(c).CodigoAgencia; }},
-    {23, 23, N, nullptr, [](const C& c) { return conta(c).DigitoAgencia; }},
-    {24, 35, N, nullptr, [](const C& c) { return conta(c).NumeroConta; }},
-    {36, 36, N, nullptr, [](const C& c) { return conta(c).DigitoConta; }},
+    {18, 22, N, nullptr, [](const C& c) -> bsValor { return conta(c).CodigoAgencia; }},
+    {23, 23, N, nullptr, [](const C& c) -> bsValor { return conta(c).DigitoAgencia; }},
+    {24, 35, N, nullptr, [](const C& c) -> bsValor { return conta(c).NumeroConta; }},
+    {36, 36, N, nullptr, [](const C& c) -> bsValor { return conta(c).DigitoConta; }},
     {37, 37, N, nullptr, digitoAgenciaConta},
     {38, 46, T},
-    {47, 57, N, nullptr, [](const C& c) { return c.titulo.NossoNumero; }},
+    {47, 57, N, nullptr, [](const C& c) -> bsValor { return c.titulo.NossoNumero; }},
     {58, 60, N, u"111"},
     {61, 62, N, nullptr, emissao},
-    {63, 73, N, nullptr, [](const C& c) { return c.titulo.SeuNumero; }},
+    {63, 73, N, nullptr, [](const C& c) -> bsValor { return c.titulo.SeuNumero; }},
     {74, 77, T},
-    {78, 85, N, nullptr, [](const C& c) { return bsDataDDMMAAAA(c.titulo.DataVencimento); }},
-    {86, 100, N, nullptr, [](const C& c) { return bsCentavos(c, c.titulo.ValorDocumento); }},
+    {78, 85, N, nullptr, [](const C& c) -> bsValor { return bsDataDDMMAAAA(c.titulo.DataVencimento); }},
+    {86, 100, N, nullptr, [](const C& c) -> bsValor { return bsCentavos(c, c.titulo.ValorDocumento); }},
     {101, 105, N},
     {106, 106, T},
     {107, 108, N, nullptr, especie},
-    {109, 109, T, nullptr, [](const C& c) { return QString(c.titulo.AceiteDocumento == adSim ? u'A' : u'N'); }},
-    {110, 117, N, nullptr, [](const C& c) { return bsDataDDMMAAAA(c.titulo.DataDocumento); }},
-    {118, 118, N, nullptr, [](const C& c) { return QString(temJuros(c) ? u'1' : u'4'); }},
-    {119, 126, N, nullptr, [](const C& c) { return temJuros(c) ? dataOuZeros(c.titulo.DataMoraJuros) : QString(); }},
-    {127, 141, N, nullptr, [](const C& c) { return temJuros(c) ? bsCentavos(c, c.titulo.ValorMoraJuros) : QString(); }},
-    {142, 142, N, nullptr, [](const C& c) { return QString(temDesconto(c) ? u'1' : u'0'); }},
-    {143, 150, N, nullptr, [](const C& c) { return temDesconto(c) ? dataOuZeros(c.titulo.DataDesconto) : QString(); }},
-    {151, 165, N, nullptr, [](const C& c) { return temDesconto(c) ? bsCentavos(c, c.titulo.ValorDesconto) : QString(); }},
-    {166, 180, N, nullptr, [](const C& c) { return bsCentavos(c, c.titulo.ValorIOF); }},
-    {181, 195, N, nullptr, [](const C& c) { return bsCentavos(c, c.titulo.ValorAbatimento); }},
-    {196, 220, T, nullptr, [](const C& c) { return c.titulo.SeuNumero; }},
-    {221, 221, N, nullptr, [](const C& c) {
-         return QString(depoisDoVencimento(c, c.titulo.DataProtesto) ? u'1' : u'3');
+    {109, 109, T, nullptr, [](const C& c) -> bsValor { return bsValor::Caractere(c.titulo.AceiteDocumento == adSim ? u'A' : u'N'); }},
+    {110, 117, N, nullptr, [](const C& c) -> bsValor { return bsDataDDMMAAAA(c.titulo.DataDocumento); }},
+    {118, 118, N, nullptr, [](const C& c) -> bsValor { return bsValor::Caractere(temJuros(c) ? u'1' : u'4'); }},
+    {119, 126, N, nullptr, [](const C& c) -> bsValor { return temJuros(c) ? dataOuZeros(c.titulo.DataMoraJuros) : bsValor(); }},
+    {127, 141, N, nullptr, [](const C& c) -> bsValor { return temJuros(c) ? bsCentavos(c, c.titulo.ValorMoraJuros) : bsValor(); }},
+    {142, 142, N, nullptr, [](const C& c) -> bsValor { return bsValor::Caractere(temDesconto(c) ? u'1' : u'0'); }},
+    {143, 150, N, nullptr, [](const C& c) -> bsValor { return temDesconto(c) ? dataOuZeros(c.titulo.DataDesconto) : bsValor(); }},
+    {151, 165, N, nullptr, [](const C& c) -> bsValor { return temDesconto(c) ? bsCentavos(c, c.titulo.ValorDesconto) : bsValor(); }},
+    {166, 180, N, nullptr, [](const C& c) -> bsValor { return bsCentavos(c, c.titulo.ValorIOF); }},
+    {181, 195, N, nullptr, [](const C& c) -> bsValor { return bsCentavos(c, c.titulo.ValorAbatimento); }},
+    {196, 220, T, nullptr, [](const C& c) -> bsValor { return c.titulo.SeuNumero; }},
+    {221, 221, N, nullptr, [](const C& c) -> bsValor {
+         return bsValor::Caractere(depoisDoVencimento(c, c.titulo.DataProtesto) ? u'1' : u'3');
      }},
-    {222, 223, N, nullptr, [](const C& c) {
+    {222, 223, N, nullptr, [](const C& c) -> bsValor {
          return prazo(c, c.titulo.DataProtesto, 2, "protesto");
      }},
-    {224, 224, N, nullptr, [](const C& c) { return QString(depoisDoVencimento(c, c.titulo.DataBaixa) ? u'1' : u'2'); }},
-    {225, 227, N, nullptr, [](const C& c) {
+    {224, 224, N, nullptr, [](const C& c) -> bsValor { return bsValor::Caractere(depoisDoVencimento(c, c.titulo.DataBaixa) ? u'1' : u'2'); }},
+    {225, 227, N, nullptr, [](const C& c) -> bsValor {
          return prazo(c, c.titulo.DataBaixa, 3, "baixa");
      }},
     {228, 229, N, u"09"},
@@ -251,18 +254,18 @@ const Campo kSegmentoQ[] = {
     {1, 3, N, u"104"},
     {4, 7, N, u"0001"},
     {8, 8, N, u"3"},
-    {9, 13, N, nullptr, [](const C& c) { return QString::number(2 * c.indice + 2); }},
+    {9, 13, N, nullptr, [](const C& c) -> bsValor { return bsValor::Numero(2 * c.indice + 2); }},
     {14, 14, T, u"Q"},
     {15, 15, T},
     {16, 17, N, nullptr, movimento},
     {18, 18, N, nullptr, tipoSacado},
-    {19, 33, N, nullptr, [](const C& c) { return c.titulo.Sacado.NumeroCPFCGC; }},
-    {34, 73, T, nullptr, [](const C& c) { return c.titulo.Sacado.Nome; }},
-    {74, 113, T, nullptr, [](const C& c) { return bsEnderecoCnab(c.titulo.Sacado.Endereco); }},
-    {114, 128, T, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Bairro; }},
-    {129, 136, bsAjuste::EsquerdaZeros, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.CEP.Texto(); }},
-    {137, 151, T, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Cidade; }},
-    {152, 153, bsAjuste::DireitaBrancos, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Estado.Texto(); }},
+    {19, 33, N, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.NumeroCPFCGC; }},
+    {34, 73, T, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Nome; }},
+    {74, 113, T, nullptr, [](const C& c) -> bsValor { return bsEnderecoCnab(c.titulo.Sacado.Endereco); }},
+    {114, 128, T, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Endereco.Bairro; }},
+    {129, 136, bsAjuste::EsquerdaZeros, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Endereco.CEP.Texto(); }},
+    {137, 151, T, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Endereco.Cidade; }},
+    {152, 153, bsAjuste::DireitaBrancos, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Endereco.Estado.Texto(); }},
     {154, 154, N, u"0"},
     {155, 169, N},
     {170, 240, T},
@@ -273,7 +276,7 @@ const Campo kTrailerLote[] = {
     {4, 7, N, u"0001"},
     {8, 8, N, u"5"},
     {9, 17, T},
-    {18, 23, N, nullptr, [](const C& c) { return QString::number(2 * c.cobranca.Titulos.Count() + 2); }},
+    {18, 23, N, nullptr, [](const C& c) -> bsValor { return bsValor::Numero(2 * c.cobranca.Titulos.Count() + 2); }},
     {24, 29, N},
     {30, 46, N},
     {47, 69, T},
@@ -288,13 +291,15 @@ const Campo kTrailerArquivo[] = {
     {8, 8, N, u"9"},
     {9, 17, T},
     {18, 23, N, u"000001"},
-    {24, 29, N, nullptr, [](const C& c) { return QString::number(2 * c.cobranca.Titulos.Count() + 4); }},
+    {24, 29, N, nullptr, [](const C& c) -> bsValor { return bsValor::Numero(2 * c.cobranca.Titulos.Count() + 4); }},
     {30, 240, T},
 };
 
 void verificarBanco(const TbsTitulo& titulo)
 {
-    if (FormatarCampo(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0') != kCodigo)
+    bsTexto banco;
+    bsFormatarCampoEm(banco, titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0');
+    if (!(banco == kCodigo))
         throw cg::Error(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)")
                             .arg(titulo.NossoNumero, kCodigo, kNome));
 }
@@ -360,41 +365,51 @@ void lerSegmentoU(TbsTitulo& t, const bsRegistroLido& r)
     t.DataCredito = r.dataDDMMAAAA(146, 153);
 }
 
-QString segmento(const QString& linha)
+QString segmento(const bsLinha& linha)
 {
     return linha.mid(13, 1);
 }
 
+bool segmentoE(const bsLinha& linha, char16_t segmento)
+{
+    return linha.size() > 13 && linha.at(13) == segmento;
+}
+
 } // namespace
 
-bool bsGerarRemessaCNAB240(TbsCobranca& ACobranca, QStringList& Remessa)
+bool bsGerarRemessaCNAB240(TbsCobranca& ACobranca, bsSaidaRemessa& Remessa)
 {
-    Remessa.clear();
     const TbsTituloList& titulos = ACobranca.Titulos;
     if (titulos.Count() == 0)
         throw cg::Error(QStringLiteral("Não há títulos para gerar remessa"));
     const TbsTitulo& primeiro = *titulos[0];
     verificarBanco(primeiro);
-    Remessa.reserve(2 * titulos.Count() + 4);
-    Remessa.append(bsMontarRegistro<C>(kTamanho, kCabecalhoArquivo, {ACobranca, primeiro, 0}));
-    Remessa.append(bsMontarRegistro<C>(kTamanho, kCabecalhoLote, {ACobranca, primeiro, 0}));
+    Remessa.Reservar(2 * titulos.Count() + 4, kTamanho);
+    bsTexto registro;
+    const auto montar = [&](std::span<const Campo> campos, const TbsTitulo& titulo, int indice) {
+        registro.Limpar();
+        bsMontarRegistroEm<C>(registro, kTamanho, campos, {ACobranca, titulo, indice});
+        Remessa.Registro(registro);
+    };
+    montar(kCabecalhoArquivo, primeiro, 0);
+    montar(kCabecalhoLote, primeiro, 0);
     for (int i = 0; i < titulos.Count(); ++i) {
         const TbsTitulo& titulo = *titulos[i];
         verificarBanco(titulo);
-        Remessa.append(bsMontarRegistro<C>(kTamanho, kSegmentoP, {ACobranca, titulo, i}));
-        Remessa.append(bsMontarRegistro<C>(kTamanho, kSegmentoQ, {ACobranca, titulo, i}));
+        montar(kSegmentoP, titulo, i);
+        montar(kSegmentoQ, titulo, i);
     }
-    Remessa.append(bsMontarRegistro<C>(kTamanho, kTrailerLote, {ACobranca, primeiro, 0}));
-    Remessa.append(bsMontarRegistro<C>(kTamanho, kTrailerArquivo, {ACobranca, primeiro, 0}));
+    montar(kTrailerLote, primeiro, 0);
+    montar(kTrailerArquivo, primeiro, 0);
     return true;
 }
 
-bool bsLerRetornoCNAB240(TbsCobranca& ACobranca, const QStringList& Retorno)
+bool bsLerRetornoCNAB240(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno)
 {
     ACobranca.Titulos.Clear();
     if (Retorno.isEmpty())
         bsFalharRetornoVazio();
-    const QString& primeira = Retorno.first();
+    const bsLinha primeira = Retorno.first();
     if (primeira.size() != kTamanho) {
         ACobranca.LayoutArquivo = laOutro;
         throw cg::Error(QStringLiteral("Tamanho de registro diferente de 240 bytes. Tamanho = %1 bytes")
@@ -411,8 +426,9 @@ bool bsLerRetornoCNAB240(TbsCobranca& ACobranca, const QStringList& Retorno)
     if (cabecalho.caractere(8) != u'0')
         throw cg::Error(QStringLiteral("Este não é um registro HEADER válido para arquivo de retorno de cobrança "
                                        "com layout CNAB240"));
-    TbsTitulo trabalho;
-    TbsCedente& cedente = trabalho.Cedente;
+    // What the header says of every title; each pair of segments fills the rest of its own title.
+    TbsTitulo modelo;
+    TbsCedente& cedente = modelo.Cedente;
     cedente.ContaBancaria.Banco.SetCodigo(cabecalho.texto(1, 3));
     cedente.TipoInscricao = tipoInscricao(cabecalho.caractere(18));
     cedente.NumeroCPFCGC = cabecalho.texto(19, 32);
@@ -445,21 +461,24 @@ bool bsLerRetornoCNAB240(TbsCobranca& ACobranca, const QStringList& Retorno)
 
     const int fimDetalhes = total - 2; // index of the lot trailer
     for (int n = 2; n < fimDetalhes;) {
-        const QString& linha = Retorno.at(n);
-        if (segmento(linha) != u"T")
+        const bsLinha linha = Retorno.at(n);
+        if (!segmentoE(linha, u'T'))
             throw cg::Error(QStringLiteral("Linha %1 do arquivo retorno: segmento \"%2\" inesperado. Cada título do "
                                            "retorno de cobrança é um segmento T seguido do seu segmento U")
                                 .arg(n + 1)
                                 .arg(segmento(linha)));
         bsVerificarTamanho(linha, n + 1, kTamanho);
-        lerSegmentoT(trabalho, bsRegistroLido(linha, n + 1));
+        auto titulo = std::make_unique<TbsTitulo>();
+        // Only the beneficiary differs from a new title in the header's model.
+        titulo->Cedente.Assign(modelo.Cedente);
+        lerSegmentoT(*titulo, bsRegistroLido(linha, n + 1));
         ++n;
-        if (n < fimDetalhes && segmento(Retorno.at(n)) == u"U") {
+        if (n < fimDetalhes && segmentoE(Retorno.at(n), u'U')) {
             bsVerificarTamanho(Retorno.at(n), n + 1, kTamanho);
-            lerSegmentoU(trabalho, bsRegistroLido(Retorno.at(n), n + 1));
+            lerSegmentoU(*titulo, bsRegistroLido(Retorno.at(n), n + 1));
             ++n;
         }
-        ACobranca.Titulos.Add(trabalho);
+        ACobranca.Titulos.Add(std::move(titulo));
     }
     return true;
 }

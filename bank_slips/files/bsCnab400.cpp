@@ -8,39 +8,55 @@ namespace {
 
 constexpr int kTamanho = 400;
 
-QString sequencia(int numero)
+// The record's sequence number in positions 395-400.
+void sequencia(bsTexto& registro, int numero)
 {
-    return FormatarCampo(QString::number(numero), 6, false, u'0');
+    bsAjustarEm(registro, bsValor::Numero(numero).Vista(), 6, bsAjuste::Numero);
+}
+
+// Whether the title's bank is the layout's (its code through the field formatter).
+bool doBanco(const TbsTitulo& titulo, const QString& codigo)
+{
+    bsTexto banco;
+    bsFormatarCampoEm(banco, titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0');
+    return banco == codigo;
 }
 
 } // namespace
 
-bool bsGerarRemessaCnab400(TbsCobranca& ACobranca, QStringList& Remessa, const bsLeiauteCnab400& leiaute)
+bool bsGerarRemessaCnab400(TbsCobranca& ACobranca, bsSaidaRemessa& Remessa, const bsLeiauteCnab400& leiaute)
 {
-    Remessa.clear();
     const TbsTituloList& titulos = ACobranca.Titulos;
     if (titulos.Count() == 0)
         throw cg::Error(QStringLiteral("Não há títulos para gerar remessa"));
-    Remessa.reserve(titulos.Count() + 2);
-    Remessa.append(bsMontarRegistro(kTamanho - 6, leiaute.cabecalho, {ACobranca, *titulos[0], 0})
-                   + sequencia(1));
+    Remessa.Reservar(titulos.Count() + 2, kTamanho);
+    bsTexto registro;
+    bsMontarRegistroEm(registro, kTamanho - 6, leiaute.cabecalho, {ACobranca, *titulos[0], 0});
+    sequencia(registro, 1);
+    Remessa.Registro(registro);
     for (int i = 0; i < titulos.Count(); ++i) {
         const TbsTitulo& titulo = *titulos[i];
-        if (FormatarCampo(titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0') != leiaute.codigo)
+        if (!doBanco(titulo, leiaute.codigo))
             bsFalharBancoTitulo(leiaute.codigo, leiaute.nome);
-        Remessa.append(bsMontarRegistro(kTamanho - 6, leiaute.detalhe, {ACobranca, titulo, i})
-                       + sequencia(i + 2));
+        registro.Limpar();
+        bsMontarRegistroEm(registro, kTamanho - 6, leiaute.detalhe, {ACobranca, titulo, i});
+        sequencia(registro, i + 2);
+        Remessa.Registro(registro);
     }
-    Remessa.append(QStringLiteral("9") + QString(kTamanho - 7, u' ') + sequencia(titulos.Count() + 2));
+    registro.Limpar();
+    registro.Acrescentar(u'9');
+    registro.Repetir(u' ', kTamanho - 7);
+    sequencia(registro, titulos.Count() + 2);
+    Remessa.Registro(registro);
     return true;
 }
 
-bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const QStringList& Retorno, const bsLeiauteCnab400& leiaute)
+bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno, const bsLeiauteCnab400& leiaute)
 {
     ACobranca.Titulos.Clear();
     if (Retorno.isEmpty())
         bsFalharRetornoVazio();
-    const QString& primeira = Retorno.first();
+    const bsLinha primeira = Retorno.first();
     if (leiaute.verificaTamanho) {
         if (primeira.size() != kTamanho) {
             ACobranca.LayoutArquivo = laOutro;
@@ -50,13 +66,14 @@ bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const QStringList& Retorno, con
         ACobranca.LayoutArquivo = laCNAB400;
     }
     const bsRegistroLido cabecalho(primeira, 1);
-    if (!primeira.startsWith(QLatin1String("02RETORNO01COBRANCA")))
+    if (!primeira.startsWith(QLatin1StringView("02RETORNO01COBRANCA")))
         throw cg::Error(ACobranca.NomeArquivo + leiaute.naoEhRetorno);
     if (cabecalho.texto(77, 79) != leiaute.codigo)
         bsFalharBancoRetorno(leiaute.codigo, leiaute.nome);
-    TbsTitulo trabalho;
-    trabalho.Cedente.Nome = cabecalho.aparado(47, 76);
-    trabalho.Cedente.ContaBancaria.Banco.SetCodigo(cabecalho.texto(77, 79));
+    // What the header says of every title; each detail fills the rest of its own title.
+    TbsTitulo modelo;
+    modelo.Cedente.Nome = cabecalho.aparado(47, 76);
+    modelo.Cedente.ContaBancaria.Banco.SetCodigo(cabecalho.texto(77, 79));
     ACobranca.DataArquivo = cabecalho.dataDDMMAA(95, 100);
     ACobranca.NumeroArquivo = cabecalho.inteiro(leiaute.numeroDe, leiaute.numeroAte);
 
@@ -65,19 +82,22 @@ bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const QStringList& Retorno, con
     // The trailer's sequence number is the number of records of the file.
     bsVerificarContagem(bsRegistroLido(Retorno.at(ultima - 1), ultima), 395, 400, ultima, QStringLiteral("registros"));
     for (int n = 2; n < ultima; ++n) {
-        const QString& linha = Retorno.at(n - 1);
-        if (!linha.startsWith(u'1'))
+        const bsLinha linha = Retorno.at(n - 1);
+        if (linha.size() == 0 || linha.at(0) != u'1')
             continue;
         bsVerificarTamanho(linha, n, kTamanho);
-        leiaute.lerDetalhe(trabalho, bsRegistroLido(linha, n));
-        ACobranca.Titulos.Add(trabalho);
+        auto titulo = std::make_unique<TbsTitulo>();
+        // Only the beneficiary differs from a new title in the header's model.
+        titulo->Cedente.Assign(modelo.Cedente);
+        leiaute.lerDetalhe(*titulo, bsRegistroLido(linha, n));
+        ACobranca.Titulos.Add(std::move(titulo));
     }
     return true;
 }
 
 void bsLerDetalheComumCnab400(TbsTitulo& t, const bsRegistroLido& r)
 {
-    t.Cedente.TipoInscricao = bsLerTipoInscricao400(r.texto(2, 3));
+    t.Cedente.TipoInscricao = bsLerTipoInscricao400(r, 2);
     t.Cedente.NumeroCPFCGC = r.texto(4, 17);
     t.Cedente.ContaBancaria.CodigoAgencia = r.texto(18, 21);
     t.SeuNumero = r.texto(38, 62);
@@ -91,29 +111,33 @@ void bsLerDetalheComumCnab400(TbsTitulo& t, const bsRegistroLido& r)
     t.Sacado.Nome = r.texto(325, 354);
 }
 
-QString bsTipoInscricao400(TTipoInscricao tipo)
+const char16_t* bsTipoInscricao400(TTipoInscricao tipo)
 {
     switch (tipo) {
     case tiPessoaFisica:
-        return QStringLiteral("01");
+        return u"01";
     case tiPessoaJuridica:
-        return QStringLiteral("02");
+        return u"02";
     case tiOutro:
         break;
     }
-    return QStringLiteral("03");
+    return u"03";
 }
 
-TTipoInscricao bsLerTipoInscricao400(const QString& codigo)
+TTipoInscricao bsLerTipoInscricao400(const bsRegistroLido& r, int de)
 {
-    if (codigo == u"01")
-        return tiPessoaFisica;
-    if (codigo == u"02")
-        return tiPessoaJuridica;
-    return tiOutro;
+    if (r.caractere(de) != u'0')
+        return tiOutro;
+    const QChar tipo = r.caractere(de + 1);
+    return tipo == u'1' ? tiPessoaFisica : tipo == u'2' ? tiPessoaJuridica : tiOutro;
 }
 
-QString bsEnderecoCnab(const TbsEndereco& endereco)
+bsValor bsEnderecoCnab(const TbsEndereco& endereco)
 {
-    return endereco.Rua + u' ' + endereco.Numero + u' ' + endereco.Complemento;
+    bsTexto t(endereco.Rua);
+    t.Acrescentar(u' ');
+    t.Acrescentar(endereco.Numero);
+    t.Acrescentar(u' ');
+    t.Acrescentar(endereco.Complemento);
+    return t;
 }

@@ -24,8 +24,8 @@ struct bsLeiauteCnab400 {
     void (*lerDetalhe)(TbsTitulo& titulo, const bsRegistroLido& registro);
 };
 
-bool bsGerarRemessaCnab400(TbsCobranca& ACobranca, QStringList& Remessa, const bsLeiauteCnab400& leiaute);
-bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const QStringList& Retorno, const bsLeiauteCnab400& leiaute);
+bool bsGerarRemessaCnab400(TbsCobranca& ACobranca, bsSaidaRemessa& Remessa, const bsLeiauteCnab400& leiaute);
+bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno, const bsLeiauteCnab400& leiaute);
 
 // The fields that the CNAB 400 return details of every bank carry at the same positions: the
 // beneficiary's kind, document and agency, the title's value, fee, IOF, rebate, discount, interest
@@ -33,6 +33,6 @@ bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const QStringList& Retorno, con
 void bsLerDetalheComumCnab400(TbsTitulo& titulo, const bsRegistroLido& registro);
 
 // Values of the CNAB 400 records.
-QString bsTipoInscricao400(TTipoInscricao tipo);         // "01", "02", "03"
-TTipoInscricao bsLerTipoInscricao400(const QString& codigo);
-QString bsEnderecoCnab(const TbsEndereco& endereco);     // street, number and complement
+const char16_t* bsTipoInscricao400(TTipoInscricao tipo); // "01", "02", "03"
+TTipoInscricao bsLerTipoInscricao400(const bsRegistroLido& registro, int de); // two characters at `de`
+bsValor bsEnderecoCnab(const TbsEndereco& endereco);     // street, number and complement

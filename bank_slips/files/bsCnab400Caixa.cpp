@@ -15,11 +15,11 @@ constexpr auto N = bsAjuste::Numero;
 const TbsContaBancaria& conta(const C& c) { return c.titulo.Cedente.ContaBancaria; }
 
 // The layout sends registrations only: any other request would reach the bank as a registration.
-QString registro(const C& c)
+bsValor registro(const C& c)
 {
     if (c.titulo.TipoOcorrencia != toRemessaRegistrar)
         bsFalharOcorrencia(c.titulo);
-    return QStringLiteral("01");
+    return u"01";
 }
 
 // The detail record has no room for a title's interest, discount, IOF or rebate, nor for its
@@ -34,7 +34,7 @@ QString registro(const C& c)
                              QLatin1String(propriedade)));
 }
 
-QString semValor(const C& c, const Currency& valor, const char* nome, const char* propriedade)
+bsValor semValor(const C& c, const Currency& valor, const char* nome, const char* propriedade)
 {
     if (valor.ToCents() != 0)
         recusarValor(c, nome, propriedade);
@@ -44,64 +44,64 @@ QString semValor(const C& c, const Currency& valor, const char* nome, const char
 const Campo kCabecalho[] = {
     {1, 11, T, u"01REMESSA01"},
     {12, 26, T, u"COBRANCA"},
-    {27, 30, N, nullptr, [](const C& c) { return conta(c).CodigoAgencia; }},
-    {31, 41, N, nullptr, [](const C& c) { return conta(c).NumeroConta; }},
-    {42, 42, T, nullptr, [](const C& c) { return conta(c).DigitoConta; }},
+    {27, 30, N, nullptr, [](const C& c) -> bsValor { return conta(c).CodigoAgencia; }},
+    {31, 41, N, nullptr, [](const C& c) -> bsValor { return conta(c).NumeroConta; }},
+    {42, 42, T, nullptr, [](const C& c) -> bsValor { return conta(c).DigitoConta; }},
     {43, 46, T},
-    {47, 76, T, nullptr, [](const C& c) { return c.titulo.Cedente.Nome; }},
-    {77, 79, N, nullptr, [](const C& c) { return conta(c).Banco.Codigo(); }},
+    {47, 76, T, nullptr, [](const C& c) -> bsValor { return c.titulo.Cedente.Nome; }},
+    {77, 79, N, nullptr, [](const C& c) -> bsValor { return conta(c).Banco.Codigo(); }},
     {80, 94, T, u"C ECON FEDERAL"},
-    {95, 100, N, nullptr, [](const C& c) { return bsDataDDMMAA(c.cobranca.DataArquivo); }},
+    {95, 100, N, nullptr, [](const C& c) -> bsValor { return bsDataDDMMAA(c.cobranca.DataArquivo); }},
     {101, 389, T},
-    {390, 394, N, nullptr, [](const C& c) { return QString::number(c.cobranca.NumeroArquivo); }},
+    {390, 394, N, nullptr, [](const C& c) -> bsValor { return bsValor::Numero(c.cobranca.NumeroArquivo); }},
 };
 
 const Campo kDetalhe[] = {
     {1, 1, T, u"1"},
-    {2, 3, N, nullptr, [](const C& c) { return bsTipoInscricao400(c.titulo.Cedente.TipoInscricao); }},
-    {4, 17, N, nullptr, [](const C& c) { return c.titulo.Cedente.NumeroCPFCGC; }},
-    {18, 21, N, nullptr, [](const C& c) { return conta(c).CodigoAgencia; }},
-    {22, 32, N, nullptr, [](const C& c) { return conta(c).NumeroConta; }},
-    {33, 33, T, nullptr, [](const C& c) { return conta(c).DigitoConta; }},
+    {2, 3, N, nullptr, [](const C& c) -> bsValor { return bsTipoInscricao400(c.titulo.Cedente.TipoInscricao); }},
+    {4, 17, N, nullptr, [](const C& c) -> bsValor { return c.titulo.Cedente.NumeroCPFCGC; }},
+    {18, 21, N, nullptr, [](const C& c) -> bsValor { return conta(c).CodigoAgencia; }},
+    {22, 32, N, nullptr, [](const C& c) -> bsValor { return conta(c).NumeroConta; }},
+    {33, 33, T, nullptr, [](const C& c) -> bsValor { return conta(c).DigitoConta; }},
     {34, 35, T},
     {36, 37, N, u"00"},
-    {38, 62, T, nullptr, [](const C& c) { return c.titulo.SeuNumero; }},
-    {63, 72, N, nullptr, [](const C& c) { return c.titulo.NossoNumero; }},
-    {73, 73, N, nullptr, [](const C& c) { return c.titulo.DigitoNossoNumero(); }},
+    {38, 62, T, nullptr, [](const C& c) -> bsValor { return c.titulo.SeuNumero; }},
+    {63, 72, N, nullptr, [](const C& c) -> bsValor { return c.titulo.NossoNumero; }},
+    {73, 73, N, nullptr, [](const C& c) -> bsValor { return bsTexto(c.titulo.DigitoNossoNumero()); }},
     {74, 76, T},
-    {77, 106, T, nullptr, [](const C& c) { return c.titulo.Instrucoes.join(QStringLiteral("\r\n")); }},
-    {107, 108, N, nullptr, [](const C& c) { return c.titulo.Carteira; }},
+    {77, 106, T, nullptr, [](const C& c) -> bsValor { return bsTexto(c.titulo.Instrucoes.join(QStringLiteral("\r\n"))); }},
+    {107, 108, N, nullptr, [](const C& c) -> bsValor { return c.titulo.Carteira; }},
     {109, 110, N, nullptr, registro},
-    {111, 120, T, nullptr, [](const C& c) { return c.titulo.SeuNumero; }},
-    {121, 126, N, nullptr, [](const C& c) { return bsDataDDMMAA(c.titulo.DataVencimento); }},
-    {127, 139, N, nullptr, [](const C& c) { return bsCentavos(c, c.titulo.ValorDocumento); }},
-    {140, 142, N, nullptr, [](const C& c) { return conta(c).Banco.Codigo(); }},
+    {111, 120, T, nullptr, [](const C& c) -> bsValor { return c.titulo.SeuNumero; }},
+    {121, 126, N, nullptr, [](const C& c) -> bsValor { return bsDataDDMMAA(c.titulo.DataVencimento); }},
+    {127, 139, N, nullptr, [](const C& c) -> bsValor { return bsCentavos(c, c.titulo.ValorDocumento); }},
+    {140, 142, N, nullptr, [](const C& c) -> bsValor { return conta(c).Banco.Codigo(); }},
     {143, 147, N},
     {148, 149, N, u"09"},
-    {150, 150, T, nullptr, [](const C& c) {
+    {150, 150, T, nullptr, [](const C& c) -> bsValor {
          if (c.titulo.AceiteDocumento == adSim)
              recusarValor(c, "aceite", "AceiteDocumento");
-         return QStringLiteral("N");
+         return u"N";
      }},
-    {151, 156, N, nullptr, [](const C& c) { return bsDataDDMMAA(c.titulo.DataDocumento); }},
+    {151, 156, N, nullptr, [](const C& c) -> bsValor { return bsDataDDMMAA(c.titulo.DataDocumento); }},
     {157, 160, T},
-    {161, 173, N, nullptr, [](const C& c) { return semValor(c, c.titulo.ValorMoraJuros, "juros de mora", "ValorMoraJuros"); }},
-    {174, 179, N, nullptr, [](const C& c) {
+    {161, 173, N, nullptr, [](const C& c) -> bsValor { return semValor(c, c.titulo.ValorMoraJuros, "juros de mora", "ValorMoraJuros"); }},
+    {174, 179, N, nullptr, [](const C& c) -> bsValor {
          if (!bsDataZero(c.titulo.DataDesconto))
              recusarValor(c, "data de desconto", "DataDesconto");
-         return QString();
+         return bsValor();
      }},
-    {180, 192, N, nullptr, [](const C& c) { return semValor(c, c.titulo.ValorDesconto, "desconto", "ValorDesconto"); }},
-    {193, 205, N, nullptr, [](const C& c) { return semValor(c, c.titulo.ValorIOF, "IOF", "ValorIOF"); }},
-    {206, 218, N, nullptr, [](const C& c) { return semValor(c, c.titulo.ValorAbatimento, "abatimento", "ValorAbatimento"); }},
-    {219, 220, N, nullptr, [](const C& c) { return bsTipoInscricao400(c.titulo.Sacado.TipoInscricao); }},
-    {221, 234, N, nullptr, [](const C& c) { return c.titulo.Sacado.NumeroCPFCGC; }},
-    {235, 274, T, nullptr, [](const C& c) { return c.titulo.Sacado.Nome; }},
-    {275, 314, T, nullptr, [](const C& c) { return bsEnderecoCnab(c.titulo.Sacado.Endereco); }},
-    {315, 326, T, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Bairro; }},
-    {327, 334, bsAjuste::EsquerdaZeros, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.CEP.Texto(); }},
-    {335, 349, T, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Cidade; }},
-    {350, 351, bsAjuste::DireitaBrancos, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Estado.Texto(); }},
+    {180, 192, N, nullptr, [](const C& c) -> bsValor { return semValor(c, c.titulo.ValorDesconto, "desconto", "ValorDesconto"); }},
+    {193, 205, N, nullptr, [](const C& c) -> bsValor { return semValor(c, c.titulo.ValorIOF, "IOF", "ValorIOF"); }},
+    {206, 218, N, nullptr, [](const C& c) -> bsValor { return semValor(c, c.titulo.ValorAbatimento, "abatimento", "ValorAbatimento"); }},
+    {219, 220, N, nullptr, [](const C& c) -> bsValor { return bsTipoInscricao400(c.titulo.Sacado.TipoInscricao); }},
+    {221, 234, N, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.NumeroCPFCGC; }},
+    {235, 274, T, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Nome; }},
+    {275, 314, T, nullptr, [](const C& c) -> bsValor { return bsEnderecoCnab(c.titulo.Sacado.Endereco); }},
+    {315, 326, T, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Endereco.Bairro; }},
+    {327, 334, bsAjuste::EsquerdaZeros, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Endereco.CEP.Texto(); }},
+    {335, 349, T, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Endereco.Cidade; }},
+    {350, 351, bsAjuste::DireitaBrancos, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Endereco.Estado.Texto(); }},
     {352, 367, N},
     {368, 389, T},
     {390, 393, N, u"0000"},
@@ -153,12 +153,12 @@ const bsLeiauteCnab400& leiaute()
 
 } // namespace
 
-bool bsGerarRemessaCNAB400(TbsCobranca& ACobranca, QStringList& Remessa)
+bool bsGerarRemessaCNAB400(TbsCobranca& ACobranca, bsSaidaRemessa& Remessa)
 {
     return bsGerarRemessaCnab400(ACobranca, Remessa, leiaute());
 }
 
-bool bsLerRetornoCNAB400(TbsCobranca& ACobranca, const QStringList& Retorno)
+bool bsLerRetornoCNAB400(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno)
 {
     return bsLerRetornoCnab400(ACobranca, Retorno, leiaute());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // CNAB 400 remittance and return of bank 104 (Caixa).
-#include <QStringList>
+#include "bank_slips/files/bsRegistroCnab.h"
 
 class TbsCobranca;
 
-bool bsGerarRemessaCNAB400(TbsCobranca& ACobranca, QStringList& Remessa);
-bool bsLerRetornoCNAB400(TbsCobranca& ACobranca, const QStringList& Retorno);
+bool bsGerarRemessaCNAB400(TbsCobranca& ACobranca, bsSaidaRemessa& Remessa);
+bool bsLerRetornoCNAB400(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno);

@@ -13,98 +13,98 @@ constexpr auto N = bsAjuste::Numero;
 
 const TbsContaBancaria& conta(const C& c) { return c.titulo.Cedente.ContaBancaria; }
 
-QString codigoOcorrencia(const C& c)
+bsValor codigoOcorrencia(const C& c)
 {
     switch (c.titulo.TipoOcorrencia) {
-    case toRemessaRegistrar: return QStringLiteral("01");
-    case toRemessaBaixar: return QStringLiteral("02");
-    case toRemessaConcederAbatimento: return QStringLiteral("04");
-    case toRemessaCancelarAbatimento: return QStringLiteral("05");
-    case toRemessaAlterarVencimento: return QStringLiteral("06");
-    case toRemessaAlterarNumeroControle: return QStringLiteral("08");
-    case toRemessaProtestar: return QStringLiteral("09");
-    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("18");
-    case toRemessaDispensarJuros: return QStringLiteral("47");
+    case toRemessaRegistrar: return u"01";
+    case toRemessaBaixar: return u"02";
+    case toRemessaConcederAbatimento: return u"04";
+    case toRemessaCancelarAbatimento: return u"05";
+    case toRemessaAlterarVencimento: return u"06";
+    case toRemessaAlterarNumeroControle: return u"08";
+    case toRemessaProtestar: return u"09";
+    case toRemessaCancelarInstrucaoProtesto: return u"18";
+    case toRemessaDispensarJuros: return u"47";
     default: bsFalharOcorrencia(c.titulo);
     }
 }
 
-QString codigoEspecie(const C& c)
+bsValor codigoEspecie(const C& c)
 {
     switch (c.titulo.EspecieDocumento) {
     case edDuplicataMercantil:
-    case edDuplicataMercantialIndicacao: return QStringLiteral("01");
+    case edDuplicataMercantialIndicacao: return u"01";
     case edNotaPromissoria:
-    case edNotaPromissoriaRural: return QStringLiteral("02");
-    case edNotaSeguro: return QStringLiteral("03");
-    case edMensalidadeEscolar: return QStringLiteral("04");
-    case edRecibo: return QStringLiteral("05");
-    case edContrato: return QStringLiteral("06");
-    case edCosseguros: return QStringLiteral("07");
+    case edNotaPromissoriaRural: return u"02";
+    case edNotaSeguro: return u"03";
+    case edMensalidadeEscolar: return u"04";
+    case edRecibo: return u"05";
+    case edContrato: return u"06";
+    case edCosseguros: return u"07";
     case edDuplicataServico:
-    case edDuplicataServicoIndicacao: return QStringLiteral("08");
-    case edLetraCambio: return QStringLiteral("09");
-    case edNotaDebito: return QStringLiteral("13");
-    default: return QStringLiteral("99");
+    case edDuplicataServicoIndicacao: return u"08";
+    case edLetraCambio: return u"09";
+    case edNotaDebito: return u"13";
+    default: return u"99";
     }
 }
 
 const Campo kCabecalho[] = {
     {1, 11, T, u"01REMESSA01"},
     {12, 26, T, u"COBRANCA"},
-    {27, 30, N, nullptr, [](const C& c) { return conta(c).CodigoAgencia; }},
+    {27, 30, N, nullptr, [](const C& c) -> bsValor { return conta(c).CodigoAgencia; }},
     {31, 32, N},
-    {33, 37, N, nullptr, [](const C& c) { return conta(c).NumeroConta; }},
-    {38, 38, T, nullptr, [](const C& c) { return conta(c).DigitoConta; }},
+    {33, 37, N, nullptr, [](const C& c) -> bsValor { return conta(c).NumeroConta; }},
+    {38, 38, T, nullptr, [](const C& c) -> bsValor { return conta(c).DigitoConta; }},
     {39, 46, T},
-    {47, 76, T, nullptr, [](const C& c) { return c.titulo.Cedente.Nome; }},
-    {77, 79, N, nullptr, [](const C& c) { return conta(c).Banco.Codigo(); }},
-    {80, 94, T, nullptr, [](const C& c) { return conta(c).Banco.Nome(); }},
-    {95, 100, N, nullptr, [](const C& c) { return bsDataDDMMAA(c.cobranca.DataArquivo); }},
+    {47, 76, T, nullptr, [](const C& c) -> bsValor { return c.titulo.Cedente.Nome; }},
+    {77, 79, N, nullptr, [](const C& c) -> bsValor { return conta(c).Banco.Codigo(); }},
+    {80, 94, T, nullptr, [](const C& c) -> bsValor { return bsTexto(conta(c).Banco.Nome()); }},
+    {95, 100, N, nullptr, [](const C& c) -> bsValor { return bsDataDDMMAA(c.cobranca.DataArquivo); }},
     {101, 394, T},
 };
 
 const Campo kDetalhe[] = {
     {1, 1, T, u"1"},
-    {2, 3, N, nullptr, [](const C& c) { return bsTipoInscricao400(c.titulo.Cedente.TipoInscricao); }},
-    {4, 17, N, nullptr, [](const C& c) { return c.titulo.Cedente.NumeroCPFCGC; }},
-    {18, 21, N, nullptr, [](const C& c) { return conta(c).CodigoAgencia; }},
+    {2, 3, N, nullptr, [](const C& c) -> bsValor { return bsTipoInscricao400(c.titulo.Cedente.TipoInscricao); }},
+    {4, 17, N, nullptr, [](const C& c) -> bsValor { return c.titulo.Cedente.NumeroCPFCGC; }},
+    {18, 21, N, nullptr, [](const C& c) -> bsValor { return conta(c).CodigoAgencia; }},
     {22, 23, N},
-    {24, 28, N, nullptr, [](const C& c) { return conta(c).NumeroConta; }},
-    {29, 29, T, nullptr, [](const C& c) { return conta(c).DigitoConta; }},
+    {24, 28, N, nullptr, [](const C& c) -> bsValor { return conta(c).NumeroConta; }},
+    {29, 29, T, nullptr, [](const C& c) -> bsValor { return conta(c).DigitoConta; }},
     {30, 37, T},
-    {38, 62, T, nullptr, [](const C& c) { return c.titulo.SeuNumero; }},
-    {63, 70, N, nullptr, [](const C& c) { return c.titulo.NossoNumero; }},
+    {38, 62, T, nullptr, [](const C& c) -> bsValor { return c.titulo.SeuNumero; }},
+    {63, 70, N, nullptr, [](const C& c) -> bsValor { return c.titulo.NossoNumero; }},
     {71, 83, N},
-    {84, 86, N, nullptr, [](const C& c) { return c.titulo.Carteira; }},
+    {84, 86, N, nullptr, [](const C& c) -> bsValor { return c.titulo.Carteira; }},
     {87, 107, T},
     {108, 108, T, u"I"},
     {109, 110, N, nullptr, codigoOcorrencia},
-    {111, 120, T, nullptr, [](const C& c) { return c.titulo.NumeroDocumento; }},
-    {121, 126, N, nullptr, [](const C& c) { return bsDataDDMMAA(c.titulo.DataVencimento); }},
-    {127, 139, N, nullptr, [](const C& c) { return bsCentavos(c, c.titulo.ValorDocumento); }},
-    {140, 142, N, nullptr, [](const C& c) { return conta(c).Banco.Codigo(); }},
+    {111, 120, T, nullptr, [](const C& c) -> bsValor { return c.titulo.NumeroDocumento; }},
+    {121, 126, N, nullptr, [](const C& c) -> bsValor { return bsDataDDMMAA(c.titulo.DataVencimento); }},
+    {127, 139, N, nullptr, [](const C& c) -> bsValor { return bsCentavos(c, c.titulo.ValorDocumento); }},
+    {140, 142, N, nullptr, [](const C& c) -> bsValor { return conta(c).Banco.Codigo(); }},
     {143, 147, N},
     {148, 149, N, nullptr, codigoEspecie},
-    {150, 150, T, nullptr, [](const C& c) { return QString(c.titulo.AceiteDocumento == adSim ? u'A' : u'N'); }},
-    {151, 156, N, nullptr, [](const C& c) { return bsDataDDMMAA(c.titulo.DataDocumento); }},
+    {150, 150, T, nullptr, [](const C& c) -> bsValor { return bsValor::Caractere(c.titulo.AceiteDocumento == adSim ? u'A' : u'N'); }},
+    {151, 156, N, nullptr, [](const C& c) -> bsValor { return bsDataDDMMAA(c.titulo.DataDocumento); }},
     {157, 160, T},
-    {161, 173, N, nullptr, [](const C& c) { return bsCentavos(c, c.titulo.ValorMoraJuros); }},
-    {174, 179, N, nullptr, [](const C& c) {
-         return bsDataZero(c.titulo.DataDesconto) ? QString() : bsDataDDMMAA(c.titulo.DataDesconto);
+    {161, 173, N, nullptr, [](const C& c) -> bsValor { return bsCentavos(c, c.titulo.ValorMoraJuros); }},
+    {174, 179, N, nullptr, [](const C& c) -> bsValor {
+         return bsDataZero(c.titulo.DataDesconto) ? bsValor() : bsDataDDMMAA(c.titulo.DataDesconto);
      }},
-    {180, 192, N, nullptr, [](const C& c) { return bsCentavos(c, c.titulo.ValorDesconto); }},
-    {193, 205, N, nullptr, [](const C& c) { return bsCentavos(c, c.titulo.ValorIOF); }},
-    {206, 218, N, nullptr, [](const C& c) { return bsCentavos(c, c.titulo.ValorAbatimento); }},
-    {219, 220, N, nullptr, [](const C& c) { return bsTipoInscricao400(c.titulo.Sacado.TipoInscricao); }},
-    {221, 234, N, nullptr, [](const C& c) { return c.titulo.Sacado.NumeroCPFCGC; }},
-    {235, 264, T, nullptr, [](const C& c) { return c.titulo.Sacado.Nome; }},
+    {180, 192, N, nullptr, [](const C& c) -> bsValor { return bsCentavos(c, c.titulo.ValorDesconto); }},
+    {193, 205, N, nullptr, [](const C& c) -> bsValor { return bsCentavos(c, c.titulo.ValorIOF); }},
+    {206, 218, N, nullptr, [](const C& c) -> bsValor { return bsCentavos(c, c.titulo.ValorAbatimento); }},
+    {219, 220, N, nullptr, [](const C& c) -> bsValor { return bsTipoInscricao400(c.titulo.Sacado.TipoInscricao); }},
+    {221, 234, N, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.NumeroCPFCGC; }},
+    {235, 264, T, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Nome; }},
     {265, 274, T},
-    {275, 314, T, nullptr, [](const C& c) { return bsEnderecoCnab(c.titulo.Sacado.Endereco); }},
-    {315, 326, T, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Bairro; }},
-    {327, 334, bsAjuste::EsquerdaZeros, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.CEP.Texto(); }},
-    {335, 349, T, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Cidade; }},
-    {350, 351, bsAjuste::DireitaBrancos, nullptr, [](const C& c) { return c.titulo.Sacado.Endereco.Estado.Texto(); }},
+    {275, 314, T, nullptr, [](const C& c) -> bsValor { return bsEnderecoCnab(c.titulo.Sacado.Endereco); }},
+    {315, 326, T, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Endereco.Bairro; }},
+    {327, 334, bsAjuste::EsquerdaZeros, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Endereco.CEP.Texto(); }},
+    {335, 349, T, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Endereco.Cidade; }},
+    {350, 351, bsAjuste::DireitaBrancos, nullptr, [](const C& c) -> bsValor { return c.titulo.Sacado.Endereco.Estado.Texto(); }},
     {352, 394, T},
 };
 
@@ -136,7 +136,7 @@ TTipoOcorrencia ocorrenciaRetorno(int codigo)
 
 TEspecieDocumento especieRetorno(const bsRegistroLido& r)
 {
-    if (r.aparado(174, 175).isEmpty())
+    if (r.vazio(174, 175))
         return edOutros;
     switch (r.inteiro(174, 175)) {
     case 1: return edDuplicataMercantil;
@@ -177,23 +177,23 @@ bsLeiauteCnab400 leiaute(const QString& codigo, const QString& nome)
 
 } // namespace
 
-bool bsGerarRemessa341(TbsCobranca& ACobranca, QStringList& Remessa)
+bool bsGerarRemessa341(TbsCobranca& ACobranca, bsSaidaRemessa& Remessa)
 {
     return bsGerarRemessaCnab400(ACobranca, Remessa, leiaute(QStringLiteral("341"), QStringLiteral("Banco Itaú S.A.")));
 }
 
-bool bsLerRetorno341(TbsCobranca& ACobranca, const QStringList& Retorno)
+bool bsLerRetorno341(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno)
 {
     return bsLerRetornoCnab400(ACobranca, Retorno, leiaute(QStringLiteral("341"), QStringLiteral("Banco Itaú S.A.")));
 }
 
-bool bsGerarRemessa653(TbsCobranca& ACobranca, QStringList& Remessa)
+bool bsGerarRemessa653(TbsCobranca& ACobranca, bsSaidaRemessa& Remessa)
 {
     return bsGerarRemessaCnab400(ACobranca, Remessa,
                                  leiaute(QStringLiteral("653"), QStringLiteral("Banco Indusval S. A. - Voiter")));
 }
 
-bool bsLerRetorno653(TbsCobranca& ACobranca, const QStringList& Retorno)
+bool bsLerRetorno653(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno)
 {
     return bsLerRetornoCnab400(ACobranca, Retorno,
                                leiaute(QStringLiteral("653"), QStringLiteral("Banco Indusval S. A. - Voiter")));

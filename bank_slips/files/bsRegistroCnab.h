@@ -3,6 +3,8 @@
 // position, how the value is fitted, where the value comes from); a record read is a line whose
 // fields are taken by position and converted, with a clear message for what does not convert.
 #include "bank_slips/bsCurrency.h"
+#include "bank_slips/bsTexto.h"
+#include "bank_slips/files/bsArquivoTexto.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,6 +13,7 @@
 
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 class TbsCobranca;
 class TbsTitulo;
@@ -31,6 +34,34 @@ enum class bsAjuste {
     DireitaBrancos, // right-aligned, blank fill (state)
 };
 
+// The value of a field to write: a text read in place (a member of the title or a fixed text), or
+// a short text of its own (a date, a number, a joined address). Nothing is copied on the way to
+// the record.
+class bsValor {
+public:
+    bsValor() = default;
+    bsValor(const QString& texto) : vista_(texto) {}
+    bsValor(QString&&) = delete; // a temporary would be gone before the record reads it
+    bsValor(const char16_t* fixo) : vista_(fixo) {}
+    bsValor(bsTexto proprio) : proprio_(std::move(proprio)), temProprio_(true) {}
+
+    static bsValor Caractere(char16_t c)
+    {
+        bsTexto t;
+        t.Acrescentar(c);
+        return bsValor(std::move(t));
+    }
+    // Whole number in decimal digits (a minus sign first when negative).
+    static bsValor Numero(qint64 numero);
+
+    QStringView Vista() const { return temProprio_ ? proprio_.Vista() : vista_; }
+
+private:
+    QStringView vista_;
+    bsTexto proprio_;
+    bool temProprio_ = false;
+};
+
 // One field of a record to write: positions from 1, both inclusive; the value is `valor` of the
 // context, else the fixed text `fixo` (blanks or zeros when neither is given).
 template <class Contexto>
@@ -39,51 +70,146 @@ struct bsCampo {
     int ate;
     bsAjuste ajuste;
     const char16_t* fixo = nullptr;
-    QString (*valor)(const Contexto&) = nullptr;
+    bsValor (*valor)(const Contexto&) = nullptr;
 };
 
 // `valor` fitted to `tamanho` characters.
 QString bsAjustar(const QString& valor, int tamanho, bsAjuste ajuste);
+// The same, appended to `destino`.
+void bsAjustarEm(bsTexto& destino, QStringView valor, int tamanho, bsAjuste ajuste);
 
-// The record of `tamanho` characters that `campos` describe for `contexto`.
+// The record of `tamanho` characters that `campos` describe for `contexto`, appended to `destino`.
 template <class Contexto>
-QString bsMontarRegistro(int tamanho, std::span<const bsCampo<Contexto>> campos, const Contexto& contexto)
+void bsMontarRegistroEm(bsTexto& destino, int tamanho, std::span<const bsCampo<Contexto>> campos,
+                        const Contexto& contexto)
 {
-    QString linha;
-    linha.reserve(tamanho);
+    const qsizetype inicio = destino.Tamanho();
     for (const bsCampo<Contexto>& campo : campos) {
-        if (campo.de != linha.size() + 1 || campo.ate < campo.de)
+        if (campo.de != destino.Tamanho() - inicio + 1 || campo.ate < campo.de)
             throw std::logic_error("record layout: fields out of sequence");
         const int largura = campo.ate - campo.de + 1;
         if (campo.valor)
-            linha += bsAjustar(campo.valor(contexto), largura, campo.ajuste);
+            bsAjustarEm(destino, campo.valor(contexto).Vista(), largura, campo.ajuste);
         else if (campo.fixo)
-            linha += bsAjustar(QString::fromUtf16(campo.fixo), largura, campo.ajuste);
+            bsAjustarEm(destino, QStringView(campo.fixo), largura, campo.ajuste);
         else // a field of blanks or zeros
-            linha += QString(largura, campo.ajuste == bsAjuste::Numero || campo.ajuste == bsAjuste::EsquerdaZeros
-                                          ? u'0' : u' ');
+            destino.Repetir(campo.ajuste == bsAjuste::Numero || campo.ajuste == bsAjuste::EsquerdaZeros ? u'0' : u' ',
+                            largura);
     }
-    if (linha.size() != tamanho)
+    if (destino.Tamanho() - inicio != tamanho)
         throw std::logic_error("record layout: record of the wrong length");
+}
+
+// The record as a text of its own.
+template <class Contexto>
+QString bsMontarRegistro(int tamanho, std::span<const bsCampo<Contexto>> campos, const Contexto& contexto)
+{
+    bsTexto linha;
+    bsMontarRegistroEm(linha, tamanho, campos, contexto);
     return linha;
 }
 
+// Where a remittance's records go, one at a time: a list of lines, or the bytes of the file. The
+// writers build each record in one buffer of their own and hand it over here.
+class bsSaidaRemessa {
+public:
+    virtual ~bsSaidaRemessa() = default;
+    virtual void Registro(QStringView registro) = 0;
+    virtual void Reservar(qsizetype /*registros*/, qsizetype /*tamanho*/) {}
+};
+
+// The lines of a remittance as texts.
+class bsSaidaLinhas : public bsSaidaRemessa {
+public:
+    explicit bsSaidaLinhas(QStringList& linhas) : linhas_(linhas) {}
+    void Registro(QStringView registro) override { linhas_.append(registro.toString()); }
+    void Reservar(qsizetype registros, qsizetype) override { linhas_.reserve(registros); }
+
+private:
+    QStringList& linhas_;
+};
+
+// The bytes of a remittance file: each record in Windows-1252 and CR LF, encoded as it comes.
+class bsSaidaBytes : public bsSaidaRemessa {
+public:
+    void Registro(QStringView registro) override;
+    void Reservar(qsizetype registros, qsizetype tamanho) override { bytes_.reserve(registros * (tamanho + 2)); }
+    const QByteArray& Bytes() const { return bytes_; }
+
+private:
+    QByteArray bytes_;
+};
+
 // Values common to the writers. A date never set is the component's zero date.
-QString bsDataDDMMAA(const QDateTime& data);   // "ddmmyy"
-QString bsDataDDMMAAAA(const QDateTime& data); // "ddmmyyyy"
+bsValor bsDataDDMMAA(const QDateTime& data);   // "ddmmyy"
+bsValor bsDataDDMMAAAA(const QDateTime& data); // "ddmmyyyy"
 // Whole cents in decimal digits, the formatter pads them. A negative value is refused, naming the
 // title: its minus sign would land inside the bank's numeric field.
-QString bsCentavos(const bsContextoRemessa& contexto, const Currency& valor);
+bsValor bsCentavos(const bsContextoRemessa& contexto, const Currency& valor);
+
+// One line of a return file, read in place: the text of a line list, or the Windows-1252 bytes of
+// a file, whose characters are converted only where a field is read.
+class bsLinha {
+public:
+    bsLinha() = default;
+    bsLinha(const QString& texto) : texto_(texto) {}
+    bsLinha(QStringView texto) : texto_(texto) {}
+    bsLinha(QByteArrayView bytes) : bytes_(bytes), emBytes_(true) {}
+
+    qsizetype size() const { return emBytes_ ? bytes_.size() : texto_.size(); }
+    QChar at(qsizetype i) const
+    {
+        return emBytes_ ? QChar(bsCaractereWindows1252(static_cast<unsigned char>(bytes_[i]))) : texto_[i];
+    }
+    // Characters `de` (from 0) on, `n` of them, as many as exist (as QString::mid).
+    QString mid(qsizetype de, qsizetype n = -1) const;
+    // Whether the line starts with the ASCII text.
+    bool startsWith(QLatin1StringView inicio) const;
+    // Whether the line holds nothing but blanks.
+    bool emBranco() const;
+    // The bytes of a line read from a file's bytes, else null.
+    const char* bytes() const { return emBytes_ ? bytes_.data() : nullptr; }
+
+private:
+    QStringView texto_;
+    QByteArrayView bytes_;
+    bool emBytes_ = false;
+};
+
+// The lines of a return file: a list of texts, or the bytes of the file cut at its line ends (CR
+// LF, a lone CR or a lone LF; an ending after the last line adds no empty line).
+class bsLinhasRetorno {
+public:
+    bsLinhasRetorno(const QStringList& linhas) : linhas_(&linhas) {}
+    explicit bsLinhasRetorno(QByteArrayView bytes);
+
+    int size() const { return linhas_ ? int(linhas_->size()) : int(inicios_.size()); }
+    bool isEmpty() const { return size() == 0; }
+    bsLinha at(int i) const
+    {
+        if (linhas_)
+            return bsLinha(linhas_->at(i));
+        return bsLinha(bytes_.sliced(inicios_[size_t(i)], tamanhos_[size_t(i)]));
+    }
+    bsLinha first() const { return at(0); }
+
+private:
+    const QStringList* linhas_ = nullptr;
+    QByteArrayView bytes_;
+    std::vector<qsizetype> inicios_;
+    std::vector<qsizetype> tamanhos_;
+};
 
 // One line of a return file. Every field is read inside the line; a value that does not convert
 // fails with the line number, the positions and the text found.
 class bsRegistroLido {
 public:
-    bsRegistroLido(const QString& linha, int numeroLinha) : linha_(linha), numero_(numeroLinha) {}
+    bsRegistroLido(bsLinha linha, int numeroLinha) : linha_(linha), numero_(numeroLinha) {}
 
     QChar caractere(int posicao) const;
     QString texto(int de, int ate) const;   // as it stands
     QString aparado(int de, int ate) const; // without leading and trailing blanks
+    bool vazio(int de, int ate) const;      // whether the field holds only blanks
     int inteiro(int de, int ate) const;     // decimal digits only
     Currency centavos(int de, int ate) const; // decimal digits only, divided by 100
     // Dates at midnight. A field of zeros or of blanks is no date (the zero date): banks send it
@@ -94,7 +220,14 @@ public:
     [[noreturn]] void recusar(int de, int ate, const QString& oque) const;
 
 private:
-    const QString& linha_;
+    // The positions inside the line (refused otherwise) as indexes from 0.
+    void dentro(int de, int ate) const;
+    // The digits of the field without its blanks, at most `maximo` of them; false for anything else.
+    bool digitos(int de, int ate, int maximo, qint64& valor) const;
+    // Whether the field holds only zeros or only blanks (no date, no count).
+    bool semValor(int de, int ate) const;
+
+    bsLinha linha_;
     int numero_;
 };
 
@@ -105,12 +238,12 @@ private:
 [[noreturn]] void bsFalharBancoRetorno(const QString& codigo, const QString& nome);
 // Number of lines of a return up to its last line that is not blank: blank lines after the trailer
 // (an extra line end left by an editor or a download) are no records.
-int bsLinhasDoRetorno(const QStringList& retorno);
+int bsLinhasDoRetorno(const bsLinhasRetorno& retorno);
 // Refuses a record of other than `tamanho` characters (a truncated or overlong line).
-void bsVerificarTamanho(const QString& linha, int numeroLinha, int tamanho);
+void bsVerificarTamanho(const bsLinha& linha, int numeroLinha, int tamanho);
 // Refuses a return whose last line is not its trailer (record type `tipo` at `posicao`): a file cut
 // short would otherwise lose its last titles without a word.
-void bsVerificarTrailer(const QString& linha, int numeroLinha, int tamanho, int posicao, QChar tipo);
+void bsVerificarTrailer(const bsLinha& linha, int numeroLinha, int tamanho, int posicao, QChar tipo);
 // Refuses a return whose trailer counts `contados` records where the file has `registros` (a line
 // deleted or added). A count of blanks or zeros is a trailer that carries none.
 void bsVerificarContagem(const bsRegistroLido& trailer, int de, int ate, int registros, const QString& oque);

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool gerarRemessa104(TbsCobranca& ACobranca, QStringList& Remessa)
+bool gerarRemessa104(TbsCobranca& ACobranca, bsSaidaRemessa& Remessa)
 {
     switch (ACobranca.LayoutArquivo) {
     case laCNAB240:
@@ -26,7 +26,7 @@ bool gerarRemessa104(TbsCobranca& ACobranca, QStringList& Remessa)
     return false;
 }
 
-bool lerRetorno104(TbsCobranca& ACobranca, const QStringList& Retorno)
+bool lerRetorno104(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno)
 {
     const qsizetype tamanho = Retorno.isEmpty() ? 0 : Retorno.first().size();
     if (tamanho == 240) {
@@ -132,9 +132,11 @@ QString mensagemIndisponivel(const ArquivosBanco& banco, bool remessa)
 
 } // namespace
 
-bool bsMontarRemessa(TbsCobranca& ACobranca, QStringList& Remessa)
+namespace {
+
+// The remittance's records into `Remessa`; false when the bank writes none.
+bool montarRemessa(TbsCobranca& ACobranca, bsSaidaRemessa& Remessa)
 {
-    Remessa.clear();
     if (ACobranca.Titulos.Count() == 0)
         throw cg::Error(QStringLiteral("Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia"));
     if (ACobranca.TipoMovimento != tmRemessa && ACobranca.TipoMovimento != tmRemessaTeste)
@@ -145,36 +147,45 @@ bool bsMontarRemessa(TbsCobranca& ACobranca, QStringList& Remessa)
                                                  "A geração de arquivo remessa para o banco %1 não está disponível");
     switch (banco.arquivos) {
     case Arquivos::Proprios:
-        if (banco.remessa(ACobranca, Remessa))
-            return true;
-        break;
+        return banco.remessa(ACobranca, Remessa);
     case Arquivos::Indisponiveis:
         throw cg::Error(mensagemIndisponivel(banco, true));
     case Arquivos::Nenhum:
         break;
     }
+    return false;
+}
+
+} // namespace
+
+bool bsMontarRemessa(TbsCobranca& ACobranca, QStringList& Remessa)
+{
+    Remessa.clear();
+    bsSaidaLinhas saida(Remessa);
+    if (montarRemessa(ACobranca, saida))
+        return true;
     Remessa.clear();
     return false;
 }
 
 namespace {
 
-bool lerRetornoLinhas(TbsCobranca& ACobranca, const QStringList& Retorno)
+bool lerRetornoLinhas(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno)
 {
     ACobranca.Titulos.Clear();
     if (Retorno.size() < 3)
         return false;
-    const QString& cabecalho = Retorno.first();
+    const bsLinha cabecalho = Retorno.first();
     QString codigo;
     if (cabecalho.size() == 240) {
         ACobranca.LayoutArquivo = laCNAB240;
         if (cabecalho.at(142) != u'2')
             throw cg::Error(ACobranca.NomeArquivo
                             + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB240"));
-        codigo = cabecalho.left(3);
+        codigo = cabecalho.mid(0, 3);
     } else if (cabecalho.size() == 400) {
         ACobranca.LayoutArquivo = laCNAB400;
-        if (!cabecalho.startsWith(QLatin1String("02RETORNO01COBRANCA")))
+        if (!cabecalho.startsWith(QLatin1StringView("02RETORNO01COBRANCA")))
             throw cg::Error(ACobranca.NomeArquivo
                             + QStringLiteral(" não é um arquivo de retorno de cobrança com layout CNAB400"));
         codigo = cabecalho.mid(76, 3);
@@ -204,20 +215,39 @@ bool bsLerRetornoLinhas(TbsCobranca& ACobranca, const QStringList& Retorno)
     return lerTitulos(ACobranca, [&] { return lerRetornoLinhas(ACobranca, Retorno); });
 }
 
+namespace {
+
+bool lerRetornoBytes(TbsCobranca& ACobranca, const QByteArray& conteudo)
+{
+    // Windows-1252 bytes are read in place; a file with a byte-order mark is text of another
+    // encoding, read through its lines.
+    if (bsTemMarcaDeOrdem(conteudo))
+        return lerRetornoLinhas(ACobranca, bsSepararLinhas(conteudo));
+    return lerRetornoLinhas(ACobranca, bsLinhasRetorno(conteudo));
+}
+
+} // namespace
+
+bool bsLerRetornoBytes(TbsCobranca& ACobranca, const QByteArray& conteudo)
+{
+    return lerTitulos(ACobranca, [&] { return lerRetornoBytes(ACobranca, conteudo); });
+}
+
 bool TbsCobranca::LerRetorno()
 {
     return lerTitulos(*this, [this] {
         if (!QFileInfo(NomeArquivo).isFile())
             throw cg::Error(QStringLiteral("O arquivo %1 não foi localizado").arg(NomeArquivo));
-        return lerRetornoLinhas(*this, bsCarregarLinhas(NomeArquivo));
+        return lerRetornoBytes(*this, bsCarregarBytes(NomeArquivo));
     });
 }
 
 bool TbsCobranca::GerarRemessa()
 {
-    QStringList remessa;
-    if (!bsMontarRemessa(*this, remessa))
+    // The records go straight into the file's bytes, which are written once, whole.
+    bsSaidaBytes remessa;
+    if (!montarRemessa(*this, remessa))
         return false;
-    bsSalvarLinhas(NomeArquivo, remessa);
+    bsSalvarBytes(NomeArquivo, remessa.Bytes());
     return true;
 }

@@ -1,5 +1,5 @@
-// Bar code and typed line of one million slips spread over every bank with rules; prints the
-// slips per second.
+// Bar code and typed line of one million slips spread over every bank with rules, on one core;
+// prints the slips per second beside the target.
 #include "bank_slips/bsCobranca.h"
 #include "bank_slips/bsCodBar.h"
 #include "tests/bank_slips/core/ApoioTestes.h"
@@ -41,8 +41,8 @@ void BM_CodigoBarraELinhaDigitavel(benchmark::State& state)
         }
         total += boletos;
     }
-    state.counters["boletos_por_segundo"] =
-        benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+    state.counters["slips/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+    state.counters["target slips/s"] = 2e6;
 }
 
 } // namespace

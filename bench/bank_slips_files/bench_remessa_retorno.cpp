@@ -1,4 +1,5 @@
-// Remittance of 100 000 titles of bank 341 and the return of the same titles, in titles per second.
+// Remittance of 100 000 titles and the return of the same titles, in bank 341's CNAB 400 and in bank
+// 104's CNAB 240, in titles per second.
 #include "bank_slips/bsCobranca.h"
 #include "bank_slips/files/bsArquivoTexto.h"
 #include "bank_slips/files/bsRemessaRetorno.h"
@@ -10,16 +11,29 @@
 namespace {
 
 constexpr int kTitulos = 100000;
+constexpr double kMeta = 1e6; // titles per second, each way, each layout
 
-std::unique_ptr<TbsCobranca> cobranca()
+enum class Leiaute { Cnab400Banco341, Cnab240Banco104 };
+
+std::unique_ptr<TbsCobranca> cobranca(Leiaute leiaute)
 {
     auto c = std::make_unique<TbsCobranca>();
     c->DataArquivo = QDateTime(QDate(2025, 3, 17), QTime(0, 0));
+    c->NumeroArquivo = 12;
     TbsTitulo t;
     t.Cedente.TipoInscricao = tiPessoaJuridica;
     t.Cedente.NumeroCPFCGC = QStringLiteral("12345678000195");
     t.Cedente.Nome = QStringLiteral("Frigorífico Boi Gordo Ltda");
-    t.Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("341"));
+    if (leiaute == Leiaute::Cnab400Banco341) {
+        t.Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("341"));
+        c->LayoutArquivo = laCNAB400;
+    } else {
+        t.Cedente.ContaBancaria.Banco.SetCodigo(QStringLiteral("104"));
+        t.Cedente.CodigoCedente = QStringLiteral("123456");
+        t.Cedente.ContaBancaria.DigitoAgencia = QStringLiteral("5");
+        t.EspecieDocumento = edDuplicataMercantil;
+        c->LayoutArquivo = laCNAB240;
+    }
     t.Cedente.ContaBancaria.CodigoAgencia = QStringLiteral("0057");
     t.Cedente.ContaBancaria.NumeroConta = QStringLiteral("12345");
     t.Cedente.ContaBancaria.DigitoConta = QStringLiteral("7");
@@ -40,8 +54,8 @@ std::unique_ptr<TbsCobranca> cobranca()
     return c;
 }
 
-// The return a bank would send for those titles: every title settled.
-QStringList retorno(const QStringList& remessa)
+// The CNAB 400 return a bank would send for those titles: every title settled.
+QStringList retorno400(const QStringList& remessa)
 {
     QStringList r;
     r.reserve(remessa.size());
@@ -64,34 +78,80 @@ QStringList retorno(const QStringList& remessa)
     return r;
 }
 
-void BM_Remessa(benchmark::State& state)
+// The CNAB 240 return for those titles: each P and Q pair answered by a settled T and its U, the
+// headers and trailers as sent (the file header marked as a return, the lot as a return lot).
+QStringList retorno240(const QStringList& remessa)
 {
-    auto c = cobranca();
+    QStringList r;
+    r.reserve(remessa.size());
+    QString cabecalho = remessa.at(0);
+    cabecalho[142] = u'2';
+    r.append(cabecalho);
+    QString lote = remessa.at(1);
+    lote.replace(8, 3, QStringLiteral("T01"));
+    r.append(lote);
+    for (qsizetype i = 2; i + 3 < remessa.size(); i += 2) {
+        const QString& p = remessa.at(i);
+        const QString& q = remessa.at(i + 1);
+        QString t(240, u'0');
+        t.replace(0, 14, p.left(13) + u'T');
+        t.replace(14, 1, QStringLiteral(" "));
+        t.replace(15, 2, QStringLiteral("06"));
+        t.replace(46, 10, p.mid(46, 10));
+        t.replace(58, 11, p.mid(62, 11));
+        t.replace(73, 8, p.mid(77, 8));
+        t.replace(81, 15, p.mid(85, 15));
+        t.replace(132, 1, q.mid(17, 1));
+        t.replace(133, 15, q.mid(18, 15));
+        t.replace(148, 40, q.mid(33, 40));
+        t.replace(213, 10, QString(10, u' '));
+        r.append(t);
+        QString u(240, u'0');
+        u.replace(0, 14, q.left(13) + u'U');
+        u.replace(145, 8, QStringLiteral("17032025"));
+        r.append(u);
+    }
+    r.append(remessa.at(remessa.size() - 2));
+    r.append(remessa.last());
+    return r;
+}
+
+void contar(benchmark::State& state)
+{
+    state.counters["titles/s"] = benchmark::Counter(double(kTitulos), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["target titles/s"] = kMeta;
+}
+
+void BM_Remessa(benchmark::State& state, Leiaute leiaute)
+{
+    auto c = cobranca(leiaute);
     QTemporaryDir dir;
     c->NomeArquivo = dir.filePath(QStringLiteral("remessa.rem"));
     for (auto _ : state)
         benchmark::DoNotOptimize(c->GerarRemessa());
-    state.counters["titulos/s"] = benchmark::Counter(double(kTitulos), benchmark::Counter::kIsIterationInvariantRate);
+    contar(state);
 }
-BENCHMARK(BM_Remessa)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Remessa, cnab400_341, Leiaute::Cnab400Banco341)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Remessa, cnab240_104, Leiaute::Cnab240Banco104)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Retorno(benchmark::State& state)
+void BM_Retorno(benchmark::State& state, Leiaute leiaute)
 {
-    auto c = cobranca();
+    auto c = cobranca(leiaute);
     QStringList remessa;
     bsMontarRemessa(*c, remessa);
     QTemporaryDir dir;
     TbsCobranca lida;
     lida.NomeArquivo = dir.filePath(QStringLiteral("retorno.ret"));
-    bsSalvarLinhas(lida.NomeArquivo, retorno(remessa));
+    bsSalvarLinhas(lida.NomeArquivo, leiaute == Leiaute::Cnab400Banco341 ? retorno400(remessa) : retorno240(remessa));
     for (auto _ : state) {
         benchmark::DoNotOptimize(lida.LerRetorno());
         if (lida.Titulos.Count() != kTitulos)
             state.SkipWithError("the return lost titles");
     }
-    state.counters["titulos/s"] = benchmark::Counter(double(kTitulos), benchmark::Counter::kIsIterationInvariantRate);
+    contar(state);
 }
-BENCHMARK(BM_Retorno)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Retorno, cnab400_341, Leiaute::Cnab400Banco341)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Retorno, cnab240_104, Leiaute::Cnab240Banco104)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Fetching 100 000 rows of ten columns through the dataset layer and through libpq directly, in the
-// same run on the same connection, and the ratio of the two.
+// same run on the same connection: the time of each ("ms") and the dataset layer's time as a
+// multiple of libpq's ("x libpq", target 1.5 at most).
 #include "bench/BenchSupport.h"
 #include "platform/db/Query.h"
 
@@ -7,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -15,12 +15,14 @@ namespace {
 const char* const kSelect = cgbench::kBenchSelect;
 
 cg::Database* database = nullptr;
+double libpqMilliseconds = 0; // of the last run of throughLibpq, which runs first
 
 void throughQuery(benchmark::State& state)
 {
     cg::Query q;
     q.setDatabase(database);
     q.SQL().setText(QString::fromLatin1(kSelect));
+    const cgbench::LoopTimer timer;
     for (auto _ : state) {
         q.Open();
         double sum = 0;
@@ -38,6 +40,12 @@ void throughQuery(benchmark::State& state)
             state.SkipWithError("wrong row count");
         q.Close();
     }
+    const double ms = timer.milliseconds(state);
+    state.counters["ms"] = ms;
+    if (libpqMilliseconds > 0) {
+        state.counters["x libpq"] = ms / libpqMilliseconds;
+        state.counters["target x libpq"] = 1.5;
+    }
 }
 
 // Date and date-time fields read as values, as windows and grids read them.
@@ -47,18 +55,21 @@ void dateTimesThroughQuery(benchmark::State& state)
     q.setDatabase(database);
     q.SQL().setText(QString::fromLatin1(kSelect));
     q.Open();
+    const cgbench::LoopTimer timer;
     for (auto _ : state) {
         qint64 sum = 0;
         for (q.First(); !q.Eof(); q.Next())
             sum += q.Fields(7).AsDateTime().time().minute() + q.Fields(6).AsDate().day();
         benchmark::DoNotOptimize(sum);
     }
+    state.counters["ms"] = timer.milliseconds(state);
     q.Close();
 }
 
 void throughLibpq(benchmark::State& state)
 {
     PGconn* conn = database->handle();
+    const cgbench::LoopTimer timer;
     for (auto _ : state) {
         PGresult* r = PQexec(conn, kSelect);
         const int rows = PQntuples(r);
@@ -71,6 +82,8 @@ void throughLibpq(benchmark::State& state)
             state.SkipWithError("wrong row count");
         PQclear(r);
     }
+    libpqMilliseconds = timer.milliseconds(state);
+    state.counters["ms"] = libpqMilliseconds;
 }
 
 } // namespace
@@ -85,10 +98,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     cgbench::BenchDatabase bench;
     database = &bench.db;
-    cgbench::TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const double rawTime = reporter.time("throughLibpq"); rawTime > 0)
-        std::printf("ratio Query / libpq: %.2f (target <= 1.5)\n", reporter.time("throughQuery") / rawTime);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     database = nullptr;
     return 0;
 }

@@ -1,8 +1,10 @@
 // A list over 100 000 rows of ten columns: the grid on its data source, as the list windows use it,
 // opens the query, shows its rows and scrolls to the last one; against it, the dataset layer's own
-// fetch of the same rows (open and read every field of every row) and the bare open. Reports the
-// time ratios and the heap each path takes with the rows open (the grid reads its cells from the
-// query, so the list should take the rows once, about as much as the fetch).
+// fetch of the same rows (open and read every field of every row) and the bare open. Reports each
+// one's time ("ms") and the heap it takes with the rows open ("MB heap"), and for the list its time
+// as a multiple of the fetch's ("x fetch", target 1.2 at most) and its heap as a multiple of the bare
+// open's ("x open heap"; the grid reads its cells from the query, so the list should take the rows
+// once, about as much as the fetch).
 #include "bench/BenchSupport.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataSource.h"
@@ -13,14 +15,13 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <cstdio>
-
 namespace {
 
 using cgbench::kBenchRows;
 
 cg::Database* database = nullptr;
 double openHeap = 0, fetchHeap = 0, listHeap = 0;
+double fetchMilliseconds = 0; // of the last run of datasetFetch, which runs before listWindow
 
 double heapInUse() { return double(mallinfo2().uordblks); }
 
@@ -46,32 +47,37 @@ qsizetype fetchAll(cg::Query& q)
 void datasetFetch(benchmark::State& state)
 {
     auto q = makeQuery();
+    const cgbench::LoopTimer timer;
     for (auto _ : state) {
         benchmark::DoNotOptimize(fetchAll(*q));
         if (q->RecordCount() != kBenchRows)
             state.SkipWithError("wrong row count");
         q->Close();
     }
+    fetchMilliseconds = timer.milliseconds(state);
+    state.counters["ms"] = fetchMilliseconds;
     const double before = heapInUse();
     fetchAll(*q);
     fetchHeap = heapInUse() - before;
     q->Close();
-    state.counters["heap_MB"] = fetchHeap / 1e6;
+    state.counters["MB heap"] = fetchHeap / 1e6;
 }
 
 void datasetOpen(benchmark::State& state)
 {
     auto q = makeQuery();
+    const cgbench::LoopTimer timer;
     for (auto _ : state) {
         q->Open();
         benchmark::DoNotOptimize(q->RecordCount());
         q->Close();
     }
+    state.counters["ms"] = timer.milliseconds(state);
     const double before = heapInUse();
     q->Open();
     openHeap = heapInUse() - before;
     q->Close();
-    state.counters["heap_MB"] = openHeap / 1e6;
+    state.counters["MB heap"] = openHeap / 1e6;
 }
 
 // Opens the list's query under a shown grid, scrolls to the last row and paints it there.
@@ -93,19 +99,26 @@ void listWindow(benchmark::State& state)
     grid.resize(1200, 700);
     grid.show();
     QApplication::processEvents();
+    const cgbench::LoopTimer timer;
     for (auto _ : state) {
         openAndScrollToEnd(*q, grid);
         if (grid.model()->rowCount() != kBenchRows || q->RecNo() != kBenchRows)
             state.SkipWithError("the list did not reach its last row");
         q->Close();
     }
+    const double ms = timer.milliseconds(state);
+    state.counters["ms"] = ms;
+    if (fetchMilliseconds > 0) {
+        state.counters["x fetch"] = ms / fetchMilliseconds;
+        state.counters["target x fetch"] = 1.2;
+    }
     const double before = heapInUse();
     openAndScrollToEnd(*q, grid);
     listHeap = heapInUse() - before;
     q->Close();
-    state.counters["heap_MB"] = listHeap / 1e6;
+    state.counters["MB heap"] = listHeap / 1e6;
     if (openHeap > 0)
-        state.counters["heap_vs_open"] = listHeap / openHeap;
+        state.counters["x open heap"] = listHeap / openHeap;
 }
 
 } // namespace
@@ -120,17 +133,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     cgbench::BenchDatabase bench;
     database = &bench.db;
-    cgbench::TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double fetchTime = reporter.time("datasetFetch"), openTime = reporter.time("datasetOpen"),
-                 listTime = reporter.time("listWindow");
-    if (fetchTime > 0 && openTime > 0)
-        std::printf("time list / dataset fetch: %.2f (target <= 1.2); list / bare open: %.2f\n",
-                    listTime / fetchTime, listTime / openTime);
-    if (openHeap > 0)
-        std::printf("heap with the rows open: list %.1f MB, bare open %.1f MB (ratio %.2f; rows held once: ~1), "
-                    "dataset fetch %.1f MB\n",
-                    listHeap / 1e6, openHeap / 1e6, listHeap / openHeap, fetchHeap / 1e6);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     database = nullptr;
     return 0;
 }

@@ -1,6 +1,7 @@
 // Refreshing the purchase-order list of a line with 1,000 orders in its 29 days: the time of one
-// refresh (parameter rows, order record, planner cards) and the statements it sends, which must
-// stay at 8 or fewer whatever the number of orders.
+// refresh (parameter rows, order record, planner cards; "ms") and the statements it sends
+// ("statements"), which must stay at 8 or fewer whatever the number of orders (its budget).
+#include "bench/BenchSupport.h"
 #include "platform/db/Database.h"
 #include "purchase_orders/U_OrdemCompra.h"
 #include "tests/support/TestDatabase.h"
@@ -15,11 +16,11 @@ namespace {
 
 TF_OrdemCompra* lista = nullptr;
 cg::Database* database = nullptr;
-double statementsPerRefresh = 0;
 
 void refreshLine(benchmark::State& state)
 {
     quint64 statements = 0, refreshes = 0;
+    const cgbench::LoopTimer timer;
     for (auto _ : state) {
         const quint64 before = database->StatementCount();
         lista->B_LocalizaClick();
@@ -28,8 +29,9 @@ void refreshLine(benchmark::State& state)
         if (lista->MainTable->RecordCount() != 1000)
             state.SkipWithError("the list does not hold the line's 1,000 orders");
     }
-    statementsPerRefresh = refreshes ? double(statements) / double(refreshes) : 0;
-    state.counters["statements"] = statementsPerRefresh;
+    state.counters["ms"] = timer.milliseconds(state);
+    state.counters["statements"] = refreshes ? double(statements) / double(refreshes) : 0;
+    state.counters["target statements"] = 8;
 }
 
 } // namespace
@@ -67,12 +69,15 @@ int main(int argc, char** argv)
     {
         TF_OrdemCompra janela;
         janela.show();
-        QTest::qWaitForWindowExposed(&janela);
+        if (!QTest::qWaitForWindowExposed(&janela)) {
+            std::fprintf(stderr, "the order list was not shown\n");
+            return 1;
+        }
         lista = &janela;
         benchmark::RunSpecifiedBenchmarks();
         lista = nullptr;
     }
-    std::printf("statements per refresh of 1,000 orders: %.1f (budget 8, none per order)\n", statementsPerRefresh);
+    benchmark::Shutdown();
     db.Close();
     database = nullptr;
     return 0;

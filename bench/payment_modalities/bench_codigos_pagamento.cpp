@@ -1,5 +1,7 @@
 // Check, conversion and split of 100,000 slip codes (half of them typed lines) and 100,000
-// collection codes, as a clerk's scans reach the modality window; prints the codes per second.
+// collection codes, as a clerk's scans reach the modality window; reports the codes per second
+// ("codes/s") over several passes.
+#include "bank_slips/bsBancoRegra.h"
 #include "bank_slips/bsCodBar.h"
 #include "framework/routines/U_RotinasTexto.h"
 #include "payment_modalities/U_CodBarArrecadacao.h"
@@ -9,22 +11,39 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <exception>
+
 namespace {
 
 constexpr int kCodigos = 100000;
 
-const char* const kBancos[] = {"001", "033", "041", "104", "237", "341", "399", "422", "748", "756"};
-
-// Slip codes built by the slip component, every other one as its typed line.
+// Slip codes built by the slip component for every bank whose slips it builds from the common test
+// title, every other one as its typed line.
 std::vector<std::pair<QString, TipoEntradaBoleto>> boletos()
 {
     cg::ScopedClock relogio(QDateTime(QDate(2025, 6, 1), QTime(9, 0)));
+    QStringList bancos;
+    for (int n = 1; n < 1000; ++n) {
+        const QString codigo = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+        if (!bsCriarClasseBanco(bsNomeClasseBanco(codigo)))
+            continue;
+        TbsTitulo t;
+        preencherTituloPadrao(t, codigo.toLatin1().constData());
+        try {
+            t.CodigoBarra();
+            bancos << codigo;
+        } catch (const std::exception&) {
+            // a bank that issues no slips refuses every title
+        }
+    }
     std::vector<std::pair<QString, TipoEntradaBoleto>> v;
+    if (bancos.isEmpty())
+        return v;
     v.reserve(kCodigos);
     for (int i = 0; i < kCodigos; ++i) {
         TbsTitulo t;
-        preencherTituloPadrao(t, kBancos[i % std::size(kBancos)]);
-        t.NossoNumero = QString::number(i + 1);
+        preencherTituloPadrao(t, bancos.at(i % bancos.size()).toLatin1().constData());
         t.ValorDocumento = Currency::FromCents(100 + i);
         const auto codigo = t.CodigoBarra();
         if (i % 2)
@@ -64,11 +83,11 @@ const QList<LinhaLayout> kLinha = {
 
 bool numerica(const QString& coluna) { return coluna == u"VALOR_DOCUMENTO"; }
 
+std::vector<std::pair<QString, TipoEntradaBoleto>> slips;
+std::vector<QString> contas;
+
 void BM_CodigosDePagamento(benchmark::State& state)
 {
-    const auto slips = boletos();
-    const auto contas = arrecadacoes();
-    qint64 total = 0;
     for (auto _ : state) {
         for (const auto& [texto, tipo] : slips) {
             const EntradaBoleto e = VerificaEntradaBoleto(texto, tipo);
@@ -84,11 +103,32 @@ void BM_CodigosDePagamento(benchmark::State& state)
                 state.SkipWithError("collection code refused");
             benchmark::DoNotOptimize(a.codigo.Valor);
         }
-        total += qint64(slips.size() + contas.size());
     }
-    state.counters["codigos_por_segundo"] = benchmark::Counter(double(total), benchmark::Counter::kIsRate);
+    state.counters["codes/s"] =
+        benchmark::Counter(double(slips.size() + contas.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 } // namespace
 
-BENCHMARK(BM_CodigosDePagamento)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodigosDePagamento)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    try {
+        slips = boletos();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the slip component refused a test slip: %s\n", e.what());
+        return 1;
+    }
+    if (slips.empty()) {
+        std::fprintf(stderr, "the slip component builds no bank's slips\n");
+        return 1;
+    }
+    contas = arrecadacoes();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

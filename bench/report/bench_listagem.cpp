@@ -1,4 +1,5 @@
-// A 2 000-row listing built from a grid's columns and rendered to PDF; reports pages per second.
+// A 2 000-row listing built from a grid's columns and rendered to PDF; reports pages per second
+// beside the target.
 #include "framework/dialogs/U_Listagem5.h"
 #include "platform/report/Render.h"
 #include "platform/report/RowSource.h"
@@ -38,7 +39,8 @@ void ListagemParaPdf(benchmark::State& state)
         cg::report::writePdf(doc, dir.filePath(QStringLiteral("listagem.pdf")));
         pages += doc.pages.size();
     }
-    state.counters["pages_per_second"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] = benchmark::Counter(double(pages), benchmark::Counter::kIsRate);
+    state.counters["target pages/s"] = 1000;
 }
 BENCHMARK(ListagemParaPdf)->Unit(benchmark::kMillisecond);
 

@@ -73,6 +73,131 @@ QByteArray headerName(const QByteArray& line)
     return (colon < 0 ? line : line.left(colon)).trimmed();
 }
 
+// The text as a JSON writer puts it inside quotes: quote, backslash and control characters
+// escaped, and with `ascii` every other non-ASCII character too (\u00e7).
+QString jsonEscaped(const QString& text, bool ascii)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\')
+        {
+            out += u'\\';
+            out += c;
+        }
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == u'\t')
+            out += QStringLiteral("\\t");
+        else if (c.unicode() < 0x20 || (ascii && c.unicode() > 0x7e))
+            out += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+// A JSON string whose opening quote is at `i`: the index after its closing quote (the text's end
+// when it is not closed) and, when asked, its content with the escapes read (\u0074 is "t"), so a
+// name written with escapes is recognised like the plain one.
+qsizetype jsonString(const QString& t, qsizetype i, QString* content = nullptr)
+{
+    qsizetype k = i + 1;
+    while (k < t.size()) {
+        const QChar c = t[k];
+        if (c == u'"')
+            return k + 1;
+        if (c == u'\\' && k + 1 < t.size()) {
+            const QChar e = t[k + 1];
+            if (e == u'u' && k + 5 < t.size()) {
+                bool ok = false;
+                const ushort code = t.mid(k + 2, 4).toUShort(&ok, 16);
+                if (ok) {
+                    if (content)
+                        *content += QChar(code);
+                    k += 6;
+                    continue;
+                }
+            }
+            if (content)
+                *content += e == u'n' ? QChar(u'\n') : e == u'r' ? QChar(u'\r') : e == u't' ? QChar(u'\t') : e;
+            k += 2;
+            continue;
+        }
+        if (content)
+            *content += c;
+        ++k;
+    }
+    return t.size();
+}
+
+// The end of the JSON value starting at `i`: a string, a whole object or array (strings inside
+// skipped), or a number or word up to the next delimiter; the text's end when it is cut short.
+qsizetype jsonValueEnd(const QString& t, qsizetype i)
+{
+    if (i >= t.size())
+        return i;
+    const QChar c = t[i];
+    if (c == u'"')
+        return jsonString(t, i);
+    if (c == u'{' || c == u'[') {
+        int depth = 0;
+        for (qsizetype k = i; k < t.size(); ++k) {
+            const QChar d = t[k];
+            if (d == u'"') {
+                k = jsonString(t, k) - 1;
+            } else if (d == u'{' || d == u'[') {
+                ++depth;
+            } else if ((d == u'}' || d == u']') && --depth == 0) {
+                return k + 1;
+            }
+        }
+        return t.size();
+    }
+    qsizetype k = i;
+    while (k < t.size() && t[k] != u',' && t[k] != u'}' && t[k] != u']' && !t[k].isSpace())
+        ++k;
+    return k;
+}
+
+// Every JSON member whose name is secret, at any depth, with its whole value (a string, number,
+// word, array or object) written as "***". A text cut short is masked as far as it goes.
+QString maskJsonMembers(const QString& t)
+{
+    QString out;
+    qsizetype from = 0;
+    qsizetype i = 0;
+    while (i < t.size()) {
+        if (t[i] != u'"') {
+            ++i;
+            continue;
+        }
+        QString name;
+        const qsizetype end = jsonString(t, i, &name);
+        qsizetype k = end;
+        while (k < t.size() && t[k].isSpace())
+            ++k;
+        if (k >= t.size() || t[k] != u':' || !isSecretName(name.toUtf8())) {
+            i = end;
+            continue;
+        }
+        ++k;
+        while (k < t.size() && t[k].isSpace())
+            ++k;
+        const qsizetype valueEnd = jsonValueEnd(t, k);
+        if (valueEnd == k) {
+            i = k;
+            continue;
+        }
+        out += QStringView(t).mid(from, k - from);
+        out += QStringLiteral("\"***\"");
+        from = i = valueEnd;
+    }
+    out += QStringView(t).mid(from);
+    return out;
+}
+
 // `text` with the value of every match of `pattern` whose captured name (group 2) is secret
 // replaced by `mask`; group 1 is kept before the mask.
 QString maskMatches(const QString& text, const QRegularExpression& pattern, const QString& mask)
@@ -125,7 +250,46 @@ HttpClient::~HttpClient() = default;
 void HttpClient::log(int level, const QString& line) const
 {
     if (log_)
-        log_(level, line);
+        log_(level, hideCredentials(line));
+}
+
+QString HttpClient::hideCredentials(const QString& text) const
+{
+    QList<QByteArray> secrets;
+    if (!settings_.basicUser.isEmpty()) {
+        const QByteArray encoded = (settings_.basicUser.toUtf8() + ':' + settings_.basicPassword).toBase64();
+        secrets << encoded;
+        QByteArray unpadded = encoded;
+        while (unpadded.endsWith('='))
+            unpadded.chop(1);
+        secrets << unpadded;
+    }
+    for (const QByteArray& secret : {settings_.basicPassword, settings_.bearerToken, settings_.proxyPassword,
+                                     settings_.keyPassword}) {
+        if (secret.size() >= kShortestHiddenSecret)
+            secrets << secret;
+    }
+    if (secrets.isEmpty() || text.isEmpty())
+        return text;
+    // Each secret as written in plain text, in a JSON string (with "/" also escaped, as some
+    // writers do) and percent-encoded; the longest first, so no part of one is left behind.
+    QStringList forms;
+    for (const QByteArray& secret : secrets) {
+        const QString plain = QString::fromUtf8(secret);
+        for (const bool ascii : {false, true}) {
+            const QString json = jsonEscaped(plain, ascii);
+            forms << json << QString(json).replace(u'/', QStringLiteral("\\/"));
+        }
+        forms << plain << QString::fromLatin1(secret.toPercentEncoding());
+    }
+    std::sort(forms.begin(), forms.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    forms.removeDuplicates();
+    QString out = text;
+    for (const QString& form : forms) {
+        if (!form.isEmpty())
+            out.replace(form, QStringLiteral("***"));
+    }
+    return out;
 }
 
 HttpResponse HttpClient::send(const HttpRequest& request)
@@ -347,7 +511,13 @@ bool isSecretName(const QByteArray& name)
 QByteArray maskHeaderLine(const QByteArray& line)
 {
     const int colon = line.indexOf(':');
-    if (colon < 0 || !isSecretName(line.left(colon)))
+    if (colon < 0)
+        return line;
+    const QByteArray name = line.left(colon).trimmed().toLower();
+    // An address may carry a user's password or a token in its query.
+    if (name == "location" || name == "content-location" || name == "referer")
+        return line.left(colon + 1) + maskUrl(QString::fromUtf8(line.mid(colon + 1))).toUtf8();
+    if (!isSecretName(name))
         return line;
     return line.left(colon + 1) + (line.size() > colon + 1 && line[colon + 1] == ' ' ? " ***" : "***");
 }
@@ -365,13 +535,18 @@ QByteArray maskBody(const QByteArray& body)
     // Only the head of a large body is copied and masked; a value cut at the end of the head is
     // masked like a whole one.
     QString text = QString::fromUtf8(body.left(kMaskedBodyBytes));
-    // JSON members: "name" : "value" or "name" : value (an unclosed string runs to the end)
-    static const QRegularExpression json(
-        QStringLiteral("(\"((?:[^\"\\\\]|\\\\.)*)\"\\s*:\\s*)(?:\"(?:[^\"\\\\]|\\\\.)*(?:\"|$)|[^,}\\]\\s]+)"));
-    text = maskMatches(text, json, QStringLiteral("\"***\""));
+    // JSON members at any depth, whatever their value.
+    text = maskJsonMembers(text);
     // Form fields: name=value
     static const QRegularExpression form(QStringLiteral("((?:^|&)([^&=]*)=)[^&]*"));
     text = maskMatches(text, form, QStringLiteral("***"));
+    // Header text inside a body ("Authorization: Basic ...", as a peer may echo it): the
+    // credential after the scheme's name.
+    static const QRegularExpression header(
+        QStringLiteral("((?:proxy-)?authorization\\s*:\\s*(?:(?:basic|bearer|digest|negotiate|ntlm|token)\\s+)?)"
+                       "[^\\s\"'\\\\,;]+"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(header, QStringLiteral("\\1***"));
     QByteArray out = text.toUtf8();
     if (body.size() > kMaskedBodyBytes)
         out += "... (" + QByteArray::number(body.size()) + " bytes)";
@@ -380,10 +555,23 @@ QByteArray maskBody(const QByteArray& body)
 
 QString maskUrl(const QString& url)
 {
-    const int q = url.indexOf(QLatin1Char('?'));
-    if (q < 0)
-        return url;
-    return url.left(q + 1) + QString::fromUtf8(maskBody(url.mid(q + 1).toUtf8()));
+    // The password of a user:password@ before the host; the values of secret names in the query
+    // and in the fragment.
+    static const QRegularExpression userinfo(QStringLiteral("^(\\s*[A-Za-z][A-Za-z0-9+.-]*://[^/?#@:]*:)[^/?#@]*@"));
+    QString out = url;
+    out.replace(userinfo, QStringLiteral("\\1***@"));
+    const qsizetype hash = out.indexOf(QLatin1Char('#'));
+    const qsizetype q = out.indexOf(QLatin1Char('?'));
+    const auto masked = [](QStringView part) { return QString::fromUtf8(maskBody(part.toUtf8())); };
+    const qsizetype queryEnd = hash < 0 ? out.size() : hash;
+    QString result;
+    if (q >= 0 && q < queryEnd)
+        result = out.left(q + 1) + masked(QStringView(out).mid(q + 1, queryEnd - q - 1));
+    else
+        result = out.left(queryEnd);
+    if (hash >= 0)
+        result += u'#' + masked(QStringView(out).mid(hash + 1));
+    return result;
 }
 
 QByteArray percentEncode(const QString& text)

@@ -100,6 +100,14 @@ public:
     const HttpSettings& settings() const { return settings_; }
     void setLogSink(LogSink sink) { log_ = std::move(sink); }
 
+    // `text` with this client's own credentials written as "***": the basic user:password in
+    // base64 (the Authorization header's value), the basic password, the bearer token and the
+    // proxy and key passwords (each of at least kShortestHiddenSecret characters), as they stand,
+    // as written inside a JSON string and percent-encoded. Every line of the log sink goes through
+    // it; a caller applies it to every text of an answer it stores or shows, so a peer that echoes
+    // the request's credentials shows them nowhere.
+    QString hideCredentials(const QString& text) const;
+
     // Sends the request and follows same-origin redirects. Never throws for transport failures:
     // they come back with `completed` false and the error filled.
     HttpResponse send(const HttpRequest& request);
@@ -114,8 +122,13 @@ private:
 
 // Masking of credentials for logs. A name is secret when it names a token, a secret, a password
 // or an authorization (or a cookie or API key), in any letter case. A body is masked on its first
-// `kMaskedBodyBytes` bytes only; the rest is left out of the log and its size told.
+// `kMaskedBodyBytes` bytes only; the rest is left out of the log and its size told. JSON members
+// are masked at any depth and whatever their value (an array or object whole), their names read
+// with escapes; header text in a body ("Authorization: Basic ...") loses its credential; the
+// Location header and a URL lose the password before the host and the secret query values.
 constexpr qsizetype kMaskedBodyBytes = 64 * 1024;
+// A known secret shorter than this is not searched for in texts (it would mask ordinary words).
+constexpr qsizetype kShortestHiddenSecret = 4;
 bool isSecretName(const QByteArray& name);
 QByteArray maskHeaderLine(const QByteArray& line);
 QString maskHeaders(const QList<QByteArray>& lines);     // joined by CR LF

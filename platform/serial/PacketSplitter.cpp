@@ -9,8 +9,12 @@ QStringList PacketSplitter::feed(const QByteArray& bytes)
     QStringList packets;
     for (const char byte : bytes) {
         const auto b = static_cast<unsigned char>(byte);
-        if (b == '\n' && pendingCr_) {
-            pendingCr_ = false;
+        // The LF of a CR LF (in this read or the next) ends nothing more.
+        const bool lfOfCrLf = b == '\n' && pendingCr_;
+        pendingCr_ = b == '\r';
+        if (lfOfCrLf)
+            continue;
+        if (b == '\r' || b == '\n') {
             if (discarding_) {
                 discarding_ = false;
             } else {
@@ -21,13 +25,12 @@ QStringList PacketSplitter::feed(const QByteArray& bytes)
             buffer_.clear();
             continue;
         }
-        pendingCr_ = b == '\r';
         if (b < 0x20 || b == 0x7f || discarding_)
             continue;
         buffer_.append(byte);
         if (buffer_.size() >= kMaxPacket) {
             qCWarning(lcSerial) << "discarding" << buffer_.size()
-                                << "bytes without CR LF, up to the next CR LF";
+                                << "bytes without a line end, up to the next line end";
             ++discarded_;
             discarding_ = true;
             buffer_.clear();

@@ -1,8 +1,10 @@
 #pragma once
-// Cuts the bytes of a line-oriented device into packets ended by CR LF. The delimiter is not part
-// of a packet; a packet is trimmed and an empty one is not given. Other control bytes (a CR or LF
-// on its own included) are dropped. A run of kMaxPacket bytes without CR LF is no packet: it is
-// discarded with everything up to and including the next CR LF.
+// Cuts the bytes of a line-oriented device into packets. A packet ends at CR LF, at a CR alone or at
+// an LF alone (scanners are set to any of the three suffixes); a CR LF split over two reads is one
+// end. The line end is not part of a packet; a packet is trimmed and an empty one is not given.
+// Other control bytes are dropped. A run of kMaxPacket bytes without a line end is no packet: it is
+// discarded with everything up to the next line end, so the buffer never holds more than
+// kMaxPacket bytes.
 #include <QByteArray>
 #include <QLoggingCategory>
 #include <QString>
@@ -23,6 +25,8 @@ public:
     void reset();
     // How many overlong runs were discarded so far.
     int discarded() const { return discarded_; }
+    // Bytes of the packet in progress.
+    qsizetype pending() const { return buffer_.size(); }
 
 private:
     QByteArray buffer_;

@@ -20,6 +20,8 @@ QString serialPortName(const QString& portName)
 
 SerialReader::SerialReader(QObject* parent) : QObject(parent)
 {
+    // A device that floods the port waits in the system's buffer instead of growing ours.
+    port_.setReadBufferSize(64 * 1024);
     connect(&port_, &QSerialPort::readyRead, this, &SerialReader::readAvailable);
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialReader::portError);
 }
@@ -35,6 +37,10 @@ bool SerialReader::open()
 {
     close();
     error_.clear();
+    if (settings_.portName.trimmed().isEmpty()) {
+        error_ = QStringLiteral("no serial port named");
+        return false;
+    }
     port_.setPortName(serialPortName(settings_.portName));
     QSerialPort::StopBits stopBits = settings_.stopBits;
 #ifdef Q_OS_LINUX

@@ -1,6 +1,6 @@
 #pragma once
 // A line-oriented reader on a serial port (a bar-code scanner): opens the port with its settings,
-// hands each packet ended by CR LF to the caller on the user-interface thread and reports when the
+// hands each packet (ended by CR LF, CR or LF) to the caller on the user-interface thread and reports when the
 // connection opens or closes.
 #include "platform/serial/PacketSplitter.h"
 
@@ -39,8 +39,8 @@ public:
     const SerialSettings& settings() const { return settings_; }
     void setSettings(const SerialSettings& settings) { settings_ = settings; }
 
-    // Opens the port with the current settings; false with errorString() when it cannot be opened
-    // or a setting is refused. Lines the device cannot drive (DTR and RTS on a pseudo-terminal)
+    // Opens the port with the current settings; false with errorString() when it has no name,
+    // cannot be opened or a setting is refused. Lines the device cannot drive (DTR and RTS on a pseudo-terminal)
     // are not a failure.
     bool open();
     void close();

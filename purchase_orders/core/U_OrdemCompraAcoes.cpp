@@ -367,14 +367,9 @@ ResultadoAcao FecharOrdemCompra(qint64 id, S vista, ContextoAcaoOrdem& c)
         if (!seguimento)
             return std::nullopt;
         if (!justificar && p.validarCotaOc == 2 && p.aprovacaoPrecoAcimaWf == 1) {
-            // Approved at once: no server approval and no webhook post, but the approval's date and
-            // user and its history row.
-            Colunas()
-                .poe(QStringLiteral("situacao"), QStringLiteral("AP"))
-                .poe(QStringLiteral("data_aprovacao"), DataHoraServidor())
-                .poe(QStringLiteral("usuario_aprovacao"), UsuarioBanco())
-                .grava(id);
-            InsereLog(id, QStringLiteral("AP"));
+            // Approved at once by the server (the status, its date and user, the history row "AP")
+            // after it checks the company's switches and the prices; no webhook post.
+            executaBloco(QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.APROVAR_FECHAMENTO(:ID_ORDEM_COMPRA_GADO);"), id);
         } else {
             Colunas colunas;
             colunas.poe(QStringLiteral("situacao"), QStringLiteral("FE")).fechamento();
@@ -412,6 +407,7 @@ ResultadoAcao CancelarOrdemCompra(qint64 id, S vista, ContextoAcaoOrdem& c, bool
                  QStringLiteral("Atenção! Existe Recebimento Gado e/ou Nota Fiscal do Produtor lançados para esta Ordem "
                                 "de Compra,antes de Cancelar a Ordem de Compra é necessário que o Recebimento e/ou Notas "
                                 "Fiscais sejam excluídos!"),
+                 {},
                  {}});
         if (c.perguntas.confirm(QStringLiteral("Deseja cancelar a ordem selecionada?"))) {
             const std::optional<OrdemCompra> ordem = LeOrdemCompra(id);

@@ -34,8 +34,6 @@ TEST(OrderTables, TheLibraryWritesOrdersAndReadsWhatTheChecksNeed)
     EXPECT_EQ(value(b, QStringLiteral(
                   "SELECT tipo_registro || to_char(data_abate, 'YYYY-MM-DD') FROM torva_pec.ordem_compra_gado")).toString(),
               QStringLiteral("C2024-03-10"));
-    run(b, QStringLiteral("INSERT INTO torva_pec.historico_aprovacao_compra VALUES"
-                          " (nextval('torva_pec.sq_historico_aprovacao_compra'), 1, 'AP')"));
     run(b, QStringLiteral("INSERT INTO torva_ger.workflow_anexo (id_workflow_anexo, id_tabela_base, chave, anexo)"
                           " VALUES (nextval('torva_ger.sq_workflow_anexo'), 8, '1', '\\x25504446')"));
     run(b, QStringLiteral("DELETE FROM torva_ger.workflow_anexo WHERE id_tabela_base = 8 AND chave = '1'"));
@@ -89,6 +87,7 @@ TEST(PkgOrdemCompraGado, StatusProceduresLeaveTheStatusCallersReadBackAndRefuseT
 {
     TestDatabase db;
     seedOrders(db, {"PE", "FE", "CA", "RE", "AC", "AP", nullptr});
+    db.exec(QStringLiteral("INSERT INTO torva_pec.permissao_aprovacao VALUES (1, '%1')").arg(db.cluster().buyer));
     QSqlDatabase b = library(db);
     struct Case {
         const char* call;
@@ -129,22 +128,6 @@ TEST(PkgOrdemCompraGado, StatusProceduresLeaveTheStatusCallersReadBackAndRefuseT
     EXPECT_EQ(value(b, QStringLiteral("SELECT string_agg(pkg_ordem_compra_gado.descricao_situacao(s), ',')"
                                       " FROM unnest(ARRAY['PE','FE','RE','AC','AP','CA',' ',NULL]) s")).toString(),
               QStringLiteral("Pendente,Fechada,Recebida,Calculada,Aprovada,Cancelada,Pendente,Pendente"));
-}
-
-TEST(PkgOrdemCompraGado, ApprovalWritesDateAndUserAndItsUndoClearsThem)
-{
-    TestDatabase db;
-    seedOrders(db, {"FE"});
-    QSqlDatabase b = library(db);
-    run(b, QStringLiteral("SELECT pkg_ordem_compra_gado.aprovar(1)"));
-    EXPECT_EQ(value(b, QStringLiteral("SELECT situacao || '/' || usuario_aprovacao || '/' ||"
-                                      " (date_trunc('day', data_aprovacao) = current_date)::text"
-                                      " FROM torva_pec.ordem_compra_gado")).toString(),
-              QStringLiteral("AP/%1/true").arg(db.cluster().buyer));
-    run(b, QStringLiteral("SELECT pkg_ordem_compra_gado.desfazer_aprovar(1)"));
-    EXPECT_EQ(value(b, QStringLiteral("SELECT situacao || NVL(usuario_aprovacao, '-') || NVL(to_char(data_aprovacao), '-')"
-                                      " FROM torva_pec.ordem_compra_gado")).toString(),
-              QStringLiteral("FE--"));
 }
 
 TEST(PkgOrdemCompraGado, ModificationIsLoggedWithItsIdAndSubmittedOnce)

@@ -5,6 +5,7 @@
 #include "framework/dialogs/C_PesquisaGlobal5.h"
 #include "framework/dialogs/C_PesquisaGlobal5Report.h"
 #include "framework/dialogs/U_Erro.h"
+#include "framework/dialogs/U_LoginOrdemCompra.h"
 #include "framework/routines/U_Rotinas.h"
 #include "framework/windows/C_DetailGrid2.h"
 #include "framework/windows/C_DetailGrid5.h"
@@ -25,9 +26,14 @@
 #include "tests/platform/db/Print.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDir>
 #include <QProcess>
 #include <QLabel>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -460,3 +466,53 @@ TEST(DataModule, ArquivoDeTraducaoDasGrades)
 }
 
 } // namespace
+
+// The library's windows speak the library's locale (pt-BR), set on its root and inherited; the
+// host's own locale and number formats stay as the host set them.
+TEST_F(Host, JanelasDaBibliotecaEmPortuguesDoBrasilSemMudarOHost)
+{
+    // A host in American English.
+    struct LocaleDoHost {
+        QLocale antes;
+        LocaleDoHost() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+        ~LocaleDoHost() { QLocale::setDefault(antes); }
+    } host;
+    const QLocale doHost = QLocale();
+    QWidget janelaDoHost;
+    dbSync();
+    Ex_F_OrdemCompra(0, false);
+    ASSERT_TRUE(F_OrdemCompra);
+    auto* data = F_OrdemCompra->findChild<QDateEdit*>(QStringLiteral("cxDatePeriodo"));
+    ASSERT_TRUE(data);
+    data->setDate(QDate(2026, 12, 17));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(F_OrdemCompra));
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(data->width() - 6, data->height() / 2)); // the arrow
+    QCalendarWidget* calendario = data->calendarWidget();
+    ASSERT_TRUE(calendario && QTest::qWaitForWindowExposed(calendario->window()));
+    cgtest::saveShot(*calendario->window(), QStringLiteral("U_OrdemCompra_Calendario"));
+
+    // Once "December" and "Mon".."Sun".
+    EXPECT_EQ(calendario->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"))->text(),
+              QStringLiteral("dezembro"));
+    const QAbstractItemModel* dias = calendario->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))->model();
+    QStringList cabecalho;
+    for (int coluna = 0; coluna < 7; ++coluna)
+        cabecalho << dias->data(dias->index(0, coluna)).toString().remove(u'.');
+    // The Brazilian week starts on Sunday.
+    EXPECT_EQ(cabecalho, (QStringList{"dom", "seg", "ter", "qua", "qui", "sex", "sáb"}));
+    EXPECT_EQ(F_OrdemCompra->locale(), QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(data->locale(), QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    // The approval login under a library window speaks pt-BR and keeps its own captions.
+    TF_LoginOrdemCompra login(F_OrdemCompra);
+    login.ensurePolished();
+    EXPECT_EQ(login.locale(), QLocale(QLocale::Portuguese, QLocale::Brazil));
+    EXPECT_EQ(login.B_Ok->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(login.B_Cancel->text(), QStringLiteral("&Cancel"));
+
+    // The host's default and its own windows keep their locale and number formats.
+    EXPECT_EQ(QLocale(), doHost);
+    EXPECT_EQ(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1,234.50"));
+    EXPECT_EQ(janelaDoHost.locale(), doHost);
+    calendario->window()->close();
+}

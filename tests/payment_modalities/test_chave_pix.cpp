@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 // Types the keys one by one at the end of the text.
 QString digita(const QString& tipo, const QString& teclas, QString texto = {})
 {
@@ -59,7 +61,15 @@ TEST(ChavePix, SaidaDaChave)
         QString resultado;
     };
     const Caso casos[] = {
-        {kChaveCpfCnpj, " 12345678901 ", std::nullopt, " 12345678901 "},
+        {kChaveCpfCnpj, " 12345678901 ", std::nullopt, "12345678901"},
+        // White space of every kind around a pasted key: once counted, or stored with the key.
+        {kChaveCpfCnpj, "\t12345678901\r\n", std::nullopt, "12345678901"},
+        {kChaveCpfCnpj, u"\u00a012345678000199\u00a0"_s, std::nullopt, "12345678000199"},
+        {kChaveEmail, "a@b.com\r\n", std::nullopt, "A@B.COM"},
+        {kChaveEmail, "\n a@b.com\n", std::nullopt, "A@B.COM"},
+        {kChaveEmail, "\tab.com\n", email, ""},
+        {kChaveTelefone, u"+5511987654321\u00a0"_s, std::nullopt, "+5511987654321"},
+        {kChaveAleatoria, "\tabc 123\r\n", std::nullopt, "ABC 123"},
         {kChaveCpfCnpj, "12345678000199", std::nullopt, "12345678000199"},
         {kChaveCpfCnpj, "123456789012", cpf, ""},
         {kChaveEmail, "a@b.com", std::nullopt, "A@B.COM"},
@@ -69,9 +79,14 @@ TEST(ChavePix, SaidaDaChave)
         {kChaveTelefone, "+551199", telefone, ""},
         {kChaveTelefone, "11987654321", telefone, ""},
         {kChaveTelefone, "+55119876543a1", telefone, ""},
+        // Only Brazil's country code: the right number of digits after another one is refused.
+        {kChaveTelefone, "+4411987654321", telefone, ""},
+        {kChaveTelefone, "00551198765432", telefone, ""},
+        {kChaveTelefone, "55511987654321", telefone, ""},
         {kChaveAleatoria, "abc-def-ção", std::nullopt, "ABC-DEF-çãO"},
         {kChaveTelefone, "", std::nullopt, ""},
-        {kChaveEmail, "   ", std::nullopt, "   "},
+        {kChaveEmail, "   ", std::nullopt, ""},
+        {kChaveEmail, "\r\n", std::nullopt, ""},
         {kChaveCpfCnpj, "", std::nullopt, ""},
     };
     for (const Caso& c : casos) {

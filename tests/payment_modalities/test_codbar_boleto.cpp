@@ -231,4 +231,33 @@ TEST(CamposGrid, MontaELeDeVolta)
     EXPECT_DOUBLE_EQ(m.v("valor_documento").toDouble(), 1234.56);
 }
 
+// Values typed in the grid are read as the grid shows them: decimal comma, "." only between groups
+// of three digits. Any other text is refused and the column keeps its value.
+TEST(CamposGrid, NumerosDigitadosNaFormaBrasileira)
+{
+    struct Caso {
+        const char* texto;
+        std::optional<double> valor; // none: refused
+    };
+    const Caso casos[] = {
+        {"1.234", 1234},          // once stored as 1,234
+        {"1234,5", 1234.5},       {"1.234,5", 1234.5},      {"1.234.567,89", 1234567.89},
+        {" 12,30 ", 12.3},        {"-0,5", -0.5},           {"0", 0},
+        {",5", 0.5},              {"123.456", 123456},
+        {"1234.5", std::nullopt}, {"1.23", std::nullopt},   {"12.34,5", std::nullopt},
+        {"1,234,5", std::nullopt}, {"1.234.", std::nullopt}, {"1e3", std::nullopt},
+        {"-", std::nullopt},      {",", std::nullopt},      {"1 234", std::nullopt},
+    };
+    LinhaModalidade m;
+    for (const Caso& c : casos) {
+        m.q->FieldByName("valor_documento").setAsFloat(10.5);
+        const auto recusa = SetaValorCampoGrid(*m.q, {"Valor", QString::fromUtf8(c.texto), "VALOR_DOCUMENTO"});
+        EXPECT_EQ(bool(recusa), !c.valor) << c.texto;
+        EXPECT_DOUBLE_EQ(m.v("valor_documento").toDouble(), c.valor.value_or(10.5)) << c.texto;
+    }
+    // Any numeric column reads the same form.
+    EXPECT_FALSE(SetaValorCampoGrid(*m.q, {"Empresa", "1.005", "CODIGO_EMPRESA_LOCAL"}));
+    EXPECT_EQ(m.v("codigo_empresa_local").toLongLong(), 1005);
+}
+
 } // namespace

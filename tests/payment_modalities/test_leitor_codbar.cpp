@@ -29,8 +29,8 @@ TEST(LeitorCodBar, AjustesDaLinha)
          {"COM1", 19200, QSerialPort::Data7, QSerialPort::OneStop, QSerialPort::EvenParity, QSerialPort::NoFlowControl}},
         {"fora das listas", {"COM3", 57600, 9, 2, "Ímpar", "Xon"},
          {"COM3", 9600, QSerialPort::Data8, QSerialPort::TwoStop, QSerialPort::OddParity, QSerialPort::HardwareControl}},
-        {"vazios", {{}, {}, {}, {}, {}, {}},
-         {"COM2", 9600, QSerialPort::Data8, QSerialPort::TwoStop, QSerialPort::SpaceParity, QSerialPort::HardwareControl}},
+        {"vazios: sem porta, não a COM2", {{}, {}, {}, {}, {}, {}},
+         {"", 9600, QSerialPort::Data8, QSerialPort::TwoStop, QSerialPort::SpaceParity, QSerialPort::HardwareControl}},
         {"um e meio, marca", {"ttyUSB0", 14400, 5, 1.5, "Marca", "Software"},
          {"ttyUSB0", 14400, QSerialPort::Data5, QSerialPort::OneAndHalfStop, QSerialPort::MarkParity,
           QSerialPort::SoftwareControl}},
@@ -117,12 +117,15 @@ TEST(LeitorCodBar, AbreAPortaDaEstacaoELeCodigos)
 
 TEST(LeitorCodBar, FalhaAoAbrirAvisaESegue)
 {
-    Estacao e;
-    e.semeia(QStringLiteral("/dev/nao-existe-leitor"));
-    TLeitorCodBar leitor;
-    e.script->expectMessage(kFalhaAbertura);
-    leitor.ConfiguraLeitorCodBar(); // shown, not aborted
-    EXPECT_FALSE(leitor.Porta().isOpen());
+    // A row without a port once opened COM2, which the same row may give to a scale.
+    for (const QString& porta : {QStringLiteral("/dev/nao-existe-leitor"), QString(), QStringLiteral("  ")}) {
+        Estacao e;
+        e.semeia(porta);
+        TLeitorCodBar leitor;
+        e.script->expectMessage(kFalhaAbertura);
+        leitor.ConfiguraLeitorCodBar(); // shown, not aborted
+        EXPECT_FALSE(leitor.Porta().isOpen()) << porta.toStdString();
+    }
 }
 
 } // namespace

@@ -546,7 +546,9 @@ TEST_F(Status, CancelTakesAJustificationAndNoClearsTheStoredOne)
 
 TEST_F(Status, RecordApproveSavesAPendingEditFirstAndARefusalEndsIt)
 {
-    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57"));
+    // Slaughter dates within 10 days, so the edited order stays in the list's 14-day window.
+    exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57;"
+                        "UPDATE torva_pec.parametros SET dias_limite_abate = 10"));
     RelerOrdem(*lista);
     posiciona(57);
     lista->Edit();
@@ -555,14 +557,14 @@ TEST_F(Status, RecordApproveSavesAPendingEditFirstAndARefusalEndsIt)
     const QDate hoje = DataHoraServidor().date();
     ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
         EXPECT_TRUE(janela.SpeedButton38->isEnabled()); // the user approves for the order's company
-        lista->FieldByName(QStringLiteral("Data Abate")).setAsDate(hoje.addDays(31));
+        lista->FieldByName(QStringLiteral("Data Abate")).setAsDate(hoje.addDays(11));
         ui.script->expectMessage(QStringLiteral("A Data do Abate deve estar entre: %1 A %2")
-                                     .arg(hoje.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")),
-                                          hoje.addDays(30).toString(QStringLiteral("dd/MM/yyyy"))));
+                                     .arg(hoje.addDays(-10).toString(QStringLiteral("dd/MM/yyyy")),
+                                          hoje.addDays(10).toString(QStringLiteral("dd/MM/yyyy"))));
         janela.SpeedButton38->click(); // refused by the save: no login, nothing approved
         EXPECT_EQ(situacao(57), QStringLiteral("FE"));
 
-        lista->FieldByName(QStringLiteral("Data Abate")).setAsDate(hoje.addDays(30));
+        lista->FieldByName(QStringLiteral("Data Abate")).setAsDate(hoje.addDays(10));
         loginComprador();
         ui.script->expectMessage(kAprovar, QMessageBox::Yes);
         janela.SpeedButton38->click();
@@ -570,7 +572,7 @@ TEST_F(Status, RecordApproveSavesAPendingEditFirstAndARefusalEndsIt)
         EXPECT_EQ(valor(QStringLiteral("SELECT to_char(data_abate, 'YYYY-MM-DD') FROM torva_pec.ordem_compra_gado"
                                        " WHERE id_ordem_compra_gado = 57"))
                       .toString(),
-                  hoje.addDays(30).toString(Qt::ISODate));
+                  hoje.addDays(10).toString(Qt::ISODate));
         EXPECT_FALSE(janela.SpeedButton25->isEnabled());
         EXPECT_EQ(janela.SpeedButton38->toolTip(), QStringLiteral("Desfazer aprovação"));
         EXPECT_TRUE(janela.btnModificar->isEnabled());

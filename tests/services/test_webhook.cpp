@@ -1,6 +1,5 @@
 // The purchase-order post to the webhook API against a loopback peer and the test cluster: the
 // document on the wire, the answers and failures, the integration log on the client's own session.
-#include "platform/core/Clock.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -28,7 +27,7 @@ const QString kDocumento57 = QStringLiteral(
     R"("peso_morto":0,"pesar_balancao":1,"funrural_livre":0,"id_monitoramento":0,"itens":[{"id_raca":4,)"
     R"("codigo_produto":1001,"quantidade":12,"media_peso":520.5,"valor_unitario":310.25,"valor_total":1937821.5}]}})");
 const QString kUsuario = QStringLiteral("comprador");
-const QString kSenha = QStringLiteral("s3nh@:secreta");
+const QString kSenha = QStringLiteral("s3nh@:secreta?"); // its base64 form holds a "/"
 const QString kForaDoPadrao = QStringLiteral(
     "Atenção Json fora do padrão esperado pelo Vellumor ERP! Campos esperados: status e message, por favor verifique!");
 
@@ -378,10 +377,10 @@ TEST_F(Webhook, PeerTlsVerificadoPelaCaDaInstalacao)
         });
         registraApi(peer.origin() + QStringLiteral("/hooks/"));
         ASSERT_TRUE(peer.origin().startsWith(QLatin1String("https://")));
-        // As the approval does: the order's status changes in a transaction that commits only
-        // when the post answers "OK".
+        // As the approval does: the order changes in a transaction that commits only when the
+        // post answers "OK".
         Data_Base.StartTransaction();
-        Data_Base.ExecuteDirect(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'AP' WHERE id_ordem_compra_gado = 57"));
+        Data_Base.ExecuteDirect(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57"));
         const QString resultado = post();
         if (resultado == QLatin1String("OK"))
             Data_Base.Commit();
@@ -390,7 +389,7 @@ TEST_F(Webhook, PeerTlsVerificadoPelaCaDaInstalacao)
         EXPECT_EQ(resultado == QLatin1String("OK"), c.aceito) << resultado.toStdString();
         EXPECT_EQ(peer.requests().size(), c.aceito ? 1 : 0);
         EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")).toString(),
-                  c.aceito ? QStringLiteral("AP") : QString());
+                  c.aceito ? QStringLiteral("FE") : QString());
         const QList<Linha> log = linhas();
         ASSERT_EQ(log.size(), 1);
         EXPECT_EQ(log[0].situacao, c.aceito ? QStringLiteral("Integração Concluida") : QStringLiteral("Integração Pendente (Cliente)"));
@@ -482,12 +481,10 @@ TEST_F(Webhook, SituacaoDoLogPeloCodigo)
         {10061, "Conexão Recusada (Servidor não está online)", "Não Houve Integração", 1},
         {-1, "ERRO DESCONHECIDO", "Integração com pendências", 1},
     };
-    auto relogio = std::make_shared<cg::FixedClock>(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
-    cg::setClock(relogio);
     TConexao conexao;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
-        relogio->advanceSecs(60);
+        db.exec(QStringLiteral("UPDATE torva_mat.integracao_recurso SET ponteiro_integracao = NULL"));
         // A key of its own per code: nothing to resolve, so the resource takes every result.
         conexao.GravaLogIntegracao(QStringLiteral("ordem"), toAlteracao, c.codigo, QString::number(c.codigo),
                                    QStringLiteral("{}"), QStringLiteral("resposta"), QStringLiteral("lote"),
@@ -499,10 +496,11 @@ TEST_F(Webhook, SituacaoDoLogPeloCodigo)
         EXPECT_EQ(l.mensagem, QStringLiteral("resposta"));
         EXPECT_EQ(valor(QStringLiteral("SELECT ultima_mensagem FROM torva_mat.integracao_recurso")).toString(),
                   QString::fromUtf8(c.ultima));
-        EXPECT_EQ(valor(QStringLiteral("SELECT ponteiro_integracao FROM torva_mat.integracao_recurso")).toDateTime(),
-                  relogio->now());
+        // The resource's last integration is the row's own time, the server's.
+        EXPECT_TRUE(valor(QStringLiteral("SELECT r.ponteiro_integracao = l.timestamp_log FROM torva_mat.integracao_recurso r,"
+                                         " torva_mat.integracao_log l WHERE l.id_integracao_log = %1").arg(l.id))
+                        .toBool());
     }
-    cg::setClock(nullptr);
     // A service path of no resource: nothing is logged.
     const int antes = linhas().size();
     conexao.GravaLogIntegracao(QStringLiteral("outro"), toInclusao, 200, QStringLiteral("1"), {}, {}, {},
@@ -517,13 +515,11 @@ TEST_F(Webhook, FalhasSeguidasDeSucessoResolvemEmCadeia)
         return ++respostas <= 3 ? PeerResponse::json(500, "pane") : PeerResponse::json(200, R"({"status":"OK","message":"ok"})");
     });
     registraApi(peer.origin() + QStringLiteral("/hooks/"));
-    auto relogio = std::make_shared<cg::FixedClock>(QDateTime(QDate(2024, 3, 5), QTime(8, 0)));
-    cg::setClock(relogio);
-    const QDateTime primeiro = relogio->now();
     for (int i = 1; i <= 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(post(), i <= 3 ? QStringLiteral("pane") : QStringLiteral("OK"));
-        relogio->advanceSecs(60);
+        if (i == 1)
+            db.exec(QStringLiteral("UPDATE torva_mat.integracao_recurso SET ponteiro_integracao = '2001-02-03 04:05:06'"));
         const QList<Linha> log = linhas();
         ASSERT_EQ(log.size(), i);
         for (int k = 0; k + 1 < log.size(); ++k) {
@@ -532,11 +528,11 @@ TEST_F(Webhook, FalhasSeguidasDeSucessoResolvemEmCadeia)
         }
         EXPECT_EQ(log.back().resolve, i <= 3 ? 1 : 0);
     }
-    cg::setClock(nullptr);
     // Only the first post found nothing to resolve and wrote the resource's columns.
     EXPECT_EQ(valor(QStringLiteral("SELECT ultima_mensagem FROM torva_mat.integracao_recurso")).toString(),
               QStringLiteral("Integração com pendências"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT ponteiro_integracao FROM torva_mat.integracao_recurso")).toDateTime(), primeiro);
+    EXPECT_EQ(valor(QStringLiteral("SELECT ponteiro_integracao FROM torva_mat.integracao_recurso")).toDateTime(),
+              QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
 }
 
 TEST_F(Webhook, DocumentoPelosTiposDasColunas)
@@ -625,6 +621,197 @@ TEST(ConsultaCNPJ, SemClienteRegistradoARespostaEFalhaDeComunicacao)
     EXPECT_EQ(ConsultaCNPJ(1, QStringLiteral("12345678000199"), QStringLiteral("MS")), 0);
     EXPECT_EQ(ConsultaCNPJ(2, QStringLiteral("12345678000199"), QStringLiteral("MS")), 1);
     RegistraConsultaCNPJ({});
+}
+
+// A peer that echoes the request's Authorization header and its body, in every place an answer
+// reaches: the message of a refused answer, an error body, an answer out of the expected form and
+// the reason phrase. Neither the text the user is shown, nor the log rows, nor the debug log hold
+// the password, the header's value or its base64 form.
+TEST_F(Webhook, CredencialEcoadaPeloPeerNaoApareceEmLugarNenhum)
+{
+    static QStringList registro;
+    const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+        if (QByteArray(c.category) == "compragado.webhook")
+            registro << m;
+    });
+    const QByteArray base64 = (kUsuario + u':' + kSenha).toUtf8().toBase64();
+    const QByteArray cabecalho = "Basic " + base64;
+    // The credential as a JSON writer may put it: "/" escaped, non-ASCII as \u.
+    const QByteArray escapado = QByteArray(base64).replace("/", "\\/");
+    struct Caso {
+        const char* nome;
+        std::function<PeerResponse(const PeerRequest&)> resposta;
+    } casos[] = {
+        {"mensagem de status ERRO",
+         [&](const PeerRequest& r) {
+             return PeerResponse::json(200, R"({"status":"ERRO","message":"Authorization: )" + r.header("Authorization")
+                                                + " senha " + kSenha.toUtf8() + " " + escapado + R"("})");
+         }},
+        {"corpo de erro 500",
+         [&](const PeerRequest& r) {
+             return PeerResponse::json(500, "Authorization: " + r.header("Authorization") + "\r\n\r\n" + r.body);
+         }},
+        {"fora do padrao",
+         [&](const PeerRequest& r) { return PeerResponse::json(200, "eco " + r.header("Authorization") + " " + r.body); }},
+        {"frase de status",
+         [&](const PeerRequest& r) {
+             PeerResponse p = PeerResponse::json(502, "");
+             p.reason = r.header("Authorization");
+             return p;
+         }},
+        {"json escapado",
+         [&](const PeerRequest& r) {
+             return PeerResponse::json(200, R"({"status":"ERRO","message":"x","eco":")" + escapado + "\"}");
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        registro.clear();
+        cgtest::HttpsPeer peer(c.resposta);
+        registraApi(peer.origin() + QStringLiteral("/hooks/"));
+        const QString resultado = post();
+        ASSERT_EQ(peer.requests().size(), 1);
+        EXPECT_EQ(peer.requests().front().header("Authorization"), cabecalho); // the peer got it
+        const QString tudo = resultado + u'\n' + registro.join(u'\n');
+        for (const QString& segredo : {kSenha, QString::fromLatin1(base64), QString::fromLatin1(escapado)}) {
+            EXPECT_FALSE(tudo.contains(segredo)) << tudo.toStdString();
+            EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_mat.integracao_log l"
+                                           " WHERE strpos(l::text, $s$%1$s$) > 0").arg(segredo)).toInt(), 0);
+        }
+        EXPECT_FALSE(linhas().isEmpty());
+    }
+    qInstallMessageHandler(anterior);
+}
+
+// An answer just under the body cap is kept once in its row; the user is shown a short text that
+// says it was cut.
+TEST_F(Webhook, RespostaEnormeGuardadaUmaVezEMostradaCurta)
+{
+    const QByteArray enorme = QByteArray(15900 * 1000, 'x');
+    struct Caso {
+        const char* nome;
+        int status;
+        int linhas;
+    } casos[] = {{"erro 500", 500, 1}, {"fora do padrao", 200, 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        cgtest::HttpsPeer peer([&](const PeerRequest&) { return PeerResponse::json(c.status, enorme); });
+        registraApi(peer.origin() + QStringLiteral("/hooks/"));
+        const QString resultado = post();
+        EXPECT_LE(resultado.size(), TConexao::kCaracteresMostrados + 200);
+        const QList<Linha> log = linhas();
+        ASSERT_EQ(log.size(), c.linhas);
+        EXPECT_EQ(log[0].jsonRetorno.size(), enorme.size());
+        EXPECT_LE(log[0].mensagem.size(), TConexao::kCaracteresMostrados + 200);
+        if (c.status == 500) {
+            EXPECT_TRUE(resultado.startsWith(QString(TConexao::kCaracteresMostrados, u'x')));
+            EXPECT_TRUE(resultado.contains(QStringLiteral("texto cortado"))) << resultado.left(600).toStdString();
+            EXPECT_EQ(log[0].mensagem, resultado);
+        } else {
+            EXPECT_EQ(resultado, kForaDoPadrao);
+        }
+    }
+    EXPECT_EQ(TConexao::TextoParaMostrar(QStringLiteral("curto")), QStringLiteral("curto"));
+}
+
+// JSON has no NaN nor infinity: a document holding one in any numeric column is refused, naming
+// the field, before any call and without a log row.
+TEST_F(Webhook, NumeroInvalidoRecusaODocumentoAntesDeQualquerChamada)
+{
+    cgtest::HttpsPeer peer([](const PeerRequest&) { return PeerResponse::json(200, R"({"status":"OK","message":"x"})"); });
+    registraApi(peer.origin() + QStringLiteral("/hooks/"));
+    db.exec(QStringLiteral(
+        "INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,"
+        "  codigo_forma_pagamento, sequencial_especie_titulo, data, porcentagem) VALUES (7, 57, 1, 5, '2024-03-20', 100);"
+        "INSERT INTO torva_pec.ordem_compra_monitoramento (id_ordem_compra_monitoramento, id_ordem_compra_gado,"
+        "  id_propriedade_rural, id_monitoramento) VALUES (1, 57, 3, 9)"));
+    struct Coluna {
+        const char* tabela;
+        const char* coluna;
+        const char* campo;     // the document's key
+        bool infinito;         // the column holds an infinite value too (no precision of its own)
+    } colunas[] = {
+        {"torva_pec.ordem_compra_gado", "id_propriedade_rural", "id_propriedade_rural", true},
+        {"torva_pec.ordem_compra_gado", "rastreado", "rastreado", false},
+        {"torva_pec.ordem_compra_gado", "peso_morto", "peso_morto", false},
+        {"torva_pec.ordem_compra_gado", "pesar_balanca", "pesar_balancao", false},
+        {"torva_pec.ordem_compra_gado", "funrural_livre", "funrural_livre", false},
+        {"torva_pec.ordem_compra_monitoramento", "id_monitoramento", "id_monitoramento", true},
+        {"torva_pec.forma_pagamento_ordem_compra", "codigo_forma_pagamento", "codigo_forma_pagamento", true},
+        {"torva_pec.forma_pagamento_ordem_compra", "sequencial_especie_titulo", "codigo_especie_titulo", true},
+        {"torva_pec.forma_pagamento_ordem_compra", "porcentagem", "porcentagem", true},
+        {"torva_pec.item_ordem_compra_gado", "id_raca", "id_raca", true},
+        {"torva_pec.especie_gado", "codigo_material_recebimento", "codigo_produto", true},
+        {"torva_pec.item_ordem_compra_gado", "quantidade", "quantidade", true},
+        {"torva_pec.item_ordem_compra_gado", "peso_medio", "media_peso", true},
+        {"torva_pec.item_ordem_compra_gado", "valor_arroba", "valor_unitario", true},
+    };
+    for (const Coluna& c : colunas) {
+        for (const char* invalido : {"NaN", "Infinity", "-Infinity"}) {
+            if (!c.infinito && qstrcmp(invalido, "NaN") != 0)
+                continue;
+            SCOPED_TRACE(std::string(c.coluna) + " = " + invalido);
+            const QString tabela = QString::fromLatin1(c.tabela), coluna = QString::fromLatin1(c.coluna);
+            const QString antes = valor(QStringLiteral("SELECT %1::text FROM %2 LIMIT 1").arg(coluna, tabela)).toString();
+            db.exec(QStringLiteral("UPDATE %1 SET %2 = '%3'").arg(tabela, coluna, QLatin1String(invalido)));
+            const QString resultado = post();
+            db.exec(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tabela, coluna, antes.isEmpty() ? QStringLiteral("NULL") : antes));
+            EXPECT_TRUE(resultado.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.campo)))) << resultado.toStdString();
+            EXPECT_TRUE(resultado.contains(QLatin1String(invalido))) << resultado.toStdString();
+            EXPECT_TRUE(peer.requests().isEmpty());
+            EXPECT_TRUE(linhas().isEmpty());
+        }
+    }
+    // The same document with its values back goes out.
+    EXPECT_EQ(post(), QStringLiteral("OK"));
+    EXPECT_EQ(peer.requests().size(), 1);
+    // The writer itself never writes one.
+    for (const double invalido : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+        EXPECT_THROW(JsonCompacto(TJson::array({1, invalido})), cg::Error);
+}
+
+// A session whose clock runs seven days ahead (the host's connection and the client's own, which
+// copies its options) logs the post at the server's time.
+TEST_F(Webhook, OLogDoPostTemAHoraDoServidor)
+{
+    cgtest::HttpsPeer peer([](const PeerRequest&) { return PeerResponse::json(200, R"({"status":"OK","message":"x"})"); });
+    registraApi(peer.origin() + QStringLiteral("/hooks/"));
+    const cgtest::Cluster& c = db.cluster();
+    QSqlDatabase adiantado = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("adiantado"));
+    adiantado.setHostName(c.socket);
+    adiantado.setPort(c.port);
+    adiantado.setDatabaseName(db.name());
+    adiantado.setUserName(c.buyer);
+    adiantado.setPassword(c.buyerPassword);
+    adiantado.setConnectOptions(QStringLiteral("options='-c TimeZone=XXX-167'"));
+    ASSERT_TRUE(adiantado.open());
+    Data_Base.Detach();
+    Data_Base.Attach(QStringLiteral("adiantado"));
+    const auto servidor = [&] {
+        return valor(QStringLiteral("SELECT to_char(statement_timestamp() AT TIME ZONE (SELECT setting FROM pg_settings"
+                                    " WHERE name = 'TimeZone'), 'YYYY-MM-DD HH24:MI:SS')")).toString();
+    };
+    const QString antes = servidor();
+    EXPECT_EQ(post(), QStringLiteral("OK"));
+    const QString depois = servidor();
+    {
+        TConexao conexao;
+        cg::Query q;
+        q.setDatabase(&conexao.Conexao);
+        q.SQL().setLines({QStringLiteral("SELECT current_setting('TimeZone') FUSO")});
+        q.Open();
+        EXPECT_EQ(q.Fields(0).AsString(), QStringLiteral("XXX-167")); // the client's session runs ahead too
+    }
+    const QString gravado = valor(QStringLiteral("SELECT to_char(l.timestamp_log, 'YYYY-MM-DD HH24:MI:SS') || ' ' ||"
+                                                 " to_char(r.ponteiro_integracao, 'YYYY-MM-DD HH24:MI:SS')"
+                                                 " FROM torva_mat.integracao_log l, torva_mat.integracao_recurso r"))
+                                .toString();
+    const QStringList partes = gravado.split(u' ');
+    ASSERT_EQ(partes.size(), 4);
+    for (const QString& hora : {partes[0] + u' ' + partes[1], partes[2] + u' ' + partes[3]})
+        EXPECT_TRUE(hora >= antes && hora <= depois) << hora.toStdString() << " fora de " << antes.toStdString();
+    Data_Base.Detach();
+    adiantado.close();
 }
 
 } // namespace

@@ -24,6 +24,12 @@ TEST(FuncoesBoleto, FormatarCampo)
         {"`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>", 31, true, u' ', "`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>"},
         {"", 3, false, u'0', "000"},
         {"", 2, true, u' ', "  "},
+        {"àáâãä çèéêë ìíîï ñ òóôõö ùúûü", 29, true, u' ', "AAAAA CEEEE IIII N OOOOO UUUU"},
+        {"ýÿµªþ\t1", 7, true, u' ', "      1"}, // no base letter, or a control character: blanks
+        {"Straße", 8, true, u' ', "STRASSE "},   // ß upper-cases to two letters
+        {"ßab", 3, false, u'0', "SAB"},           // ... which moves what a right-aligned field keeps
+        {"Ω€a", 4, false, u'0', "0  A"},          // beyond Latin-1
+        {"\t é ", 2, false, u'0', "0E"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(FormatarCampo(QString(c.texto), c.largura, c.esquerda, QChar(c.fill)),

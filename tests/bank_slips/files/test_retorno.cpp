@@ -567,6 +567,8 @@ TEST(Retorno, LineEndingsAndEncodings)
     }
     // Windows-1252 bytes of a foreign file are read as such.
     EXPECT_EQ(bsSepararLinhas(QByteArray("JO\xC3O\x80\r\n")), QStringList{QStringLiteral("JOÃO€")});
+    EXPECT_EQ(bsDecodificarWindows1252("S\xC3O JO\xC3O \xA0\xFF"), QStringLiteral("SÃO JOÃO \u00A0ÿ"));
+    EXPECT_EQ(bsDecodificarWindows1252("\x9E\x81"), QStringLiteral("ž\u0081"));
     EXPECT_EQ(bsCodificarWindows1252(QStringLiteral("JOÃO€ž\U0001F600")), QByteArray("JO\xC3O\x80\x9E?"));
 }
 

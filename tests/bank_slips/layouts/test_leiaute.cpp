@@ -120,8 +120,9 @@ TEST_F(Leiaute, CabecalhoComLogoOuNome)
         const cg::report::Item* frente = QByteArray(caso.banco) == "594" ? &nome
                                        : caso.logo && QByteArray(caso.nome).isEmpty() ? l.Componente(QLatin1String(caso.logo))
                                                                                       : nullptr;
-        if (frente)
+        if (frente) {
             EXPECT_EQ(l.bandDetalhe().items().back().get(), frente);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // service, and the sum of `ModuloHsbc`.
 #include "ApoioLeiaute.h"
 
+#include "bank_slips/bsBancoRegra.h"
 #include "bank_slips/bsCodBar.h"
 #include "bank_slips/layouts/bsBoletoSaida.h"
 #include "bank_slips/pix/PixBRCode.h"
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -151,6 +153,58 @@ TEST_F(Saida, GerarPdfPaginasTextoEInstrucoes)
     }
 }
 
+// Every amount a slip prints reads as money is printed ("123,45"), at every bank and in every
+// layout, the delivery receipt and the registration copy included.
+TEST_F(Saida, ValoresComVirgulaDecimalEmTodosOsBancos)
+{
+    // An amount with a decimal point; the CPF's "123.456.789-09" is none.
+    const QRegularExpression pontoDecimal(QStringLiteral("[0-9]\\.[0-9]{2}(?![0-9])"));
+    struct Leiaute {
+        QString banco;
+        int registrada;
+    };
+    QList<Leiaute> leiautes{{QStringLiteral("399"), 0}}; // the unregistered layout
+    for (int n = 1; n < 1000; ++n) {
+        const QString codigo = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+        if (bsCriarClasseBanco(bsNomeClasseBanco(codigo)))
+            leiautes.append({codigo, 1});
+    }
+    QStringList impressos;
+    for (const Leiaute& l : leiautes) {
+        SCOPED_TRACE(l.banco.toStdString() + (l.registrada ? "" : " sem registro"));
+        TbsTitulo t;
+        preencherTitulo(t, l.banco.toLatin1().constData());
+        t.CobrancaRegistrada = l.registrada;
+        t.ImprimeComprovanteEntrega = aSim;
+        t.ImprimeFichaRegistro = tSim;
+        t.GeraObsevacaoPadraoVariaveis = 1;
+        t.ValorDocumento = Currency(123.45);
+        t.DescontoAbatimento = Currency(4.56);
+        t.ValorCobrado = Currency(118.89);
+        t.ValorOutrosCreditos = Currency(7.89);
+        t.ValorDesconto = Currency(10);
+        t.ValorMoraJuros = Currency(0.25);
+        t.ValorAbatimento = Currency(3.21);
+        QStringList mensagem;
+        QString caminho;
+        try {
+            caminho = t.GerarPDF(QString(), QStringLiteral("A"), mensagem);
+        } catch (const std::exception&) {
+            continue; // a bank that issues no slips refuses every title
+        }
+        impressos << l.banco;
+        const QString texto = reporttest::pdfText(caminho);
+        EXPECT_TRUE(texto.contains(QStringLiteral("123,45"))) << texto.toStdString();
+        const QRegularExpressionMatch m = pontoDecimal.match(texto);
+        EXPECT_FALSE(m.hasMatch()) << m.captured().toStdString() << "\n" << texto.toStdString();
+        QFile::remove(caminho);
+    }
+    // Each layout: the general one, 021's, 104's and the unregistered 399.
+    EXPECT_GE(impressos.size(), 30) << impressos.join(u' ').toStdString();
+    for (const char* banco : {"001", "021", "104", "341", "399"})
+        EXPECT_TRUE(impressos.contains(QLatin1String(banco))) << banco << ": " << impressos.join(u' ').toStdString();
+}
+
 // Printing goes to the layout's printer: the default one, or with a print origin other than "A"
 // the first printer whose name says PDF in any case.
 TEST_F(Saida, ImprimirEGerarPdfComImpressao)
@@ -227,10 +281,18 @@ TEST_F(Saida, NomeDoArquivoPdf)
 
 TEST_F(Saida, CodigoDeBarrasDaImagemDoBoleto)
 {
-    for (const char* banco : {"237", "341", "104", "021"}) {
-        SCOPED_TRACE(banco);
+    for (int n = 1; n < 1000; ++n) {
+        const QByteArray banco = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')).toLatin1();
+        if (!bsCriarClasseBanco(bsNomeClasseBanco(QString::fromLatin1(banco))))
+            continue;
+        SCOPED_TRACE(banco.constData());
         TbsTitulo t;
-        preencherTitulo(t, banco);
+        preencherTitulo(t, banco.constData());
+        try {
+            t.CodigoBarra();
+        } catch (const std::exception&) {
+            continue; // a bank that issues no slips refuses every title
+        }
         const QImage imagem = ImagemBoleto(t);
         EXPECT_EQ(imagem.size(), QSize(794, 1123));
         EXPECT_EQ(imagem.format(), QImage::Format_Mono);

@@ -105,8 +105,9 @@ TEST_F(ItauPSP, EnvironmentDecidesHeadersQueryAndCertificate)
         EXPECT_EQ(reqs[0].target, c.tokenPath);   // status_code never goes to the token request
         EXPECT_EQ(reqs[1].target, c.apiTarget);
         EXPECT_EQ(reqs[1].header("x-sandbox-token"), c.sandboxToken);
-        if (!c.correlationSent.isEmpty())
+        if (!c.correlationSent.isEmpty()) {
             EXPECT_EQ(reqs[1].header("x-correlationID"), c.correlationSent);
+        }
         for (const auto& r : reqs)
             EXPECT_EQ(r.clientCommonName, c.certificado ? QStringLiteral("cliente-pix") : QString());
     }

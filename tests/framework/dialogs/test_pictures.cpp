@@ -206,7 +206,7 @@ TEST(Pictures, DialogsOpenOverTheirCaller)
         d.open(&root);
         // The next dialog is called from the same window.
         caller.activateWindow();
-        QTest::qWaitForWindowActive(&caller);
+        (void)QTest::qWaitForWindowActive(&caller); // as far as the platform activates windows
     }
 }
 

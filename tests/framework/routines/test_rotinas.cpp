@@ -149,10 +149,11 @@ TEST_F(Rotinas, GravaLogAuditoriaSoComLogAtivoForaDoDonoEDepoisDaLista)
         GravaLogAuditoria(QStringLiteral("Ordem 12 excluída"), QStringLiteral("EXCLUSAO"), QStringLiteral("F_OrdemCompra"));
         EXPECT_EQ(outraSessao(QStringLiteral("SELECT count(*) FROM torva.log_torva")).toInt(), c.linhas)
             << (c.ativa ? c.ativa : "no row") << " owner=" << c.dono << " permite=" << c.permite;
-        if (c.linhas == 1)
+        if (c.linhas == 1) {
             EXPECT_EQ(outraSessao(QStringLiteral("SELECT usuario || '|' || form || '|' || action || '|' || observacao "
                                                  "|| '|' || (data IS NOT NULL) FROM torva.log_torva")).toString(),
                       QStringLiteral("%1|F_OrdemCompra|EXCLUSAO|Ordem 12 excluída|true").arg(db.cluster().buyer));
+        }
     }
     PermiteLogAuditoria = false;
 }

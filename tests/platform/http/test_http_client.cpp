@@ -314,6 +314,74 @@ TEST(HttpMasking, NamesOfSecretsInAnyCase)
     EXPECT_TRUE(mascarado.endsWith("... (" + QByteArray::number(grande.size()) + " bytes)"));
 }
 
+TEST(HttpMasking, EveryDepthEscapedNamesHeaderTextAndAddresses)
+{
+    const struct {
+        QByteArray entrada, esperado;
+    } corpos[] = {
+        {R"({"tokens":["a","b"],"x":1})", R"({"tokens":"***","x":1})"},
+        {R"({"dados":{"auth":{"user":"u","pass":"p"},"n":1},"z":[1]})", R"({"dados":{"auth":"***","n":1},"z":[1]})"},
+        {R"([{"password":"p1"},{"nome":"x","itens":[{"secret":{"a":"}"}}]}])",
+         R"([{"password":"***"},{"nome":"x","itens":[{"secret":"***"}]}])"},
+        {R"({"\u0074oken":"t","pass\u0077ord" : 12,"n\u00e3o":"x"})", R"({"\u0074oken":"***","pass\u0077ord" : "***","n\u00e3o":"x"})"},
+        {R"({"api_key":{"cortado":["a")", R"({"api_key":"***")"},
+        {"Authorization: Basic dXNlcjpwYXNz\r\nHost: h", "Authorization: Basic ***\r\nHost: h"},
+        {R"({"eco":"proxy-authorization:Bearer abc.def\r\nX: y"})", R"({"eco":"proxy-authorization:Bearer ***\r\nX: y"})"},
+        {"authorization: tok123", "authorization: ***"},
+        {R"({"autorizacao_pedido":"sim"})", R"({"autorizacao_pedido":"sim"})"},
+    };
+    for (const auto& c : corpos)
+        EXPECT_EQ(cg::maskBody(c.entrada), c.esperado) << c.entrada.toStdString();
+
+    const struct {
+        QByteArray entrada, esperado;
+    } cabecalhos[] = {
+        {"Location: https://u:pw@h/cb?code=1&access_token=t#id_token=x&s=2",
+         "Location: https://u:***@h/cb?code=1&access_token=***#id_token=***&s=2"},
+        {"location:/hooks/outro?senha=1", "location:/hooks/outro?senha=***"},
+        {"Location: https://u@h/x", "Location: https://u@h/x"},
+        {"Content-Location: http://h/?apikey=k", "Content-Location: http://h/?apikey=***"},
+    };
+    for (const auto& c : cabecalhos)
+        EXPECT_EQ(cg::maskHeaderLine(c.entrada), c.esperado) << c.entrada.toStdString();
+    EXPECT_EQ(cg::maskHeaders({"Location: http://a:b@h/"}), QStringLiteral("Location: http://a:***@h/"));
+}
+
+TEST(HttpMasking, TheClientsOwnCredentialsInEveryForm)
+{
+    cg::HttpClient http;
+    http.settings().basicUser = QStringLiteral("comprador");
+    http.settings().basicPassword = "s3nh@:secreta?\"ç";
+    http.settings().bearerToken = "tok-123456";
+    http.settings().proxyPassword = "px1";   // too short to be searched for
+    const QString senha = QString::fromUtf8(http.settings().basicPassword);
+    const QByteArray base64 = ("comprador:" + http.settings().basicPassword).toBase64();
+    QByteArray semPreenchimento = base64;
+    while (semPreenchimento.endsWith('='))
+        semPreenchimento.chop(1);
+    const QStringList formas = {
+        QString::fromLatin1("Basic " + base64),
+        QString::fromLatin1(base64).replace(u'/', QStringLiteral("\\/")),
+        QString::fromLatin1(semPreenchimento) + QStringLiteral("fim"),
+        senha,
+        QStringLiteral("s3nh@:secreta?\\\"ç"),
+        QStringLiteral("s3nh@:secreta?\\\"\\u00e7"),
+        QString::fromLatin1(http.settings().basicPassword.toPercentEncoding()),
+        QStringLiteral("Bearer tok-123456"),
+    };
+    for (const QString& forma : formas) {
+        const QString texto = QStringLiteral("antes ") + forma + QStringLiteral(" depois");
+        const QString oculto = http.hideCredentials(texto);
+        EXPECT_TRUE(oculto.contains(QStringLiteral("***"))) << forma.toStdString();
+        EXPECT_FALSE(oculto.contains(QStringLiteral("secreta"))) << oculto.toStdString();
+        EXPECT_FALSE(oculto.contains(QString::fromLatin1(semPreenchimento.left(20)))) << oculto.toStdString();
+        EXPECT_FALSE(oculto.contains(QStringLiteral("tok-123456"))) << oculto.toStdString();
+        EXPECT_TRUE(oculto.startsWith(QStringLiteral("antes ")) && oculto.endsWith(QStringLiteral(" depois")));
+    }
+    EXPECT_EQ(http.hideCredentials(QStringLiteral("px1 segue")), QStringLiteral("px1 segue"));
+    EXPECT_EQ(cg::HttpClient().hideCredentials(QStringLiteral("nada a ocultar")), QStringLiteral("nada a ocultar"));
+}
+
 TEST_F(HttpClientTest, LogsEveryCallWithoutSecrets)
 {
     HttpsPeer peer(server, [](const PeerRequest&) {

@@ -2,8 +2,11 @@
 // A pseudo-terminal pair standing in for a serial device: the code under test opens the slave's
 // path as its port, the test writes the device's bytes into the master.
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QString>
 
+#include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -32,6 +35,22 @@ public:
     bool write(const QByteArray& bytes) const
     {
         return ::write(master_, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    }
+    // Writes everything while the reader in this thread drains the terminal (its buffer holds a
+    // few kilobytes): false when the bytes are not taken within the time given.
+    bool writeAll(QByteArray bytes, int milliseconds = 10000) const
+    {
+        const int flags = ::fcntl(master_, F_GETFL);
+        ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+        QDeadlineTimer limite(milliseconds);
+        while (!bytes.isEmpty() && !limite.hasExpired()) {
+            const ssize_t n = ::write(master_, bytes.constData(), size_t(bytes.size()));
+            if (n > 0)
+                bytes.remove(0, n);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        ::fcntl(master_, F_SETFL, flags);
+        return bytes.isEmpty();
     }
     // The device goes away.
     void closeMaster()

@@ -1,4 +1,4 @@
-// The serial reader against a pseudo-terminal: packets cut at CR LF, overlong runs dropped, the
+// The serial reader against a pseudo-terminal: packets cut at each line end, overlong runs dropped, the
 // lost device reported, and its settings dialog.
 #include "platform/serial/SerialReader.h"
 #include "platform/serial/SerialSettingsDialog.h"
@@ -59,13 +59,34 @@ TEST(SerialReader, CortaPacotesEmCrLf)
         {"em três escritas", {"836300", kCodigo.mid(6) + "\r", "\n"}, {codigo}},
         {"dois numa escrita", {"123\r\n" + kCodigo + "\r\n"}, {"123", codigo}},
         {"brancos aparados", {"  " + kCodigo + " \t\r\n"}, {codigo}},
-        {"CR ou LF sozinhos e controles", {"\r", "\n", "\x02" "9\n9\r9\x03\r\n"}, {"999"}},
+        // A scanner set to a one-character suffix: its codes were once glued together.
+        {"CR sozinho termina", {"abc\rxyz\r\n"}, {"abc", "xyz"}},
+        {"LF sozinho termina", {"abc\nxyz\n"}, {"abc", "xyz"}},
+        {"CR LF em duas leituras é um fim", {"abc\r", "\nxyz\r", "\n"}, {"abc", "xyz"}},
+        {"fins sem código e controles", {"\r", "\n", "\r\r\n\n", "\x02" "9\x03" "8\r\n"}, {"98"}},
         {"linha vazia", {"   \r\n", "7\r\n"}, {"7"}},
         {"300 bytes sem fim descartados", {QByteArray(300, '1') + "\r\n" + kCodigo + "\r\n"}, {codigo}},
         {"descarte até o próximo CR LF", {QByteArray(256, '2'), "333\r\n", "4\r\n"}, {"4"}},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(l.envia(c.pedacos, int(c.esperado.size())), c.esperado) << c.nome;
+}
+
+TEST(SerialReader, UmMegabyteSemFimDeLinha)
+{
+    Leitura l;
+    ASSERT_TRUE(l.leitor.open()) << l.leitor.errorString().toStdString();
+    ASSERT_TRUE(l.pty.writeAll(QByteArray(1 << 20, '7')));
+    QTest::qWait(50);
+    EXPECT_TRUE(l.pacotes.isEmpty());
+    EXPECT_TRUE(l.leitor.isOpen());
+    // The run is dropped up to its line end; the next code comes through.
+    EXPECT_EQ(l.envia({"\r\n" + kCodigo + "\r\n"}, 1), QStringList{QString::fromLatin1(kCodigo)});
+
+    cg::PacketSplitter corte;
+    EXPECT_TRUE(corte.feed(QByteArray(1 << 20, '7')).isEmpty());
+    EXPECT_LT(corte.pending(), cg::PacketSplitter::kMaxPacket);
+    EXPECT_GE(corte.discarded(), 1);
 }
 
 TEST(SerialReader, AbreComAjustesQueOPseudoTerminalNaoTemEInformaAQueda)
@@ -85,13 +106,15 @@ TEST(SerialReader, AbreComAjustesQueOPseudoTerminalNaoTemEInformaAQueda)
     EXPECT_FALSE(l.leitor.isOpen());
 }
 
-TEST(SerialReader, PortaInexistenteNaoAbre)
+TEST(SerialReader, PortaInexistenteOuSemNomeNaoAbre)
 {
-    cg::SerialReader leitor;
-    leitor.setSettings({.portName = QStringLiteral("/dev/nao-existe-leitor")});
-    EXPECT_FALSE(leitor.open());
-    EXPECT_FALSE(leitor.errorString().isEmpty());
-    EXPECT_FALSE(leitor.isOpen());
+    for (const QString& nome : {QStringLiteral("/dev/nao-existe-leitor"), QString()}) {
+        cg::SerialReader leitor;
+        leitor.setSettings({.portName = nome});
+        EXPECT_FALSE(leitor.open()) << nome.toStdString();
+        EXPECT_FALSE(leitor.errorString().isEmpty());
+        EXPECT_FALSE(leitor.isOpen());
+    }
 }
 
 TEST(SerialReader, NomesDePorta)
