@@ -9,6 +9,7 @@
 #include "platform/ui/DialogQuestions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "purchase_orders/U_OrdemCompraAcoesJanela.h"
 #include "purchase_orders/U_OrdemCompraControles.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
@@ -16,7 +17,6 @@
 #include "purchase_orders/U_OrdemCompraReprogramar.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/U_OrdemCompraRelatorio.h"
-#include "purchase_orders/core/U_OrdemCompraStatus.h"
 #include "services/ConsultaCNPJ.h"
 
 #include <QApplication>
@@ -119,27 +119,38 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
         B_LocalizaClick();
     });
     cg::on(btnFecharPrevisao, &QToolButton::clicked, this, [this] { btnFecharPrevisaoClick(); });
-    contextoStatus_ = std::make_unique<ContextoStatusOrdem>();
     CriaJanelaRegistro = [](TF_OrdemCompra& lista) -> std::unique_ptr<TF_DetailGrid5> {
         auto janela = std::make_unique<TF_OrdemCompraDetalhe>(*lista.MainTable, &lista);
-        janela->contextoLista = &lista.ContextoStatus();
+        janela->codigoEmpresaLinha = lista.CodigoEmpresa();
+        janela->imagem = [&lista](Glifo g) { return lista.Imagem(g); };
+        janela->aposAcao = [&lista] { lista.AtivaBotoes(*lista.MainTable); };
         F_OrdemCompraDetalhe = janela.get();
         return janela;
     };
-    // The status buttons: each action makes its own hidden record window, asks, and writes in one
-    // transaction; the planner then goes back to the chosen date.
-    for (auto [botao, acao] : {std::pair{SpeedButton1, &FecharOrdemCompraLista},
-                               std::pair{SpeedButton2, &CancelarOrdemCompraLista},
-                               std::pair{SpeedButton4, &AprovarOrdemCompraLista}}) {
+    // The status buttons run the order's actions on the current row's order, with their questions
+    // over this window; the list then reads the order again and the planner goes back to the
+    // chosen date.
+    const auto cancelar = [](qint64 id, SituacaoOrdemCompra vista, ContextoAcaoOrdem& c) {
+        return CancelarOrdemCompra(id, vista, c, true);
+    };
+    for (auto [botao, acao] : {std::pair<QToolButton*, AcaoOrdem>{SpeedButton1, FecharOrdemCompra},
+                               std::pair<QToolButton*, AcaoOrdem>{SpeedButton2, cancelar},
+                               std::pair<QToolButton*, AcaoOrdem>{SpeedButton4, AprovarOrdemCompra}}) {
         cg::on(botao, &QToolButton::clicked, this, [this, acao] {
             if (!MainTable->Active() || MainTable->IsEmpty())
                 return;
-            acao(ContextoStatus());
-            // The action leaves the written record in edit, which the planner shows as that one
-            // card and where a click chooses nothing: the list goes back to browsing its orders.
-            if (MainTable->State() == cg::dsEdit && !RegistroAlterado(MainTable))
-                MainTable->Cancel();
-            reposicionar_calendario = true;
+            struct Fim {
+                TF_OrdemCompra& w;
+                ~Fim()
+                {
+                    w.AtivaBotoes(*w.MainTable);
+                    w.reposicionar_calendario = true;
+                }
+            } fim{*this};
+            PerguntasOrdemCompra perguntas(this);
+            DocumentosOrdemCompra documentos = DocumentosOrdemCompraRelatorio();
+            ContextoAcaoOrdem contexto{perguntas, CodigoEmpresa(), &documentos};
+            ExecutaAcaoOrdem(*MainTable, this, contexto, acao);
         });
     }
     cg::on(btnReprogramar, &QToolButton::clicked, this, [this] { btnReprogramarClick(); });
@@ -274,16 +285,6 @@ void TF_OrdemCompra::AtivaBotoes(cg::Query& M_Table)
     AplicaEstadoControle(SpeedButton2, b.SpeedButton2, imagem, false);
     AplicaEstadoControle(SpeedButton3, b.SpeedButton3, imagem, false);
     AplicaEstadoControle(SpeedButton4, b.SpeedButton4, imagem, false);
-}
-
-ContextoStatusOrdem& TF_OrdemCompra::ContextoStatus()
-{
-    ContextoStatusOrdem& c = *contextoStatus_;
-    c.MainTable = MainTable;
-    c.codigoEmpresaLinha = CodigoEmpresa();
-    c.janela = this;
-    c.AtivaBotoes = [this] { AtivaBotoes(*MainTable); };
-    return c;
 }
 
 void TF_OrdemCompra::B_NovoClick() { acaoRegistro(B_Novo); }

@@ -12,7 +12,6 @@
 #include <memory>
 
 class TF_DetailGrid5;
-struct ContextoStatusOrdem;
 enum class Glifo;
 
 // The form: the status buttons SpeedButton1 to SpeedButton4, btnReprogramar and
@@ -67,15 +66,11 @@ public:
     // The record window of New, Change and Delete, made for one action and released after it
     // (the order's record window unless a caller puts another).
     std::function<std::unique_ptr<TF_DetailGrid5>(TF_OrdemCompra&)> CriaJanelaRegistro;
-    // What the status actions and the record window's toolbar get of the list: its record, the
-    // chosen line's company, this window and its buttons.
-    ContextoStatusOrdem& ContextoStatus();
 
 protected:
     void FormShow() override;
 
 private:
-    std::unique_ptr<ContextoStatusOrdem> contextoStatus_;
     void acaoRegistro(QObject* sender);
     void aposRolagem();
     void abreParametros();

@@ -1,6 +1,5 @@
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 
-#include "framework/dialogs/U_LoginOrdemCompra.h"
 #include "framework/routines/U_Rotinas.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
@@ -8,15 +7,12 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "purchase_orders/U_JustificativaOrdemCompraGado.h"
+#include "purchase_orders/U_OrdemCompraAcoesJanela.h"
 #include "purchase_orders/U_OrdemCompraControles.h"
-#include "purchase_orders/U_OrdemCompra.h"
 #include "purchase_orders/core/U_OrdemCompraRegras.h"
-#include "purchase_orders/core/U_OrdemCompraStatus.h"
 #include "platform/db/Transaction.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
-#include "services/Post_OrdemCompraAnimais.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -38,51 +34,19 @@ double modificacaoDe(cg::Query& m)
 
 bool emEdicao(const cg::Query& m) { return m.State() == cg::dsEdit || m.State() == cg::dsInsert; }
 
-bool temLinha(const QStringList& sql, const QString& parametro, double valor)
-{
-    cg::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.SQL().setLines(sql);
-    q.ParamByName(parametro).setAsFloat(valor);
-    q.Open();
-    return !q.IsEmpty();
-}
 
 // Applies what the rules say of each control the window holds; the glyphs are the pictures of the
 // list the window belongs to.
 void aplicaControles(TF_OrdemCompraDetalhe* janela, const ControlesOrdemDetalhe& controles)
 {
-    const TF_OrdemCompra* lista =
-        janela->contextoLista ? qobject_cast<const TF_OrdemCompra*>(janela->contextoLista->janela) : nullptr;
-    if (!lista)
-        lista = F_OrdemCompra;
-    std::function<QIcon(Glifo)> imagem;
-    if (lista)
-        imagem = [lista](Glifo g) { return lista->Imagem(g); };
-    controles.paraCada([janela, &imagem](const QString& nome, const EstadoControle& estado) {
+    controles.paraCada([janela](const QString& nome, const EstadoControle& estado) {
         // Only the controls the window has so far; the others are listed in ControlesNomeadosOrdem.
         if (auto* w = janela->findChild<QWidget*>(nome))
-            AplicaEstadoControle(w, estado, imagem, true); // the glyph beside the caption
+            AplicaEstadoControle(w, estado, janela->imagem, true); // the glyph beside the caption
     });
 }
 
 } // namespace
-
-bool AprovacaoPermitida(bool conectou, const QString& usuarioLogin, double codigoEmpresaOrdem, QWidget* janela)
-{
-    if (!conectou) {
-        cg::showMessage(QStringLiteral("Usuário e Senha não conferem!"), cg::MessageKind::Warning, QMessageBox::Ok, janela);
-        return false;
-    }
-    const QString usuario = UsuarioBanco();
-    if (usuarioLogin.trimmed().compare(usuario.trimmed(), Qt::CaseInsensitive) != 0
-        || !EhAprovador(codigoEmpresaOrdem, usuario)) {
-        cg::showMessage(QStringLiteral("Usuário sem permissão para esta operação!"), cg::MessageKind::Warning,
-                        QMessageBox::Ok, janela);
-        return false;
-    }
-    return true;
-}
 
 TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* parent) : TF_DetailGrid5(parent)
 {
@@ -118,326 +82,118 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
 
 TF_OrdemCompraDetalhe::~TF_OrdemCompraDetalhe() = default;
 
-void TF_OrdemCompraDetalhe::executaBloco(const QString& chamada, double idOrdem)
-{
-    cg::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.SQL().setLines({QStringLiteral("BEGIN"), chamada, QStringLiteral("END;")});
-    q.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdem);
-    q.ExecSQL();
-}
-
 QString TF_OrdemCompraDetalhe::situacao_ordem_compra(double v_id_ordem_comrpa)
 {
     return ::situacao_ordem_compra(v_id_ordem_comrpa);
 }
 
-void TF_OrdemCompraDetalhe::aplicaRegistro(cg::Query& M_Table)
-{
-    const bool anterior = v_atualizando_situacao;
-    v_atualizando_situacao = true;
-    try {
-        if (emEdicao(M_Table))
-            M_Table.Post();
-        M_Table.ApplyUpdates();
-        M_Table.CommitUpdates();
-        M_Table.Edit();
-    } catch (...) {
-        v_atualizando_situacao = anterior;
-        throw;
-    }
-    v_atualizando_situacao = anterior;
-}
+// ---- Status operations -------------------------------------------------------------------------
 
-void TF_OrdemCompraDetalhe::atualizarSituacao()
+ContextoAcaoOrdem TF_OrdemCompraDetalhe::contextoAcao(cg::Questions& perguntas, DocumentosOrdemCompra* documentos)
 {
-    cg::Query& m = *MainTable;
-    m.DisableControls();
-    struct Restaura {
-        TF_OrdemCompraDetalhe* janela;
-        cg::Query& m;
-        ~Restaura()
-        {
-            janela->v_atualizando_situacao = false;
-            m.EnableControls();
+    ContextoAcaoOrdem c{perguntas, codigoEmpresaLinha, documentos};
+    c.postaEdicoesLotes = postaEdicoesLotes;
+    if (validaNumeroMonitoramentoTAC)
+        c.verificaMonitoramento = [this]() -> std::optional<cg::Refusal> {
+            // The check tells the user and moves the focus itself.
+            if (validaNumeroMonitoramentoTAC())
+                return std::nullopt;
+            throw cg::Abort();
+        };
+    // A modification that closes an approved order again writes the row as a save would: the save
+    // checks run on the record with the status it will have. They tell the user themselves.
+    c.verificaGravacao = [this](qint64 id) -> std::optional<cg::Refusal> {
+        cg::Query& m = *MainTable;
+        if (!emEdicao(m))
+            m.Edit();
+        m.FieldByName(kSituacaoOrdem).setAsString(QStringLiteral("FE"));
+        m.FieldByName(QStringLiteral("ID_MODIFICA_OC"))
+            .setValue(BuscaValor(QStringLiteral("torva_pec.ordem_compra_gado"), QStringLiteral("id_modifica_oc"),
+                                 QStringLiteral("id_ordem_compra_gado"), {}, double(id)));
+        v_modifica = true; // the checks see the modification in progress
+        try {
+            m.Post();
+        } catch (const cg::Abort&) {
+            return cg::Refusal::error({});
         }
-    } restaura{this, m};
-    const QVariant numero = m.FieldByName(kNumeroOrdem).Value();
-    if (!emEdicao(m))
-        m.Edit();
-    v_atualizando_situacao = true;
-    m.FieldByName(kSituacaoOrdem).setAsString(situacao_ordem_compra(numero.toDouble()));
-    m.Post();
-    m.ApplyUpdates();
-    m.CommitUpdates();
-    m.Close();
-    m.Open();
-    m.Locate(kNumeroOrdem, numero);
-    m.Edit();
-}
-
-// ---- Close -------------------------------------------------------------------------------------
-
-bool TF_OrdemCompraDetalhe::PerguntaFechar(cg::Query& M_Table, bool& desfazer)
-{
-    desfazer = SituacaoOrdem(M_Table) == QLatin1String("FE");
-    if (desfazer)
-        return cg::confirm(QStringLiteral("Deseja desfazer o fechamento?"), this);
-    if (!cg::confirm(QStringLiteral("Deseja fechar a ordem selecionada?"), this))
-        return false;
-    if (const auto recusa = VerificaPercentuaisFechamento(NumeroOrdem(M_Table)))
-        cg::showRefusal(*recusa, this);
-    if (validaNumeroMonitoramentoTAC && !validaNumeroMonitoramentoTAC())
-        throw cg::Abort();
-    return true;
-}
-
-void TF_OrdemCompraDetalhe::ExecutaFechar(cg::Query& M_Table, bool desfazer)
-{
-    executaBloco(desfazer ? QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.DESFAZER_FECHAR(:ID_ORDEM_COMPRA_GADO);")
-                          : QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.FECHAR(:ID_ORDEM_COMPRA_GADO);"),
-                 NumeroOrdem(M_Table));
-    atualizarSituacao();
+        return std::nullopt;
+    };
+    c.aposGravacao = [this](qint64 id) {
+        if (!v_reprocessar_saldo)
+            return;
+        v_reprocessar_saldo = false;
+        ReprocessaSaldoOrdem(MainTable->FieldByName(QStringLiteral("Empresa")).AsFloat(), double(id));
+    };
+    return c;
 }
 
 bool TF_OrdemCompraDetalhe::Fechar(cg::Query& M_Table)
 {
-    bool desfazer = false;
-    if (!PerguntaFechar(M_Table, desfazer))
-        return false;
-    EmTransacaoDaAcao([&] { ExecutaFechar(M_Table, desfazer); }, [&] { RelerOrdem(M_Table); });
-    return true;
-}
-
-// ---- Cancel ------------------------------------------------------------------------------------
-
-DecisaoCancelamento TF_OrdemCompraDetalhe::PerguntaCancelar(cg::Query& M_Table)
-{
-    if (SituacaoOrdem(M_Table) == QLatin1String("CA"))
-        return {cg::confirm(QStringLiteral("Deseja desfazer o cancelamento?"), this) ? DecisaoCancelamento::Desfazer
-                                                                                    : DecisaoCancelamento::Nada,
-                {}};
-    if (temLinha({QStringLiteral("select 1 from torva_pec.recebimento_gado r"),
-                  QStringLiteral(" where r.id_ordem_compra_gado = :id_ordem_compra_gado"),
-                  QStringLiteral("union all"), QStringLiteral("select 2 from torva_pec.nota_fiscal_produtor n"),
-                  QStringLiteral(" where n.id_ordem_compra_gado = :id_ordem_compra_gado")},
-                 QStringLiteral("id_ordem_compra_gado"), NumeroOrdem(M_Table))) {
-        cg::showMessage(QStringLiteral("Atenção! Existe Recebimento Gado e/ou Nota Fiscal do Produtor lançados para esta "
-                                       "Ordem de Compra,antes de Cancelar a Ordem de Compra é necessário que o Recebimento "
-                                       "e/ou Notas Fiscais sejam excluídos!"),
-                        cg::MessageKind::Information, QMessageBox::Ok, this);
-        throw cg::Abort();
-    }
-    if (!cg::confirm(QStringLiteral("Deseja cancelar a ordem selecionada?"), this))
-        return {};
-    TF_JustificativaOrdemCompraGado dialogo(M_Table.FieldByName(QStringLiteral("JUSTIFICATIVA_CANCELAMENTO")).AsString(),
-                                            this);
-    dialogo.ShowModal();
-    if (!dialogo.gravou)
-        throw cg::Abort(); // backed out: nothing is written
-    return {DecisaoCancelamento::Cancelar, dialogo.justificativa()};
-}
-
-void TF_OrdemCompraDetalhe::ExecutaCancelar(cg::Query& M_Table, const DecisaoCancelamento& decisao)
-{
-    const double id = NumeroOrdem(M_Table);
-    if (decisao.acao == DecisaoCancelamento::Desfazer) {
-        executaBloco(QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.DESFAZER_CANCELAR(:ID_ORDEM_COMPRA_GADO);"), id);
-    } else {
-        if (!emEdicao(M_Table))
-            M_Table.Edit();
-        M_Table.FieldByName(QStringLiteral("JUSTIFICATIVA_CANCELAMENTO")).setAsString(decisao.justificativa);
-        executaBloco(QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.CANCELAR(:ID_ORDEM_COMPRA_GADO);"), id);
-    }
-    atualizarSituacao();
+    PerguntasOrdemCompra perguntas(this);
+    DocumentosOrdemCompra documentos = DocumentosOrdemCompraRelatorio();
+    ContextoAcaoOrdem c = contextoAcao(perguntas, &documentos);
+    return executa(M_Table, c, FecharOrdemCompra);
 }
 
 bool TF_OrdemCompraDetalhe::Cancelar(cg::Query& M_Table)
 {
-    const DecisaoCancelamento decisao = PerguntaCancelar(M_Table);
-    if (decisao.acao == DecisaoCancelamento::Nada)
-        return false;
-    EmTransacaoDaAcao([&] { ExecutaCancelar(M_Table, decisao); }, [&] { RelerOrdem(M_Table); });
-    return true;
+    PerguntasOrdemCompra perguntas(this);
+    ContextoAcaoOrdem c = contextoAcao(perguntas, nullptr);
+    return executa(M_Table, c, [](qint64 id, SituacaoOrdemCompra vista, ContextoAcaoOrdem& c) {
+        return CancelarOrdemCompra(id, vista, c, false);
+    });
 }
 
-// ---- Approve -----------------------------------------------------------------------------------
-
-bool TF_OrdemCompraDetalhe::enviaWebhookOrdemCompraAnimais(const QString& id, const QString& operacao)
+bool TF_OrdemCompraDetalhe::Calcular(cg::Query& M_Table)
 {
-    if (!ExisteRecursoIntegracao(QStringLiteral("VellumorWebhooks"), QStringLiteral("OrdemCompraAnimais")))
-        return false;
-    QString falha;
-    try {
-        const std::unique_ptr<IPost_OrdemCompraAnimais> post = CriaPost_OrdemCompraAnimais();
-        const QString resultado = post->Post_OrdemCompraAnimais(id, operacao, QStringLiteral("N"));
-        if (resultado == QLatin1String("OK"))
-            return true;
-        falha = resultado;
-    } catch (const cg::Error& e) {
-        falha = e.message();
-    } catch (const std::exception& e) {
-        falha = QString::fromUtf8(e.what());
-    }
-    throw cg::Error(QStringLiteral("Erro ao comunicar com o WebHooks \r") + falha);
-}
-
-void TF_OrdemCompraDetalhe::gravaFechamento(cg::Query& M_Table)
-{
-    if (!emEdicao(M_Table))
-        M_Table.Edit();
-    M_Table.FieldByName(kSituacaoOrdem).setAsString(QStringLiteral("FE"));
-    M_Table.FieldByName(kDescricaoSituacao).setAsString(QStringLiteral("Fechada"));
-    M_Table.FieldByName(QStringLiteral("DATA_FECHAMENTO")).setAsDate(DataHoraServidor().date());
-    M_Table.FieldByName(QStringLiteral("USUARIO_FECHAMENTO")).setAsString(UsuarioBanco());
+    PerguntasOrdemCompra perguntas(this);
+    ContextoAcaoOrdem c = contextoAcao(perguntas, nullptr);
+    return executa(M_Table, c, CalcularOrdemCompra);
 }
 
 bool TF_OrdemCompraDetalhe::Aprovar(cg::Query& M_Table)
 {
-    const bool desfazer = SituacaoOrdem(M_Table) == QLatin1String("AP");
-    if (!cg::confirm(desfazer ? QStringLiteral("Deseja desfazer aprovação?")
-                              : QStringLiteral("Deseja aprovar a ordem selecionada?"),
-                     this))
-        return false;
-    const double id = NumeroOrdem(M_Table);
-    const QString numero = cg::floatToStr(id);
-    cg::Transaction transacao(M_Table.database());
-    bool postado = false;
-    try {
-        executaBloco(desfazer ? QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.DESFAZER_APROVAR(:ID_ORDEM_COMPRA_GADO);")
-                              : QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.APROVAR(:ID_ORDEM_COMPRA_GADO);"),
-                     id);
-        atualizarSituacao();
-        // What the server left decides the follow-up: approved, or closed again after an undo.
-        if (SituacaoOrdem(M_Table) != QLatin1String("FE")) {
-            M_Table.FieldByName(kSituacaoOrdem).setAsString(QStringLiteral("AP"));
-            M_Table.FieldByName(kDescricaoSituacao).setAsString(QStringLiteral("Aprovada"));
-            InsereLog(id, QStringLiteral("AP"));
-        } else {
-            gravaFechamento(M_Table);
-            InsereLog(id, QStringLiteral("CA"));
-        }
-        aplicaRegistro(M_Table);
-        postado = enviaWebhookOrdemCompraAnimais(numero, desfazer ? QStringLiteral("D") : QStringLiteral("I"));
-    } catch (...) {
-        transacao.rollback();
-        RelerOrdem(M_Table);
-        throw;
-    }
-    try {
-        transacao.commit();
-    } catch (...) {
-        // The API already took the order: tell it the opposite, the database kept nothing.
-        if (postado) {
-            try {
-                enviaWebhookOrdemCompraAnimais(numero, desfazer ? QStringLiteral("I") : QStringLiteral("D"));
-            } catch (...) {
-                // the commit's error is the one to report
-            }
-        }
-        transacao.rollback();
-        RelerOrdem(M_Table);
-        throw;
-    }
-    return true;
+    PerguntasOrdemCompra perguntas(this);
+    ContextoAcaoOrdem c = contextoAcao(perguntas, nullptr);
+    return executa(M_Table, c, AprovarOrdemCompra);
 }
-
-bool TF_OrdemCompraDetalhe::autorizaAprovacao()
-{
-    TF_LoginOrdemCompra login(this);
-    login.ShowModal();
-    return AprovacaoPermitida(login.conectou, login.current_user,
-                              MainTable->FieldByName(QStringLiteral("Empresa")).AsFloat(), this);
-}
-
-// ---- Modify ------------------------------------------------------------------------------------
 
 bool TF_OrdemCompraDetalhe::validaAlteracaoNegociacao()
 {
-    const double id = NumeroOrdem(*MainTable);
-    if (temLinha({QStringLiteral("select 1 from torva_pec.acerto a"),
-                  QStringLiteral(" where a.id_ordem_compra_gado = :id_ordem_compra_gado and a.cancelado = 0")},
-                 QStringLiteral("id_ordem_compra_gado"), id)) {
-        cg::showMessage(QStringLiteral("Operação não permitida! Já existe(m) acerto(s) relacionado(s) a esta Ordem de "
-                                       "Compra!"),
-                        cg::MessageKind::Warning, QMessageBox::Ok, this);
+    PerguntasOrdemCompra perguntas(this);
+    const ResultadoAcao r = ValidaAlteracaoNegociacao(ordemDaJanela(*MainTable), perguntas);
+    if (r.recusa)
+        cg::showRefusal(*r.recusa, this);
+    if (!r.feita())
         throw cg::Abort();
-    }
-    const QString semPermissao = QStringLiteral("Usuário sem permissão para alterar o Valor e Prazo Negociado! Verifique "
-                                                "as permissões no cadastro de funcionário.");
-    TF_LoginOrdemCompra login(this);
-    login.ShowModal();
-    if (!login.conectou)
-        throw cg::Abort();
-    const QString usuario = UsuarioBanco();
-    if (login.current_user.trimmed().compare(usuario.trimmed(), Qt::CaseInsensitive) != 0) {
-        cg::showMessage(semPermissao, cg::MessageKind::Warning, QMessageBox::Ok, this);
-        throw cg::Abort();
-    }
-    cg::Query q;
-    q.setDatabaseName(QStringLiteral("Data_Base"));
-    q.SQL().setLines({QStringLiteral("select 1 from torva_rh.funcionario f"),
-                      QStringLiteral(" where f.alterar_valor_negociado = 1 and upper(f.username) = upper(:username)")});
-    q.ParamByName(QStringLiteral("username")).setAsString(usuario);
-    q.Open();
-    if (q.IsEmpty()) {
-        cg::showMessage(semPermissao, cg::MessageKind::Warning, QMessageBox::Ok, this);
-        throw cg::Abort();
-    }
     return true;
 }
 
-void TF_OrdemCompraDetalhe::btnModificarClick()
+qint64 TF_OrdemCompraDetalhe::ordemDaJanela(cg::Query& m) const
 {
-    cg::Query& m = *MainTable;
-    if (RegistroAlterado(&m)) {
+    return idOrdem ? idOrdem : qint64(NumeroOrdem(m));
+}
+
+SituacaoOrdemCompra TF_OrdemCompraDetalhe::situacaoDaOrdem(cg::Query& m)
+{
+    const qint64 id = ordemDaJanela(m);
+    if (m.Active() && !m.IsEmpty() && qint64(NumeroOrdem(m)) == id)
+        return SituacaoDasLetras(SituacaoOrdem(m));
+    const std::optional<OrdemCompra> ordem = LeOrdemCompra(id);
+    return ordem ? ordem->situacao : SituacaoOrdemCompra::PE;
+}
+
+bool TF_OrdemCompraDetalhe::executa(cg::Query& m, ContextoAcaoOrdem& c, const AcaoOrdem& acao)
+{
+    return ExecutaAcaoOrdem(m, ordemDaJanela(m), situacaoDaOrdem(m), this, c, acao);
+}
+
+void TF_OrdemCompraDetalhe::gravaPendente(cg::Query& m)
+{
+    if (emEdicao(m) && RegistroAlterado(&m)) {
         Grava();
         m.Edit();
     }
-    const double id = NumeroOrdem(m);
-    {
-        cg::Query q;
-        q.setDatabaseName(QStringLiteral("Data_Base"));
-        q.SQL().setLines({QStringLiteral("select 1 from torva_pec.recebimento_gado R"),
-                          QStringLiteral(" where R.id_ordem_compra_gado = :p_id_ordem_compra_gado")});
-        q.ParamByName(QStringLiteral("p_id_ordem_compra_gado")).setAsFloat(id);
-        q.Open();
-        if (!q.IsEmpty()) {
-            cg::showMessage(QStringLiteral("Operação não permitida. A ordem de compra já possui recebimento, exclua o "
-                                           "recebimento para modificar!"),
-                            cg::MessageKind::Error, QMessageBox::Ok, this, windowTitle());
-            return;
-        }
-    }
-    validaAlteracaoNegociacao();
-    cg::Transaction transacao(m.database());
-    try {
-        executaBloco(QStringLiteral("   torva_pec.pkg_ordem_compra_gado.gera_log_modificao_oc(:id_ordem_compra_gado);"), id);
-        v_modifica = true;
-        if (!emEdicao(m))
-            m.Edit();
-        m.FieldByName(QStringLiteral("ID_MODIFICA_OC"))
-            .setValue(BuscaValor(QStringLiteral("torva_pec.ordem_compra_gado"), QStringLiteral("id_modifica_oc"),
-                                 QStringLiteral("id_ordem_compra_gado"), {}, id));
-        if (SituacaoOrdem(m) == QLatin1String("AP")) {
-            gravaFechamento(m);
-            Grava(); // the save checks run
-            m.Edit();
-            InsereLog(id, QStringLiteral("CA"));
-        } else {
-            aplicaRegistro(m);
-        }
-        transacao.commit();
-    } catch (...) {
-        // Also a save check's refusal (after its own message): the modification was not enabled.
-        v_modifica = false;
-        transacao.rollback();
-        RelerOrdem(m);
-        cg::showMessage(QStringLiteral("Operação Cancelada! Falha ao habilitar Ordem de Compra para modificação."),
-                        cg::MessageKind::Error, QMessageBox::Ok, this);
-        return;
-    }
-    AtivaBotoes(m);
 }
 
 void TF_OrdemCompraDetalhe::submeteModificacao()
@@ -450,7 +206,7 @@ void TF_OrdemCompraDetalhe::submeteModificacao()
     const double empresa = m.FieldByName(QStringLiteral("Empresa")).AsFloat();
     const bool submeter = idModifica > 0 && idModifica != v_id_modifica_oc;
     const bool reprocessar =
-        idModifica > 0 && ModificandoOrdem() && LeParametrosOrdemCompra(empresa).ativaAlcadaCompra == 1;
+        idModifica > 0 && v_modifica && LeParametrosOrdemCompra(empresa).ativaAlcadaCompra == 1;
     if (!submeter && !reprocessar)
         return;
     EmTransacaoDaAcao([&] {
@@ -484,9 +240,9 @@ void TF_OrdemCompraDetalhe::liberaDadosPartes(bool libera)
 EntradaRegrasOrdem TF_OrdemCompraDetalhe::entradaRegras(cg::Query& M_Table)
 {
     OrdemParaRegras ordem;
-    ordem.idOrdem = NumeroOrdem(M_Table);
+    ordem.idOrdem = double(ordemDaJanela(M_Table));
     ordem.empresa = M_Table.FieldByName(QStringLiteral("Empresa")).AsFloat();
-    ordem.situacao = SituacaoOrdem(M_Table);
+    ordem.situacao = LetrasSituacao(situacaoDaOrdem(M_Table));
     if (!M_Table.FieldByName(QStringLiteral("ID_MODIFICA_OC")).IsNull())
         ordem.idModificaOc = modificacaoDe(M_Table);
     return LeEntradaRegrasOrdem(ordem);
@@ -504,6 +260,7 @@ void TF_OrdemCompraDetalhe::ativaBotoes(const EntradaRegrasOrdem& entrada)
 void TF_OrdemCompraDetalhe::FormShow()
 {
     TF_DetailGrid5::FormShow();
+    idOrdem = MainTable->Active() && !MainTable->IsEmpty() ? qint64(NumeroOrdem(*MainTable)) : 0;
     v_modifica = false;
     v_id_modifica_oc = modificacaoDe(*MainTable);
     // The buttons by the order's status, then, for an order under approval control, what it may no
@@ -536,17 +293,13 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click()
     cg::Query& m = *MainTable;
     if (postaEdicoesPagamento)
         postaEdicoesPagamento();
-    if (emEdicao(m) && RegistroAlterado(&m)) {
-        Grava();
-        m.Edit();
-    }
-    if (!contextoLista)
-        throw cg::Error(QStringLiteral("A lista de ordens de compra não está disponível."));
-    const bool fechou = ExecutaFechamentoOrdem(*contextoLista, *this);
-    if (fechou) {
+    gravaPendente(m);
+    if (Fechar(m)) {
         AtivaBotoes(m);
         // A pending order's parties may be changed again; a closed one's are locked.
-        liberaDadosPartes(SituacaoOrdem(m) == QLatin1String("PE"));
+        liberaDadosPartes(situacaoDaOrdem(m) == SituacaoOrdemCompra::PE);
+        if (aposAcao)
+            aposAcao();
     }
     if (habilitaEdicaoAlcadaCompra)
         habilitaEdicaoAlcadaCompra();
@@ -555,12 +308,12 @@ void TF_OrdemCompraDetalhe::SpeedButton25Click()
 void TF_OrdemCompraDetalhe::SpeedButton28Click()
 {
     cg::Query& m = *MainTable;
-    if (emEdicao(m) && RegistroAlterado(&m)) {
-        Grava();
-        m.Edit();
-    }
-    if (Cancelar(m))
+    gravaPendente(m);
+    if (Cancelar(m)) {
         AtivaBotoes(m);
+        if (aposAcao)
+            aposAcao();
+    }
     if (habilitaEdicaoAlcadaCompra)
         habilitaEdicaoAlcadaCompra();
 }
@@ -569,12 +322,7 @@ void TF_OrdemCompraDetalhe::SpeedButton38Click()
 {
     cg::Query& m = *MainTable;
     // A pending edit is saved first; a refused save ends the action.
-    if (emEdicao(m) && RegistroAlterado(&m)) {
-        Grava();
-        m.Edit();
-    }
-    if (!autorizaAprovacao())
-        return;
+    gravaPendente(m);
     bool aprovou = false;
     try {
         aprovou = Aprovar(m);
@@ -585,7 +333,44 @@ void TF_OrdemCompraDetalhe::SpeedButton38Click()
     if (!aprovou)
         return;
     AtivaBotoes(m);
+    if (aposAcao)
+        aposAcao();
     ControlesOrdemDetalhe c;
     TravaResultadoAprovacao(entradaRegras(m), c);
     aplicaControles(this, c);
+}
+
+void TF_OrdemCompraDetalhe::btnModificarClick()
+{
+    cg::Query& m = *MainTable;
+    if (RegistroAlterado(&m)) {
+        Grava();
+        m.Edit();
+    }
+    PerguntasOrdemCompra perguntas(this);
+    ContextoAcaoOrdem c = contextoAcao(perguntas, nullptr);
+    ResultadoAcao r;
+    try {
+        r = ModificarOrdemCompra(ordemDaJanela(m), situacaoDaOrdem(m), c);
+    } catch (...) {
+        RelerOrdem(m);
+        throw;
+    }
+    RelerOrdem(m);
+    v_modifica = r.feita();
+    if (r.recusa) {
+        // The reception's refusal is captioned with the window's caption.
+        cg::showMessage(r.recusa->text, r.recusa->kind, QMessageBox::Ok, this,
+                        r.recusa->kind == cg::MessageKind::Error && r.recusa->text.startsWith(QLatin1String("Operação não permitida."))
+                            ? windowTitle()
+                            : QString());
+        return;
+    }
+    if (!r.feita())
+        return;
+    if (!emEdicao(m))
+        m.Edit();
+    AtivaBotoes(m);
+    if (aposAcao)
+        aposAcao();
 }

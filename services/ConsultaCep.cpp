@@ -1,6 +1,6 @@
 #include "services/ConsultaCep.h"
 
-#include "framework/routines/U_Rotinas.h"
+#include "framework/routines/U_RotinasBanco.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"

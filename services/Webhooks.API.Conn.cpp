@@ -1,6 +1,6 @@
 #include "services/Webhooks.API.Conn.h"
 
-#include "framework/routines/U_Rotinas.h"
+#include "framework/routines/U_RotinasBanco.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Instalacao.h"
 #include "platform/db/Query.h"

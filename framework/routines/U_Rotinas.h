@@ -2,8 +2,11 @@
 // Shared database routines that nearly every window calls: one-value lookups by key, the
 // configuration table, the session's user, company and clock, sequences, the audit log, the IN-list
 // scratch table, switchable SQL fragments, the enabling of controls, the station name and a few
-// business checks. Each routine runs one statement of its own on the shared connection (alias
+// business checks (the database routines that need no window are U_RotinasBanco's, included
+// here for the callers of this header). Each routine runs one statement of its own on the shared connection (alias
 // "Data_Base") and starts, commits or rolls back no transaction.
+#include "framework/routines/U_RotinasBanco.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QString>
@@ -31,30 +34,9 @@ void GravaLogAuditoria(const QString& log, const QString& action, const QString&
 QString NomeEmpresa(double codigoEmpresa);
 // The current company's logo; a null image when there is none or it cannot be read.
 QImage LogotipoEmpresa();
-// The session's database user name and id.
-QString UsuarioBanco();
-int CodigoUsuarioBanco();
 
-// "SELECT campo FROM tabela WHERE campoChave = :1 [AND (condicao)]" with the key bound as text;
-// the first column of the first row, a null variant when no row matches. The table, column and
-// condition are SQL text of the calling code; outside values go in the key only.
-QVariant BuscaValor(const QString& tabela, const QString& campo, const QString& campoChave,
-                    const QString& condicao, const QVariant& chave);
-// The same statement with a list of columns: one parameter per column of the first row, its value
-// as text (NULL as empty text); nullptr when no row matches.
-std::unique_ptr<cg::Params> BuscaRegistro(const QString& tabela, const QString& campos,
-                                          const QString& campoChave, const QString& condicao,
-                                          const QVariant& chave);
-// A column of the first row of TORVA.CONFIG_TORVA; null when the table is empty or the value is an
-// empty text. A column that does not exist raises the server's error.
-QVariant LeConfiguracao(const QString& coluna);
-// The session's current company (PKG_TORVA.GET_EMPRESA), an integer; 0 when none is set.
-QVariant EmpresaCorrente();
 // Replaces the text in every line of the query's SQL.
 void SubstituiSQL(cg::Query& query, const QString& antigo, const QString& novo);
-// The next value of a sequence (name trimmed); any failure raises "Sequence <name> não existe!"
-// without the server's own message.
-double ProximoSequencial(const QString& sequencia);
 
 // Makes the controls of a container editable or read-only (recursively): line edits turn
 // read-only; date and numeric edits, memos, buttons, option groups, spin editors, lookup combos
@@ -68,8 +50,6 @@ void HabilitaEdicao(QWidget* container, int habilita);
 void HabilitaCampo(QWidget* controle, int habilita);
 void HabilitaCampo(QWidget* controle, bool habilita);
 
-// The database server's date and time.
-QDateTime DataHoraServidor();
 // Whether the current row of the query holds a change (edit: a value differs from its old value or
 // a blob was modified; insert: a field is not null).
 bool RegistroAlterado(const cg::Query* query);
@@ -91,8 +71,6 @@ QString NomeEstacao();
 // A new open query on the shared connection with the text as its only line; it replaces (and
 // frees) the query held in `consulta`.
 cg::Query& AbreConsulta(std::unique_ptr<cg::Query>& consulta, const QString& sql);
-// The entity's `ativa` flag; 0 when the entity does not exist.
-int EntidadeAtiva(double idEntidade);
 // Lays the toolbar's controls out from the left by ascending "Tag" property, from 0.
 void OrdenaBotoesBarra(QWidget* barra);
 // The parameter lines the host left for the library ("*BDE*" rows of TORVA.TORVA_SESSION), one
@@ -100,20 +78,6 @@ void OrdenaBotoesBarra(QWidget* barra);
 QString LeParametrosSessao();
 // a when the condition is true, else b; a condition that is not a Boolean or a number raises.
 QVariant Iif(const QVariant& condicao, const QVariant& a, const QVariant& b);
-// The rule of the integration registry: the resources, first registered first, whose column
-// `colunaChave` (a column name of TORVA_MAT.INTEGRACAO_RECURSO) equals `valor` (any case), of an API
-// whose name contains apiNome (any case) and whose url is set (not blank). Returns the query open
-// on "Data_Base" with the resource's column `coluna`.
-std::unique_ptr<cg::Query> RecursosIntegracao(const QString& apiNome, const QString& coluna,
-                                              const QString& colunaChave, const QString& valor);
-// Whether an API whose name contains apiNome (any case) and whose url is set (not blank) has the
-// resource named recursoNome (whole name, any case).
-bool ExisteRecursoIntegracao(const QString& apiNome, const QString& recursoNome);
 // The server's answer on releasing a due date shorter than the minimum term.
 int LiberacaoVencimento(const QString& numeroTitulo, const QString& usuarioLiberado, double codigoEmpresa,
                         double codigoFornecedor, const QDateTime& dataVencimento);
-// False only when the entity is marked to skip the tax-registry consult (and the id is not 0).
-bool EntidadeConsultaSefaz(double idEntidade);
-// Whether the tax-registry consult is required for the origin ("ENTIDADE", "PEDIDO", ...) in the
-// company (0: the session's current company) and the entity.
-bool ConsultaSefazObrigatoria(const QString& origem, double codigoEmpresa, double idEntidade);

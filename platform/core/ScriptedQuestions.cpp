@@ -16,13 +16,15 @@ ScriptedQuestions::ScriptedQuestions(Reporter reporter) : report_(std::move(repo
 
 ScriptedQuestions& ScriptedQuestions::expectConfirm(const QString& text, bool answer)
 {
-    queue_.push_back({Type::Confirm, text, answer});
+    Step s(Type::Confirm, text);
+    s.yes = answer;
+    queue_.push_back(s);
     return *this;
 }
 
 ScriptedQuestions& ScriptedQuestions::expectYesNoCancel(const QString& text, Answer answer)
 {
-    Step s{Type::YesNoCancel, text};
+    Step s(Type::YesNoCancel, text);
     s.answer = answer;
     queue_.push_back(s);
     return *this;
@@ -30,13 +32,14 @@ ScriptedQuestions& ScriptedQuestions::expectYesNoCancel(const QString& text, Ans
 
 ScriptedQuestions& ScriptedQuestions::expectTell(const QString& text)
 {
-    queue_.push_back({Type::Tell, text});
+    queue_.push_back(Step(Type::Tell, text));
     return *this;
 }
 
 ScriptedQuestions& ScriptedQuestions::expectLogin(const QString& user, bool connected)
 {
-    Step s{Type::Login, QStringLiteral("login"), connected};
+    Step s(Type::Login, QStringLiteral("login"));
+    s.yes = connected;
     s.justification = user;
     queue_.push_back(s);
     return *this;
@@ -44,7 +47,7 @@ ScriptedQuestions& ScriptedQuestions::expectLogin(const QString& user, bool conn
 
 ScriptedQuestions& ScriptedQuestions::expectJustification(const QString& purpose, std::optional<QString> answer)
 {
-    Step s{Type::Justification, purpose};
+    Step s(Type::Justification, purpose);
     s.justification = std::move(answer);
     queue_.push_back(s);
     return *this;
@@ -52,7 +55,7 @@ ScriptedQuestions& ScriptedQuestions::expectJustification(const QString& purpose
 
 ScriptedQuestions& ScriptedQuestions::expectChoice(const QString& title, std::optional<int> answer)
 {
-    Step s{Type::Choice, title};
+    Step s(Type::Choice, title);
     s.choice = answer;
     queue_.push_back(s);
     return *this;
@@ -65,7 +68,7 @@ void ScriptedQuestions::verify()
     queue_.clear();
 }
 
-std::optional<ScriptedQuestions::Step> ScriptedQuestions::take(Type type, const QString& text)
+std::unique_ptr<ScriptedQuestions::Step> ScriptedQuestions::take(Type type, const QString& text)
 {
     asked_ << text;
     if (queue_.empty() || queue_.front().type != type || queue_.front().text != text) {
@@ -74,9 +77,9 @@ std::optional<ScriptedQuestions::Step> ScriptedQuestions::take(Type type, const 
                          queue_.empty() ? QString()
                                         : QStringLiteral(" (expected %1 \"%2\")")
                                               .arg(nomeDoTipo(int(queue_.front().type)), queue_.front().text)));
-        return std::nullopt;
+        return nullptr;
     }
-    Step s = queue_.front();
+    auto s = std::make_unique<Step>(queue_.front());
     queue_.pop_front();
     return s;
 }

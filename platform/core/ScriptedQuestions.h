@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 
 namespace cg {
 
@@ -42,6 +43,7 @@ public:
 private:
     enum class Type { Confirm, YesNoCancel, Tell, Login, Justification, Choice };
     struct Step {
+        Step(Type t, const QString& x) : type(t), text(x) {}
         Type type;
         QString text;
         bool yes = false;
@@ -50,7 +52,7 @@ private:
         std::optional<int> choice;
     };
     // The next step when it is of this type and text; otherwise reports and gives nothing.
-    std::optional<Step> take(Type type, const QString& text);
+    std::unique_ptr<Step> take(Type type, const QString& text);
 
     Reporter report_;
     std::deque<Step> queue_;

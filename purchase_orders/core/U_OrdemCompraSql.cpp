@@ -7,7 +7,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
-#include "platform/ui/Dialogs.h"
 
 namespace {
 
@@ -427,10 +426,4 @@ QString SituacaoOrdem(cg::Query& m)
 {
     const QString s = m.FieldByName(kSituacaoOrdem).AsString().trimmed();
     return s.isEmpty() ? QStringLiteral("PE") : s;
-}
-
-bool AvisoOrdem(const QString& texto)
-{
-    cg::showMessage(texto, cg::MessageKind::Warning);
-    return false;
 }

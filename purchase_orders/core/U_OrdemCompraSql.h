@@ -22,8 +22,6 @@ inline const QString kDescricaoSituacao = QStringLiteral("Descrição Situação
 // The record's order number, and its status ("PE" when blank).
 double NumeroOrdem(cg::Query& mainTable);
 QString SituacaoOrdem(cg::Query& mainTable);
-// A check's refusal: the warning shown, and false.
-bool AvisoOrdem(const QString& texto);
 
 // The order record of a production line: every purchase order (TIPO_REGISTRO 'C') of the bound
 // company, line, statuses and dates, with the display names the module uses, the card's position

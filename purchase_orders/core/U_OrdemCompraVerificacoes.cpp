@@ -1,6 +1,6 @@
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 
-#include "framework/routines/U_Rotinas.h"
+#include "framework/routines/U_RotinasBanco.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
@@ -116,45 +116,6 @@ QString nomeEntidade(const QVariant& codigo)
 }
 
 } // namespace
-
-ParametrosOrdemCompra LeParametrosOrdemCompra(double codigoEmpresa)
-{
-    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT CASE WHEN P.CODIGO_EMPRESA IS NULL THEN 0 ELSE 1 END EXISTE_PARAMETROS,"),
-                       QStringLiteral("       CASE WHEN O.CODIGO_EMPRESA IS NULL THEN 0 ELSE 1 END EXISTE_PARAMETRO_ORDEM,"),
-                       QStringLiteral("       NVL(P.APROVACAO_ORDEM_COMPRA, 0) APROVACAO_ORDEM_COMPRA,"),
-                       QStringLiteral("       NVL(P.ATIVA_ALCADA_COMPRA, 0) ATIVA_ALCADA_COMPRA,"),
-                       QStringLiteral("       NVL(P.VALIDAR_ESPECIE_NEGOCIADA_OC, 0) VALIDAR_ESPECIE_NEGOCIADA_OC,"),
-                       QStringLiteral("       NVL(O.VALIDAR_COTA_OC, 0) VALIDAR_COTA_OC,"),
-                       QStringLiteral("       NVL(O.COTA_ABATE_DATA_DIGITACAO, 0) COTA_ABATE_DATA_DIGITACAO,"),
-                       QStringLiteral("       NVL(O.VALIDA_CADAST_AMBIENTAL_RURAL, 0) VALIDA_CADAST_AMBIENTAL_RURAL,"),
-                       QStringLiteral("       NVL(O.INFORMAR_COMPRADOR_OC, 0) INFORMAR_COMPRADOR_OC,"),
-                       QStringLiteral("       NVL(O.UTILIZA_CONTRATO_MP, 0) UTILIZA_CONTRATO_MP,"),
-                       QStringLiteral("       NVL(O.UTILIZA_FECHAMENTO_PREVISAO, 0) UTILIZA_FECHAMENTO_PREVISAO,"),
-                       QStringLiteral("       NVL(O.ACEITE_NEGOCIACAO_FUTURA, 0) ACEITE_NEGOCIACAO_FUTURA,"),
-                       QStringLiteral("       NVL(O.APROVACAO_PRECO_ACIMA_WF, 0) APROVACAO_PRECO_ACIMA_WF"),
-                       QStringLiteral("  FROM DUAL"),
-                       QStringLiteral("  LEFT JOIN TORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
-                       QStringLiteral("  LEFT JOIN TORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO O ON O.CODIGO_EMPRESA = :CODIGO_EMPRESA")});
-    q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
-    q->Open();
-    const auto i = [&](const char* nome) { return static_cast<int>(q->FieldByName(QLatin1String(nome)).AsInteger()); };
-    ParametrosOrdemCompra p;
-    p.codigoEmpresa = codigoEmpresa;
-    p.existeParametros = i("EXISTE_PARAMETROS") == 1;
-    p.existeParametroOrdem = i("EXISTE_PARAMETRO_ORDEM") == 1;
-    p.aprovacaoOrdemCompra = i("APROVACAO_ORDEM_COMPRA");
-    p.ativaAlcadaCompra = i("ATIVA_ALCADA_COMPRA");
-    p.validarEspecieNegociadaOc = i("VALIDAR_ESPECIE_NEGOCIADA_OC");
-    p.validarCotaOc = i("VALIDAR_COTA_OC");
-    p.cotaAbateDataDigitacao = i("COTA_ABATE_DATA_DIGITACAO");
-    p.validaCadastAmbientalRural = i("VALIDA_CADAST_AMBIENTAL_RURAL");
-    p.informarCompradorOc = i("INFORMAR_COMPRADOR_OC");
-    p.utilizaContratoMp = i("UTILIZA_CONTRATO_MP");
-    p.utilizaFechamentoPrevisao = i("UTILIZA_FECHAMENTO_PREVISAO");
-    p.aceiteNegociacaoFutura = i("ACEITE_NEGOCIACAO_FUTURA");
-    p.aprovacaoPrecoAcimaWf = i("APROVACAO_PRECO_ACIMA_WF");
-    return p;
-}
 
 namespace {
 
@@ -657,25 +618,6 @@ std::optional<cg::Refusal> VerificaProcedenciaAssinatura(cg::Query& m)
                              cg::floatToStr(numero(m, QStringLiteral("ID_ORDEM_COMPRA_GADO")))));
 }
 
-QString situacao_ordem_compra(double id)
-{
-    auto q = ConsultaOrdemCompra({QStringLiteral("select o.situacao from torva_pec.ordem_compra_gado o"),
-                       QStringLiteral(" where o.id_ordem_compra_gado = :id_ordem_compra_gado")});
-    q->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(id);
-    q->Open();
-    return situacaoLida(q->IsEmpty() ? QVariant() : q->Fields(0).Value());
-}
-
-bool EhAprovador(double codigoEmpresa, const QString& usuario)
-{
-    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT 1 FROM TORVA_PEC.PERMISSAO_APROVACAO"),
-                       QStringLiteral(" WHERE CODIGO_EMPRESA = :EMPRESA AND UPPER(TRIM(USUARIO)) = UPPER(TRIM(:USUARIO))")});
-    q->ParamByName(QStringLiteral("EMPRESA")).setAsFloat(codigoEmpresa);
-    q->ParamByName(QStringLiteral("USUARIO")).setAsString(usuario);
-    q->Open();
-    return !q->IsEmpty();
-}
-
 bool habilitaBotaoInclui(const QString& situacao, double codigoEmpresa, int validarCotaOc)
 {
     if (situacao != QLatin1String("AP") && situacao != QLatin1String("RE"))
@@ -683,62 +625,6 @@ bool habilitaBotaoInclui(const QString& situacao, double codigoEmpresa, int vali
     const QVariant especie = BuscaValor(QStringLiteral("TORVA_PEC.PARAMETROS"), QStringLiteral("VALIDAR_ESPECIE_NEGOCIADA_OC"),
                                         QStringLiteral("CODIGO_EMPRESA"), {}, codigoEmpresa);
     return regraHabilitaBotaoInclui(situacao, validarCotaOc, especie.toInt());
-}
-
-std::optional<cg::Refusal> validaFormaPagamento(double idOrdemCompra, int ativaAlcadaCompra, double codigoEmpresaLinha)
-{
-    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT /*PRG# 7173*/ sum(f.porcentagem) total_percentual "),
-                       QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA f"),
-                       QStringLiteral(" WHERE f.id_ordem_compra_gado = :id_ordem_compra_gado")});
-    q->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(idOrdemCompra);
-    q->Open();
-    const double total = q->FieldByName(QStringLiteral("total_percentual")).AsFloat();
-    if (total < 100)
-        return refusal(erro, QStringLiteral("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de pagamento "
-                                "seja igual a 100%! \rPercentual informado na Ordem de Compra: %1%!")
-                                  .arg(cg::floatToStr(total)));
-    if (ativaAlcadaCompra != 1)
-        return std::nullopt;
-    auto cx = ConsultaOrdemCompra({QStringLiteral("SELECT F.DATA, F.VALOR_PARCELA, NVL(A.CAIXA_DISPONIVEL, 0) CAIXA_DIA,"),
-                        QStringLiteral("       CASE WHEN NVL(F.VALOR_PARCELA, 0) <= NVL(F.CAIXA_DISPONIVEL, 0) THEN 'OK'"),
-                        QStringLiteral("            ELSE 'Excedido' END STATUS_CX"),
-                        QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"),
-                        QStringLiteral("  LEFT JOIN TORVA_PEC.ALCADA_COMPRA_DIARIA A ON A.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
-                        QStringLiteral("                                          AND A.DATA = F.DATA"),
-                        QStringLiteral(" WHERE F.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
-                        QStringLiteral(" ORDER BY F.DATA, F.ID_FORMA_PAGAMEN_ORDEM_COMPRA")});
-    cx->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresaLinha);
-    cx->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra);
-    for (cx->Open(); !cx->Eof(); cx->Next()) {
-        if (cx->FieldByName(QStringLiteral("STATUS_CX")).AsString() != QLatin1String("Excedido"))
-            continue;
-        return refusal(aviso, QStringLiteral("Não foi possível fechar a Ordem de Compra, porque o \"Valor da Parcela\" com "
-                                       "vencimento %1 excedeu o \"Caixa Disponível\" para esta data na empresa %2!\r"
-                                       "Valor Parcela: %3, Caixa Disponível: %4")
-                            .arg(cg::dateToStr(cx->FieldByName(QStringLiteral("DATA")).AsDate()),
-                                 cg::floatToStr(codigoEmpresaLinha),
-                                 cg::formatFloat(QStringLiteral(",0.00"), cx->FieldByName(QStringLiteral("VALOR_PARCELA")).AsFloat()),
-                                 cg::formatFloat(QStringLiteral(",0.00"), cx->FieldByName(QStringLiteral("CAIXA_DIA")).AsFloat())));
-    }
-    return std::nullopt;
-}
-
-std::optional<cg::Refusal> VerificaPercentuaisFechamento(double idOrdemCompra)
-{
-    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT P.PORCENTAGEM, SUM(P.PORCENTAGEM) OVER() SOMA_PORCENTAGEM"),
-                       QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA P"),
-                       QStringLiteral(" WHERE P.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")});
-    q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompra);
-    q->Open();
-    if (q->IsEmpty())
-        return refusal(erro, QStringLiteral("É necessário cadastrar as Formas de Pagamento! "));
-    // The server sums the decimal percentages exactly: 33.33 + 33.33 + 33.34 is 100, 33.33 x 3 is not.
-    const double soma = q->FieldByName(QStringLiteral("SOMA_PORCENTAGEM")).AsFloat();
-    if (soma < 100)
-        return refusal(erro, QStringLiteral("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! "));
-    if (soma > 100)
-        return refusal(erro, QStringLiteral("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! "));
-    return std::nullopt;
 }
 
 EntradaRegrasOrdem LeEntradaRegrasOrdem(const OrdemParaRegras& ordem)

@@ -5,6 +5,7 @@
 // shows nothing: it returns its refusal (text, kind, caption and the control to focus), which the
 // window shows before it stops the action, and asks its questions through cg::Questions.
 #include "platform/core/Refusal.h"
+#include "purchase_orders/core/U_OrdemCompraRegistro.h"
 #include "purchase_orders/core/U_OrdemCompraRegras.h"
 
 #include <QDate>
@@ -16,26 +17,6 @@ namespace cg {
 class Query;
 class Questions;
 }
-
-// The purchasing parameters of a company that the checks read (the list's Q_Parametros and
-// Q_Parametro_Compra); a missing row reads as all zeros with its flag false.
-struct ParametrosOrdemCompra {
-    double codigoEmpresa = 0;
-    bool existeParametros = false;      // TORVA_PEC.PARAMETROS
-    bool existeParametroOrdem = false;  // TORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO
-    int aprovacaoOrdemCompra = 0;
-    int ativaAlcadaCompra = 0;
-    int validarEspecieNegociadaOc = 0;
-    int validarCotaOc = 0;
-    int cotaAbateDataDigitacao = 0;
-    int validaCadastAmbientalRural = 0;
-    int informarCompradorOc = 0;
-    int utilizaContratoMp = 0;
-    int utilizaFechamentoPrevisao = 0;
-    int aceiteNegociacaoFutura = 0;
-    int aprovacaoPrecoAcimaWf = 0;
-};
-ParametrosOrdemCompra LeParametrosOrdemCompra(double codigoEmpresa);
 
 // What the save checks need besides the record.
 struct ContextoGravacaoOrdem {
@@ -100,11 +81,6 @@ bool ValidaNecessidadeAtualizaNotaFiscal(double idOrdemCompraGado);
 // procedence demands the check; one accepted reception is enough.
 std::optional<cg::Refusal> VerificaProcedenciaAssinatura(cg::Query& ordem);
 
-// The stored status of an order, trimmed; "PE" when blank or when there is no such order.
-QString situacao_ordem_compra(double idOrdemCompraGado);
-// Whether the user approves the purchase orders of the company: a PERMISSAO_APROVACAO row of the
-// company whose trimmed USUARIO equals the user's name without regard to case.
-bool EhAprovador(double codigoEmpresa, const QString& usuario);
 // Items may still be added to an approved or received order (VALIDAR_ESPECIE_NEGOCIADA_OC read
 // from the company's purchasing parameters).
 bool habilitaBotaoInclui(const QString& situacao, double codigoEmpresa, int validarCotaOc);
@@ -123,9 +99,3 @@ struct OrdemParaRegras {
     std::optional<double> idLoteAtual;  // the lots page's current lot; unset: the first by SEQUENCIA
 };
 EntradaRegrasOrdem LeEntradaRegrasOrdem(const OrdemParaRegras& ordem);
-
-// Closing: the payment terms must add up to 100 % (the list's check: at least 100, and no term
-// due beyond the day's cash when the daily purchase authority is active).
-std::optional<cg::Refusal> validaFormaPagamento(double idOrdemCompra, int ativaAlcadaCompra, double codigoEmpresaLinha);
-// The record window's close: terms present and adding up to exactly 100 %.
-std::optional<cg::Refusal> VerificaPercentuaisFechamento(double idOrdemCompra);

@@ -11,7 +11,7 @@
 #include "purchase_orders/U_OrdemCompra.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
-#include "purchase_orders/core/U_OrdemCompraStatus.h"
+#include "purchase_orders/U_OrdemCompraAcoesJanela.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "tests/host/ListaDoHost.h"
 #include "tests/platform/http/peer/HttpsPeer.h"
@@ -50,18 +50,15 @@ TEST(CaminhoDaAprovacao, PeloHostAteOWebhookEDeVolta)
         cg::UpdateSQL atualizacao;
         cgtest::abreListaDoHost(lista, atualizacao);
         ASSERT_TRUE(lista.Locate(QStringLiteral("Número Ordem Compra"), 57));
-        int botoes = 0;
-        ContextoStatusOrdem contexto;
-        contexto.MainTable = &lista;
-        contexto.codigoEmpresaLinha = 1;
-        contexto.AtivaBotoes = [&] { ++botoes; };
+        PerguntasOrdemCompra perguntas(nullptr);
+        ContextoAcaoOrdem contexto(perguntas, 1);
 
         const auto aprova = [&](const QString& pergunta) {
             cg::DialogScript roteiro([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
             cgtest::expectLogin(*roteiro, c.buyer, c.buyerPassword);
             roteiro->expectMessage(pergunta, QMessageBox::Yes);
             try {
-                AprovarOrdemCompraLista(contexto);
+                ExecutaAcaoOrdem(lista, nullptr, contexto, AprovarOrdemCompra);
             } catch (const cg::Error& e) {
                 return e.message();
             }
@@ -91,7 +88,6 @@ TEST(CaminhoDaAprovacao, PeloHostAteOWebhookEDeVolta)
                   QStringLiteral("AP1"));
         EXPECT_EQ(lista.FieldByName(QStringLiteral("Situação")).AsString(), QStringLiteral("AP"));
         EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_mat.integracao_log")), QStringLiteral("3"));
-        EXPECT_GE(botoes, 2);
     }
     LibExit();
 }

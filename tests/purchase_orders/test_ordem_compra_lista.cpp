@@ -11,12 +11,16 @@
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "purchase_orders/U_OrdemCompraReprogramar.h"
+#include "framework/dialogs/U_LoginOrdemCompra.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/Shots.h"
 #include "tests/support/StatusRoad.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QPalette>
 #include <QTest>
 
@@ -370,6 +374,201 @@ TEST_F(Lista, ReprogrammingMovesAnOrderFromTodayOnUnlessItsSlaughterOrFutureDeal
     // The list was refreshed: the moved order is on today's column, after the three of the day.
     EXPECT_EQ(cartao(62)->column, 14);
     EXPECT_EQ(cartao(62)->position, 3);
+}
+
+// ---- The status buttons run the order's actions -----------------------------------------------
+
+// What the user saw of each prompt of an action shown by the real dialog service: its text, where
+// it opened, and how many record windows were alive meanwhile.
+struct PromptVisto {
+    QString texto;
+    QRect onde;
+    int janelasRegistro;
+};
+
+// Answers the real prompts of `acao` as they open: the login with the buyer, every question No.
+QList<PromptVisto> respondeDeVerdade(const cgtest::Cluster& c, const std::function<void()>& acao)
+{
+    QList<PromptVisto> vistos;
+    cg::setDialogs(nullptr); // the real message boxes and modal windows
+    QTimer vigia;
+    vigia.setInterval(20);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        int registros = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            registros += qobject_cast<TF_OrdemCompraDetalhe*>(w) != nullptr;
+        if (auto* login = qobject_cast<TF_LoginOrdemCompra*>(modal)) {
+            vistos.append({QStringLiteral("login"), login->frameGeometry(), registros});
+            login->Edit1->setText(c.buyer);
+            login->Edit2->setText(c.buyerPassword);
+            login->B_Ok->click();
+        } else if (auto* caixa = qobject_cast<QMessageBox*>(modal)) {
+            vistos.append({caixa->text(), caixa->frameGeometry(), registros});
+            caixa->done(QMessageBox::No);
+        }
+    });
+    vigia.start();
+    acao();
+    vigia.stop();
+    return vistos;
+}
+
+TEST_F(Lista, StatusButtonsAskOverTheListWithNoRecordWindow)
+{
+    TF_OrdemCompra& w = *lista;
+    w.setGeometry(220, 160, 520, 380);
+    QApplication::processEvents();
+    ui.db.exec(QStringLiteral("INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra,"
+                              " id_ordem_compra_gado, porcentagem) VALUES (1, 57, 100), (2, 58, 100)"));
+    QList<PromptVisto> vistos;
+    vai(57);
+    vistos += respondeDeVerdade(ui.db.cluster(), [&] { w.SpeedButton1->click(); });
+    vai(57);
+    vistos += respondeDeVerdade(ui.db.cluster(), [&] { w.SpeedButton2->click(); });
+    vai(58);
+    vistos += respondeDeVerdade(ui.db.cluster(), [&] { w.SpeedButton4->click(); });
+    QStringList textos;
+    for (const PromptVisto& v : vistos) {
+        textos << v.texto;
+        EXPECT_EQ(v.janelasRegistro, 0) << v.texto.toStdString();
+        EXPECT_TRUE(w.frameGeometry().contains(v.onde.center())) << v.texto.toStdString();
+        EXPECT_GT(v.onde.top(), 100) << v.texto.toStdString(); // not in the screen's corner
+    }
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("Deseja fechar a ordem selecionada?"),
+                                   QStringLiteral("Deseja cancelar a ordem selecionada?"), QStringLiteral("login"),
+                                   QStringLiteral("Deseja aprovar a ordem selecionada?")}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(situacao, ',' ORDER BY id_ordem_compra_gado) FROM"
+                                   " torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado IN (57, 58)")),
+              QStringLiteral("PE,FE"));
+}
+
+// The list read the order; another user then wrote its observation, or changed its status.
+TEST_F(Lista, AnotherUsersChangeIsKeptOrStopsTheAction)
+{
+    TF_OrdemCompra& w = *lista;
+    ui.db.exec(QStringLiteral("INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra,"
+                              " id_ordem_compra_gado, porcentagem) VALUES (1, 57, 100)"));
+    vai(57);
+    ui.db.exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET observacao = 'Embarque às 6h'"
+                              " WHERE id_ordem_compra_gado = 57"));
+    ui.script->expectMessage(QStringLiteral("Deseja fechar a ordem selecionada?"), QMessageBox::Yes);
+    w.SpeedButton1->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT situacao || '|' || observacao FROM torva_pec.ordem_compra_gado"
+                                   " WHERE id_ordem_compra_gado = 57")),
+              QStringLiteral("FE|Embarque às 6h"));
+
+    // The list shows "FE"; another user undoes the close meanwhile.
+    vai(57);
+    ui.db.exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'PE', data_fechamento = NULL"
+                              " WHERE id_ordem_compra_gado = 57"));
+    ui.script->expectMessage(QStringLiteral("Deseja desfazer o fechamento?"), QMessageBox::Yes);
+    ui.script->expectMessage(QStringLiteral("Operação não permitida! A Ordem de Compra 57 foi alterada por outro usuário."));
+    w.SpeedButton1->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT situacao || '|' || coalesce(data_fechamento::text, '-') FROM"
+                                   " torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")),
+              QStringLiteral("PE|-"));
+    // The list read the order again: it shows the other user's status.
+    EXPECT_EQ(w.MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsInteger(), 57);
+    EXPECT_EQ(w.MainTable->FieldByName(QStringLiteral("Situação")).AsString(), QStringLiteral("PE"));
+}
+
+// The record window's order is moved out of the list's days and closed: only that order changes.
+TEST_F(Lista, AnOrderTheListNoLongerShowsIsClosedByItsKey)
+{
+    ui.db.exec(QStringLiteral("INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra,"
+                              " id_ordem_compra_gado, porcentagem) VALUES (1, 57, 100)"));
+    const QString outras = QStringLiteral(
+        "SELECT string_agg(id_ordem_compra_gado || situacao || coalesce(usuario_fechamento, '-'), ',' ORDER BY 1)"
+        " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado <> 57");
+    const QString antes = valor(outras);
+    vai(57);
+    std::unique_ptr<TF_DetailGrid5> janela = lista->CriaJanelaRegistro(*lista);
+    auto& detalhe = static_cast<TF_OrdemCompraDetalhe&>(*janela);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        lista->MainTable->FieldByName(QStringLiteral("Data Abate")).setAsDate(QDate::currentDate().addDays(20));
+        ui.script->expectMessage(QStringLiteral("Deseja fechar a ordem selecionada?"), QMessageBox::Yes);
+        detalhe.SpeedButton25->click();
+        // The window still acts on its order, read by key.
+        EXPECT_EQ(detalhe.SpeedButton25->toolTip(), QStringLiteral("Desfazer fechamento"));
+        detalhe.B_Sair->click();
+    });
+    detalhe.AlteraRegistro(*lista->MainTable);
+    EXPECT_EQ(valor(QStringLiteral("SELECT situacao || to_char(data_abate, '|YYYY-MM-DD|') || coalesce(usuario_fechamento, '-')"
+                                   " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")),
+              QStringLiteral("FE|%1|%2").arg(QDate::currentDate().addDays(20).toString(Qt::ISODate),
+                                              ui.db.cluster().buyer.toUpper()));
+    EXPECT_EQ(valor(outras), antes);
+}
+
+// The server refuses what the dialogs checked: each dialog says why and stays open for another try.
+TEST_F(Lista, ForecastAndReprogrammingStayOpenWhenTheServerRefuses)
+{
+    TF_OrdemCompra& w = *lista;
+    ui.db.exec(QStringLiteral(
+        "CREATE FUNCTION torva_pec.recusa_teste() RETURNS trigger LANGUAGE plpgsql AS"
+        " $$ BEGIN RAISE EXCEPTION 'Bloqueado pelo servidor'; END $$;"
+        "CREATE TRIGGER recusa_teste BEFORE INSERT OR UPDATE ON torva_pec.previsao_escala_abate"
+        " FOR EACH ROW EXECUTE FUNCTION torva_pec.recusa_teste();"
+        "CREATE TRIGGER recusa_teste BEFORE UPDATE OF data_abate ON torva_pec.ordem_compra_gado"
+        " FOR EACH ROW EXECUTE FUNCTION torva_pec.recusa_teste();"
+        "UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57"));
+    w.B_Localiza->click();
+    vai(57);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraFecharPrevisaoEscala"), [&](QDialog&) {
+        TF_OrdemCompraFecharPrevisaoEscala& d = *F_OrdemCompraFecharPrevisaoEscala;
+        ui.script->expectMessage(QStringLiteral("Deseja Fechar a Previsão da Escala de Abate?"), QMessageBox::Yes);
+        ui.script->expectMessage(QStringLiteral("Erro ao Fechar Escala: Bloqueado pelo servidor"));
+        d.btnFechar->click();
+        EXPECT_TRUE(d.isVisible());
+        d.B_Sair->click();
+    });
+    w.btnFecharPrevisao->click();
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_pec.previsao_escala_abate WHERE data_abate = current_date")),
+              QStringLiteral("0"));
+
+    const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    vai(62);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraReprogramar"), [&](QDialog&) {
+        TF_OrdemCompraReprogramar& d = *F_OrdemCompraReprogramar;
+        d.edtDataAbate->setText(hoje);
+        d.edtDataEmbarque->setText(hoje);
+        ui.script->expectMessage(QStringLiteral("Deseja mover a ordem de compra para nova data informada?"), QMessageBox::Yes);
+        ui.script->expectMessage(QStringLiteral("Falha ao Reprogramar a Ordem de Compra!\rErro: Bloqueado pelo servidor"));
+        d.btnReprogramar->click();
+        EXPECT_TRUE(d.isVisible());
+        // Another user deletes the order meanwhile.
+        ui.db.exec(QStringLiteral("DELETE FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 62"));
+        ui.script->expectMessage(QStringLiteral("Operação não permitida! A Ordem de Compra 62 não foi encontrada!"));
+        d.btnReprogramar->click();
+        EXPECT_TRUE(d.isVisible());
+        d.B_Sair->click();
+    });
+    w.btnReprogramar->click();
+}
+
+// Terms adding up to 99,99 % are refused by both close buttons, before any question.
+TEST_F(Lista, TermsOf99_99PercentAreRefusedByBothCloseButtons)
+{
+    ui.db.exec(QStringLiteral("INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra,"
+                              " id_ordem_compra_gado, porcentagem) VALUES (1, 57, 33.33), (2, 57, 33.33), (3, 57, 33.33)"));
+    const QString recusa = QStringLiteral("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de "
+                                          "pagamento seja igual a 100%! \rPercentual informado na Ordem de Compra: 99,99%!");
+    vai(57);
+    ui.script->expectMessage(recusa);
+    lista->SpeedButton1->click();
+    std::unique_ptr<TF_DetailGrid5> janela = lista->CriaJanelaRegistro(*lista);
+    auto& detalhe = static_cast<TF_OrdemCompraDetalhe&>(*janela);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        ui.script->expectMessage(recusa);
+        detalhe.SpeedButton25->click();
+        detalhe.B_Sair->click();
+    });
+    detalhe.AlteraRegistro(*lista->MainTable);
+    EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")),
+              QStringLiteral("PE"));
 }
 
 TEST_F(Lista, TheOrderDocumentShowsItsItemsAndAdvances)

@@ -10,7 +10,7 @@
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraJustificativaPreco.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
-#include "purchase_orders/core/U_OrdemCompraStatus.h"
+#include "purchase_orders/U_OrdemCompraAcoesJanela.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "services/ConsultaCNPJ.h"
 #include "services/Post_OrdemCompraAnimais.h"
@@ -23,6 +23,8 @@
 #include "tests/support/StatusRoad.h"
 
 #include <QSqlQuery>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -48,8 +50,15 @@ struct Status : ::testing::Test {
     Webhook peer;
     std::unique_ptr<cg::Query> lista;
     cg::UpdateSQL upd;
-    ContextoStatusOrdem contexto;
-    int botoes = 0;
+    // The list's status actions, as its buttons run them (the questions with no window to open over).
+    PerguntasOrdemCompra perguntas{nullptr};
+    DocumentosOrdemCompra documentos = DocumentosOrdemCompraRelatorio();
+    ContextoAcaoOrdem contexto{perguntas, 1, &documentos};
+    void acao(const AcaoOrdem& a) { ExecutaAcaoOrdem(*lista, nullptr, contexto, a); }
+    static ResultadoAcao cancelarDaLista(qint64 id, SituacaoOrdemCompra vista, ContextoAcaoOrdem& c)
+    {
+        return CancelarOrdemCompra(id, vista, c, true);
+    }
 
     void SetUp() override
     {
@@ -70,9 +79,6 @@ struct Status : ::testing::Test {
             VerificaGravacaoOrdem(m, c);
         };
         lista->Open();
-        contexto.MainTable = lista.get();
-        contexto.codigoEmpresaLinha = 1;
-        contexto.AtivaBotoes = [this] { ++botoes; };
     }
     void TearDown() override
     {
@@ -117,7 +123,7 @@ TEST_F(Status, ApprovalRoadWithHistoryAndWebhookAndItsUndo)
     posiciona(57);
     loginComprador();
     ui.script->expectMessage(kAprovar, QMessageBox::Yes);
-    EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(executa([&] { acao(AprovarOrdemCompra); }), QString());
     EXPECT_EQ(situacao(57), QStringLiteral("AP"));
     EXPECT_EQ(campo("Situação"), QStringLiteral("AP"));
     EXPECT_EQ(campo("Descrição Situação"), QStringLiteral("Aprovada"));
@@ -126,14 +132,13 @@ TEST_F(Status, ApprovalRoadWithHistoryAndWebhookAndItsUndo)
                   .toString(),
               ui.db.cluster().buyer.toUpper());
     EXPECT_EQ(peer.postagens, QStringList{QStringLiteral("57 I N")});
-    EXPECT_GE(botoes, 1);
     EXPECT_TRUE(F_OrdemCompraDetalhe.isNull()); // the action's window is gone with its reference
     EXPECT_FALSE(AtualizandoSituacaoOrdem());
 
     // Undo: closed again with the server's day and the database user, history "CA", post "D".
     loginComprador();
     ui.script->expectMessage(QStringLiteral("Deseja desfazer aprovação?"), QMessageBox::Yes);
-    EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(executa([&] { acao(AprovarOrdemCompra); }), QString());
     EXPECT_EQ(situacao(57), QStringLiteral("FE"));
     EXPECT_EQ(campo("Descrição Situação"), QStringLiteral("Fechada"));
     EXPECT_EQ(valor(QStringLiteral("SELECT to_char(data_fechamento, 'YYYY-MM-DD') || ' ' || upper(usuario_fechamento)"
@@ -152,7 +157,7 @@ TEST_F(Status, AFailedPostOrCommitLeavesTheOrderClosedAndNothingWritten)
     peer.resposta = QStringLiteral("erro X");
     loginComprador();
     ui.script->expectMessage(kAprovar, QMessageBox::Yes);
-    EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QStringLiteral("Erro ao comunicar com o WebHooks \rerro X"));
+    EXPECT_EQ(executa([&] { acao(AprovarOrdemCompra); }), QStringLiteral("Erro ao comunicar com o WebHooks \rerro X"));
     const auto nadaGravado = [&] {
         EXPECT_EQ(situacao(57), QStringLiteral("FE"));
         EXPECT_EQ(campo("Situação"), QStringLiteral("FE")); // the list shows what is stored
@@ -174,7 +179,7 @@ TEST_F(Status, AFailedPostOrCommitLeavesTheOrderClosedAndNothingWritten)
         " DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION torva_pec.recusa_aprovacao()"));
     loginComprador();
     ui.script->expectMessage(kAprovar, QMessageBox::Yes);
-    EXPECT_NE(executa([&] { AprovarOrdemCompraLista(contexto); }), QString());
+    EXPECT_NE(executa([&] { acao(AprovarOrdemCompra); }), QString());
     EXPECT_EQ(peer.postagens, (QStringList{QStringLiteral("57 I N"), QStringLiteral("57 D N")}));
     nadaGravado();
 
@@ -184,7 +189,7 @@ TEST_F(Status, AFailedPostOrCommitLeavesTheOrderClosedAndNothingWritten)
     peer.postagens.clear();
     loginComprador();
     ui.script->expectMessage(kAprovar, QMessageBox::Yes);
-    EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(executa([&] { acao(AprovarOrdemCompra); }), QString());
     EXPECT_EQ(situacao(57), QStringLiteral("AP"));
     EXPECT_TRUE(peer.postagens.isEmpty());
 }
@@ -219,27 +224,33 @@ TEST_F(Status, OnlyTheConnectionsOwnApproverMayApprove)
         else
             loginComprador();
         ui.script->expectMessage(c.mensagem, c.mensagem == kAprovar ? QMessageBox::No : QMessageBox::Ok);
-        EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QString());
+        // A refusal is shown and ends the handler.
+        EXPECT_EQ(executa([&] { acao(AprovarOrdemCompra); }), c.mensagem == kAprovar ? QString() : QStringLiteral("abort"));
         EXPECT_EQ(situacao(57), QStringLiteral("FE"));
         EXPECT_FALSE(ui.dataBase->InTransaction()); // No opened nothing
     }
     // A login that does not connect.
     ui.script->expectWindow(QStringLiteral("TF_LoginOrdemCompra"), [](QDialog& w) { w.reject(); });
     ui.script->expectMessage(QStringLiteral("Usuário e Senha não conferem!"));
-    EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(executa([&] { acao(AprovarOrdemCompra); }), QStringLiteral("abort"));
 }
 
+// The record window's close runs the list's terms check (at least 100 %, before its question)
+// and then its own (exactly 100 %): 99,99 % is refused with the list's message, as from the list.
 TEST_F(Status, RecordCloseNeedsTermsAddingUpToExactly100)
 {
+    const QString minimo = QStringLiteral("Somente é permitido fazer o fechamento da ordem de compra caso o percentual de "
+                                          "pagamento seja igual a 100%! \rPercentual informado na Ordem de Compra: %1%!");
     struct Caso {
         const char* termos;
-        QString mensagem; // empty: closed
+        QString antes;  // refused before the question
+        QString depois; // refused after it; both empty: closed
     } casos[] = {
-        {"", QStringLiteral("É necessário cadastrar as Formas de Pagamento! ")},
-        {"99.99", QStringLiteral("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ")},
-        {"33.33,33.33,33.33", QStringLiteral("A soma dos Percentuais das Formas de Pagamento não atingiu 100%! ")},
-        {"100.01", QStringLiteral("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ")},
-        {"33.33,33.33,33.34", {}},
+        {"", minimo.arg(0), {}},
+        {"99.99", minimo.arg(QStringLiteral("99,99")), {}},
+        {"33.33,33.33,33.33", minimo.arg(QStringLiteral("99,99")), {}},
+        {"100.01", {}, QStringLiteral("A soma dos Percentuais das Formas de Pagamento ultrapassou 100%! ")},
+        {"33.33,33.33,33.34", {}, {}},
     };
     posiciona(58);
     for (const Caso& c : casos) {
@@ -252,15 +263,19 @@ TEST_F(Status, RecordCloseNeedsTermsAddingUpToExactly100)
                      .arg(++n)
                      .arg(p));
         TF_OrdemCompraDetalhe janela(*lista);
-        F_OrdemCompraDetalhe = &janela;
-        ui.script->expectMessage(kFechar, QMessageBox::Yes);
-        if (!c.mensagem.isEmpty())
-            ui.script->expectMessage(c.mensagem);
-        EXPECT_EQ(executa([&] { janela.Fechar(*lista); }), c.mensagem.isEmpty() ? QString() : QStringLiteral("abort"));
-        EXPECT_EQ(situacao(58), c.mensagem.isEmpty() ? QStringLiteral("FE") : QStringLiteral("PE"));
+        janela.codigoEmpresaLinha = 1;
+        if (!c.antes.isEmpty()) {
+            ui.script->expectMessage(c.antes);
+        } else {
+            ui.script->expectMessage(kFechar, QMessageBox::Yes);
+            if (!c.depois.isEmpty())
+                ui.script->expectMessage(c.depois);
+        }
+        const bool fecha = c.antes.isEmpty() && c.depois.isEmpty();
+        EXPECT_EQ(executa([&] { janela.Fechar(*lista); }), fecha ? QString() : QStringLiteral("abort"));
+        EXPECT_EQ(situacao(58), fecha ? QStringLiteral("FE") : QStringLiteral("PE"));
     }
     EXPECT_EQ(campo("Situação"), QStringLiteral("FE"));
-    EXPECT_EQ(lista->State(), cg::dsEdit); // the rewrite leaves the record in edit
 }
 
 TEST_F(Status, ListCloseChecksTermsFirstThenJustifiesOrApprovesAndAttaches)
@@ -270,7 +285,7 @@ TEST_F(Status, ListCloseChecksTermsFirstThenJustifiesOrApprovesAndAttaches)
     exec(QStringLiteral("UPDATE torva_pec.forma_pagamento_ordem_compra SET porcentagem = 60"));
     ui.script->expectMessage(QStringLiteral("Somente é permitido fazer o fechamento da ordem de compra caso o percentual "
                                             "de pagamento seja igual a 100%! \rPercentual informado na Ordem de Compra: 60%!"));
-    EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QStringLiteral("abort"));
+    EXPECT_EQ(executa([&] { acao(FecharOrdemCompra); }), QStringLiteral("abort"));
     exec(QStringLiteral("UPDATE torva_pec.forma_pagamento_ordem_compra SET porcentagem = 100;"
                         "UPDATE torva_pec.item_ordem_compra_gado SET situacao = 'AM'"));
 
@@ -283,7 +298,7 @@ TEST_F(Status, ListCloseChecksTermsFirstThenJustifiesOrApprovesAndAttaches)
             (cancela ? static_cast<QAbstractButton*>(d.B_Cancelar) : d.B_Sair)->click();
         });
         ui.script->expectMessage(QStringLiteral("Atenção Informe a Justificativa da Negociação Acima da Tabela de Preços"));
-        EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QStringLiteral("abort"));
+        EXPECT_EQ(executa([&] { acao(FecharOrdemCompra); }), QStringLiteral("abort"));
         EXPECT_EQ(situacao(57), QStringLiteral("PE"));
         EXPECT_TRUE(valor(QStringLiteral("SELECT data_fechamento IS NULL AND usuario_fechamento IS NULL"
                                          " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57"))
@@ -299,11 +314,11 @@ TEST_F(Status, ListCloseChecksTermsFirstThenJustifiesOrApprovesAndAttaches)
             QTest::keyClicks(d.MemoJustificativa, QStringLiteral("Lote <premium> & raro"));
             d.B_Sair->click();
         });
-        EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QString());
+        EXPECT_EQ(executa([&] { acao(FecharOrdemCompra); }), QString());
         EXPECT_EQ(situacao(57), QStringLiteral("FE"));
         if (vez == 0) {
             ui.script->expectMessage(QStringLiteral("Deseja desfazer o fechamento?"), QMessageBox::Yes);
-            EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QString());
+            EXPECT_EQ(executa([&] { acao(FecharOrdemCompra); }), QString());
             EXPECT_EQ(situacao(57), QStringLiteral("PE"));
             EXPECT_EQ(campo("Descrição Situação"), QStringLiteral("Pendente"));
         }
@@ -353,10 +368,19 @@ TEST_F(Status, TheAttachmentListsAdvancesNegotiatedPricesAndTermsAndTheAcceptanc
         " codigo_forma_pagamento, porcentagem, data) VALUES (2, 57, 2, 40, '2026-12-20');"
         "UPDATE torva_pec.parametro_ordem_compra_gado SET termo_de_aceite = 'Aceito os termos desta compra.'"));
     posiciona(57);
-    const auto pdf = [&](const QString& sql) {
+    // The documents are made in a private temporary folder, removed with its files.
+    QTemporaryDir temporaria;
+    const QByteArray tmpAntes = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporaria.path().toUtf8());
+    const QByteArray anexo = documentos.anexoAprovacao(57);
+    const QByteArray aceite = documentos.documentoOrdem(57);
+    qputenv("TMPDIR", tmpAntes);
+    EXPECT_TRUE(QDir(temporaria.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(anexo.startsWith("%PDF") && aceite.startsWith("%PDF"));
+    const auto pdf = [&](const QByteArray& bytes) {
         QTemporaryFile arquivo;
         EXPECT_TRUE(arquivo.open());
-        arquivo.write(valor(sql).toByteArray());
+        arquivo.write(bytes);
         arquivo.close();
         return reporttest::pdfText(arquivo.fileName());
     };
@@ -366,8 +390,7 @@ TEST_F(Status, TheAttachmentListsAdvancesNegotiatedPricesAndTermsAndTheAcceptanc
     };
     for (const Caso& caso : {Caso{30, "Preços Negociados com Prazo Mínimo de 30 dias"}, Caso{0, "Preços Negociados"}}) {
         exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET dias_prazo_negociado = %1").arg(caso.dias));
-        gerarAnexoParaAprovacao(contexto);
-        const QString texto = pdf(QStringLiteral("SELECT anexo FROM torva_ger.workflow_anexo WHERE chave = '57'"));
+        const QString texto = pdf(documentos.anexoAprovacao(57));
         const QStringList linhas = texto.split(QLatin1Char('\n'));
         const auto linha = [&](const QString& inicio) {
             for (const QString& l : linhas)
@@ -396,16 +419,11 @@ TEST_F(Status, TheAttachmentListsAdvancesNegotiatedPricesAndTermsAndTheAcceptanc
         EXPECT_FALSE(texto.contains(QStringLiteral("Justificativa Negociação")));
         EXPECT_TRUE(texto.contains(QStringLiteral("Página 1 de 1"))) << texto.toStdString();
     }
-    EXPECT_EQ(conta(QStringLiteral("FROM torva_ger.workflow_anexo")), 1);
-
-    gravaPDFOrdemCompra(57);
-    const QString aceite = pdf(QStringLiteral("SELECT pdf_aceite_negociacao_m_futuro FROM torva_pec.ordem_compra_gado"
-                                              " WHERE id_ordem_compra_gado = 57"))
-                               .simplified();
-    EXPECT_TRUE(aceite.contains(QStringLiteral("Ordem de Compra 57")) && aceite.contains(QStringLiteral("KM Total:")) &&
-                aceite.contains(QStringLiteral("Empresa: Frigorífico")) &&
-                aceite.contains(QStringLiteral("Aceito os termos desta compra.")))
-        << aceite.toStdString();
+    const QString textoAceite = pdf(aceite).simplified();
+    EXPECT_TRUE(textoAceite.contains(QStringLiteral("Ordem de Compra 57")) && textoAceite.contains(QStringLiteral("KM Total:")) &&
+                textoAceite.contains(QStringLiteral("Empresa: Frigorífico")) &&
+                textoAceite.contains(QStringLiteral("Aceito os termos desta compra.")))
+        << textoAceite.toStdString();
 }
 
 TEST_F(Status, AutomaticApprovalWritesDateUserAndOneHistoryRowWithoutPost)
@@ -416,7 +434,7 @@ TEST_F(Status, AutomaticApprovalWritesDateUserAndOneHistoryRowWithoutPost)
     RelerOrdem(*lista);
     posiciona(57);
     ui.script->expectMessage(kFechar, QMessageBox::Yes);
-    EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(executa([&] { acao(FecharOrdemCompra); }), QString());
     EXPECT_EQ(situacao(57), QStringLiteral("AP"));
     EXPECT_EQ(valor(QStringLiteral("SELECT to_char(data_aprovacao, 'YYYY-MM-DD') || ' ' || upper(usuario_aprovacao)"
                                    " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57"))
@@ -445,12 +463,12 @@ TEST_F(Status, UndoOfACloseIsWrittenAtOnceAndFinishedTransportKeepsItClosed)
                                             "de transporte finalizado para a mesma.\rPara realizar essa operação será "
                                             "necessário desfazer a finalização do(s) planejamento(s) de transporte desta "
                                             "ordem de compra!"));
-    EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(executa([&] { acao(FecharOrdemCompra); }), QStringLiteral("abort"));
     EXPECT_EQ(situacao(57), QStringLiteral("FE"));
 
     exec(QStringLiteral("DELETE FROM torva_pec.transporte_animal"));
     ui.script->expectMessage(QStringLiteral("Deseja desfazer o fechamento?"), QMessageBox::Yes);
-    EXPECT_EQ(executa([&] { FecharOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(executa([&] { acao(FecharOrdemCompra); }), QString());
     EXPECT_EQ(valor(QStringLiteral("SELECT situacao || coalesce(usuario_fechamento, '-') || coalesce(data_fechamento::text, '-')"
                                    " || situacao_negociacao_m_futuro || coalesce(justifica_recusa_negociacao, '-')"
                                    " || coalesce(resposta_negociacao_m_futuro::text, '-')"
@@ -472,22 +490,27 @@ TEST_F(Status, CancelTakesAJustificationAndNoClearsTheStoredOne)
                                     " WHERE id_ordem_compra_gado = 57"))
             .toString();
     };
-    // Esc backs out of the justification: nothing written.
-    ui.script->expectMessage(kCancelar, QMessageBox::Yes);
-    ui.script->expectWindow(QStringLiteral("TF_JustificativaOrdemCompraGado"), [](QDialog& w) {
-        auto& d = static_cast<TF_JustificativaOrdemCompraGado&>(w);
-        QTest::keyClicks(d.DBMemo1, QStringLiteral(" nova"));
-        QTest::keyClick(&d, Qt::Key_Escape);
-    });
-    EXPECT_EQ(executa([&] { CancelarOrdemCompraLista(contexto); }), QStringLiteral("abort"));
-    EXPECT_EQ(situacao(57), QStringLiteral("PE"));
-    EXPECT_EQ(justificativa(), QStringLiteral("antiga"));
+    // Esc or the close box backs out of the justification: nothing written.
+    for (bool fechaJanela : {false, true}) {
+        ui.script->expectMessage(kCancelar, QMessageBox::Yes);
+        ui.script->expectWindow(QStringLiteral("TF_JustificativaOrdemCompraGado"), [fechaJanela](QDialog& w) {
+            auto& d = static_cast<TF_JustificativaOrdemCompraGado&>(w);
+            QTest::keyClicks(d.DBMemo1, QStringLiteral(" nova"));
+            if (fechaJanela)
+                d.close();
+            else
+                QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        EXPECT_EQ(executa([&] { acao(cancelarDaLista); }), QString());
+        EXPECT_EQ(situacao(57), QStringLiteral("PE"));
+        EXPECT_EQ(justificativa(), QStringLiteral("antiga"));
+    }
 
     // No to the question: the stored justification is cleared, and only it (another user has
     // closed the order meanwhile).
     exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57"));
     ui.script->expectMessage(kCancelar, QMessageBox::No);
-    EXPECT_EQ(executa([&] { CancelarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(executa([&] { acao(cancelarDaLista); }), QString());
     EXPECT_EQ(justificativa(), QStringLiteral("-"));
     EXPECT_EQ(situacao(57), QStringLiteral("FE"));
     EXPECT_EQ(campo("Situação"), QStringLiteral("FE")); // the list reads the order again
@@ -518,20 +541,20 @@ TEST_F(Status, CancelTakesAJustificationAndNoClearsTheStoredOne)
         d.DBMemo1->setPlainText(QStringLiteral("Desistência do pecuarista"));
         d.B_Sair->click();
     });
-    EXPECT_EQ(executa([&] { CancelarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(executa([&] { acao(cancelarDaLista); }), QString());
     EXPECT_EQ(situacao(57), QStringLiteral("CA"));
     EXPECT_EQ(justificativa(), QStringLiteral("Desistência do pecuarista"));
 
     // No to undoing keeps it; a reception refuses a cancellation before any question.
     ui.script->expectMessage(QStringLiteral("Deseja desfazer o cancelamento?"), QMessageBox::No);
-    EXPECT_EQ(executa([&] { CancelarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(executa([&] { acao(cancelarDaLista); }), QString());
     EXPECT_EQ(justificativa(), QStringLiteral("Desistência do pecuarista"));
     posiciona(58);
     exec(QStringLiteral("INSERT INTO torva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado) VALUES (1, 58)"));
     ui.script->expectMessage(QStringLiteral("Atenção! Existe Recebimento Gado e/ou Nota Fiscal do Produtor lançados para "
                                             "esta Ordem de Compra,antes de Cancelar a Ordem de Compra é necessário que o "
                                             "Recebimento e/ou Notas Fiscais sejam excluídos!"));
-    EXPECT_EQ(executa([&] { CancelarOrdemCompraLista(contexto); }), QStringLiteral("abort"));
+    EXPECT_EQ(executa([&] { acao(cancelarDaLista); }), QStringLiteral("abort"));
     EXPECT_EQ(situacao(58), QStringLiteral("PE"));
 }
 
@@ -603,7 +626,7 @@ TEST_F(Status, RecordToolbarClosesWithTheListsFollowUpAndUndoes)
     posiciona(57);
     lista->Edit();
     TF_OrdemCompraDetalhe janela(*lista);
-    janela.contextoLista = &contexto;
+    janela.codigoEmpresaLinha = 1;
     F_OrdemCompraDetalhe = &janela;
     QStringList lotesPostados; // the order's stored status each time its pending lot edits are posted
     janela.postaEdicoesLotes = [&] { lotesPostados << situacao(57); };
@@ -743,7 +766,7 @@ TEST_F(Status, ApprovalPostedToAWebhookPeerOnLoopback)
     posiciona(57);
     loginComprador();
     ui.script->expectMessage(kAprovar, QMessageBox::Yes);
-    EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QStringLiteral("Erro ao comunicar com o WebHooks \rfalhou"));
+    EXPECT_EQ(executa([&] { acao(AprovarOrdemCompra); }), QStringLiteral("Erro ao comunicar com o WebHooks \rfalhou"));
     EXPECT_EQ(situacao(57), QStringLiteral("FE"));
     EXPECT_EQ(campo("Situação"), QStringLiteral("FE"));
     EXPECT_EQ(conta(QStringLiteral("FROM torva_mat.integracao_log")), 2); // the API's own log survives the rollback
@@ -752,7 +775,7 @@ TEST_F(Status, ApprovalPostedToAWebhookPeerOnLoopback)
     api.clearRequests();
     loginComprador();
     ui.script->expectMessage(kAprovar, QMessageBox::Yes);
-    EXPECT_EQ(executa([&] { AprovarOrdemCompraLista(contexto); }), QString());
+    EXPECT_EQ(executa([&] { acao(AprovarOrdemCompra); }), QString());
     EXPECT_EQ(situacao(57), QStringLiteral("AP"));
     ASSERT_EQ(api.requests().size(), 1);
     EXPECT_EQ(api.requests().front().target, "/hooks/ordem");

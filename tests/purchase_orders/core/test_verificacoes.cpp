@@ -1,7 +1,8 @@
 // The save checks of a purchase order, in their order, on a record read from the database, and the
 // closing and approval checks around them: each refusal with its text, kind and focus, no widget.
-#include "framework/routines/U_Rotinas.h"
+#include "framework/routines/U_RotinasBanco.h"
 #include "platform/core/Errors.h"
+#include "purchase_orders/core/U_OrdemCompraAcoes.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "tests/purchase_orders/core/NucleoFixture.h"
 

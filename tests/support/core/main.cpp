@@ -1,5 +1,4 @@
-// The core's tests run with no widget: a QCoreApplication before GoogleTest runs (in place of the
-// shared main's QApplication).
+// Main of the core test binaries: a QCoreApplication, no Widgets, before GoogleTest runs.
 #include <QCoreApplication>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
