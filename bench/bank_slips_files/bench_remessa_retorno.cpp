@@ -1,5 +1,6 @@
 // Remittance of 100 000 titles and the return of the same titles, in bank 341's CNAB 400 and in bank
-// 104's CNAB 240, in titles per second.
+// 104's CNAB 240, in titles per second. A CNAB 240 lot numbers its records in five digits, so its
+// return holds the 49 999 titles one lot can answer (two segments each).
 #include "bank_slips/bsCobranca.h"
 #include "bank_slips/files/bsArquivoTexto.h"
 #include "bank_slips/files/bsRemessaRetorno.h"
@@ -11,11 +12,12 @@
 namespace {
 
 constexpr int kTitulos = 100000;
+constexpr int kTitulosLote240 = 49999;
 constexpr double kMeta = 1e6; // titles per second, each way, each layout
 
 enum class Leiaute { Cnab400Banco341, Cnab240Banco104 };
 
-std::unique_ptr<TbsCobranca> cobranca(Leiaute leiaute)
+std::unique_ptr<TbsCobranca> cobranca(Leiaute leiaute, int titulos = kTitulos)
 {
     auto c = std::make_unique<TbsCobranca>();
     c->DataArquivo = QDateTime(QDate(2025, 3, 17), QTime(0, 0));
@@ -44,7 +46,7 @@ std::unique_ptr<TbsCobranca> cobranca(Leiaute leiaute)
     t.Sacado.Endereco.Rua = QStringLiteral("Rua das Palmeiras");
     t.Sacado.Endereco.Cidade = QStringLiteral("Campo Grande");
     t.Sacado.Endereco.Estado = QStringLiteral("MS");
-    for (int i = 0; i < kTitulos; ++i) {
+    for (int i = 0; i < titulos; ++i) {
         t.NossoNumero = QString::number(i + 1);
         t.SeuNumero = QStringLiteral("OC-%1").arg(i + 1);
         t.DataVencimento = QDateTime(QDate(2025, 4, 1).addDays(i % 90), QTime(0, 0));
@@ -116,9 +118,9 @@ QStringList retorno240(const QStringList& remessa)
     return r;
 }
 
-void contar(benchmark::State& state)
+void contar(benchmark::State& state, int titulos = kTitulos)
 {
-    state.counters["titles/s"] = benchmark::Counter(double(kTitulos), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["titles/s"] = benchmark::Counter(double(titulos), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["target titles/s"] = kMeta;
 }
 
@@ -136,7 +138,8 @@ BENCHMARK_CAPTURE(BM_Remessa, cnab240_104, Leiaute::Cnab240Banco104)->Unit(bench
 
 void BM_Retorno(benchmark::State& state, Leiaute leiaute)
 {
-    auto c = cobranca(leiaute);
+    const int titulos = leiaute == Leiaute::Cnab400Banco341 ? kTitulos : kTitulosLote240;
+    auto c = cobranca(leiaute, titulos);
     QStringList remessa;
     bsMontarRemessa(*c, remessa);
     QTemporaryDir dir;
@@ -145,10 +148,10 @@ void BM_Retorno(benchmark::State& state, Leiaute leiaute)
     bsSalvarLinhas(lida.NomeArquivo, leiaute == Leiaute::Cnab400Banco341 ? retorno400(remessa) : retorno240(remessa));
     for (auto _ : state) {
         benchmark::DoNotOptimize(lida.LerRetorno());
-        if (lida.Titulos.Count() != kTitulos)
+        if (lida.Titulos.Count() != titulos)
             state.SkipWithError("the return lost titles");
     }
-    contar(state);
+    contar(state, titulos);
 }
 BENCHMARK_CAPTURE(BM_Retorno, cnab400_341, Leiaute::Cnab400Banco341)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Retorno, cnab240_104, Leiaute::Cnab240Banco104)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <chrono>
 
 namespace {
 
@@ -31,20 +31,35 @@ private:
     const QString& texto_;
 };
 
-void consulta(benchmark::State& state, int blocos)
+// One consult of an answer of `blocos` registrations, none of them active.
+void consultaUma(const QString& texto, benchmark::State& state)
 {
-    const QString texto = respostaVarios(blocos);
-    for (auto _ : state) {
-        TConsultaCadastro c({}, [&](const QString&) { return std::make_unique<Canal>(texto); });
-        if (c.ConsultaCNPJ(1, QStringLiteral("11222333000181"), QStringLiteral("MS")) != 1)
-            state.SkipWithError("unexpected result");
-    }
+    TConsultaCadastro c({}, [&](const QString&) { return std::make_unique<Canal>(texto); });
+    if (c.ConsultaCNPJ(1, QStringLiteral("11222333000181"), QStringLiteral("MS")) != 1)
+        state.SkipWithError("unexpected result");
 }
 
-void varios2000(benchmark::State& state) { consulta(state, 2000); }
-void varios20000(benchmark::State& state) { consulta(state, 20000); }
-BENCHMARK(varios2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(varios20000)->Unit(benchmark::kMillisecond);
+// Each iteration reads the answer of 2,000 blocks and the one of 20,000; the figure is how many
+// times longer the second takes ("x 2,000 blocks", at most 12: the walk grows with the answer).
+void varios(benchmark::State& state)
+{
+    const QString pequeno = respostaVarios(2000);
+    const QString grande = respostaVarios(20000);
+    std::chrono::duration<double> tempoPequeno{0}, tempoGrande{0};
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        consultaUma(pequeno, state);
+        auto t1 = std::chrono::steady_clock::now();
+        consultaUma(grande, state);
+        auto t2 = std::chrono::steady_clock::now();
+        tempoPequeno += t1 - t0;
+        tempoGrande += t2 - t1;
+    }
+    if (tempoPequeno.count() > 0)
+        state.counters["x 2,000 blocks"] = tempoGrande.count() / tempoPequeno.count();
+    state.counters["target x 2,000 blocks"] = 12;
+}
+BENCHMARK(varios)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 
@@ -56,10 +71,7 @@ int main(int argc, char** argv)
     bench.tdb.exec(QStringLiteral("INSERT INTO torva_fis.empresa (codigo_empresa, razao_social, cgc) VALUES (1, 'F', '1');"
                                   "INSERT INTO torva_nfe.parametros (codigo_empresa, edoc_host, edoc_porta, mensageiro)"
                                   " VALUES (1, '127.0.0.1', '9', 'M')"));
-    cgbench::TimingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (const double pequeno = reporter.time("varios2000"); pequeno > 0)
-        std::printf("ratio 20,000 / 2,000 blocks: %.2f (target <= 12)\n", reporter.time("varios20000") / pequeno);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }
