@@ -59,6 +59,8 @@ void geraParcelas(benchmark::State& state)
     }
     statementsPerRun = runs ? double(statements) / double(runs) : 0;
     state.counters["statements"] = statementsPerRun;
+    // The budget: six statements per installment and four for the run, the source's own save aside.
+    state.counters["target statements"] = 6.0 * kParcelas + 4;
     state.counters["installments/s"] =
         benchmark::Counter(double(runs) * kParcelas, benchmark::Counter::kIsRate);
 }
