@@ -1,0 +1,74 @@
+-- Server routines behind the contract prices and settlements of purchase orders: business days
+-- over the holiday table, the release of an order for settlement, the producers' invoices of a lot
+-- and the children of a ledger account. None commits: the caller's transaction holds them.
+SET ROLE :"owner";
+CREATE SCHEMA IF NOT EXISTS pkg_financeiro;
+GRANT USAGE ON SCHEMA pkg_financeiro TO torva_user;
+CREATE SCHEMA IF NOT EXISTS pkg_lote_abate;
+GRANT USAGE ON SCHEMA pkg_lote_abate TO torva_user;
+CREATE SCHEMA IF NOT EXISTS pkg_conta_contabil;
+GRANT USAGE ON SCHEMA pkg_conta_contabil TO torva_user;
+
+-- 1 when the day is a business day of the company (Monday to Friday, no holiday of the company or
+-- of every company), else 0.
+CREATE OR REPLACE FUNCTION pkg_financeiro.dia_util(p_codigo_empresa double precision, p_data timestamp)
+RETURNS numeric
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN extract(isodow FROM p_data::date) >= 6 THEN 0
+              WHEN EXISTS (SELECT 1 FROM torva.feriado f
+                            WHERE f.data::date = p_data::date
+                              AND (f.codigo_empresa IS NULL OR f.codigo_empresa = p_codigo_empresa::numeric)) THEN 0
+              ELSE 1 END::numeric
+$$;
+
+-- The business days of the company from the first to the last day, both included (0 when the
+-- last comes before the first).
+CREATE OR REPLACE FUNCTION torva.dias_uteis(p_codigo_empresa double precision, p_data_inicial timestamp,
+                                            p_data_final timestamp) RETURNS numeric
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT coalesce(sum(pkg_financeiro.dia_util(p_codigo_empresa, d::timestamp)), 0)
+    FROM generate_series(p_data_inicial::date, p_data_final::date, interval '1 day') d
+$$;
+
+-- Releases an order for settlement: refused when the order is already released or has no stored
+-- indicator values; marks it released.
+CREATE OR REPLACE FUNCTION pkg_ordem_compra_gado.liberar_acerto(p_id_ordem_compra_gado double precision)
+RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+DECLARE
+  v_liberado numeric;
+BEGIN
+  SELECT coalesce(o.liberado_para_acerto, 0) INTO v_liberado
+    FROM torva_pec.ordem_compra_gado o
+   WHERE o.id_ordem_compra_gado = p_id_ordem_compra_gado::numeric
+     FOR UPDATE;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'Ordem de Compra % não encontrada.', p_id_ordem_compra_gado::numeric;
+  END IF;
+  IF v_liberado <> 0 THEN
+    RAISE EXCEPTION 'O acerto da Ordem de Compra % já está liberado.', p_id_ordem_compra_gado::numeric;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM torva_pec.ordem_compra_gado_indicador i
+                  WHERE i.id_ordem_compra_gado = p_id_ordem_compra_gado::numeric) THEN
+    RAISE EXCEPTION 'A Ordem de Compra % não possui indicadores gravados.', p_id_ordem_compra_gado::numeric;
+  END IF;
+  UPDATE torva_pec.ordem_compra_gado SET liberado_para_acerto = 1
+   WHERE id_ordem_compra_gado = p_id_ordem_compra_gado::numeric;
+END $$;
+
+-- The producers' invoice numbers of a lot, in order, separated by ", ".
+CREATE OR REPLACE FUNCTION pkg_lote_abate.notas_fiscais(p_id_lote_abate double precision) RETURNS text
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT string_agg(n.numero_nota, ', ' ORDER BY n.numero_nota)
+    FROM torva_pec.nota_fiscal_produtor n
+   WHERE n.id_lote_abate = p_id_lote_abate::numeric
+$$;
+
+-- 1 when the ledger account of the company has child accounts, else 0.
+CREATE OR REPLACE FUNCTION pkg_conta_contabil.possui_filhos(p_codigo_empresa double precision, p_conta text)
+RETURNS numeric
+LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN EXISTS (SELECT 1 FROM torva_fis.conta_contabil c
+                            WHERE c.codigo_empresa = p_codigo_empresa::numeric AND c.conta_mae = p_conta)
+              THEN 1 ELSE 0 END::numeric
+$$;
