@@ -150,14 +150,15 @@ QStringList SqlFormasPagamento()
             QStringLiteral(" ORDER BY CODIGO_FORMA_PAGAMENTO")};
 }
 
-QStringList SqlEmpenhosAcerto(bool planoContasUnificado)
+QString SqlEmpenhosAcerto(bool planoContasUnificado, double grupoEmpenho, double codigoEmpresa)
 {
+    const auto numero = [](double v) { return QString::number(v, 'f', 0); };
     QStringList sql{QStringLiteral("SELECT E.CODIGO_EMPENHO \"Código\", E.DESCRICAO \"Descrição\" FROM TORVA_GER.EMPENHO E"),
-                    QStringLiteral(" WHERE E.CODIGO_GRUPO_EMPENHO = :GRUPO_EMPENHO AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1")};
+                    QStringLiteral(" WHERE E.CODIGO_GRUPO_EMPENHO = %1 AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1")
+                        .arg(numero(grupoEmpenho))};
     if (planoContasUnificado)
-        sql << QStringLiteral("   AND ") + kContaDaEmpresa;
-    sql << QStringLiteral(" ORDER BY E.CODIGO_EMPENHO");
-    return sql;
+        sql << QStringLiteral("   AND ") + QString(kContaDaEmpresa).replace(QStringLiteral(":CODIGO_EMPRESA"), numero(codigoEmpresa));
+    return sql.join(u'\n');
 }
 
 std::optional<FormaPagamentoAcerto> LeFormaPagamentoAcerto(double codigo)

@@ -35,10 +35,10 @@ void NovaFormaPagamentoAcerto(cg::Query& linhas, double idAcerto);
 QStringList SqlEspeciesTitulo();
 // The payment forms of the form look-up ("Código", "Descrição").
 QStringList SqlFormasPagamento();
-// The commitments offered (:GRUPO_EMPENHO, and :CODIGO_EMPRESA with the unified chart of accounts):
-// active, financial, of the configured group; with the unified chart only those that are a
-// childless ledger account of the settlement's company or of the company it is a branch of.
-QStringList SqlEmpenhosAcerto(bool planoContasUnificado);
+// The commitments offered by the look-up: active, financial, of the configured group; with the
+// unified chart only those that are a childless ledger account of the settlement's company or of
+// the company it is a branch of. The group and the company are written as number literals.
+QString SqlEmpenhosAcerto(bool planoContasUnificado, double grupoEmpenho, double codigoEmpresa);
 
 // A payment form as a line reads it: 99 means the due date is typed by hand.
 constexpr int kFormaPagamentoDataDigitada = 99;
