@@ -108,7 +108,7 @@ QDate InicioMediaIndicadores(double codigoEmpresa, const QDate& dataAbate, int d
     q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
     q->ParamByName(QStringLiteral("DIAS")).setAsInteger(dias);
     q->Open();
-    return std::min(q->Fields(0).AsDate(), dataAbate.addDays(-dias));
+    return std::max(std::min(q->Fields(0).AsDate(), dataAbate.addDays(-dias)), dataAbate.addDays(-kMaximoDiasMedia));
 }
 
 QStringList SqlIndicadoresContrato()
@@ -235,6 +235,15 @@ QStringList SqlNegociacoesHedge()
             QStringLiteral("   AND CN.DATA_TRAVA < CAST(:DATA_ABATE AS date) + 1"),
             QStringLiteral("   AND NVL(CN.PESO_ARROBA_POR_CONTRATO * CN.QUANTIDADE_CONTRATOS, 0) - NVL(US.USADO, 0) > 0"),
             QStringLiteral(" ORDER BY CN.DATA_TRAVA, CN.ID_CONTRATO_HEDGE_NEGOCIADO")};
+}
+
+QString SqlPesquisaNegociacoesHedge(double idPecuarista, const QDate& dataAbate)
+{
+    return SqlNegociacoesHedge()
+        .join(u'\n')
+        .replace(QStringLiteral(":ID_PECUARISTA"), QString::number(idPecuarista, 'f', 0))
+        .replace(QStringLiteral("CAST(:DATA_ABATE AS date)"),
+                 QStringLiteral("TO_DATE('%1', 'DD/MM/YYYY')").arg(cg::dateToStr(dataAbate)));
 }
 
 PesoHedgeDisponivel VerificaInclusaoHedge(qint64 idOrdem)

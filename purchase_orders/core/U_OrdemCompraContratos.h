@@ -111,6 +111,9 @@ QStringList SqlContratosHedgeOrdem();
 // released hedges of the owner locked on or before the slaughter, with capacity left after every
 // order's use; columns "ID", "Código", "Observação", "Data", "Valor@", "Disponível@".
 QStringList SqlNegociacoesHedge();
+// The same statement for the look-up dialog, the owner and the slaughter date written as a number
+// and a TO_DATE literal.
+QString SqlPesquisaNegociacoesHedge(double idPecuarista, const QDate& dataAbate);
 
 // Whether a hedge can be attached now: the settlement not released, every lot's slaughter closed,
 // weight left to price. Gives the weight left (R) when it can.

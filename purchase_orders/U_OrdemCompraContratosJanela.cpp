@@ -1,0 +1,162 @@
+#include "purchase_orders/U_OrdemCompraContratosJanela.h"
+
+#include "framework/dialogs/C_PesquisaGlobal5.h"
+#include "platform/core/Refusal.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DialogQuestions.h"
+#include "platform/ui/Dialogs.h"
+#include "purchase_orders/U_Acerto.h"
+#include "purchase_orders/core/U_OrdemCompraAcerto.h"
+#include "purchase_orders/core/U_OrdemCompraContratos.h"
+#include "purchase_orders/core/U_OrdemCompraSql.h"
+
+#include <QAbstractButton>
+#include <memory>
+
+namespace {
+
+double numero(cg::Query& m, const QString& campo) { return m.FieldByName(campo).AsFloat(); }
+
+void edita(cg::Query& m)
+{
+    if (m.State() != cg::dsEdit && m.State() != cg::dsInsert)
+        m.Edit();
+}
+
+void reabreHedges(cg::Query& q, double idOrdem)
+{
+    q.Close();
+    q.ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(idOrdem);
+    q.Open();
+}
+
+} // namespace
+
+void PreparaConsultasContratos(cg::Query& qIndice, cg::Query& qContratoHedge)
+{
+    qIndice.SQL().setLines(SqlIndicadoresContrato());
+    qContratoHedge.SQL().setLines(SqlContratosHedgeOrdem());
+    qContratoHedge.AfterOpen = [](cg::Query& q) {
+        for (const char* nome : {"VALOR_ARROBA", "PESO_UTILIZADO", "VALOR_ARROBA_LIBERADO"})
+            if (cg::Field* f = q.FindField(QLatin1String(nome)))
+                f->setDisplayFormat(QStringLiteral("##,###,##0.00"));
+    };
+}
+
+void AtualizaPrecosContratosRegistro(cg::Query& m, cg::Query& qIndice, cg::Query& qContratoHedge, int utilizaContratoMp,
+                                     const QString& formaPagamentoAtual)
+{
+    const OrdemContrato ordem{qint64(NumeroOrdem(m)),
+                              utilizaContratoMp,
+                              numero(m, QStringLiteral("Empresa")),
+                              numero(m, QStringLiteral("ID_PROPRIEDADE_RURAL")),
+                              m.FieldByName(QStringLiteral("Data Abate")).AsDate(),
+                              qint64(numero(m, QStringLiteral("id_contrato_mp"))),
+                              formaPagamentoAtual};
+    const std::optional<CalculoPrecosContratos> c = CalculaPrecosContratos(ordem);
+    if (!c)
+        return;
+    qIndice.Close();
+    qIndice.ParamByName(QStringLiteral("id_contrato_mp")).setAsFloat(double(ordem.idContratoMp));
+    qIndice.ParamByName(QStringLiteral("data_inicial")).setAsDate(c->inicio);
+    qIndice.ParamByName(QStringLiteral("data_final")).setAsDate(c->fim);
+    if (c->inicio.isValid())
+        qIndice.Open();
+    reabreHedges(qContratoHedge, double(ordem.idOrdem));
+    edita(m);
+    const PrecosContratos& p = c->precos;
+    const auto poe = [&](const char* campo, double valor) { m.FieldByName(QLatin1String(campo)).setAsFloat(valor); };
+    poe("MEDIA_INDICADORES", p.mediaIndicadores);
+    poe("PESO_APLICADO_CONTRATO", p.pesoAplicadoContrato);
+    poe("MEDIA_HEDGE", p.mediaHedge);
+    poe("PESO_APLICADO_INDICADORES", p.pesoAplicadoIndicadores);
+    poe("VALOR_BASE_MACHO", p.valorBaseMacho);
+    poe("AJUSTE_MACHO_PRAZO", p.ajusteMachoPrazo);
+    poe("PERCENTUAL_ACRESCIMO_FUNRURAL", p.percentualAcrescimoFunrural);
+    m.FieldByName(QStringLiteral("TIPO_AJUSTE_MACHO_PRAZO")).setAsString(p.tipoAjusteMachoPrazo);
+    poe("VALOR_FAT_ACERTO", p.valorFatAcerto);
+}
+
+void IncluiContratoHedgeJanela(QWidget* janela, cg::Query& m, cg::Query& qContratoHedge, const std::function<void()>& atualiza)
+{
+    const qint64 id = qint64(NumeroOrdem(m));
+    const PesoHedgeDisponivel disponivel = VerificaInclusaoHedge(id);
+    if (disponivel.recusa)
+        cg::showRefusal(*disponivel.recusa, janela);
+    if (!F_PesquisaGlobal5)
+        return;
+    const QVariant escolha = F_PesquisaGlobal5->Open(
+        SqlPesquisaNegociacoesHedge(numero(m, QStringLiteral("ID_PECUARISTA")), m.FieldByName(QStringLiteral("Data Abate")).AsDate()),
+        1, 2, 0, pgSingle);
+    if (escolha.isNull())
+        return;
+    const ResultadoHedge feito = IncluiContratoHedge(id, qint64(escolha.toDouble()));
+    if (feito.recusa)
+        cg::showRefusal(*feito.recusa, janela);
+    reabreHedges(qContratoHedge, double(id));
+    if (feito.feito && atualiza)
+        atualiza();
+}
+
+void ExcluiContratoHedgeJanela(QWidget* janela, cg::Query& m, cg::Query& qContratoHedge, const std::function<void()>& atualiza)
+{
+    if (!qContratoHedge.Active() || qContratoHedge.IsEmpty())
+        return;
+    const qint64 id = qint64(NumeroOrdem(m));
+    cg::DialogQuestions perguntas(janela);
+    const ResultadoHedge feito = ExcluiContratoHedge(
+        id, qContratoHedge.FieldByName(QStringLiteral("ID_CONTRATO_HEDGE_NEGOCIADO_OC")).AsInteger(), perguntas);
+    if (feito.recusa)
+        cg::showRefusal(*feito.recusa, janela);
+    if (!feito.feito)
+        return;
+    reabreHedges(qContratoHedge, double(id));
+    if (atualiza)
+        atualiza();
+}
+
+void LiberarAcertoJanela(QWidget* janela, cg::Query& m, QAbstractButton& botao,
+                         const std::function<std::optional<cg::Refusal>()>& grava)
+{
+    const qint64 id = qint64(NumeroOrdem(m));
+    cg::DialogQuestions perguntas(janela);
+    const ResultadoLiberacao r = botao.text() == kLiberarAcerto ? LiberaAcerto(id, perguntas, grava)
+                                                                : DesfazLiberacaoAcerto(id, perguntas, grava);
+    if (r.acao.recusa)
+        cg::showRefusal(*r.acao.recusa, janela);
+    if (!r.acao.feita())
+        return;
+    // The record was saved before the writes; it now takes the columns as stored, as if read from
+    // the server, so that neither a later save nor a discard changes them.
+    const bool editando = m.State() == cg::dsEdit;
+    if (editando)
+        m.Post();
+    QVariantList valores;
+    for (int i = 0; i < m.FieldCount(); ++i)
+        valores << m.Fields(i).Value();
+    const QStringList nomes = m.FieldNames();
+    const auto poe = [&](const QString& campo, const QVariant& valor) {
+        for (int i = 0; i < nomes.size(); ++i)
+            if (nomes[i].compare(campo, Qt::CaseInsensitive) == 0)
+                valores[i] = valor;
+    };
+    poe(QStringLiteral("liberado_para_acerto"), r.gravada.liberado ? 1 : 0);
+    poe(QStringLiteral("usuario_liberacao_acerto"), r.gravada.liberado ? QVariant(r.gravada.usuario) : QVariant());
+    poe(QStringLiteral("data_liberacao_acerto"), r.gravada.liberado ? QVariant(r.gravada.data) : QVariant());
+    m.RefreshCurrentRow(valores);
+    if (editando)
+        m.Edit();
+    botao.setText(TextoBotaoLiberarAcerto(r.gravada.liberado));
+}
+
+void LegendaLiberarAcerto(cg::Query& m, QAbstractButton& botao)
+{
+    botao.setText(TextoBotaoLiberarAcerto(m.FieldByName(QStringLiteral("liberado_para_acerto")).AsInteger() != 0));
+}
+
+void AbreAcertos(QWidget* janela, double idOrdem)
+{
+    auto lista = std::make_unique<TF_Acerto>(janela);
+    lista->FIdOrdemCompraGado = idOrdem;
+    lista->ShowModal();
+}
