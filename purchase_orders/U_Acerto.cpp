@@ -1,8 +1,11 @@
 #include "purchase_orders/U_Acerto.h"
 
 #include "platform/ui/Guard.h"
+#include "platform/ui/ToolBar.h"
 #include "purchase_orders/U_AcertoDetalhe.h"
 #include "purchase_orders/core/U_AcertoCore.h"
+
+#include <algorithm>
 
 TF_Acerto::TF_Acerto(QWidget* parent) : TF_EntryGrid5(parent)
 {
@@ -28,6 +31,15 @@ TF_Acerto::TF_Acerto(QWidget* parent) : TF_EntryGrid5(parent)
         w->hide();
     Novo1->setVisible(false);
     Exclui1->setVisible(false);
+    // The bar's buttons close up over the hidden ones.
+    QList<QWidget*> barra = ToolBar1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::sort(barra.begin(), barra.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    int x = 0;
+    for (QWidget* w : barra)
+        if (!w->isHidden()) {
+            w->move(x, w->y());
+            x += w->width();
+        }
     F_AcertoDetalhe = new TF_AcertoDetalhe(*MainTable, this);
     cg::on(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { B_AlteraClick(); });
 }
