@@ -57,7 +57,7 @@ void AtualizaPrecosContratosRegistro(cg::Query& m, cg::Query& qIndice, cg::Query
     if (!c)
         return;
     qIndice.Close();
-    qIndice.ParamByName(QStringLiteral("id_contrato_mp")).setAsFloat(double(ordem.idContratoMp));
+    qIndice.ParamByName(QStringLiteral("id_contrato_mp")).setAsFloat(double(c->idContratoMp));
     qIndice.ParamByName(QStringLiteral("data_inicial")).setAsDate(c->inicio);
     qIndice.ParamByName(QStringLiteral("data_final")).setAsDate(c->fim);
     if (c->inicio.isValid())

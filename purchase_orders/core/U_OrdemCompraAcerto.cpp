@@ -94,11 +94,11 @@ ResultadoLiberacao LiberaAcerto(qint64 idOrdem, cg::Questions& perguntas, const 
     if (!contrato)
         return recusada(cg::Refusal::warning(QStringLiteral("Atenção! Não foi localizado contrato vigente em ") +
                                              cg::dateToStr(ordem->dataAbate)));
-    // The indicator values the contract price was computed with: the order's contract in the
-    // averaging window ending the day before the slaughter.
+    // The indicator values the contract price was computed with: the order's contract (the one in
+    // force when the order has none yet) in the averaging window ending the day before the slaughter.
     const QDate inicio = InicioMediaIndicadores(ordem->codigoEmpresa, ordem->dataAbate, contrato->diasMediaIndicadores);
     const std::vector<IndicadorContrato> indicadores =
-        LeIndicadoresContrato(ordem->idContratoMp, inicio, ordem->dataAbate.addDays(-1));
+        LeIndicadoresContrato(ordem->idContratoMp > 0 ? ordem->idContratoMp : contrato->id, inicio, ordem->dataAbate.addDays(-1));
     if (indicadores.empty())
         return recusada(cg::Refusal::warning(QStringLiteral("Atenção! Indicadores não Localizado!")));
 

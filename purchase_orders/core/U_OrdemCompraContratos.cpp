@@ -182,7 +182,8 @@ std::optional<CalculoPrecosContratos> CalculaPrecosContratos(const OrdemContrato
     if (ordem.dataAbate.isValid()) {
         c.fim = ordem.dataAbate.addDays(-1);
         c.inicio = InicioMediaIndicadores(ordem.codigoEmpresa, ordem.dataAbate, c.contrato ? c.contrato->diasMediaIndicadores : 0);
-        c.indicadores = LeIndicadoresContrato(ordem.idContratoMp, c.inicio, c.fim);
+        c.idContratoMp = ordem.idContratoMp > 0 ? ordem.idContratoMp : (c.contrato ? c.contrato->id : 0);
+        c.indicadores = LeIndicadoresContrato(c.idContratoMp, c.inicio, c.fim);
     }
     double soma = 0;
     for (const IndicadorContrato& i : c.indicadores)

@@ -90,7 +90,7 @@ struct OrdemContrato {
     double codigoEmpresa = 0;
     double idPropriedadeRural = 0;
     QDate dataAbate;
-    qint64 idContratoMp = 0;          // the record's id_contrato_mp
+    qint64 idContratoMp = 0;          // the record's id_contrato_mp (0: the contract in force)
     QString formaPagamentoAtual;
 };
 // The computation with everything it reads: the contract, the window and its indicators, the
@@ -99,6 +99,7 @@ struct CalculoPrecosContratos {
     PrecosContratos precos;
     std::optional<ContratoVigente> contrato;
     QDate inicio, fim;                        // the averaging window
+    qint64 idContratoMp = 0;                  // the record's contract, else the one in force
     std::vector<IndicadorContrato> indicadores;
 };
 std::optional<CalculoPrecosContratos> CalculaPrecosContratos(const OrdemContrato& ordem);

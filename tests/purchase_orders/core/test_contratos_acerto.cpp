@@ -202,6 +202,8 @@ TEST_F(ContratosAcerto, TheOrdersContractPriceReadsItsWindowHedgesAndCarcasses)
     EXPECT_NEAR(c->precos.valorBaseMacho, 306, 1e-9);
     EXPECT_NEAR(c->precos.valorFatAcerto, 316.71, 1e-9);
     EXPECT_DOUBLE_EQ(PesoAbateArroba(70), 1000);
+    // A record without its contract yet takes the one in force.
+    EXPECT_EQ(CalculaPrecosContratos({70, 1, 1, 3, QDate(2026, 4, 7), 0, QStringLiteral("PR")})->indicadores.size(), 3u);
     EXPECT_FALSE(CalculaPrecosContratos({70, 0, 1, 3, QDate(2026, 4, 7), 5, {}}));
 }
 
