@@ -375,7 +375,7 @@ TEST_F(Host, RelogioDoServidorDecideAJanelaModal)
 }
 
 // The demo installation as a newcomer sees it: the host opens the list as the buyer, on the demo
-// line, with the demo orders of every status around today.
+// line, with the demo orders of every status around today and the calculated contract order.
 TEST(HostDemonstracao, AListaMostraAsOrdensDaDemonstracao)
 {
     const cgtest::Cluster& c = cgtest::Cluster::get();
@@ -391,7 +391,7 @@ TEST(HostDemonstracao, AListaMostraAsOrdensDaDemonstracao)
         roteiro->expectWindow(QStringLiteral("F_OrdemCompra"), [](QDialog& w) {
             auto& lista = static_cast<TF_OrdemCompra&>(w);
             EXPECT_EQ(lista.DBLookupComboBox1->currentText(), QStringLiteral("Abate de Bovinos"));
-            EXPECT_EQ(lista.DBPlanner2->cards().size(), 8u);
+            EXPECT_EQ(lista.DBPlanner2->cards().size(), 9u); // one of every status, and the contract order
             cgtest::saveShot(lista, QStringLiteral("U_OrdemCompra_Demonstracao"));
             w.reject();
         });
