@@ -244,7 +244,7 @@ QString SqlPesquisaNegociacoesHedge(double idPecuarista, const QDate& dataAbate)
         .join(u'\n')
         .replace(QStringLiteral(":ID_PECUARISTA"), QString::number(idPecuarista, 'f', 0))
         .replace(QStringLiteral("CAST(:DATA_ABATE AS date)"),
-                 QStringLiteral("TO_DATE('%1', 'DD/MM/YYYY')").arg(cg::dateToStr(dataAbate)));
+                 QStringLiteral("CAST(TO_DATE('%1', 'DD/MM/YYYY') AS date)").arg(cg::dateToStr(dataAbate)));
 }
 
 PesoHedgeDisponivel VerificaInclusaoHedge(qint64 idOrdem)

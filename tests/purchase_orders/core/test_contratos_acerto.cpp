@@ -229,6 +229,12 @@ TEST_F(ContratosAcerto, HedgesTakeTheSmallerOfTheOrdersWeightLeftAndTheNegotiati
     EXPECT_EQ(IncluiContratoHedge(71, 11).recusa, semPeso);
     EXPECT_EQ(hedges(71), QStringLiteral("12=100"));
     EXPECT_EQ(oferecidas(10), QString());
+    // The look-up dialog's statement, with the values written in, offers the same.
+    auto pesquisa = std::make_unique<cg::Query>();
+    pesquisa->setDatabaseName(QStringLiteral("Data_Base"));
+    pesquisa->SQL().setText(SqlPesquisaNegociacoesHedge(12, QDate(2026, 4, 7)));
+    pesquisa->Open();
+    EXPECT_EQ(pesquisa->RecordCount(), 1); // the other raiser's hedge
 }
 
 TEST_F(ContratosAcerto, HedgesAreRefusedOnAReleasedSettlementOrAnOpenLotAndRemovedAfterTheQuestion)
