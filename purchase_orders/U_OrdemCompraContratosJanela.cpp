@@ -119,6 +119,7 @@ void LiberarAcertoJanela(QWidget* janela, cg::Query& m, QAbstractButton& botao,
                          const std::function<std::optional<cg::Refusal>()>& grava)
 {
     const qint64 id = qint64(NumeroOrdem(m));
+    const bool emEdicao = m.State() == cg::dsEdit;
     cg::DialogQuestions perguntas(janela);
     const ResultadoLiberacao r = botao.text() == kLiberarAcerto ? LiberaAcerto(id, perguntas, grava)
                                                                 : DesfazLiberacaoAcerto(id, perguntas, grava);
@@ -128,8 +129,7 @@ void LiberarAcertoJanela(QWidget* janela, cg::Query& m, QAbstractButton& botao,
         return;
     // The record was saved before the writes; it now takes the columns as stored, as if read from
     // the server, so that neither a later save nor a discard changes them.
-    const bool editando = m.State() == cg::dsEdit;
-    if (editando)
+    if (m.State() == cg::dsEdit)
         m.Post();
     QVariantList valores;
     for (int i = 0; i < m.FieldCount(); ++i)
@@ -144,7 +144,7 @@ void LiberarAcertoJanela(QWidget* janela, cg::Query& m, QAbstractButton& botao,
     poe(QStringLiteral("usuario_liberacao_acerto"), r.gravada.liberado ? QVariant(r.gravada.usuario) : QVariant());
     poe(QStringLiteral("data_liberacao_acerto"), r.gravada.liberado ? QVariant(r.gravada.data) : QVariant());
     m.RefreshCurrentRow(valores);
-    if (editando)
+    if (emEdicao)
         m.Edit();
     botao.setText(TextoBotaoLiberarAcerto(r.gravada.liberado));
 }

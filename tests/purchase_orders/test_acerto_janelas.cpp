@@ -5,7 +5,14 @@
 #include "purchase_orders/U_Acerto.h"
 #include "purchase_orders/U_AcertoDetalhe.h"
 #include "purchase_orders/U_AcertoDetalheItem.h"
+#include "purchase_orders/U_OrdemCompraContratosJanela.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Refusal.h"
+#include "platform/db/UpdateSQL.h"
+
+#include <QToolButton>
 #include "tests/platform/ui/UiFixture.h"
+#include "platform/db/Transaction.h"
 #include "tests/support/Shots.h"
 
 #include <QTest>
@@ -114,6 +121,80 @@ TEST(AcertoJanelas, ASettlementsLineIsIncludedThroughTheLineDialog)
                   .toString(),
               QStringLiteral("1|C|2026-05-20|46787.5|2.1.01"));
     EXPECT_TRUE(t.errors.isEmpty()) << t.errors.join(u'\n').toStdString();
+}
+
+// The release button over a record like the window's: after the Yes the record is saved first,
+// then released; the record holds the stored columns also after a discard, and the caption
+// follows. A failing save leaves record, caption and database as they were.
+TEST(AcertoJanelas, TheReleaseButtonLeavesTheRecordWithTheStoredColumns)
+{
+    Acertos t;
+    t.db.exec(QStringLiteral(
+        "UPDATE torva_pec.ordem_compra_gado SET data_abate = '2026-04-07', id_contrato_mp = 5, liberado_para_acerto = 0;"
+        "INSERT INTO torva_pec.contrato_mp (id_contrato_mp, codigo_empresa, situacao_aprovacao, data_vigencia_inicial,"
+        " data_vigencia_final, dias_media_indicadores) VALUES (5, 1, 'A', '2026-01-01', '2026-12-31', 1);"
+        "INSERT INTO torva_pec.contrato_mp_propriedades VALUES (5, 3);"
+        "INSERT INTO torva_pec.indice_preco_mp (id_indice_preco_mp, descricao) VALUES (1, 'Boi');"
+        "INSERT INTO torva_pec.contrato_mp_indice_preco_mp (id_contrato_mp, id_indice_mp) VALUES (5, 1);"
+        "INSERT INTO torva_pec.indice_preco_mp_movimento (id_indice_preco_mp_movimento, id_indice_preco_mp,"
+        " data_indicador, uf, valor_macho) VALUES (1, 1, '2026-04-06', 'MS', 300)"));
+    cg::UpdateSQL atualiza;
+    atualiza.ModifySQL().setText(QStringLiteral(
+        "UPDATE torva_pec.ordem_compra_gado SET observacao = :observacao, liberado_para_acerto = :liberado_para_acerto"
+        " WHERE id_ordem_compra_gado = :OLD_ID_ORDEM_COMPRA_GADO"));
+    auto m = t.query(QStringLiteral("SELECT id_ordem_compra_gado \"Número Ordem Compra\", id_ordem_compra_gado, observacao,"
+                                    " liberado_para_acerto, usuario_liberacao_acerto, data_liberacao_acerto"
+                                    " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 70"));
+    m->setCachedUpdates(true);
+    m->setUpdateObject(&atualiza);
+    m->Open();
+    m->Edit();
+    QToolButton botao;
+    LegendaLiberarAcerto(*m, botao);
+    EXPECT_EQ(botao.text(), QStringLiteral("Liberar Acerto"));
+    // What the window does before the writes: its save of the record.
+    const auto grava = [&]() -> std::optional<cg::Refusal> {
+        m->Post();
+        cg::Transaction transacao(*t.dataBase);
+        m->ApplyUpdates();
+        transacao.commit();
+        m->CommitUpdates();
+        return std::nullopt;
+    };
+    m->FieldByName(QStringLiteral("observacao")).setAsString(QStringLiteral("antes da liberação"));
+
+    t.script->expectMessage(QStringLiteral("Confirma a Liberação do Acerto?"), QMessageBox::Yes);
+    LiberarAcertoJanela(nullptr, *m, botao, grava);
+    EXPECT_EQ(botao.text(), QStringLiteral("Desfazer Liberação Acerto"));
+    EXPECT_EQ(t.committed(QStringLiteral("SELECT observacao || '|' || liberado_para_acerto FROM torva_pec.ordem_compra_gado"
+                                         " WHERE id_ordem_compra_gado = 70")).toString(),
+              QStringLiteral("antes da liberação|1"));
+    EXPECT_EQ(m->State(), cg::dsEdit);
+    m->Cancel(); // a discard keeps the release
+    EXPECT_EQ(m->FieldByName(QStringLiteral("liberado_para_acerto")).AsInteger(), 1);
+    EXPECT_FALSE(m->FieldByName(QStringLiteral("data_liberacao_acerto")).IsNull());
+    m->Edit();
+    grava(); // and so does a later save
+    EXPECT_EQ(t.committed(QStringLiteral("SELECT liberado_para_acerto FROM torva_pec.ordem_compra_gado"
+                                         " WHERE id_ordem_compra_gado = 70")).toInt(), 1);
+
+    // The undo's save fails: nothing changes.
+    m->Edit();
+    t.script->expectMessage(QStringLiteral("Confirma Desfazer a Liberação do Acerto?"), QMessageBox::Yes);
+    EXPECT_THROW(LiberarAcertoJanela(nullptr, *m, botao, []() -> std::optional<cg::Refusal> {
+                     throw cg::Error(QStringLiteral("falha ao gravar"));
+                 }),
+                 cg::Error);
+    EXPECT_EQ(botao.text(), QStringLiteral("Desfazer Liberação Acerto"));
+    EXPECT_EQ(m->FieldByName(QStringLiteral("liberado_para_acerto")).AsInteger(), 1);
+    EXPECT_EQ(t.committed(QStringLiteral("SELECT count(*) FROM torva_pec.ordem_compra_gado_indicador")).toInt(), 1);
+
+    t.script->expectMessage(QStringLiteral("Confirma Desfazer a Liberação do Acerto?"), QMessageBox::Yes);
+    LiberarAcertoJanela(nullptr, *m, botao, grava);
+    EXPECT_EQ(botao.text(), QStringLiteral("Liberar Acerto"));
+    EXPECT_EQ(m->FieldByName(QStringLiteral("liberado_para_acerto")).AsInteger(), 0);
+    EXPECT_TRUE(m->FieldByName(QStringLiteral("usuario_liberacao_acerto")).IsNull());
+    EXPECT_EQ(t.committed(QStringLiteral("SELECT count(*) FROM torva_pec.ordem_compra_gado_indicador")).toInt(), 0);
 }
 
 } // namespace
