@@ -207,6 +207,31 @@ TEST_F(ContratosAcerto, TheOrdersContractPriceReadsItsWindowHedgesAndCarcasses)
     EXPECT_FALSE(CalculaPrecosContratos({70, 0, 1, 3, QDate(2026, 4, 7), 5, {}}));
 }
 
+TEST_F(ContratosAcerto, TheOrdersSalesContractLinksWithTheirTexts)
+{
+    db.exec(QStringLiteral(
+        "UPDATE torva_fin.indice SET mascara_moeda = NULL;"
+        "INSERT INTO torva_pcp.contrato (id_contrato, descricao, data_contrato, valor, situacao, tipo, id_entidade_cliente)"
+        " VALUES (1, 'Exportação UE', '2026-01-05', 1234567.891, 2, 'E', 12), (2, 'Mercado interno', NULL, 10, 4, 'I', NULL);"
+        "INSERT INTO torva_pec.ordem_compra_gado_contrato VALUES (1, 70, 1), (2, 70, 2), (3, 71, 2)"));
+    auto q = std::make_unique<cg::Query>();
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    q->SQL().setLines(SqlContratosVendaOrdem());
+    q->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(70);
+    q->Open();
+    QStringList linhas;
+    for (q->First(); !q->Eof(); q->Next())
+        linhas << QStringList{q->FieldByName(QStringLiteral("DESCRICAO")).AsString(),
+                              q->FieldByName(QStringLiteral("SITUACAO")).AsString(),
+                              q->FieldByName(QStringLiteral("TIPO")).AsString(),
+                              q->FieldByName(QStringLiteral("CLIENTE")).AsString(),
+                              FormataValorContrato(q->FieldByName(QStringLiteral("VALOR")).AsFloat(),
+                                                   q->FieldByName(QStringLiteral("MASCARA_MOEDA")).AsString())}
+                      .join(u'|');
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("Exportação UE|Em Produção|Exportação|Pecuarista Dois|1.234.567,89"),
+                                   QStringLiteral("Mercado interno|Concluído|Consumo Interno||10,00")}));
+}
+
 // ---- Hedges -----------------------------------------------------------------------------------
 
 TEST_F(ContratosAcerto, HedgesTakeTheSmallerOfTheOrdersWeightLeftAndTheNegotiationsCapacityLeft)
