@@ -4,24 +4,152 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextLayout>
+
+#include <list>
+#include <memory>
+#include <unordered_map>
 
 namespace cg::report {
 namespace {
 
 constexpr int kPdfDpi = 600;
 
-void drawItems(const Page& page, QPainter& p, double dpmX, double dpmY)
+// Lays out the one-line texts of a document for the PDF engine and keeps what it laid out:
+// QPainter::drawText resolves the font for the device, measures it and shapes the text again
+// for every item, while a listing repeats its fonts on every item and many texts (headers,
+// footers, names, dates) on every page. Each text is shaped once per font and its line drawn
+// where drawText draws it: the same layout options, the same vertical and horizontal offsets,
+// the same clip when the text overflows its rectangle. Texts that need more (wrapping, line
+// breaks, tabs, decorations, justification, right to left) go through drawText.
+class TextLayouts {
+public:
+    // Draws the text as drawText(rect, flags, text) would, with the painter's font set to
+    // `font`; false when the text is not one this cache lays out.
+    bool draw(QPainter& p, const QRectF& r, int flags, const QString& text, const QFont& font)
+    {
+        if (!simple(p, flags, text, font))
+            return false;
+        if (text.isEmpty())
+            return true;
+        const Laid* laid = layout(p, font, text);
+        if (!laid)
+            return false;
+        qreal xoff = 0, yoff = 0;
+        if (flags & Qt::AlignBottom)
+            yoff = r.height() - laid->height;
+        else if (flags & Qt::AlignVCenter)
+            yoff = (r.height() - laid->height) / 2;
+        qreal boundsX = 0;
+        if (flags & Qt::AlignRight) {
+            boundsX = r.width() - laid->width;
+            xoff = r.width() - laid->advance;
+        } else if (flags & Qt::AlignHCenter) {
+            boundsX = (r.width() - laid->width) / 2;
+            xoff = (r.width() - laid->advance) / 2;
+        }
+        const bool clip = !r.contains(QRectF(r.x() + boundsX, r.y() + yoff, laid->width, laid->height));
+        if (clip) {
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+        }
+        laid->layout->lineAt(0).draw(&p, QPointF(r.x() + xoff, r.y() + yoff));
+        if (clip)
+            p.restore();
+        return true;
+    }
+
+private:
+    struct Laid {
+        std::unique_ptr<QTextLayout> layout;   // one line at the origin
+        qreal width = 0;                       // natural width, for the bounds
+        qreal advance = 0;                     // horizontal advance, for the alignment
+        qreal height = 0;                      // ascent + descent
+    };
+    struct Font {
+        QFont font;              // as the item gives it
+        QFont device;            // the painter's font once it is set: resolved for the device
+        std::unordered_map<QString, Laid> texts;
+    };
+    // Distinct texts kept per font; a long listing's cells rarely repeat past this.
+    static constexpr std::size_t kMaxTexts = 4096;
+
+    static bool simple(const QPainter& p, int flags, const QString& text, const QFont& font)
+    {
+        constexpr int kAlignments = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignTop
+                                  | Qt::AlignBottom | Qt::AlignVCenter;
+        if ((flags & ~kAlignments) != 0 || p.layoutDirection() == Qt::RightToLeft)
+            return false;
+        if (font.underline() || font.overline() || font.strikeOut())
+            return false;
+        for (QChar c : text)
+            if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c))
+                return false;
+        // A painter left to the text's own direction would lay a right-to-left text out as one.
+        return p.layoutDirection() == Qt::LeftToRight || !text.isRightToLeft();
+    }
+
+    // The text laid out on one line as drawText lays it; null when it takes more lines.
+    const Laid* layout(const QPainter& p, const QFont& font, const QString& text)
+    {
+        Font& f = resolved(p, font);
+        const auto found = f.texts.find(text);
+        if (found != f.texts.end())
+            return &found->second;
+        Laid laid;
+        laid.layout = std::make_unique<QTextLayout>(text, f.device);
+        QTextOption option;
+        option.setTextDirection(p.layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        laid.layout->setTextOption(option);
+        laid.layout->setCacheEnabled(true);
+        laid.layout->beginLayout();
+        QTextLine line = laid.layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        const bool oneLine = !laid.layout->createLine().isValid();
+        laid.layout->endLayout();
+        if (!oneLine)
+            return nullptr;
+        laid.width = line.naturalTextWidth();
+        laid.advance = line.horizontalAdvance();
+        laid.height = line.ascent() + line.descent();
+        if (f.texts.size() >= kMaxTexts)
+            f.texts.clear();
+        return &f.texts.emplace(text, std::move(laid)).first->second;
+    }
+
+    Font& resolved(const QPainter& p, const QFont& font)
+    {
+        if (last_ && last_->font == font)
+            return *last_;
+        for (Font& f : fonts_)
+            if (f.font == font)
+                return *(last_ = &f);
+        fonts_.push_back({font, p.font(), {}});
+        return *(last_ = &fonts_.back());
+    }
+
+    std::list<Font> fonts_;
+    Font* last_ = nullptr;
+};
+
+void drawItems(const Page& page, QPainter& p, double dpmX, double dpmY, TextLayouts* layouts)
 {
     auto px = [&](const QRectF& mm) {
         return QRectF(mm.x() * dpmX, mm.y() * dpmY, mm.width() * dpmX, mm.height() * dpmY);
     };
-    for (const PageItem& it : page.items) {
-        const QRectF r = px(it.rect);
+    auto pen = [&](const PageItem& it) {
         QPen pen(it.color);
         pen.setWidthF(std::max(it.penWidth * dpmX, 1.0));
+        return pen;
+    };
+    for (const PageItem& it : page.items) {
+        const QRectF r = px(it.rect);
         switch (it.kind) {
         case ItemKind::Text:
         case ItemKind::Field:
@@ -29,24 +157,26 @@ void drawItems(const Page& page, QPainter& p, double dpmX, double dpmY)
             if (it.background.isValid())
                 p.fillRect(r, it.background);
             if (it.frame) {
-                p.setPen(pen);
+                p.setPen(pen(it));
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(r);
             }
-            p.setFont(it.font);
+            if (p.font() != it.font)
+                p.setFont(it.font);
             p.setPen(it.color);
             int flags = int(it.alignment);
             if (it.wordWrap)
                 flags |= Qt::TextWordWrap;
-            p.drawText(r, flags, it.text);
+            if (!layouts || !layouts->draw(p, r, flags, it.text, it.font))
+                p.drawText(r, flags, it.text);
             break;
         }
         case ItemKind::Line:
-            p.setPen(pen);
+            p.setPen(pen(it));
             p.drawLine(r.topLeft(), r.bottomRight());
             break;
         case ItemKind::Rect:
-            p.setPen(pen);
+            p.setPen(pen(it));
             p.setBrush(it.background.isValid() ? QBrush(it.background) : QBrush(Qt::NoBrush));
             p.drawRect(r);
             break;
@@ -80,6 +210,28 @@ void drawItems(const Page& page, QPainter& p, double dpmX, double dpmY)
     }
 }
 
+// The cache serves the PDF engine only, whose output it is checked against; other devices draw
+// through drawText.
+std::unique_ptr<TextLayouts> layoutsFor(QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Pdf ? std::make_unique<TextLayouts>() : nullptr;
+}
+
+void drawPage(const Document& doc, int index, QPainter& painter, TextLayouts* layouts)
+{
+    if (index < 0 || index >= doc.pages.size())
+        return;
+    QPaintDevice* dev = painter.device();
+    const double dpmX = dev->logicalDpiX() / 25.4;
+    const double dpmY = dev->logicalDpiY() / 25.4;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    drawItems(doc.pages[index], painter, dpmX, dpmY, layouts);
+    painter.restore();
+}
+
 } // namespace
 
 double textWidthMm(const QString& text, const QFont& font)
@@ -95,16 +247,7 @@ double textWidthMm(const QString& text, const QFont& font)
 
 void renderPage(const Document& doc, int index, QPainter& painter)
 {
-    if (index < 0 || index >= doc.pages.size())
-        return;
-    QPaintDevice* dev = painter.device();
-    const double dpmX = dev->logicalDpiX() / 25.4;
-    const double dpmY = dev->logicalDpiY() / 25.4;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    drawItems(doc.pages[index], painter, dpmX, dpmY);
-    painter.restore();
+    drawPage(doc, index, painter, layoutsFor(painter).get());
 }
 
 QImage renderImage(const Document& doc, int index, double dpi)
@@ -133,10 +276,11 @@ void writePdf(const Document& doc, const QString& path)
     QPainter p;
     if (!p.begin(&writer))
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+    const auto layouts = layoutsFor(p);
     for (int i = 0; i < doc.pages.size(); ++i) {
         if (i > 0)
             writer.newPage();
-        renderPage(doc, i, p);
+        drawPage(doc, i, p, layouts.get());
     }
     if (!p.end() || !QFileInfo::exists(path))
         throw Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
@@ -160,10 +304,11 @@ void printDocument(const Document& doc, QPrinter& printer)
     QPainter p;
     if (!p.begin(&printer))
         throw Error(QStringLiteral("Não foi possível iniciar a impressão."));
+    const auto layouts = layoutsFor(p);
     for (int i = from; i <= to; ++i) {
         if (i > from)
             printer.newPage();
-        renderPage(doc, i - 1, p);
+        drawPage(doc, i - 1, p, layouts.get());
     }
     p.end();
 }

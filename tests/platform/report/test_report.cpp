@@ -7,6 +7,10 @@
 #include "platform/report/Spreadsheet.h"
 #include "tests/platform/report/ReportTestUtil.h"
 
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,6 +129,104 @@ TEST(Report, EveryBandKindLaysOutPagesAndWritesThemToPdf)
     };
     EXPECT_GT(inkIn(QRectF(10, 10, 100, 8)), 20);     // title
     EXPECT_EQ(inkIn(QRectF(150, 150, 50, 50)), 0);     // nothing printed there
+}
+
+namespace {
+
+// Writes the document's pages as the renderer did before it kept the texts it lays out: every
+// text through QPainter::drawText, its font set item by item.
+void writeWithDrawText(const Document& doc, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("TORVA - Sistemas Corporativos"));
+    writer.setResolution(600);
+    QPageLayout layout = doc.layout;
+    layout.setMargins(QMarginsF(0, 0, 0, 0));
+    layout.setMinimumMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageLayout(layout);
+    QPainter p(&writer);
+    const double dpm = 600 / 25.4;
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        for (const PageItem& it : doc.pages[i].items) {
+            p.setFont(it.font);
+            p.setPen(it.color);
+            const QRectF r(it.rect.x() * dpm, it.rect.y() * dpm, it.rect.width() * dpm, it.rect.height() * dpm);
+            p.drawText(r, int(it.alignment) | (it.wordWrap ? Qt::TextWordWrap : 0), it.text);
+        }
+        p.restore();
+    }
+}
+
+// A PDF file's bytes without its creation time.
+QByteArray pdfWithoutDate(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression date(QStringLiteral("/CreationDate \\(D:[0-9Z+'-]*\\)"));
+    return QString::fromLatin1(f.readAll()).remove(date).toLatin1();
+}
+
+} // namespace
+
+TEST(Report, PdfTextsPrintWhereDrawTextPrintsThem)
+{
+    // Texts laid out once and drawn again must give the PDF drawText gives, glyph for glyph:
+    // every alignment, kerned pairs, accents, texts wider than their item (clipped), a repeated
+    // text on a later page, and the texts drawText keeps (wrapped, broken, underlined).
+    QFont bold(QStringLiteral("Arial"), 10);
+    bold.setBold(true);
+    QFont underlined(QStringLiteral("Arial"), 8);
+    underlined.setUnderline(true);
+    struct Case { QString text; Qt::Alignment alignment; double width; QFont font; bool wordWrap; };
+    const Case cases[] = {
+        {QStringLiteral("AVATAR To Wa Yo 11 fi fl"), Qt::AlignLeft | Qt::AlignVCenter, 80, {}, false},
+        {QStringLiteral("PECUARISTA 12"), Qt::AlignRight | Qt::AlignVCenter, 60, {}, false},
+        {QStringLiteral("Relatório de Ordens de Compra"), Qt::AlignHCenter | Qt::AlignTop, 120, bold, false},
+        {QStringLiteral("1.234.567,89"), Qt::AlignRight | Qt::AlignBottom, 30, {}, false},
+        {QStringLiteral("AÇÃO ofício café"), Qt::AlignLeft, 50, bold, false},
+        {QStringLiteral("Um texto bem mais largo do que o item que o recebe"), Qt::AlignLeft | Qt::AlignVCenter, 20, {}, false},
+        {QStringLiteral("Largo demais à direita também"), Qt::AlignRight | Qt::AlignVCenter, 15, bold, false},
+        {QStringLiteral(" espaços "), Qt::AlignRight | Qt::AlignVCenter, 40, {}, false},
+        {QString(), Qt::AlignLeft, 40, {}, false},
+        {QStringLiteral("quebra em\nduas linhas"), Qt::AlignLeft | Qt::AlignTop, 60, {}, false},
+        {QStringLiteral("um texto que se parte em várias linhas dentro do item"), Qt::AlignLeft | Qt::AlignTop, 30, {}, true},
+        {QStringLiteral("sublinhado"), Qt::AlignLeft | Qt::AlignVCenter, 40, underlined, false},
+        {QStringLiteral("PECUARISTA 12"), Qt::AlignLeft | Qt::AlignVCenter, 60, bold, false},
+    };
+    Report r;
+    r.title = QStringLiteral("Textos");
+    r.detail().height = 140;
+    r.detail().pageBreakAfter = true;
+    double y = 0;
+    for (const Case& c : cases) {
+        Item& item = r.detail().addText(c.text, QRectF(10, y, c.width, 8));
+        item.alignment = c.alignment;
+        item.wordWrap = c.wordWrap;
+        if (c.font != QFont())
+            item.font = c.font;
+        y += 10;
+    }
+    TableRowSource twice({QStringLiteral("N")}, {{1}, {2}});
+    r.setRowSource(&twice);
+    const Document doc = r.generate();
+    ASSERT_EQ(doc.pages.size(), 2);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("textos.pdf"));
+    const QString reference = dir.filePath(QStringLiteral("referencia.pdf"));
+    writePdf(doc, pdf);
+    writeWithDrawText(doc, reference);
+    const QByteArray written = pdfWithoutDate(pdf);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(written, pdfWithoutDate(reference));
+    EXPECT_EQ(reporttest::pdfText(pdf), reporttest::pdfText(reference));
 }
 
 TEST(Report, PageSizesAndOrientations)
