@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,7 +13,6 @@
 
 #include <list>
 #include <memory>
-#include <unordered_map>
 
 namespace cg::report {
 namespace {
@@ -32,7 +32,7 @@ public:
     // `font`; false when the text is not one this cache lays out.
     bool draw(QPainter& p, const QRectF& r, int flags, const QString& text, const QFont& font)
     {
-        if (!simple(p, flags, text, font))
+        if (!simpleItem(p, flags, font))
             return false;
         if (text.isEmpty())
             return true;
@@ -65,27 +65,30 @@ public:
 
 private:
     struct Laid {
-        std::unique_ptr<QTextLayout> layout;   // one line at the origin
+        std::shared_ptr<QTextLayout> layout;   // one line at the origin
         qreal width = 0;                       // natural width, for the bounds
         qreal advance = 0;                     // horizontal advance, for the alignment
         qreal height = 0;                      // ascent + descent
     };
     struct Font {
-        QFont font;              // as the item gives it
-        QFont device;            // the painter's font once it is set: resolved for the device
-        std::unordered_map<QString, Laid> texts;
+        QFont font;                        // as the item gives it
+        Qt::LayoutDirection direction;     // the painter's
+        QFont device;                      // the painter's font once it is set: resolved for the device
+        QHash<QString, Laid> texts;
     };
     // Distinct texts kept per font; a long listing's cells rarely repeat past this.
-    static constexpr std::size_t kMaxTexts = 4096;
+    static constexpr qsizetype kMaxTexts = 4096;
 
-    static bool simple(const QPainter& p, int flags, const QString& text, const QFont& font)
+    static bool simpleItem(const QPainter& p, int flags, const QFont& font)
     {
         constexpr int kAlignments = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignTop
                                   | Qt::AlignBottom | Qt::AlignVCenter;
-        if ((flags & ~kAlignments) != 0 || p.layoutDirection() == Qt::RightToLeft)
-            return false;
-        if (font.underline() || font.overline() || font.strikeOut())
-            return false;
+        return (flags & ~kAlignments) == 0 && p.layoutDirection() != Qt::RightToLeft && !font.underline()
+            && !font.overline() && !font.strikeOut();
+    }
+
+    static bool simpleText(const QPainter& p, const QString& text)
+    {
         for (QChar c : text)
             if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(0x9c))
                 return false;
@@ -93,15 +96,18 @@ private:
         return p.layoutDirection() == Qt::LeftToRight || !text.isRightToLeft();
     }
 
-    // The text laid out on one line as drawText lays it; null when it takes more lines.
+    // The text laid out on one line as drawText lays it; null when it is not a plain line of
+    // text (a painter direction of its own, breaks, tabs) or takes more lines.
     const Laid* layout(const QPainter& p, const QFont& font, const QString& text)
     {
         Font& f = resolved(p, font);
-        const auto found = f.texts.find(text);
-        if (found != f.texts.end())
-            return &found->second;
+        const auto found = f.texts.constFind(text);
+        if (found != f.texts.constEnd())
+            return &*found;
+        if (!simpleText(p, text))
+            return nullptr;
         Laid laid;
-        laid.layout = std::make_unique<QTextLayout>(text, f.device);
+        laid.layout = std::make_shared<QTextLayout>(text, f.device);
         QTextOption option;
         option.setTextDirection(p.layoutDirection());
         option.setAlignment(Qt::AlignLeft);
@@ -120,17 +126,18 @@ private:
         laid.height = line.ascent() + line.descent();
         if (f.texts.size() >= kMaxTexts)
             f.texts.clear();
-        return &f.texts.emplace(text, std::move(laid)).first->second;
+        return &*f.texts.insert(text, std::move(laid));
     }
 
     Font& resolved(const QPainter& p, const QFont& font)
     {
-        if (last_ && last_->font == font)
+        const Qt::LayoutDirection direction = p.layoutDirection();
+        if (last_ && last_->direction == direction && last_->font == font)
             return *last_;
         for (Font& f : fonts_)
-            if (f.font == font)
+            if (f.direction == direction && f.font == font)
                 return *(last_ = &f);
-        fonts_.push_back({font, p.font(), {}});
+        fonts_.push_back({font, direction, p.font(), {}});
         return *(last_ = &fonts_.back());
     }
 
