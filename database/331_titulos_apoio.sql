@@ -165,6 +165,15 @@ LANGUAGE sql IMMUTABLE AS $$
                 'SETEMBRO', 'OUTUBRO', 'NOVEMBRO', 'DEZEMBRO'])[extract(month FROM p_data)::int]
 $$;
 
+-- An occurrence's complement read as a pt-BR number: "1.234,50" and "40,50" (thousands dots, a
+-- decimal comma), "40" as it stands; NULL for a text that is no such number.
+CREATE FUNCTION torva_fin.complemento_numero(p_complemento text) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN t ~ '^-?[0-9]{1,3}(\.[0-9]{3})*(,[0-9]+)?$' OR t ~ '^-?[0-9]+(,[0-9]+)?$'
+              THEN CAST(replace(replace(t, '.', ''), ',', '.') AS numeric) END
+    FROM (SELECT trim(p_complemento) AS t) x
+$$;
+
 -- Receivables: still to be received on a day.
 CREATE SCHEMA pkg_titulo_receber;
 GRANT USAGE ON SCHEMA pkg_titulo_receber TO torva_user;
@@ -296,7 +305,7 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 $$;
 
 GRANT SELECT ON torva_fin.v_titulo_pagar TO torva_user;
-GRANT EXECUTE ON FUNCTION torva_fin.valor_liquido_pagar(double precision), torva.numero_br(numeric, integer),
+GRANT EXECUTE ON FUNCTION torva_fin.valor_liquido_pagar(double precision), torva_fin.complemento_numero(text), torva.numero_br(numeric, integer),
   torva.mes_extenso(timestamp), pkg_titulo_receber.valor_aberto(double precision, timestamp),
   pkg_ocorrencia_pagar.permissao_usuario(double precision),
   pkg_ordem_compra_entregue.concatena_ordem_compra(double precision),

@@ -229,3 +229,25 @@ TEST_F(Titulos, PrintedListAndChequeRequest)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Titulos, OrderingAndFilterKeepTheCriteria)
+{
+    TF_Titulo_Pagar lista;
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    const QSet<QString> abertos = numeros(lista);
+    cg::Query& q = *lista.Q_TituloPagar;
+    lista.OnCliqueTitulo(q, q.FieldByName(QStringLiteral("VALOR")).FieldName());
+    EXPECT_EQ(numeros(lista), abertos);
+    q.First();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("VALOR")).AsFloat(), 1000);
+    lista.OnCliqueTitulo(q, q.FieldByName(QStringLiteral("VALOR")).FieldName());
+    q.First();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("VALOR")).AsFloat(), 1500);
+    lista.AplicaFiltro(QStringLiteral("valor > 1200"));
+    EXPECT_EQ(numeros(lista), QSet<QString>{QStringLiteral("1001-1/2026")});
+}
+
+} // namespace
