@@ -132,6 +132,21 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* parent) : TF_EntryGrid2(parent)
     cg::on(B_Recibo, &QToolButton::clicked, this, [this] { B_ReciboClick(); });
     cg::on(B_SolicitacaoCheque, &QToolButton::clicked, this, [this] { B_SolicitacaoChequeClick(); });
     Q_TituloPagar->AfterScroll = [this](cg::Query&) { linhaMudou(); };
+    areaGrade_ = DBGrid1->viewport();
+    areaGrade_->installEventFilter(this);
+}
+
+bool TF_Titulo_Pagar::eventFilter(QObject* watched, QEvent* event)
+{
+    // Releasing the mouse on the grid puts the "PagFor" column back to its width.
+    // (The window also filters every key of the application: compare with the kept pointer, set
+    // once the form exists.)
+    if (areaGrade_ && watched == areaGrade_ && event->type() == QEvent::MouseButtonRelease) {
+        const int coluna = DBGrid1->columnOf(QStringLiteral("RETORNO"));
+        if (coluna >= 0)
+            DBGrid1->setColumnWidth(coluna, kLarguraPagFor);
+    }
+    return TF_EntryGrid2::eventFilter(watched, event);
 }
 
 TF_Titulo_Pagar::~TF_Titulo_Pagar()

@@ -82,11 +82,13 @@ public:
 protected:
     void FormShow() override;
     bool FormKeyPress(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void campoEscolhido();
     void pagforClicado(bool marcado);
     void linhaMudou();
+    QPointer<QWidget> areaGrade_;
 };
 
 extern QPointer<TF_Titulo_Pagar> F_Titulo_Pagar;
