@@ -12,7 +12,10 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Hourglass.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -32,6 +35,48 @@ std::unique_ptr<cg::Query> consulta(QObject* dono, const QString& nome, const QS
 
 // The "PagFor" column: wide enough for its title.
 constexpr int kLarguraPagFor = 52;
+
+// The two 16-pixel pictures of the "PagFor" column: a grey dot for a title without electronic
+// payment awaiting its return, an amber clock for one whose item awaits the bank's return.
+QPixmap figuraPagFor(bool aguardaRetorno)
+{
+    QPixmap figura(16, 16);
+    figura.fill(Qt::transparent);
+    QPainter p(&figura);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!aguardaRetorno) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(170, 170, 170));
+        p.drawEllipse(QPointF(8, 8), 3, 3);
+        return figura;
+    }
+    p.setPen(QPen(QColor(150, 90, 0), 1.2));
+    p.setBrush(QColor(255, 190, 40));
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    p.drawLine(QPointF(8, 8), QPointF(8, 4));
+    p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
+    return figura;
+}
+
+// Draws the cell's background and, 14 pixels from its left and 2 from its top, the picture of
+// its value (RETORNO not 0: the second one).
+class DelegatePagFor : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opcao = option;
+        initStyleOption(&opcao, index);
+        opcao.text.clear();
+        const QWidget* vista = option.widget;
+        (vista ? vista->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &opcao, painter, vista);
+        const bool aguarda = index.data(Qt::EditRole).toDouble() != 0;
+        painter->drawPixmap(option.rect.x() + 14, option.rect.y() + 2, aguarda ? figuras_[1] : figuras_[0]);
+    }
+
+private:
+    const QPixmap figuras_[2] = {figuraPagFor(false), figuraPagFor(true)};
+};
 
 } // namespace
 
@@ -132,6 +177,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* parent) : TF_EntryGrid2(parent)
     cg::on(B_Recibo, &QToolButton::clicked, this, [this] { B_ReciboClick(); });
     cg::on(B_SolicitacaoCheque, &QToolButton::clicked, this, [this] { B_SolicitacaoChequeClick(); });
     Q_TituloPagar->AfterScroll = [this](cg::Query&) { linhaMudou(); };
+    DBGrid1->setItemDelegateForColumn(DBGrid1->columnOf(QStringLiteral("RETORNO")), new DelegatePagFor(DBGrid1));
     areaGrade_ = DBGrid1->viewport();
     areaGrade_->installEventFilter(this);
 }

@@ -144,3 +144,9 @@ INSERT INTO torva_ven.ordem_venda (id_ordem_venda, descricao, codigo_empresa, nu
 VALUES (1, 'OV 1 - Exportação de cortes', 1, 'FRI-881', 'CLI-42');
 INSERT INTO torva_ven.invoice (id_invoice, id_ordem_venda, numero) VALUES (1, 1, 'INV-2026-1');
 INSERT INTO torva_mat.nota_entrada_invoice (sequencial_nota_entrada, id_invoice) VALUES (900, 1);
+
+-- An electronic payment sent to the bank for the first open title, still awaiting its return.
+INSERT INTO torva_fin.pagamento_eletronico (id_pagamento_eletronico, codigo_banco, data) VALUES (1, 237, current_date);
+INSERT INTO torva_fin.item_pagamento_eletronico (id_item_pagamento_eletronico, id_pagamento_eletronico,
+       sequencial_titulo_pagar, valor, retorno)
+SELECT 1, 1, sequencial_titulo_pagar, valor, NULL FROM torva_fin.titulo_pagar WHERE numero_titulo = '1001-1/2026';

@@ -89,6 +89,10 @@ TEST_F(Titulos, ListOfTheDemoTitles)
     EXPECT_TRUE(lista.cbAbertos->isChecked());
     EXPECT_TRUE(lista.cbVencidos->isChecked());
     EXPECT_FALSE(lista.cbLiquidados->isChecked());
+    // Only the open titles with an electronic payment awaiting its return.
+    lista.Pesquisa();
+    EXPECT_EQ(numeros(lista), QSet<QString>{QStringLiteral("1001-1/2026")});
+    EXPECT_EQ(lista.Q_TituloPagar->FieldByName(QStringLiteral("RETORNO")).AsInteger(), 1);
     lista.cbLiquidados->click();
     EXPECT_FALSE(lista.cbPagFor->isChecked());
     lista.cbLiquidados->click();
