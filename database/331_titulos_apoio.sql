@@ -49,6 +49,64 @@ CREATE TABLE torva_ger.pagamento_fatura_wf (
 );
 CREATE INDEX pagamento_fatura_wf_titulo ON torva_ger.pagamento_fatura_wf (sequencial_titulo_pagar);
 
+-- Groups of commitments (TIPO "D" expenses, "I" non-operational), the commitments each company
+-- may charge to a cost object (cost object 0: none), and the cost objects each employee may use.
+CREATE TABLE torva_ger.grupo_empenho (
+  grupo_empenho numeric PRIMARY KEY,
+  descricao     varchar(100),
+  tipo          varchar(1)
+);
+CREATE TABLE torva_ger.empenho_conta (
+  codigo_empenho      numeric NOT NULL,
+  codigo_empresa      numeric NOT NULL,
+  codigo_objeto_custo numeric NOT NULL DEFAULT 0,
+  PRIMARY KEY (codigo_empenho, codigo_empresa, codigo_objeto_custo)
+);
+CREATE TABLE torva_ger.objeto_custo_funcionario (
+  codigo_objeto_custo numeric NOT NULL,
+  codigo_funcionario  numeric NOT NULL,
+  PRIMARY KEY (codigo_objeto_custo, codigo_funcionario)
+);
+
+-- Accounting: histories of entries, the chart of accounts (an account's CONTA is a commitment code
+-- in the unified chart) with the cost objects of each account, and the branches of a company.
+CREATE TABLE torva_fis.historico (
+  id_historico     numeric PRIMARY KEY,
+  codigo_historico numeric UNIQUE,
+  descricao        varchar(100)
+);
+CREATE TABLE torva_fis.conta_contabil (
+  codigo_conta_contabil     numeric PRIMARY KEY,
+  codigo_conta_contabil_pai numeric,
+  conta                     numeric,
+  descricao                 varchar(100),
+  codigo_empresa            numeric,
+  possui_centro_custo       numeric(1) NOT NULL DEFAULT 0
+);
+CREATE TABLE torva_fis.conta_contabil_objeto_custo (
+  codigo_conta_contabil numeric NOT NULL REFERENCES torva_fis.conta_contabil,
+  codigo_objeto_custo   numeric NOT NULL,
+  PRIMARY KEY (codigo_conta_contabil, codigo_objeto_custo)
+);
+CREATE TABLE torva_fis.filial (
+  codigo_empresa        numeric NOT NULL,
+  codigo_empresa_filial numeric NOT NULL,
+  PRIMARY KEY (codigo_empresa, codigo_empresa_filial)
+);
+CREATE SCHEMA pkg_conta_contabil;
+GRANT USAGE ON SCHEMA pkg_conta_contabil TO torva_user;
+-- 1 when the account has child accounts, else 0.
+CREATE FUNCTION pkg_conta_contabil.possui_filhos(p_codigo_conta_contabil double precision) RETURNS numeric
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN EXISTS (SELECT 1 FROM torva_fis.conta_contabil c
+                            WHERE c.codigo_conta_contabil_pai = p_codigo_conta_contabil) THEN 1 ELSE 0 END::numeric
+$$;
+GRANT EXECUTE ON FUNCTION pkg_conta_contabil.possui_filhos(double precision) TO torva_user;
+ALTER TABLE torva_rh.funcionario
+  ADD COLUMN IF NOT EXISTS alterar_distribuicao numeric(1) NOT NULL DEFAULT 0;
+GRANT SELECT ON torva_ger.grupo_empenho, torva_ger.empenho_conta, torva_ger.objeto_custo_funcionario,
+  torva_fis.historico, torva_fis.conta_contabil, torva_fis.conta_contabil_objeto_custo, torva_fis.filial TO torva_user;
+
 -- Sales orders and their export invoices; an entry invoice may name the invoices it serves.
 CREATE TABLE torva_ven.ordem_venda (
   id_ordem_venda                numeric PRIMARY KEY,

@@ -132,7 +132,13 @@ VALUES (1, 'Abatimento concedido', 1, 'N', 'A', 'A', 1),
        (2, 'Prorrogação de vencimento', 1, 'D', 'G', 'V', 0),
        (3, 'Alteração do número do banco', 1, 'C', 'R', 'R', 0),
        (4, 'Observação', 0, 'V', 'G', 'G', 0);
-UPDATE torva_fin.parametros SET ocorrencia_adiantamento = 4 WHERE codigo_empresa = 1;
+UPDATE torva_fin.parametros SET ocorrencia_adiantamento = 4, id_parametro = 1, dias_minimo_vencimento = 0
+ WHERE codigo_empresa = 1;
+INSERT INTO torva_ger.grupo_empenho (grupo_empenho, descricao, tipo) VALUES (1, 'Despesas', 'D');
+UPDATE torva_ger.empenho SET grupo_empenho = 1;
+INSERT INTO torva_ger.empenho_conta (codigo_empenho, codigo_empresa, codigo_objeto_custo)
+VALUES (501, 1, 301), (501, 1, 0), (502, 1, 302), (502, 1, 0);
+INSERT INTO torva_fis.historico (id_historico, codigo_historico, descricao) VALUES (1, 10, 'Pagamento de fornecedor');
 INSERT INTO torva_fin.banco (codigo_banco, nome)
 SELECT 237, 'Banco Bradesco S.A.' WHERE NOT EXISTS (SELECT 1 FROM torva_fin.banco WHERE codigo_banco = 237);
 INSERT INTO torva_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia, nome)
