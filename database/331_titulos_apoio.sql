@@ -70,9 +70,9 @@ CREATE TABLE torva_ger.objeto_custo_funcionario (
 
 -- Accounting: histories of entries, the chart of accounts (an account's CONTA is a commitment code
 -- in the unified chart) with the cost objects of each account, and the branches of a company.
-CREATE TABLE torva_fis.historico (
+CREATE TABLE IF NOT EXISTS torva_fis.historico (
   id_historico     numeric PRIMARY KEY,
-  codigo_historico numeric UNIQUE,
+  codigo_historico varchar(10) NOT NULL,
   descricao        varchar(100)
 );
 CREATE TABLE torva_fis.conta_contabil (

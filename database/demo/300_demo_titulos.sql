@@ -138,7 +138,7 @@ INSERT INTO torva_ger.grupo_empenho (grupo_empenho, descricao, tipo) VALUES (1, 
 UPDATE torva_ger.empenho SET grupo_empenho = 1;
 INSERT INTO torva_ger.empenho_conta (codigo_empenho, codigo_empresa, codigo_objeto_custo)
 VALUES (501, 1, 301), (501, 1, 0), (502, 1, 302), (502, 1, 0);
-INSERT INTO torva_fis.historico (id_historico, codigo_historico, descricao) VALUES (1, 10, 'Pagamento de fornecedor');
+INSERT INTO torva_fis.historico (id_historico, codigo_historico, descricao) VALUES (1, '10', 'Pagamento de fornecedor');
 INSERT INTO torva_fin.banco (codigo_banco, nome)
 SELECT 237, 'Banco Bradesco S.A.' WHERE NOT EXISTS (SELECT 1 FROM torva_fin.banco WHERE codigo_banco = 237);
 INSERT INTO torva_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia, nome)
