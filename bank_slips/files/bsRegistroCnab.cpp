@@ -9,9 +9,9 @@
 
 namespace {
 
-char16_t preenchimentoDo(bsAjuste ajuste)
+char preenchimentoDo(bsAjuste ajuste)
 {
-    return ajuste == bsAjuste::Numero || ajuste == bsAjuste::EsquerdaZeros ? u'0' : u' ';
+    return ajuste == bsAjuste::Numero || ajuste == bsAjuste::EsquerdaZeros ? '0' : ' ';
 }
 
 bool alinhadoAEsquerda(bsAjuste ajuste)
@@ -19,65 +19,133 @@ bool alinhadoAEsquerda(bsAjuste ajuste)
     return ajuste == bsAjuste::Texto || ajuste == bsAjuste::EsquerdaZeros;
 }
 
-// The characters of `digitos` for the number, from the right.
-void escreverDigitos(char16_t* fim, qint64 numero, int digitos)
+// The characters of `digitos` for the number, from the right; zeros once the number is spent.
+template <class Caractere>
+void escreverDigitos(Caractere* fim, quint64 numero, int digitos)
 {
-    for (int i = 0; i < digitos; ++i, numero /= 10)
-        *--fim = char16_t(u'0' + numero % 10);
+    for (; digitos > 0 && numero != 0; --digitos, numero /= 10)
+        *--fim = Caractere('0' + numero % 10);
+    for (; digitos > 0; --digitos)
+        *--fim = Caractere('0');
 }
 
 } // namespace
 
-void bsAjustarEm(bsTexto& destino, QStringView valor, int tamanho, bsAjuste ajuste)
+QStringView bsValor::VistaPropria() const
 {
-    bsFormatarCampoEm(destino, valor, tamanho, alinhadoAEsquerda(ajuste), preenchimentoDo(ajuste));
-}
-
-QString bsAjustar(const QString& valor, int tamanho, bsAjuste ajuste)
-{
-    bsTexto r;
-    bsAjustarEm(r, valor, tamanho, ajuste);
-    return r;
-}
-
-bsValor bsValor::Numero(qint64 numero)
-{
-    bsTexto t;
-    if (numero < 0) {
-        t.Acrescentar(u'-');
-        // The magnitude of the smallest number does not fit its own type: its text comes whole.
-        if (numero == std::numeric_limits<qint64>::min()) {
-            t.Acrescentar(QString::number(numero).mid(1));
-            return bsValor(std::move(t));
-        }
-        numero = -numero;
+    switch (tipo_) {
+    case Tipo::Vista:
+        break;
+    case Tipo::Proprio:
+        return proprio_.Vista();
+    case Tipo::Caractere:
+        return QStringView(&caractere_, 1);
+    case Tipo::Numero: {
+        // The magnitude as unsigned, so that the smallest number has one too.
+        const quint64 magnitude = numero_ < 0 ? 0 - quint64(numero_) : quint64(numero_);
+        int digitos = 1;
+        for (quint64 n = magnitude; n >= 10; n /= 10)
+            ++digitos;
+        digitos = std::max(digitos, std::min(digitos_, 20));
+        const int sinal = numero_ < 0 ? 1 : 0;
+        if (sinal)
+            digitosTexto_[0] = u'-';
+        escreverDigitos(digitosTexto_ + sinal + digitos, magnitude, digitos);
+        return QStringView(digitosTexto_, sinal + digitos);
     }
-    int digitos = 1;
-    for (qint64 n = numero; n >= 10; n /= 10)
-        ++digitos;
-    char16_t* fim = t.Reservar(digitos) + digitos;
-    escreverDigitos(fim, numero, digitos);
-    return bsValor(std::move(t));
+    }
+    return vista_;
 }
 
-void bsSaidaBytes::Registro(QStringView registro)
+namespace {
+
+// The formatter's table as bytes, with "ß" (which it cannot convert in place) marked by a bit
+// beyond the byte.
+struct TabelaBytes {
+    char16_t c[256];
+    constexpr TabelaBytes() : c()
+    {
+        for (int i = 0; i < 256; ++i)
+            c[i] = bstexto::kConvertidos.c[i] ? bstexto::kConvertidos.c[i] : char16_t(0x100);
+    }
+};
+constexpr TabelaBytes kTabelaBytes;
+
+// The field as the formatter itself fits it, for the texts it alone converts.
+[[gnu::noinline]] void ajustarPeloFormatador(char* destino, QStringView valor, int largura, bool esquerda, char fill)
 {
-    const char16_t* origem = reinterpret_cast<const char16_t*>(registro.utf16());
-    const qsizetype n = registro.size();
-    char16_t todos = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        todos |= origem[i];
-    if (todos >= 0x80) {
-        // Outside ASCII: the code page's own conversion.
-        bytes_ += bsCodificarWindows1252(registro.toString());
-        bytes_ += "\r\n";
+    bsTexto campo;
+    bsFormatarCampoEm(campo, valor, largura, esquerda, QChar(fill));
+    for (qsizetype k = 0; k < campo.Tamanho(); ++k)
+        destino[k] = bsByteWindows1252(campo[k]);
+}
+
+} // namespace
+
+void bsAjustarBytes(char* destino, QStringView valor, int largura, bsAjuste ajuste, bool preenchido)
+{
+    // The formatter's own steps (bsFormatarCampoEm) on bytes: blanks and control characters
+    // trimmed, the kept characters converted through its table, aligned and filled. A text with a
+    // character beyond Latin-1 or an "ß", kept or cut, is the formatter's own to fit.
+    const bool esquerda = alinhadoAEsquerda(ajuste);
+    const char fill = preenchimentoDo(ajuste);
+    const char16_t* t = reinterpret_cast<const char16_t*>(valor.utf16());
+    qsizetype i = 0, j = valor.size();
+    while (i < j && t[i] <= u' ')
+        ++i;
+    while (j > i && t[j - 1] <= u' ')
+        --j;
+    const qsizetype cabem = std::min<qsizetype>(j - i, largura);
+    const qsizetype falta = largura - cabem;
+    if (!preenchido)
+        std::memset(destino, fill, size_t(largura));
+    const char16_t* origem = t + (esquerda ? i : j - cabem);
+    char* d = destino + (esquerda ? 0 : falta);
+    const char16_t* tabela = kTabelaBytes.c;
+    char16_t bits = 0;
+    for (qsizetype k = 0; k < cabem; ++k) {
+        const char16_t c = origem[k];
+        const char16_t v = tabela[c & 0xFF];
+        bits |= c | v;
+        d[k] = char(v);
+    }
+    if (cabem < j - i) {
+        for (qsizetype k = i; k < j; ++k)
+            bits |= t[k] | tabela[t[k] & 0xFF];
+    }
+    if (bits > 0xFF)
+        ajustarPeloFormatador(destino, valor, largura, esquerda, fill);
+}
+
+void bsEscreverDigitos(char* destino, int largura, qint64 numero)
+{
+    escreverDigitos(destino + largura, quint64(numero), largura);
+}
+
+void bsAjustarValorBytes(char* destino, const bsValor& valor, int largura, bsAjuste ajuste, bool preenchido)
+{
+    qint64 numero = 0;
+    if (ajuste != bsAjuste::Numero || !valor.NumeroNaoNegativo(numero)) {
+        bsAjustarBytes(destino, valor.Vista(), largura, ajuste, preenchido);
         return;
     }
+    if (!preenchido) {
+        bsEscreverDigitos(destino, largura, numero);
+        return;
+    }
+    // The zeros are in place: only the number's own digits are written.
+    char* fim = destino + largura;
+    for (auto n = quint64(numero); n != 0 && fim != destino; n /= 10)
+        *--fim = char('0' + n % 10);
+}
+
+void bsSaidaBytes::Registro(QByteArrayView registro)
+{
     const qsizetype inicio = bytes_.size();
+    const qsizetype n = registro.size();
     bytes_.resize(inicio + n + 2);
     char* destino = bytes_.data() + inicio;
-    for (qsizetype i = 0; i < n; ++i)
-        destino[i] = char(origem[i]);
+    std::memcpy(destino, registro.data(), size_t(n));
     destino[n] = '\r';
     destino[n + 1] = '\n';
 }
@@ -85,20 +153,25 @@ void bsSaidaBytes::Registro(QStringView registro)
 namespace {
 
 // The date's day, month and year digits ("ddMMyy" or "ddMMyyyy"), as the date's own text would
-// give them.
+// give them. A file holds few distinct dates: the parts of the days met are kept.
 bsValor dataEmDigitos(const QDateTime& data, bool anoCom4)
 {
-    const QDate dia = bsDataOuZero(data);
-    int ano = 0, mes = 0, diaDoMes = 0;
-    dia.getDate(&ano, &mes, &diaDoMes);
-    if (ano < 0 || ano > 9999)
-        return bsTexto(dia.toString(anoCom4 ? QStringLiteral("ddMMyyyy") : QStringLiteral("ddMMyy")));
-    bsTexto t;
-    char16_t* d = t.Reservar(anoCom4 ? 8 : 6);
-    escreverDigitos(d + 2, diaDoMes, 2);
-    escreverDigitos(d + 4, mes, 2);
-    escreverDigitos(d + (anoCom4 ? 8 : 6), anoCom4 ? ano : ano % 100, anoCom4 ? 4 : 2);
-    return bsValor(std::move(t));
+    struct Dia {
+        qint64 juliano = std::numeric_limits<qint64>::min();
+        int ano = 0, mes = 0, dia = 0;
+    };
+    thread_local Dia dias[512];
+    const QDate data0 = bsDataOuZero(data);
+    const qint64 juliano = data0.toJulianDay();
+    Dia& d = dias[quint64(juliano) % 512];
+    if (d.juliano != juliano) {
+        data0.getDate(&d.ano, &d.mes, &d.dia);
+        d.juliano = juliano;
+    }
+    if (d.ano < 0 || d.ano > 9999)
+        return bsTexto(data0.toString(anoCom4 ? QStringLiteral("ddMMyyyy") : QStringLiteral("ddMMyy")));
+    const qint64 diaMes = d.dia * 100 + d.mes;
+    return anoCom4 ? bsValor::Digitos(diaMes * 10000 + d.ano, 8) : bsValor::Digitos(diaMes * 100 + d.ano % 100, 6);
 }
 
 } // namespace
@@ -202,14 +275,42 @@ void bsRegistroLido::dentro(int de, int ate) const
         recusar(de, ate, QStringLiteral("a linha termina antes destas posições"));
 }
 
+QString bsTextosRepetidos::Texto(const char* linha, int de, int ate, bool aparado)
+{
+    if (campos_.size() <= size_t(de))
+        campos_.resize(size_t(de) + 1);
+    Campo& campo = campos_[size_t(de)];
+    const char* bytes = linha + de;
+    const int tamanho = ate - de;
+    if (campo.bytes && campo.tamanho == tamanho && campo.aparado == aparado
+        && std::memcmp(campo.bytes, bytes, size_t(tamanho)) == 0) {
+        campo.bytes = bytes;
+        return campo.texto;
+    }
+    QString texto = bsDecodificarWindows1252(QByteArrayView(bytes, tamanho));
+    if (aparado)
+        texto = std::move(texto).trimmed();
+    campo.bytes = bytes;
+    campo.tamanho = tamanho;
+    campo.aparado = aparado;
+    campo.texto = texto;
+    return texto;
+}
+
 QString bsRegistroLido::texto(int de, int ate) const
 {
     dentro(de, ate);
+    if (repetidos_ && linha_.bytes())
+        return repetidos_->Texto(linha_.bytes(), de - 1, ate, false);
     return linha_.mid(de - 1, ate - de + 1);
 }
 
 QString bsRegistroLido::aparado(int de, int ate) const
 {
+    if (repetidos_ && linha_.bytes()) {
+        dentro(de, ate);
+        return repetidos_->Texto(linha_.bytes(), de - 1, ate, true);
+    }
     return texto(de, ate).trimmed();
 }
 
@@ -260,13 +361,53 @@ bool digitosEmBytes(const unsigned char* b, qsizetype i, qsizetype j, int maximo
     return true;
 }
 
+// Whether the eight bytes (the first in the lowest byte) are all decimal digits.
+bool oitoDigitos(quint64 bytes)
+{
+    return (((bytes & 0xF0F0F0F0F0F0F0F0) | (((bytes + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4))
+            == 0x3333333333333333);
+}
+
+// The number that eight digits write, the first the most significant.
+quint64 valorOitoDigitos(quint64 bytes)
+{
+    bytes -= 0x3030303030303030;
+    bytes = (bytes * 10) + (bytes >> 8);
+    bytes = (((bytes & 0x000000FF000000FF) * 0x000F424000000064)
+             + (((bytes >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >> 32;
+    return bytes;
+}
+
 } // namespace
 
 bool bsRegistroLido::digitos(int de, int ate, int maximo, qint64& valor) const
 {
     dentro(de, ate);
-    if (const char* b = linha_.bytes())
+    if (const char* b = linha_.bytes()) {
+        // A field of digits alone, the rule for every field a bank fills: read as it stands, eight
+        // digits at a time.
+        if (ate - de + 1 <= maximo) {
+            qint64 v = 0;
+            int i = de - 1;
+            for (quint64 oito = 0; i + 8 <= ate; i += 8) {
+                std::memcpy(&oito, b + i, 8);
+                if (!oitoDigitos(oito))
+                    break;
+                v = v * 100000000 + valorOitoDigitos(oito);
+            }
+            for (; i < ate; ++i) {
+                const unsigned d = unsigned(static_cast<unsigned char>(b[i])) - '0';
+                if (d > 9)
+                    break;
+                v = v * 10 + d;
+            }
+            if (i == ate) {
+                valor = v;
+                return true;
+            }
+        }
         return digitosEmBytes(reinterpret_cast<const unsigned char*>(b), de - 1, ate, maximo, valor);
+    }
     qsizetype i = de - 1, j = ate;
     while (i < j && linha_.at(i).isSpace())
         ++i;
@@ -304,16 +445,20 @@ Currency bsRegistroLido::centavos(int de, int ate) const
 namespace {
 
 // Midnight of a date in local time. A file holds few distinct dates, and each costs a look at the
-// time zone: the last one made is kept for the next field of the same date.
+// time zone: the ones made are kept, by day, for the next fields of the same dates.
 QDateTime meiaNoite(QDate data)
 {
-    thread_local QDate ultimaData;
-    thread_local QDateTime ultima;
-    if (data != ultimaData) {
-        ultima = QDateTime(data, QTime(0, 0));
-        ultimaData = data;
+    struct Dia {
+        QDate data;
+        QDateTime meiaNoite;
+    };
+    thread_local Dia dias[512];
+    Dia& dia = dias[quint64(data.toJulianDay()) % 512];
+    if (dia.data != data) {
+        dia.meiaNoite = QDateTime(data, QTime(0, 0));
+        dia.data = data;
     }
-    return ultima;
+    return dia.meiaNoite;
 }
 
 } // namespace
@@ -439,8 +584,9 @@ void bsVerificarSequencia(const bsLinha& linha, int numeroLinha, int de, int ate
     if (linha.size() >= ate) {
         int valor = 0;
         int i = de - 1;
+        const char* bytes = linha.bytes();
         for (; i < ate; ++i) {
-            const char16_t c = linha.at(i).unicode();
+            const char16_t c = bytes ? char16_t(static_cast<unsigned char>(bytes[i])) : linha.at(i).unicode();
             if (c < u'0' || c > u'9')
                 break;
             valor = valor * 10 + (c - u'0');
