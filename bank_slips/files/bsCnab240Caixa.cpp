@@ -114,12 +114,12 @@ bsValor especie(const C& c)
     }
 }
 
-// Milliseconds of a date from the zero date (a date never set is the zero date itself), its day
-// and time taken as they stand, with no time zone.
+// Milliseconds of a date from the zero date, its day and time taken as they stand, with no time
+// zone. A date never set is the zero date itself: 0.
 qint64 instante(const QDateTime& data)
 {
     static const qint64 zero = QDate(1899, 12, 30).toJulianDay();
-    if (bsDataZero(data))
+    if (!data.isValid())
         return 0;
     return (data.date().toJulianDay() - zero) * 86400000 + data.time().msecsSinceStartOfDay();
 }

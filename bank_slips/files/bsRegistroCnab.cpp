@@ -9,16 +9,6 @@
 
 namespace {
 
-char preenchimentoDo(bsAjuste ajuste)
-{
-    return ajuste == bsAjuste::Numero || ajuste == bsAjuste::EsquerdaZeros ? '0' : ' ';
-}
-
-bool alinhadoAEsquerda(bsAjuste ajuste)
-{
-    return ajuste == bsAjuste::Texto || ajuste == bsAjuste::EsquerdaZeros;
-}
-
 // The characters of `digitos` for the number, from the right; zeros once the number is spent.
 template <class Caractere>
 void escreverDigitos(Caractere* fim, quint64 numero, int digitos)
@@ -57,86 +47,17 @@ QStringView bsValor::VistaPropria() const
     return vista_;
 }
 
-namespace {
-
-// The formatter's table as bytes, with "ß" (which it cannot convert in place) marked by a bit
-// beyond the byte.
-struct TabelaBytes {
-    char16_t c[256];
-    constexpr TabelaBytes() : c()
-    {
-        for (int i = 0; i < 256; ++i)
-            c[i] = bstexto::kConvertidos.c[i] ? bstexto::kConvertidos.c[i] : char16_t(0x100);
-    }
-};
-constexpr TabelaBytes kTabelaBytes;
-
-// The field as the formatter itself fits it, for the texts it alone converts.
-[[gnu::noinline]] void ajustarPeloFormatador(char* destino, QStringView valor, int largura, bool esquerda, char fill)
+void bsAjustarPeloFormatador(char* destino, QStringView valor, int largura, bsAjuste ajuste)
 {
     bsTexto campo;
-    bsFormatarCampoEm(campo, valor, largura, esquerda, QChar(fill));
+    bsFormatarCampoEm(campo, valor, largura, bsAlinhadoAEsquerda(ajuste), QLatin1Char(bsPreenchimento(ajuste)));
     for (qsizetype k = 0; k < campo.Tamanho(); ++k)
         destino[k] = bsByteWindows1252(campo[k]);
-}
-
-} // namespace
-
-void bsAjustarBytes(char* destino, QStringView valor, int largura, bsAjuste ajuste, bool preenchido)
-{
-    // The formatter's own steps (bsFormatarCampoEm) on bytes: blanks and control characters
-    // trimmed, the kept characters converted through its table, aligned and filled. A text with a
-    // character beyond Latin-1 or an "ß", kept or cut, is the formatter's own to fit.
-    const bool esquerda = alinhadoAEsquerda(ajuste);
-    const char fill = preenchimentoDo(ajuste);
-    const char16_t* t = reinterpret_cast<const char16_t*>(valor.utf16());
-    qsizetype i = 0, j = valor.size();
-    while (i < j && t[i] <= u' ')
-        ++i;
-    while (j > i && t[j - 1] <= u' ')
-        --j;
-    const qsizetype cabem = std::min<qsizetype>(j - i, largura);
-    const qsizetype falta = largura - cabem;
-    if (!preenchido)
-        std::memset(destino, fill, size_t(largura));
-    const char16_t* origem = t + (esquerda ? i : j - cabem);
-    char* d = destino + (esquerda ? 0 : falta);
-    const char16_t* tabela = kTabelaBytes.c;
-    char16_t bits = 0;
-    for (qsizetype k = 0; k < cabem; ++k) {
-        const char16_t c = origem[k];
-        const char16_t v = tabela[c & 0xFF];
-        bits |= c | v;
-        d[k] = char(v);
-    }
-    if (cabem < j - i) {
-        for (qsizetype k = i; k < j; ++k)
-            bits |= t[k] | tabela[t[k] & 0xFF];
-    }
-    if (bits > 0xFF)
-        ajustarPeloFormatador(destino, valor, largura, esquerda, fill);
 }
 
 void bsEscreverDigitos(char* destino, int largura, qint64 numero)
 {
     escreverDigitos(destino + largura, quint64(numero), largura);
-}
-
-void bsAjustarValorBytes(char* destino, const bsValor& valor, int largura, bsAjuste ajuste, bool preenchido)
-{
-    qint64 numero = 0;
-    if (ajuste != bsAjuste::Numero || !valor.NumeroNaoNegativo(numero)) {
-        bsAjustarBytes(destino, valor.Vista(), largura, ajuste, preenchido);
-        return;
-    }
-    if (!preenchido) {
-        bsEscreverDigitos(destino, largura, numero);
-        return;
-    }
-    // The zeros are in place: only the number's own digits are written.
-    char* fim = destino + largura;
-    for (auto n = quint64(numero); n != 0 && fim != destino; n /= 10)
-        *--fim = char('0' + n % 10);
 }
 
 void bsSaidaBytes::Registro(QByteArrayView registro)

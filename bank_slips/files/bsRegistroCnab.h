@@ -14,6 +14,7 @@
 #include <cstring>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 class TbsCobranca;
@@ -34,6 +35,16 @@ enum class bsAjuste {
     EsquerdaZeros,  // left-aligned, zero fill (postal code)
     DireitaBrancos, // right-aligned, blank fill (state)
 };
+
+inline bool bsAlinhadoAEsquerda(bsAjuste ajuste)
+{
+    return ajuste == bsAjuste::Texto || ajuste == bsAjuste::EsquerdaZeros;
+}
+
+inline char bsPreenchimento(bsAjuste ajuste)
+{
+    return ajuste == bsAjuste::Numero || ajuste == bsAjuste::EsquerdaZeros ? '0' : ' ';
+}
 
 // The value of a field to write: a text read in place (a member of the title or a fixed text), a
 // short text of its own (a joined address), one character, or a whole number kept as a number until
@@ -98,16 +109,74 @@ struct bsCampo {
     bsValor (*valor)(const Contexto&) = nullptr;
 };
 
+namespace bsbytes {
+
+// The formatter's table (bstexto::kConvertidos) with "ß", which it cannot convert in place, marked
+// by a bit beyond the byte.
+struct Tabela {
+    char16_t c[256];
+    constexpr Tabela() : c()
+    {
+        for (int i = 0; i < 256; ++i)
+            c[i] = bstexto::kConvertidos.c[i] ? bstexto::kConvertidos.c[i] : char16_t(0x100);
+    }
+};
+inline constexpr Tabela kTabela;
+
+} // namespace bsbytes
+
+// The field as the formatter itself fits it, for the texts that only it converts.
+void bsAjustarPeloFormatador(char* destino, QStringView valor, int largura, bsAjuste ajuste);
+
 // `valor` fitted to `largura` characters, as the slip component's field formatter fits it, written
 // as the record's bytes at `destino` (what the formatter gives is always ASCII). With `preenchido`
 // the field already holds its fill (blanks or zeros) and only the value's characters are written.
-void bsAjustarBytes(char* destino, QStringView valor, int largura, bsAjuste ajuste, bool preenchido = false);
-// The same for a value; a number that is not negative in a numeric field goes in as digits.
-void bsAjustarValorBytes(char* destino, const bsValor& valor, int largura, bsAjuste ajuste,
-                         bool preenchido = false);
+inline void bsAjustarBytes(char* destino, QStringView valor, int largura, bsAjuste ajuste, bool preenchido = false)
+{
+    // The formatter's own steps (bsFormatarCampoEm) on bytes: blanks and control characters
+    // trimmed, the kept characters converted through its table, aligned and filled. A text with a
+    // character beyond Latin-1 or an "ß", kept or cut, is the formatter's own to fit.
+    const bool esquerda = bsAlinhadoAEsquerda(ajuste);
+    const char16_t* inicio = reinterpret_cast<const char16_t*>(valor.utf16());
+    const char16_t* fim = inicio + valor.size();
+    while (inicio != fim && *inicio <= u' ')
+        ++inicio;
+    while (fim != inicio && fim[-1] <= u' ')
+        --fim;
+    const qsizetype cabem = std::min<qsizetype>(fim - inicio, largura);
+    if (!preenchido)
+        std::memset(destino, bsPreenchimento(ajuste), size_t(largura));
+    const char16_t* origem = esquerda ? inicio : fim - cabem;
+    char* d = esquerda ? destino : destino + largura - cabem;
+    unsigned bits = 0;
+    for (qsizetype k = 0; k < cabem; ++k) {
+        const char16_t v = bsbytes::kTabela.c[origem[k] & 0xFF];
+        bits |= origem[k] | v;
+        d[k] = char(v);
+    }
+    for (const char16_t* c = inicio; cabem < fim - inicio && c != fim; ++c)
+        bits |= *c | bsbytes::kTabela.c[*c & 0xFF];
+    if (bits > 0xFF)
+        bsAjustarPeloFormatador(destino, valor, largura, ajuste);
+}
+
 // The last `largura` digits of `numero` (not negative), zeros in front: what the formatter makes
 // of its text in a numeric field.
 void bsEscreverDigitos(char* destino, int largura, qint64 numero);
+// `valor` as bsAjustarBytes fits its text; a number that is not negative in a numeric field goes in
+// as digits.
+inline void bsAjustarValorBytes(char* destino, const bsValor& valor, int largura, bsAjuste ajuste,
+                                bool preenchido = false)
+{
+    qint64 numero = 0;
+    if (ajuste != bsAjuste::Numero || !valor.NumeroNaoNegativo(numero))
+        bsAjustarBytes(destino, valor.Vista(), largura, ajuste, preenchido);
+    else if (!preenchido)
+        bsEscreverDigitos(destino, largura, numero);
+    else // the zeros are in place: only the number's own digits are written
+        for (auto [n, fim] = std::pair(quint64(numero), destino + largura); n != 0 && fim != destino; n /= 10)
+            *--fim = char('0' + n % 10);
+}
 
 // A record of `tamanho` bytes that `campos` describe. The fields without a value of their own (fixed
 // texts, blanks and zeros) are laid out once, and the fields with one filled with their blanks or
