@@ -299,34 +299,44 @@ quint64 valorOitoDigitos(quint64 bytes)
     return bytes;
 }
 
+// The number of `n` bytes that are digits alone, else false. From 8 to 16 digits are read as two
+// words of eight: the last eight, and the first ones with zeros in front of them.
+bool somenteDigitos(const char* p, int n, qint64& valor)
+{
+    if (n >= 8 && n <= 16) {
+        quint64 ultimos = 0, primeiros = 0;
+        std::memcpy(&ultimos, p + n - 8, 8);
+        std::memcpy(&primeiros, p, 8);
+        const int antes = n - 8; // digits before the last eight
+        if (antes == 0)
+            primeiros = 0x3030303030303030;
+        else if (antes < 8) // the first bytes move to the end of the word, zeros take their place
+            primeiros = (primeiros << (8 * (8 - antes))) | (0x3030303030303030 >> (8 * antes));
+        if (!oitoDigitos(ultimos) || !oitoDigitos(primeiros))
+            return false;
+        valor = qint64(valorOitoDigitos(primeiros) * 100000000 + valorOitoDigitos(ultimos));
+        return true;
+    }
+    quint64 v = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned d = unsigned(static_cast<unsigned char>(p[i])) - '0';
+        if (d > 9)
+            return false;
+        v = v * 10 + d;
+    }
+    valor = qint64(v);
+    return true;
+}
+
 } // namespace
 
 bool bsRegistroLido::digitos(int de, int ate, int maximo, qint64& valor) const
 {
     dentro(de, ate);
     if (const char* b = linha_.bytes()) {
-        // A field of digits alone, the rule for every field a bank fills: read as it stands, eight
-        // digits at a time.
-        if (ate - de + 1 <= maximo) {
-            qint64 v = 0;
-            int i = de - 1;
-            for (quint64 oito = 0; i + 8 <= ate; i += 8) {
-                std::memcpy(&oito, b + i, 8);
-                if (!oitoDigitos(oito))
-                    break;
-                v = v * 100000000 + valorOitoDigitos(oito);
-            }
-            for (; i < ate; ++i) {
-                const unsigned d = unsigned(static_cast<unsigned char>(b[i])) - '0';
-                if (d > 9)
-                    break;
-                v = v * 10 + d;
-            }
-            if (i == ate) {
-                valor = v;
-                return true;
-            }
-        }
+        // A field of digits alone, the rule for every field a bank fills, is read as it stands.
+        if (ate - de + 1 <= maximo && somenteDigitos(b + de - 1, ate - de + 1, valor))
+            return true;
         return digitosEmBytes(reinterpret_cast<const unsigned char*>(b), de - 1, ate, maximo, valor);
     }
     qsizetype i = de - 1, j = ate;
