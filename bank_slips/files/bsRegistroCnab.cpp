@@ -4,6 +4,8 @@
 #include "bank_slips/bsFuncoes.h"
 #include "platform/core/Errors.h"
 
+#include <QtEndian>
+
 #include <cstring>
 #include <limits>
 
@@ -304,9 +306,8 @@ quint64 valorOitoDigitos(quint64 bytes)
 bool somenteDigitos(const char* p, int n, qint64& valor)
 {
     if (n >= 8 && n <= 16) {
-        quint64 ultimos = 0, primeiros = 0;
-        std::memcpy(&ultimos, p + n - 8, 8);
-        std::memcpy(&primeiros, p, 8);
+        const quint64 ultimos = qFromLittleEndian<quint64>(p + n - 8);
+        quint64 primeiros = qFromLittleEndian<quint64>(p);
         const int antes = n - 8; // digits before the last eight
         if (antes == 0)
             primeiros = 0x3030303030303030;
