@@ -157,16 +157,8 @@ QStringList SqlOrdemCompra()
     colunasTabela << QStringLiteral("C.TIPO_REGISTRO") << QStringLiteral("C.ID_MODIFICA_OC")
                   << QStringLiteral("C.ID_ORDEM_RECEBIMENTO") << QStringLiteral("C.DATA_VALIDADE");
 
-    // The line's orders are chosen once (OC). The forecast of each of their lines and slaughter
-    // dates (ESCALA), the distances of each of their properties and companies (DISTANCIA) and the
-    // shown form of each of their owners' documents (DOCUMENTO) are worked out once per key, not
-    // once per order, and joined back to the orders: a line of 1,000 orders has some 30 days,
-    // a few hundred properties and fewer owners. MATERIALIZED keeps the server from folding those
-    // calls back into the rows of the orders.
-    QStringList sql{
-        QStringLiteral("SELECT * FROM ("),
-        QStringLiteral("WITH OC AS MATERIALIZED ("),
-        QStringLiteral("SELECT C.* FROM TORVA_PEC.ORDEM_COMPRA_GADO C"),
+    // The orders chosen by the list's parameters.
+    const QStringList filtro{
         QStringLiteral(" WHERE C.TIPO_REGISTRO = 'C'"),
         QStringLiteral("   AND C.CODIGO_EMPRESA = :EMPRESA"),
         QStringLiteral("   AND (:ID_LINHA_PRODUCAO = 0 OR C.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)"),
@@ -190,16 +182,36 @@ QStringList SqlOrdemCompra()
         QStringLiteral("                   JOIN TORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = AN.SEQUENCIAL_NOTA_ENTRADA"),
         QStringLiteral("                  WHERE A.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO AND NVL(N.TIPO_NOTA, ' ') <> 'C'"),
         QStringLiteral("                    AND (:PROPRIETARIO = 0 OR N.ID_ENTIDADE_FORNECEDOR = :PROPRIETARIO))))"),
+    };
+
+    // The keys of the chosen orders (CHAVES) give the forecast of each of their lines and slaughter
+    // dates (ESCALA), the distances of each of their properties and companies (DISTANCIA) and the
+    // shown form of each of their owners' documents (DOCUMENTO), each worked out once per key, not
+    // once per order, and joined back to the orders: a line of 1,000 orders has some 30 days, a
+    // few hundred properties and fewer owners. MATERIALIZED keeps the server from folding those
+    // calls back into the rows of the orders. The orders themselves are read from the table, not
+    // from CHAVES, so that the server estimates their joins from the table's statistics (a plan
+    // over a CTE's rows, of unknown spread, is costed high enough to be compiled first, which
+    // takes longer than the whole statement).
+    QStringList sql{
+        QStringLiteral("SELECT * FROM ("),
+        QStringLiteral("WITH CHAVES AS MATERIALIZED ("),
+        QStringLiteral("SELECT C.ID_LINHA_PRODUCAO, C.DATA_ABATE, C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA,"),
+        QStringLiteral("       C.ID_ENTIDADE_PROPRIETARIO"),
+        QStringLiteral("  FROM TORVA_PEC.ORDEM_COMPRA_GADO C"),
+    };
+    sql << filtro;
+    sql << QStringList{
         QStringLiteral("),"),
         QStringLiteral("ESCALA AS MATERIALIZED ("),
         QStringLiteral("SELECT K.ID_LINHA_PRODUCAO, K.DATA_ABATE,"),
         QStringLiteral("       PKG_ESCALA_ORDEM_COMPRA.SITUACAO_PREVISAO_EMPRESA(K.ID_LINHA_PRODUCAO, K.DATA_ABATE) SITUACAO"),
-        QStringLiteral("  FROM (SELECT DISTINCT O.ID_LINHA_PRODUCAO, O.DATA_ABATE FROM OC O) K),"),
+        QStringLiteral("  FROM (SELECT DISTINCT O.ID_LINHA_PRODUCAO, O.DATA_ABATE FROM CHAVES O) K),"),
         QStringLiteral("DISTANCIA AS MATERIALIZED ("),
         QStringLiteral("SELECT K.ID_PROPRIEDADE_RURAL, K.CODIGO_EMPRESA,"),
         QStringLiteral("       PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(K.ID_PROPRIEDADE_RURAL, K.CODIGO_EMPRESA, 'T') TERRA,"),
         QStringLiteral("       PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(K.ID_PROPRIEDADE_RURAL, K.CODIGO_EMPRESA, 'A') ASFALTO"),
-        QStringLiteral("  FROM (SELECT DISTINCT O.ID_PROPRIEDADE_RURAL, O.CODIGO_EMPRESA FROM OC O) K),"),
+        QStringLiteral("  FROM (SELECT DISTINCT O.ID_PROPRIEDADE_RURAL, O.CODIGO_EMPRESA FROM CHAVES O) K),"),
         QStringLiteral("DOCUMENTO AS MATERIALIZED ("),
         QStringLiteral("SELECT K.CPF_CNPJ,"),
         QStringLiteral("       CASE WHEN length(K.NUMEROS) <= 11 THEN"),
@@ -207,7 +219,7 @@ QStringList SqlOrdemCompra()
         QStringLiteral("                                '\\1.\\2.\\3-\\4')"),
         QStringLiteral("            ELSE TORVA.FORMATA_CNPJ(K.NUMEROS) END DOCUMENTO"),
         QStringLiteral("  FROM (SELECT DISTINCT EP.CPF_CNPJ, TORVA.SO_NUMERO(EP.CPF_CNPJ) NUMEROS"),
-        QStringLiteral("          FROM OC O LEFT JOIN TORVA_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO) K)"),
+        QStringLiteral("          FROM CHAVES O LEFT JOIN TORVA_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO) K)"),
         QStringLiteral("SELECT C.ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", C.ID_ORDEM_COMPRA_GADO,"),
         QStringLiteral("       C.DATA_COMPRA \"Data\", EA.CODIGO_ENTIDADE \"Código Assessor\", EA.NOME \"Assessor Pecuário\","),
         QStringLiteral("       EP.CODIGO_ENTIDADE \"Código Pecuarista\", EP.NOME \"Pecuarista\","),
@@ -255,7 +267,7 @@ QStringList SqlOrdemCompra()
     };
     sql << cartao.split(u'\n');
     sql << QStringList{
-        QStringLiteral("  FROM OC C"),
+        QStringLiteral("  FROM TORVA_PEC.ORDEM_COMPRA_GADO C"),
         QStringLiteral("  JOIN TORVA_FIN.INDICE I ON I.CODIGO_INDICE = C.CODIGO_INDICE"),
         QStringLiteral("  JOIN TORVA_PEC.PARAMETROS PA ON PA.CODIGO_EMPRESA = C.CODIGO_EMPRESA"),
         QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE EA ON EA.ID_ENTIDADE = C.ID_ENTIDADE_ACESSOR"),
@@ -289,6 +301,9 @@ QStringList SqlOrdemCompra()
         QStringLiteral("  LEFT JOIN DOCUMENTO DP ON ARRAY[DP.CPF_CNPJ] = ARRAY[EP.CPF_CNPJ]"),
         QStringLiteral("  CROSS JOIN LATERAL (SELECT PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO(C.ID_ORDEM_COMPRA_GADO)"),
         QStringLiteral("                             STATUS) SM"),
+    };
+    sql << filtro;
+    sql << QStringList{
         QStringLiteral(") ORDEM"),
         QStringLiteral("/* Clausula WHERE */"),
         QStringLiteral("/* Clausula ORDER BY */"),
