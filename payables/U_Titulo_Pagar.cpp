@@ -316,7 +316,7 @@ void TF_Titulo_Pagar::B_NovoClick()
 {
     if (Detalhe)
         Detalhe->NovoTitulo();
-    else
+    else if (!NO_Insert)
         Q_TituloPagar->Insert();
 }
 
