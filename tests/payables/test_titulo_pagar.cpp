@@ -83,6 +83,15 @@ TEST_F(Titulos, ListOfTheDemoTitles)
     cgtest::saveShot(lista, QStringLiteral("U_Titulo_Pagar"));
     cgtest::expectCaptionsFit(lista);
 
+    // A double click alters the title under it (an open title without approval: for editing).
+    const QRect celula = lista.DBGrid1->visualRect(lista.DBGrid1->model()->index(0, 3));
+    QTest::mousePress(lista.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseRelease(lista.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(lista.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
+    EXPECT_EQ(lista.Q_TituloPagar->State(), cg::dsEdit);
+    EXPECT_TRUE(lista.Registro->Log_Torva.startsWith(QStringLiteral("Chave: ")));
+    lista.Q_TituloPagar->Cancel();
+
     // "PagFor" checks "Abertos" and "Vencidos" and unchecks "Liquidados"; "Liquidados" unchecks it.
     lista.cbLiquidados->click();
     lista.cbPagFor->click();
