@@ -244,7 +244,7 @@ TEST_F(Titulos, PrintedListAndChequeRequest)
     ASSERT_EQ(chaves.size(), 2);
     lista.B_SolicitacaoChequeClick();
     EXPECT_TRUE(QFileInfo(impressora.arquivo).size() > 0);
-    EXPECT_EQ(gravado(QStringLiteral("SELECT string_agg(CAST(sequencial_titulo_pagar AS text), ',' ORDER BY 1)"
+    EXPECT_EQ(gravado(QStringLiteral("SELECT string_agg(CAST(sequencial_titulo_pagar AS text), ',' ORDER BY sequencial_titulo_pagar)"
                                      " FROM torva_fin.titulo_pagar WHERE pedido_cheque = 1")).toString(),
               QStringLiteral("%1,%2").arg(chaves.at(0)).arg(chaves.at(1)));
 }
@@ -269,6 +269,42 @@ TEST_F(Titulos, OrderingAndFilterKeepTheCriteria)
     EXPECT_EQ(q.FieldByName(QStringLiteral("VALOR")).AsFloat(), 1500);
     lista.AplicaFiltro(QStringLiteral("valor > 1200"));
     EXPECT_EQ(numeros(lista), QSet<QString>{QStringLiteral("1001-1/2026")});
+}
+
+} // namespace
+
+namespace {
+
+// Stands for the title detail window: records what the list asks of it.
+struct DetalheGravado : DetalheTituloPagar {
+    QStringList* chamadas;
+    explicit DetalheGravado(QStringList* c) : chamadas(c) {}
+    void NovoTitulo() override { *chamadas << QStringLiteral("novo"); }
+    void AbreTitulo(bool edicao) override { *chamadas << (edicao ? QStringLiteral("edita") : QStringLiteral("visualiza")); }
+    void MostraOrdemVenda(const QString& descricao) override { *chamadas << QStringLiteral("ov:") + descricao; }
+};
+
+TEST_F(Titulos, TheListAsksItsDetailWindow)
+{
+    QStringList chamadas;
+    TF_Titulo_Pagar::FabricaDetalhe = [&](TF_Titulo_Pagar&) { return std::make_unique<DetalheGravado>(&chamadas); };
+    auto volta = qScopeGuard([] { TF_Titulo_Pagar::FabricaDetalhe = {}; });
+    // An approved title of the buyer, in a company that does not allow altering approved titles.
+    gravado(QStringLiteral("UPDATE torva_fin.titulo_pagar SET usuario_criacao = '%1' WHERE numero_titulo = 'AP-5'")
+                .arg(db.cluster().buyer.toUpper()));
+    TF_Titulo_Pagar lista;
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    cg::Query& q = *lista.Q_TituloPagar;
+    chamadas.clear();
+    ASSERT_TRUE(q.Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("1001-1/2026")));
+    EXPECT_EQ(chamadas, QStringList{QStringLiteral("ov:OV 1 - Exportação de cortes")});
+    lista.B_Altera->click();
+    ASSERT_TRUE(q.Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("AP-5")));
+    lista.B_Altera->click();
+    lista.B_Novo->click();
+    EXPECT_EQ(chamadas.mid(1), (QStringList{QStringLiteral("edita"), QStringLiteral("ov:"), QStringLiteral("visualiza"),
+                                             QStringLiteral("novo")}));
 }
 
 } // namespace
