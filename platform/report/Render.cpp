@@ -17,6 +17,7 @@
 #include <cmath>
 #include <list>
 #include <memory>
+#include <mutex>
 
 namespace cg::report {
 namespace {
@@ -249,6 +250,127 @@ private:
     TextLayouts* layouts_;
 };
 
+// A QTextLayout of `text` on one unbounded line, as drawText lays a line out.
+void layOutLine(QTextLayout& layout)
+{
+    QTextOption option;
+    option.setTextDirection(QGuiApplication::layoutDirection());
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+}
+
+// Texts of digits and the signs of numbers, dates and times (codes, quantities, values, dates:
+// most of a listing's distinct texts), placed glyph after glyph without shaping each text. This
+// holds for a font whose shaping gives each of these characters one glyph and one advance
+// wherever it stands, which is checked once per font and process: every character is laid out
+// alone and every pair of them together, and a pair that kerns or joins keeps its texts on the
+// shaping path.
+class NumberTexts {
+public:
+    static constexpr char16_t kChars[] = u"0123456789.,:/-+%";
+    static constexpr int kCount = int(sizeof kChars / sizeof kChars[0]) - 1;
+
+    // The text on one line as drawText lays it out; false when the text is not one of these.
+    bool layOut(const QString& text, PdfWriter::GlyphRun& run, qreal& advance) const
+    {
+        if (!usable_ || text.isEmpty())
+            return false;
+        run = base_;
+        run.glyphs.resize(text.size());
+        run.positions.resize(text.size());
+        int previous = -1;
+        qreal x = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            const int k = c < 128 ? index_[c] : -1;
+            if (k < 0 || (previous >= 0 && !clean_[previous][k]))
+                return false;
+            run.glyphs[i] = glyph_[k];
+            run.positions[i] = QPointF(x, ascent_);
+            x += advance_[k];
+            previous = k;
+        }
+        advance = x;
+        return true;
+    }
+    qreal height() const { return ascent_ + descent_; }
+    qreal ascent() const { return ascent_; }
+
+    // The table of the font (resolved for the device), built on first use.
+    static std::shared_ptr<const NumberTexts> of(const QFont& font)
+    {
+        static std::mutex mutex;
+        static QHash<QFont, std::shared_ptr<const NumberTexts>> tables;
+        const std::lock_guard<std::mutex> lock(mutex);
+        auto& table = tables[font];
+        if (!table)
+            table = std::make_shared<const NumberTexts>(font);
+        return table;
+    }
+
+    explicit NumberTexts(const QFont& font)
+    {
+        std::fill(std::begin(index_), std::end(index_), -1);
+        if (QGuiApplication::layoutDirection() != Qt::LeftToRight)
+            return;
+        // Lays `text` out; its glyphs, their positions and its advance.
+        struct Laid {
+            std::vector<PdfWriter::GlyphRun> runs;
+            qreal advance, ascent, descent;
+        };
+        auto lay = [&font](const QString& text) {
+            QTextLayout layout(text, font);
+            layOutLine(layout);
+            const QTextLine line = layout.lineAt(0);
+            return Laid{PdfWriter::runs(line, text), line.horizontalAdvance(), line.ascent(), line.descent()};
+        };
+        for (int k = 0; k < kCount; ++k) {
+            const Laid one = lay(QString(QChar(kChars[k])));
+            if (one.runs.size() != 1 || one.runs[0].glyphs.size() != 1 || one.runs[0].positions[0] != QPointF(0, one.ascent))
+                return;
+            if (k == 0) {
+                base_ = one.runs[0];
+                ascent_ = one.ascent;
+                descent_ = one.descent;
+            } else if (one.runs[0].font != base_.font || one.runs[0].size != base_.size || one.ascent != ascent_
+                       || one.descent != descent_) {
+                return;
+            }
+            index_[kChars[k]] = k;
+            glyph_[k] = one.runs[0].glyphs[0];
+            advance_[k] = one.advance;
+        }
+        for (int a = 0; a < kCount; ++a)
+            for (int b = 0; b < kCount; ++b) {
+                const QChar pair[] = {QChar(kChars[a]), QChar(kChars[b])};
+                const Laid two = lay(QString(pair, 2));
+                clean_[a][b] = two.runs.size() == 1 && two.runs[0].font == base_.font && two.runs[0].size == base_.size
+                            && two.runs[0].glyphs == std::vector<quint32>{glyph_[a], glyph_[b]}
+                            && two.runs[0].positions
+                                   == std::vector<QPointF>{QPointF(0, ascent_), QPointF(advance_[a], ascent_)}
+                            && two.advance == advance_[a] + advance_[b] && two.ascent == ascent_
+                            && two.descent == descent_;
+            }
+        base_.glyphs.clear();
+        base_.positions.clear();
+        usable_ = true;
+    }
+
+private:
+    bool usable_ = false;
+    PdfWriter::GlyphRun base_;          // font and size
+    int index_[128];                    // character -> its place in kChars, or -1
+    quint32 glyph_[kCount] = {};
+    qreal advance_[kCount] = {};
+    bool clean_[kCount][kCount] = {};   // the pair lays out as its two characters alone
+    qreal ascent_ = 0, descent_ = 0;
+};
+
 // Texts laid out as QPainter::drawText(rect, flags, text) lays them out, for the PDF writer: the
 // same line breaking, leading and whole-pixel line positions, the same alignment offsets and the
 // same clip when the text overflows its rectangle. One-line texts are laid out once per font and
@@ -284,7 +406,7 @@ public:
             if (found == f.texts.constEnd()) {
                 if (f.texts.size() >= kMaxTexts)
                     f.texts.clear();
-                found = f.texts.insert(text, layOut(f, text, flags, r));
+                found = f.texts.emplace(text, layOut(f, text, flags, r));
             }
             draw(*found, f.device, r, flags, color);
             return;
@@ -315,6 +437,7 @@ private:
         QFont font;                            // as the item gives it
         QFont device;                          // resolved for the PDF's resolution
         qreal leading = 0, height = 0;         // its metrics
+        std::shared_ptr<const NumberTexts> numbers;
         QHash<QString, Block> texts;           // one-line texts laid out
     };
     // Distinct texts kept per font; a long listing's cells rarely repeat past this.
@@ -329,7 +452,7 @@ private:
                 return *(last_ = &f);
         const QFont device(font, &device_);
         const QFontMetricsF fm(device);
-        fonts_.push_back({font, device, fm.leading(), fm.height(), {}});
+        fonts_.push_back({font, device, fm.leading(), fm.height(), NumberTexts::of(device), {}});
         return *(last_ = &fonts_.back());
     }
 
@@ -345,6 +468,15 @@ private:
         }
         if (text.isEmpty()) {
             b.height = f.height;
+            return b;
+        }
+        Line number;
+        if (!wrap && f.numbers->layOut(text, number.runs.emplace_back(), number.advance)) {
+            number.width = number.advance;
+            number.baseline = f.numbers->ascent();
+            b.width = number.advance;
+            b.height = f.numbers->height();
+            b.lines.push_back(std::move(number));
             return b;
         }
         QTextLayout layout(text, f.device);

@@ -185,7 +185,7 @@ TEST(Report, PdfTextsPrintWhereDrawTextPrintsThem)
     // must hold is what a reader gets: the same text, word for word, in the same places (the
     // word boxes pdftotext reads), for every alignment, kerned pairs, ligatures, accents, texts
     // wider than their item (clipped), a repeated text on a later page, texts that wrap, break
-    // or are underlined.
+    // or are underlined, and numbers, dates and times (placed without shaping).
     QFont bold(QStringLiteral("Arial"), 10);
     bold.setBold(true);
     QFont underlined(QStringLiteral("Arial"), 8);
@@ -205,10 +205,13 @@ TEST(Report, PdfTextsPrintWhereDrawTextPrintsThem)
         {QStringLiteral("um texto que se parte em várias linhas dentro do item"), Qt::AlignLeft | Qt::AlignTop, 30, {}, true},
         {QStringLiteral("sublinhado"), Qt::AlignLeft | Qt::AlignVCenter, 40, underlined, false},
         {QStringLiteral("PECUARISTA 12"), Qt::AlignLeft | Qt::AlignVCenter, 60, bold, false},
+        {QStringLiteral("-1.234,50%"), Qt::AlignRight | Qt::AlignVCenter, 30, {}, false},
+        {QStringLiteral("31/12/2024"), Qt::AlignHCenter | Qt::AlignVCenter, 30, bold, false},
+        {QStringLiteral("14:05:09+1/7"), Qt::AlignLeft | Qt::AlignVCenter, 30, {}, false},
     };
     Report r;
     r.title = QStringLiteral("Textos");
-    r.detail().height = 140;
+    r.detail().height = 170;
     r.detail().pageBreakAfter = true;
     double y = 0;
     for (const Case& c : cases) {
