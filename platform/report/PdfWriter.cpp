@@ -773,8 +773,6 @@ void PdfWriter::writeFonts()
 
 bool PdfWriter::write(const QString& path)
 {
-    if (pageIds_.empty() && !inPage_)
-        newPage(QSizeF(595, 842));
     finishPage();
     writeFonts();
 

@@ -67,7 +67,8 @@ public:
     // Draws glyph runs with the layout's origin at `origin`.
     void drawRuns(const std::vector<GlyphRun>& runs, const QPointF& origin, const QColor& color);
 
-    // Writes the document to `path`; false when the file cannot be written.
+    // Writes the document (its pages: start one first) to `path`; false when the file cannot be
+    // written.
     bool write(const QString& path);
 
 private:

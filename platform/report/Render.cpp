@@ -643,6 +643,8 @@ void writePdf(const Document& doc, const QString& path)
             writer.newPage(page);
             drawItems(p, canvas, dpm, dpm);
         }
+        if (doc.pages.isEmpty())
+            writer.newPage(page);   // a blank page, as Qt's writer leaves one
         written = writer.write(path);
     } catch (const PdfWriter::UnsupportedFont&) {
         // A font the writer cannot embed: Qt's PDF engine draws its glyphs as it can.
