@@ -604,13 +604,35 @@ std::vector<PdfWriter::GlyphRun> PdfWriter::runs(const QTextLine& line, const QS
     return out;
 }
 
+double PdfWriter::moveText(double x, double y)
+{
+    // The first line of a text object places the text matrix (turned upright in the page's
+    // downward space); the next ones move from the line before, by the distance as written.
+    if (!lineSet_) {
+        content_ += "1 0 0 -1 ";
+        appendNums(content_, {x, y});
+        content_ += " Tm";
+        lineSet_ = true;
+        line_ = QPointF(std::llround(x * 100) / 100.0, std::llround(y * 100) / 100.0);
+        return line_.x();
+    }
+    const double dx = std::llround((x - line_.x()) * 100) / 100.0;
+    const double dy = std::llround((y - line_.y()) * 100) / 100.0;
+    appendNums(content_, {dx, -dy});
+    content_ += " Td";
+    line_ += QPointF(dx, dy);
+    return line_.x();
+}
+
 void PdfWriter::drawRuns(const std::vector<GlyphRun>& runs, const QPointF& origin, const QColor& color)
 {
     if (runs.empty())
         return;
     setFill(color);
-    if (!inText_)
+    if (!inText_) {
         content_ += "BT\n";
+        lineSet_ = false;
+    }
     inText_ = true;
     for (const GlyphRun& run : runs) {
         if (run.glyphs.empty())
@@ -640,37 +662,44 @@ void PdfWriter::drawRuns(const std::vector<GlyphRun>& runs, const QPointF& origi
         // until they add up.
         const double unit = run.size / 1000;
         double pen = 0, baseline = 0;
-        bool open = false, started = false;
+        bool started = false;
         for (std::size_t i = 0; i < run.glyphs.size(); ++i) {
             const quint32 g = run.glyphs[i];
             const double x = origin.x() + run.positions[i].x();
             const double y = origin.y() + run.positions[i].y();
             if (!started || std::abs(y - baseline) > 0.001) {
                 if (started)
-                    content_ += open ? ">] TJ\n" : "] TJ\n";
-                content_ += "1 0 0 -1 ";
-                appendNums(content_, {x, y});
-                content_ += " Tm [<";
-                open = started = true;
-                pen = x;
+                    content_ += ")] TJ\n";
+                pen = moveText(x, y);
+                content_ += " [(";
+                started = true;
                 baseline = y;
             } else {
                 const long long shift = std::llround((pen - x) / unit);
                 if (shift >= 2 || shift <= -2) {
-                    content_ += open ? "> " : " ";
+                    content_ += ") ";
                     appendInt(content_, shift);
-                    content_ += " <";
-                    open = true;
+                    content_ += " (";
                     pen -= shift * unit;
                 }
             }
-            appendHex4(content_, g);
+            // The glyph id's two bytes in a literal string.
+            for (const char byte : {char(g >> 8), char(g & 0xff)}) {
+                if (byte == '(' || byte == ')' || byte == '\\')
+                    content_ += '\\';
+                if (byte == '\r')
+                    content_ += "\\r";
+                else if (byte == '\n')
+                    content_ += "\\n";
+                else
+                    content_ += byte;
+            }
             if (g < font.used.size()) {
                 font.used[g] = 1;
                 pen += widths[g] * unit;
             }
         }
-        content_ += open ? ">] TJ\n" : "] TJ\n";
+        content_ += ")] TJ\n";
     }
 }
 

@@ -75,6 +75,7 @@ private:
     struct DocFont;
     void finishPage();
     void endText();
+    double moveText(double x, double y);
     void rect(const QRectF& r, const char* op);
     void setFill(const QColor& color);
     void setStroke(const QColor& color, qreal width);
@@ -95,6 +96,8 @@ private:
     QSizeF pageSize_;
     bool inPage_ = false;
     bool inText_ = false;                // within BT ... ET
+    bool lineSet_ = false;               // the text object has placed its first line
+    QPointF line_;                       // where its last line starts, as written
     // The page's graphics state as written, to leave out repeated settings.
     struct State {
         QRgb fill = 0, stroke = 0;
