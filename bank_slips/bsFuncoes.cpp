@@ -5,6 +5,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -13,14 +14,6 @@ namespace {
 [[noreturn, gnu::cold]] void naoInteiro(QStringView texto)
 {
     throw cg::Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
-}
-
-inline int digito(QChar c, QStringView texto)
-{
-    const unsigned d = unsigned(c.unicode()) - u'0';
-    if (d > 9)
-        naoInteiro(texto);
-    return int(d);
 }
 
 const QDate kBaseAntiga(1997, 10, 7);
@@ -37,30 +30,48 @@ QString FormatarCampo(const QString& texto, int largura, bool alinharEsquerda, Q
 
 int bsModulo10(QStringView digitos)
 {
+    // The sum of the digits of twice each digit.
+    static constexpr int kDobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+    const char16_t* d = reinterpret_cast<const char16_t*>(digitos.utf16());
     int soma = 0;
-    int peso = 2;
-    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
-        const int produto = digito(digitos.at(i), digitos) * peso;
-        soma += produto / 10 + produto % 10;
-        peso = 3 - peso;
+    unsigned maior = 0;
+    // Two digits a step from the right, the first of them doubled.
+    qsizetype i = digitos.size() - 1;
+    for (; i >= 1; i -= 2) {
+        const unsigned dobrado = unsigned(d[i]) - u'0', simples = unsigned(d[i - 1]) - u'0';
+        maior = std::max({maior, dobrado, simples});
+        soma += kDobro[std::min(dobrado, 9u)] + int(std::min(simples, 9u));
     }
+    if (i == 0) {
+        const unsigned dobrado = unsigned(d[0]) - u'0';
+        maior = std::max(maior, dobrado);
+        soma += kDobro[std::min(dobrado, 9u)];
+    }
+    if (maior > 9)
+        naoInteiro(digitos);
     const int r = soma % 10;
     return r == 0 ? 0 : 10 - r;
 }
 
 int bsModulo11(QStringView digitos, int base, bool somenteResto)
 {
+    const char16_t* d = reinterpret_cast<const char16_t*>(digitos.utf16());
     int soma = 0;
     int peso = 2;
+    unsigned maior = 0;
     for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
-        soma += digito(digitos.at(i), digitos) * peso;
+        const unsigned digito = unsigned(d[i]) - u'0';
+        maior = std::max(maior, digito);
+        soma += int(std::min(digito, 9u)) * peso;
         peso = peso >= base ? 2 : peso + 1;
     }
+    if (maior > 9)
+        naoInteiro(digitos);
     const int r = soma % 11;
     if (somenteResto)
         return r;
-    const int d = 11 - r;
-    return d > 9 ? 0 : d;
+    const int dv = 11 - r;
+    return dv > 9 ? 0 : dv;
 }
 
 QString CalcularModulo10(const QString& digitos)
