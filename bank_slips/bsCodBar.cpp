@@ -40,19 +40,6 @@ void escreverDigitos(char16_t* destino, qint64 numero, int n)
         destino[i] = char16_t(u'0' + numero % 10);
 }
 
-bool somenteDigitos(QStringView s)
-{
-    // The smallest and largest character as signed 16-bit numbers (one above 0x7FFF is negative):
-    // a loop without an early exit, which the compiler runs eight characters at a time.
-    const auto* c = reinterpret_cast<const qint16*>(s.utf16());
-    qint16 menor = INT16_MAX, maior = INT16_MIN;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        menor = std::min(menor, c[i]);
-        maior = std::max(maior, c[i]);
-    }
-    return menor >= u'0' && maior <= u'9';
-}
-
 // The general check digit of a 44-digit code whose 5th place is still open ("0"): module 11 of
 // the other 43 digits (weights 2 to 9 from the right), 1 for 0, 10 and 11. The sum is taken over
 // the characters themselves, as 16-bit products the compiler adds eight at a time, less the
@@ -85,11 +72,12 @@ int digitoGeral(const char16_t* codigo)
 }
 
 // One field of the typed line: its N digits and their module-10 digit, with a dot after the fifth
-// character, then a blank.
+// character, then a blank. A code not all of digits goes through the checking routine, which
+// refuses a field with any other character.
 template <int N>
-void campoLinha(char16_t*& linha, const char16_t* digitos)
+void campoLinha(char16_t*& linha, const char16_t* digitos, bool codigoDeDigitos)
 {
-    const int digito = bsModulo10(QStringView(digitos, N));
+    const int digito = codigoDeDigitos ? bsModulo10Digitos(digitos, N) : bsModulo10(QStringView(digitos, N));
     std::copy_n(digitos, 5, linha);
     linha[5] = u'.';
     std::copy_n(digitos + 5, N - 5, linha + 6);
@@ -130,7 +118,7 @@ QString bsMontarCodigoBarra(TbsTitulo& titulo)
     const int fator = bsFatorVencimento(titulo.DataVencimento);
     const qint64 centavos = centavosDoValor(titulo);
     // A free field of any other shape would shift the code or put letters into it.
-    if (campoLivre.Tamanho() != 25 || !somenteDigitos(campoLivre))
+    if (campoLivre.Tamanho() != 25 || !bsSomenteDigitos(campoLivre))
         throw cg::Error(QStringLiteral("O campo livre do código de barras do banco %1 deve ter 25 "
                                        "dígitos e tem \"%2\"")
                             .arg(banco.Vista(), campoLivre.Vista()));
@@ -149,7 +137,7 @@ QString bsMontarCodigoBarra(TbsTitulo& titulo)
     std::copy_n(reinterpret_cast<const char16_t*>(campoLivre.Vista().utf16()), 25, codigo + 19);
     // Factor, value and free field are digits by now; a bank code of other characters (from a rule
     // class registered under it) gets the general routine's message over the 43 characters.
-    if (!somenteDigitos(banco)) {
+    if (!bsSomenteDigitos(banco)) {
         char16_t semDigito[43];
         std::copy_n(codigo, 4, semDigito);
         std::copy_n(codigo + 5, 39, semDigito + 4);
@@ -169,9 +157,10 @@ QString TbsCobCodBar::LinhaDigitavel() const
     std::copy_n(c + 19, 5, primeiro + 4);
     QString r(54, Qt::Uninitialized);
     char16_t* linha = reinterpret_cast<char16_t*>(r.data());
-    campoLinha<9>(linha, primeiro);
-    campoLinha<10>(linha, c + 24);
-    campoLinha<10>(linha, c + 34);
+    const bool codigoDeDigitos = bsSomenteDigitos(Codigo);
+    campoLinha<9>(linha, primeiro, codigoDeDigitos);
+    campoLinha<10>(linha, c + 24, codigoDeDigitos);
+    campoLinha<10>(linha, c + 34, codigoDeDigitos);
     *linha++ = c[4];
     *linha++ = u' ';
     std::copy_n(c + 5, 14, linha);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -28,45 +29,37 @@ QString FormatarCampo(const QString& texto, int largura, bool alinharEsquerda, Q
     return r;
 }
 
+bool bsSomenteDigitos(QStringView texto)
+{
+    // The smallest and largest character as signed 16-bit numbers (one above 0x7FFF is negative):
+    // a loop without an early exit, which the compiler runs eight characters at a time.
+    const auto* c = reinterpret_cast<const qint16*>(texto.utf16());
+    qint16 menor = INT16_MAX, maior = INT16_MIN;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        menor = std::min(menor, c[i]);
+        maior = std::max(maior, c[i]);
+    }
+    return menor >= u'0' && maior <= u'9';
+}
+
 int bsModulo10(QStringView digitos)
 {
-    // The sum of the digits of twice each digit.
-    static constexpr int kDobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
-    const char16_t* d = reinterpret_cast<const char16_t*>(digitos.utf16());
-    int soma = 0;
-    unsigned maior = 0;
-    // Two digits a step from the right, the first of them doubled.
-    qsizetype i = digitos.size() - 1;
-    for (; i >= 1; i -= 2) {
-        const unsigned dobrado = unsigned(d[i]) - u'0', simples = unsigned(d[i - 1]) - u'0';
-        maior = std::max({maior, dobrado, simples});
-        soma += kDobro[std::min(dobrado, 9u)] + int(std::min(simples, 9u));
-    }
-    if (i == 0) {
-        const unsigned dobrado = unsigned(d[0]) - u'0';
-        maior = std::max(maior, dobrado);
-        soma += kDobro[std::min(dobrado, 9u)];
-    }
-    if (maior > 9)
+    if (!bsSomenteDigitos(digitos))
         naoInteiro(digitos);
-    const int r = soma % 10;
-    return r == 0 ? 0 : 10 - r;
+    return bsModulo10Digitos(reinterpret_cast<const char16_t*>(digitos.utf16()), digitos.size());
 }
 
 int bsModulo11(QStringView digitos, int base, bool somenteResto)
 {
+    if (!bsSomenteDigitos(digitos))
+        naoInteiro(digitos);
     const char16_t* d = reinterpret_cast<const char16_t*>(digitos.utf16());
     int soma = 0;
     int peso = 2;
-    unsigned maior = 0;
     for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
-        const unsigned digito = unsigned(d[i]) - u'0';
-        maior = std::max(maior, digito);
-        soma += int(std::min(digito, 9u)) * peso;
+        soma += (d[i] - u'0') * peso;
         peso = peso >= base ? 2 : peso + 1;
     }
-    if (maior > 9)
-        naoInteiro(digitos);
     const int r = soma % 11;
     if (somenteResto)
         return r;
