@@ -15,6 +15,7 @@
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -55,9 +56,23 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
     MainTable = &mainTable;
     DS_MainTable = new cg::DataSource(this, &mainTable);
     DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
+    // The grids' sources; the pages that fill them give them their queries.
+    for (auto [fonte, nome] : {std::pair{&DS_Recebimento, "DS_Recebimento"}, std::pair{&DS_GadoRecebido, "DS_GadoRecebido"},
+                               std::pair{&DS_Indice, "DS_Indice"}, std::pair{&DS_ContratoHedge, "DS_ContratoHedge"}}) {
+        *fonte = new cg::DataSource(this);
+        (*fonte)->setObjectName(QLatin1String(nome));
+    }
     cg::setupFormPart<Ui_TF_OrdemCompraDetalhe>(this);
+    cxDBRadioGroup1->setItems({QStringLiteral("Próprio"), QStringLiteral("Terceiros")}, {QStringLiteral("P"), QStringLiteral("T")});
+    cxDBRadioGroupNegociacao->setItems({QStringLiteral("Peso de Carcaça (Morto)"), QStringLiteral("Peso Vivo")},
+                                       {QStringLiteral("1"), QStringLiteral("0")});
+    AdrockDBRadioGroup1->setItems({QStringLiteral("Comprador"), QStringLiteral("Produtor")}, {QStringLiteral("C"), QStringLiteral("P")});
+    for (cg::DBRadioGroup* g : {cxDBRadioGroup1, cxDBRadioGroupNegociacao, AdrockDBRadioGroup1})
+        if (auto* linha = qobject_cast<QBoxLayout*>(g->layout()))
+            linha->setDirection(QBoxLayout::LeftToRight);
+    bVisualizarCartaoAssinatura->setVisible(false);
     FirstTabField = DBEdit1;
-    resize(560, 340);
+    resize(1100, 720);
     // The order's share of the daily purchase authority follows the written row, in the save's
     // transaction.
     OnCommit = [this](bool exclusao) {

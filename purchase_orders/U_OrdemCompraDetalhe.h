@@ -27,6 +27,12 @@ public:
     ~TF_OrdemCompraDetalhe() override;
 
     cg::DataSource* DS_MainTable;
+    // The receptions of the order and the heads of the current one; the indicator values and the
+    // hedge uses of the contract page.
+    cg::DataSource* DS_Recebimento = nullptr;
+    cg::DataSource* DS_GadoRecebido = nullptr;
+    cg::DataSource* DS_Indice = nullptr;
+    cg::DataSource* DS_ContratoHedge = nullptr;
     // Set by the list: the company of its chosen line, the pictures of its status buttons, and its
     // buttons' refresh after an action of the toolbar.
     double codigoEmpresaLinha = 0;
