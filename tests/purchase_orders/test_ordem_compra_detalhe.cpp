@@ -8,6 +8,7 @@
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/purchase_orders/RegistroDaLista.h"
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/Shots.h"
 

@@ -18,6 +18,7 @@
 #include "tests/platform/http/peer/HttpsPeer.h"
 #include "tests/platform/report/ReportTestUtil.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/purchase_orders/RegistroDaLista.h"
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/Shots.h"
 #include "tests/support/StatusRoad.h"
