@@ -564,15 +564,13 @@ ALTER TABLE torva_pec.parametros
   ADD COLUMN IF NOT EXISTS funrural_pessoa_juridica       numeric,
   ADD COLUMN IF NOT EXISTS descricao_funrural             varchar(60),
   ADD COLUMN IF NOT EXISTS funcao                         varchar(20);
--- The raiser's rural tax: destaca_funrural 1 when it is withheld, the person kind ('F' a person),
--- its incidence ('R' on the revenue at the company's rate, 'F' at his own rate) and his social
--- security kind ('I' individual, 'S' special).
+-- The raiser's rural tax: destaca_funrural 1 when it is withheld, the person kind ('F' a person)
+-- and its incidence ('R' on the revenue at the company's rate, 'F' at his own rate).
 ALTER TABLE torva_pec.pecuarista
   ADD COLUMN IF NOT EXISTS destaca_funrural         numeric(1),
   ADD COLUMN IF NOT EXISTS tipo_pessoa              varchar(1),
   ADD COLUMN IF NOT EXISTS incidencia_funrural      varchar(1),
-  ADD COLUMN IF NOT EXISTS aliquota_funrural        numeric,
-  ADD COLUMN IF NOT EXISTS previdencia_contribuicao varchar(1);
+  ADD COLUMN IF NOT EXISTS aliquota_funrural        numeric;
 ALTER TABLE torva_pec.propriedade_rural
   ADD COLUMN IF NOT EXISTS latitude          varchar(30),
   ADD COLUMN IF NOT EXISTS longitude         varchar(30),

@@ -240,6 +240,8 @@ void TDetailGridBase::transacaoGrava()
     }
     voltaEdicao.dismiss();
     MainTable->CommitUpdates();
+    if (OnCommitted)
+        OnCommitted();
 }
 
 void TDetailGridBase::transacaoExclui()

@@ -19,6 +19,13 @@ const QString kPecuaristaInativo =
 const QString kNaoPecuarista = QStringLiteral("O Código selecionado não é um pecuarista válido! ");
 
 cg::Field& campo(cg::Query& m, const QString& nome) { return m.FieldByName(nome); }
+// Writes a value the field does not hold already (an exit that finds what the record holds leaves
+// it unchanged, so that leaving a field asks nothing more on closing).
+void define(cg::Field& f, const QVariant& v)
+{
+    if (f.IsNull() != v.isNull() || f.Value().toString() != v.toString())
+        f.setValue(v);
+}
 bool emEdicao(const cg::Query& m) { return m.State() == cg::dsEdit || m.State() == cg::dsInsert; }
 void editaSeNecessario(cg::Query& m)
 {
@@ -65,7 +72,7 @@ Entidade leEntidade(double codigo, const TiposEntidadeOrdem& tipos)
          QStringLiteral("       (SELECT T.METODO_CALCULO FROM TORVA_PEC.ASSESSOR_PECUARIO A, TORVA_PEC.TIPO_COMISSAO T"),
          QStringLiteral("         WHERE A.ID_ENTIDADE = E.ID_ENTIDADE AND A.ID_TIPO_COMISSAO = T.ID_TIPO_COMISSAO LIMIT 1) METODO_CALCULO,"),
          QStringLiteral("       CASE WHEN P.ID_PECUARISTA IS NULL THEN 0 ELSE 1 END EXISTE_PECUARISTA, P.DESTACA_FUNRURAL, P.TIPO_PESSOA,"),
-         QStringLiteral("       DECODE(P.PREVIDENCIA_CONTRIBUICAO, 'I', 'Contribuinte Individual', 'S', 'Segurado Especial',"),
+         QStringLiteral("       DECODE(P.PREVIDENCIA, 'I', 'Contribuinte Individual', 'S', 'Segurado Especial',"),
          QStringLiteral("              'Não Informado') PREVIDENCIA"),
          QStringLiteral("  FROM TORVA_VEN.ENTIDADE E"),
          QStringLiteral("  LEFT JOIN TORVA_PEC.PECUARISTA P ON P.ID_ENTIDADE = E.ID_ENTIDADE"),
@@ -197,8 +204,8 @@ ResultadoPecuarista SaidaPecuarista(cg::Query& m, const TiposEntidadeOrdem& tipo
     Entidade e;
     if (codigo) {
         e = leEntidade(*codigo, tipos);
-        campo(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).setAsFloat(e.id);
-        campo(m, QStringLiteral("ID_PECUARISTA")).setAsFloat(e.id);
+        define(campo(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO")), e.id);
+        define(campo(m, QStringLiteral("ID_PECUARISTA")), e.id);
         r.verificaCartao = true;
     }
     if (codigo && *codigo != 0) {
@@ -207,23 +214,25 @@ ResultadoPecuarista SaidaPecuarista(cg::Query& m, const TiposEntidadeOrdem& tipo
             return r;
         }
         if (e.proprietario)
-            campo(m, QStringLiteral("Pecuarista")).setAsString(e.nome);
+            define(campo(m, QStringLiteral("Pecuarista")), e.nome);
         else {
             static_cast<SaidaCampo&>(r) = informa(cg::MessageKind::Information, kNaoPecuarista, QStringLiteral("DBEdit2"));
             campo(m, QStringLiteral("Pecuarista")).Clear();
         }
         if (e.existePecuarista) {
-            campo(m, QStringLiteral("PREVIDENCIA")).setAsString(e.previdencia);
+            define(campo(m, QStringLiteral("PREVIDENCIA")), e.previdencia);
             if (e.destacaFunrural != 1) {
                 r.funruralVisivel = false;
-                campo(m, QStringLiteral("Funrural")).setAsInteger(0);
+                // Not free of the tax (an empty flag already reads so).
+                if (campo(m, QStringLiteral("Funrural")).AsInteger() != 0)
+                    campo(m, QStringLiteral("Funrural")).setAsInteger(0);
             } else {
                 r.funruralVisivel = true;
                 // The flag is recomputed only for a new order or another owner than the stored one.
                 const QVariant antes = campo(m, QStringLiteral("Código Pecuarista")).OldValue();
                 const bool mudou = m.State() == cg::dsInsert || codigoDigitado(antes) != codigo;
                 if (mudou)
-                    campo(m, QStringLiteral("Funrural")).setAsInteger(e.tipoPessoa == QLatin1String("F") ? 0 : 1);
+                    define(campo(m, QStringLiteral("Funrural")), e.tipoPessoa == QLatin1String("F") ? 0 : 1);
             }
         }
         if (!validarOCTerceiro(m)) {
@@ -549,7 +558,9 @@ QString HabilitaNegociacaoMercadoFuturo(cg::Query& m, bool habilitar)
     const char* const campos[] = {"SITUACAO_NEGOCIACAO_M_FUTURO", "RESPOSTA_NEGOCIACAO_M_FUTURO", "DESCR_SIT_NEGOCIACAO_M_FUTURO",
                                   "JUSTIFICA_RECUSA_NEGOCIACAO"};
     if (!habilitar) {
-        if (emEdicao(m))
+        // An order without a situation has nothing to clear (its description is only the list's
+        // rendering of none).
+        if (emEdicao(m) && !campo(m, QStringLiteral("SITUACAO_NEGOCIACAO_M_FUTURO")).IsNull())
             for (const char* nome : campos)
                 if (m.FindField(QLatin1String(nome)))
                     campo(m, QLatin1String(nome)).Clear();
@@ -638,6 +649,36 @@ double pesoAbateArroba(double idOrdemCompraGado)
 
 double arredondaValor(int casas, double valor) { return cg::roundHalfEven(valor, casas); }
 
+QString MetodoCalculoComissao(double idEntidadeAcessor)
+{
+    return primeiro({QStringLiteral("SELECT T.METODO_CALCULO FROM TORVA_PEC.ASSESSOR_PECUARIO A, TORVA_PEC.TIPO_COMISSAO T"),
+                     QStringLiteral(" WHERE A.ID_ENTIDADE = :ID_ENTIDADE AND A.ID_TIPO_COMISSAO = T.ID_TIPO_COMISSAO")},
+                    QStringLiteral("ID_ENTIDADE"), idEntidadeAcessor)
+        .toString();
+}
+
+bool ExisteAcertoVivo(double idOrdemCompraGado)
+{
+    return !primeiro({QStringLiteral("SELECT 1 FROM TORVA_PEC.ACERTO"),
+                      QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND CANCELADO = 0 LIMIT 1")},
+                     QStringLiteral("ID_ORDEM_COMPRA_GADO"), idOrdemCompraGado)
+                .isNull();
+}
+
+bool CarcacaLiberadaEntrada(double idOrdemCompraGado)
+{
+    return !primeiro({QStringLiteral("SELECT 1 FROM TORVA_PEC.CARCACA_PESAGEM C"),
+                      QStringLiteral("  JOIN TORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = C.ID_LOTE_ABATE"),
+                      QStringLiteral(" WHERE L.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND C.LIBERADO_ENTRADA = 1 LIMIT 1")},
+                     QStringLiteral("ID_ORDEM_COMPRA_GADO"), idOrdemCompraGado)
+                .isNull();
+}
+
+QStringList SqlEntidade()
+{
+    return {QStringLiteral("SELECT ID_ENTIDADE, CODIGO_ENTIDADE, NOME FROM TORVA_VEN.ENTIDADE WHERE CODIGO_ENTIDADE = :ENTIDADE")};
+}
+
 // ---- Look-ups -------------------------------------------------------------------------------------------
 
 QString SqlPesquisaAssessor(const TiposEntidadeOrdem& tipos)
@@ -700,4 +741,9 @@ QString SqlPesquisaComprador()
     return QStringLiteral("SELECT /*PRG #1754*/ F.NOME \"Nome\", F.CODIGO_FUNCIONARIO \"Código\""
                           "  FROM TORVA_RH.FUNCIONARIO F JOIN TORVA_VEN.V_ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE"
                           " WHERE F.DATA_DEMISSAO IS NULL AND UPPER(F.NOME) LIKE UPPER(:wordsearch)");
+}
+
+QStringList SqlMotivoReclassificacao()
+{
+    return {QStringLiteral("SELECT /*PRG# 8018*/ * FROM TORVA_PEC.MOTIVO_RECLASSIFICACAO ORDER BY DESCRICAO")};
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Refusal.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -124,6 +125,17 @@ double pesoAbateArroba(double idOrdemCompraGado);
 // An amount rounded to `casas` decimals, an exact half to the even neighbour.
 double arredondaValor(int casas, double valor);
 
+// The commission method of an adviser's commission type ('F' fixed value, 'P' percentage); empty
+// without one.
+QString MetodoCalculoComissao(double idEntidadeAcessor);
+// Whether the order has a settlement not cancelled.
+bool ExisteAcertoVivo(double idOrdemCompraGado);
+// Whether a carcass weighing of the order's lots is released for entry (the slaughter type is then
+// locked).
+bool CarcacaLiberadaEntrada(double idOrdemCompraGado);
+// ID_ENTIDADE, CODIGO_ENTIDADE and NOME of the entity of :ENTIDADE (AtivaEntidade).
+QStringList SqlEntidade();
+
 // ---- Look-ups (TF_PesquisaGlobal5 unless said) -----------------------------------------------------
 QString SqlPesquisaAssessor(const TiposEntidadeOrdem& tipos);
 QString SqlPesquisaPecuarista(const TiposEntidadeOrdem& tipos);
@@ -133,3 +145,5 @@ QString SqlPesquisaResponsavel();
 QString SqlPesquisaMoeda();
 QString SqlPesquisaTransportadora();
 QString SqlPesquisaComprador(); // TF_PesquisaGlobal, with the parameter wordsearch
+// The reclassification motives of a changed unit value (Q_MotivoReclassificacao).
+QStringList SqlMotivoReclassificacao();

@@ -5,6 +5,8 @@
 #include "platform/db/UpdateSQL.h"
 #include "purchase_orders/U_OrdemCompra.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
+#include "purchase_orders/U_OrdemCompraDetalheJustificativa.h"
+#include "platform/ui/Guard.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -12,6 +14,8 @@
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/Shots.h"
 
+#include <QComboBox>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -31,6 +35,18 @@ struct Detalhe : ::testing::Test {
     }
     void posiciona(int id) { ASSERT_TRUE(lista->Locate(QStringLiteral("Número Ordem Compra"), id)); }
     QVariant valor(const QString& sql) { return ui.committed(sql); }
+    // The server's flag on the window's own connection.
+    QString gerando()
+    {
+        auto q = ui.query(QStringLiteral("SELECT coalesce(current_setting('pkg_lote_abate_preco.g_gerar_registros', true), '')"));
+        q->Open();
+        return q->Fields(0).AsString();
+    }
+    bool abaVisivel(QWidget* pagina)
+    {
+        auto* abas = qobject_cast<QTabWidget*>(pagina->parentWidget()->parentWidget());
+        return abas->isTabVisible(abas->indexOf(pagina));
+    }
 };
 
 // Every page of the window in the order of its tabs, with the captions the users know.
@@ -38,6 +54,7 @@ TEST_F(Detalhe, PagesInTheirOrderWithTheirCaptions)
 {
     posiciona(57);
     TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
     janela.codigoEmpresaLinha = 1;
     QStringList paginas;
     for (int i = 0; i < janela.PageControl2->count(); ++i)
@@ -67,6 +84,248 @@ TEST_F(Detalhe, PagesInTheirOrderWithTheirCaptions)
         janela.B_Sair->click();
     });
     janela.AlteraRegistro(*lista);
+}
+
+// The parameter rows switch the window's controls when it is shown; each control's own flag is
+// set, whatever page shows; the show stays within its statements.
+TEST_F(Detalhe, ParametersSwitchTheControlsAndTheShowCountsItsStatements)
+{
+    ui.db.exec(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET controle_desconto = 1, utiliza_contrato_mp = 1,"
+                              " informar_comprador_oc = 1, aceite_negociacao_futura = 1;"
+                              "UPDATE torva_pec.parametros SET imprime_inss = 1, utiliza_aliquota_desconto = 1,"
+                              " descricao_funrural = 'Funrural', funrural_pessoa_fisica = 1.5;"
+                              "INSERT INTO torva.config_torva (utiliza_ordem_recebimento) VALUES (1);"
+                              "UPDATE torva_pec.ordem_compra_gado SET funrural_livre = 0"));
+    lista->Close();
+    lista->Open();
+    posiciona(57);
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    janela.codigoEmpresaLinha = 1;
+    EXPECT_EQ(gerando(), QString());
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        EXPECT_TRUE(abaVisivel(janela.tabTabelaDesconto));
+        EXPECT_TRUE(abaVisivel(janela.TabSheet1));
+        EXPECT_FALSE(abaVisivel(janela.tabContaBancaria));
+        EXPECT_FALSE(abaVisivel(janela.TbS_GuiaRecolhimentoICMS));
+        EXPECT_FALSE(janela.Panel5->isHidden());
+        EXPECT_FALSE(janela.pnlOrdemRecebimento->isHidden());
+        EXPECT_FALSE(janela.gbNegociacaoMercadoFuturo->isHidden());
+        EXPECT_TRUE(janela.DBCheckBoxDespesas->isHidden());
+        EXPECT_TRUE(janela.DBTextValidade->isHidden());
+        // The rural-tax line is on although the lots page is not the one shown.
+        EXPECT_FALSE(janela.lblFunrural->isHidden());
+        EXPECT_EQ(janela.lblDescontoFunrural->text(), QStringLiteral("Funrural"));
+        EXPECT_EQ(janela.DBCheckBox4->text(), QStringLiteral("Funrural Livre"));
+        EXPECT_EQ(janela.b_vincularOrdemRecebimento->text(), QStringLiteral("Vincular Recebimento"));
+        EXPECT_EQ(janela.btnLiberarAcerto->text(), QStringLiteral("Liberar Acerto"));
+        EXPECT_EQ(gerando(), QStringLiteral("1"));
+        quint64 total = 0;
+        for (quint64 n : janela.consultasPorPasso)
+            total += n;
+        EXPECT_LE(total, 60u);
+        for (int passo : {10, 12, 27})
+            EXPECT_EQ(janela.consultasPorPasso[size_t(passo)], 0u) << passo; // later pages' openings
+        EXPECT_EQ(janela.consultasPorPasso[14], 1u);
+        janela.B_Sair->click();
+    });
+    janela.AlteraRegistro(*lista);
+    EXPECT_EQ(gerando(), QStringLiteral("0"));
+}
+
+// g_gerar_registros: set at show step 14, outside the window's transaction; a show refused before
+// it leaves 0, an error after it leaves 1 until the window closes; a window freed without closing
+// puts 0 back.
+TEST_F(Detalhe, ServerGenerationFlagFollowsTheWindow)
+{
+    QStringList erros;
+    cg::setErrorHandler([&](const std::exception& e) { erros << QString::fromUtf8(e.what()); });
+    // Step 2 saves a stored status that differs (the checks skipped); a save that fails stops the
+    // show there.
+    ui.db.exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57"));
+    posiciona(57);
+    lista->Edit();
+    lista->FieldByName(QStringLiteral("Observação")).setAsString(QString(4001, u'x'));
+    {
+        TF_OrdemCompraDetalhe janela(*lista);
+        F_OrdemCompraDetalhe = &janela;
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+            EXPECT_EQ(erros.size(), 1) << erros.join(u'\n').toStdString();
+            EXPECT_EQ(gerando(), QString());
+            EXPECT_FALSE(janela.gerandoRegistros);
+            ui.script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+            janela.B_Sair->click();
+        });
+        janela.AlteraRegistro(*lista);
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")).toString(),
+              QStringLiteral("FE"));
+    erros.clear();
+    lista->Close();
+    lista->Open();
+    posiciona(57);
+    // An error after step 14 leaves the flag set while the window is open.
+    {
+        TF_OrdemCompraDetalhe janela(*lista);
+        F_OrdemCompraDetalhe = &janela;
+        janela.atualizaPrecosContratos = [] { throw cg::Error(QStringLiteral("falha do passo 28")); };
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+            EXPECT_EQ(gerando(), QStringLiteral("1"));
+            janela.B_Sair->click();
+        });
+        janela.AlteraRegistro(*lista);
+        EXPECT_EQ(gerando(), QStringLiteral("0"));
+    }
+    EXPECT_EQ(erros, QStringList{QStringLiteral("falha do passo 28")});
+    // A window shown without its close (a status action's window) is freed with the flag put back.
+    {
+        TF_OrdemCompraDetalhe janela(*lista);
+        F_OrdemCompraDetalhe = &janela;
+        janela.RunShowHandler();
+        EXPECT_EQ(gerando(), QStringLiteral("1"));
+    }
+    EXPECT_EQ(gerando(), QStringLiteral("0"));
+    cg::setErrorHandler({});
+}
+
+// Pending term edits are posted before the order's save and applied inside its transaction: both
+// are written, or, when one fails, neither, and the window stays open in edit.
+TEST_F(Detalhe, TermEditsAreSavedInTheOrdersTransaction)
+{
+    QStringList erros;
+    cg::setErrorHandler([&](const std::exception& e) { erros << QString::fromUtf8(e.what()); });
+    auto prazos = ui.query(QStringLiteral("SELECT ID_FORMA_PAGAMEN_ORDEM_COMPRA, ID_ORDEM_COMPRA_GADO, PORCENTAGEM"
+                                          "  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA WHERE ID_ORDEM_COMPRA_GADO = 57"));
+    cg::UpdateSQL updPrazos;
+    updPrazos.InsertSQL().setText(QStringLiteral("INSERT INTO TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA (ID_FORMA_PAGAMEN_ORDEM_COMPRA,"
+                                          " ID_ORDEM_COMPRA_GADO, PORCENTAGEM) VALUES (:ID_FORMA_PAGAMEN_ORDEM_COMPRA,"
+                                          " :ID_ORDEM_COMPRA_GADO, :PORCENTAGEM)"));
+    updPrazos.ModifySQL().setText(QStringLiteral("UPDATE TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA SET PORCENTAGEM = :PORCENTAGEM"
+                                          " WHERE ID_FORMA_PAGAMEN_ORDEM_COMPRA = :OLD_ID_FORMA_PAGAMEN_ORDEM_COMPRA"));
+    prazos->setCachedUpdates(true);
+    prazos->setUpdateObject(&updPrazos);
+    prazos->Open();
+    const QString estado = QStringLiteral("SELECT o.cabeca || '/' || string_agg(f.porcentagem || '', ',' ORDER BY f.id_forma_pagamen_ordem_compra)"
+                                          "  FROM torva_pec.ordem_compra_gado o JOIN torva_pec.forma_pagamento_ordem_compra f"
+                                          "    ON f.id_ordem_compra_gado = o.id_ordem_compra_gado"
+                                          " WHERE o.id_ordem_compra_gado = 57 GROUP BY o.cabeca");
+    posiciona(57);
+    {
+        TF_OrdemCompraDetalhe janela(*lista);
+        F_OrdemCompraDetalhe = &janela;
+        janela.gravaComOrdem(*prazos);
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+            lista->FieldByName(QStringLiteral("CABECA")).setAsFloat(20);
+            // A new term whose key is taken: the save fails as a whole.
+            prazos->Append();
+            prazos->FieldByName(QStringLiteral("ID_FORMA_PAGAMEN_ORDEM_COMPRA")).setAsFloat(1);
+            prazos->FieldByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(57);
+            prazos->FieldByName(QStringLiteral("PORCENTAGEM")).setAsFloat(10);
+            janela.B_Grava->click();
+            EXPECT_TRUE(janela.isVisible());
+            EXPECT_EQ(lista->State(), cg::dsEdit);
+            EXPECT_EQ(valor(estado).toString(), QStringLiteral("12/100"));
+            // Corrected, both go in one save.
+            prazos->Edit();
+            prazos->FieldByName(QStringLiteral("ID_FORMA_PAGAMEN_ORDEM_COMPRA")).setAsFloat(2);
+            janela.B_Grava->click();
+        });
+        janela.AlteraRegistro(*lista);
+    }
+    EXPECT_EQ(erros.size(), 1);
+    EXPECT_EQ(valor(estado).toString(), QStringLiteral("20/100,10"));
+    EXPECT_FALSE(prazos->UpdatesPending());
+    cg::setErrorHandler({});
+}
+
+// An action that takes the order out of the list's days: the window keeps its own order by key,
+// shows it and saves it, never the row the list moved to.
+TEST_F(Detalhe, AnOrderLeavingTheListsDaysStaysInTheWindow)
+{
+    const QString outras = QStringLiteral("SELECT string_agg(id_ordem_compra_gado || ':' || cabeca, ',' ORDER BY id_ordem_compra_gado)"
+                                          "  FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado <> 57");
+    const QString antes = valor(outras).toString();
+    posiciona(57);
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    janela.codigoEmpresaLinha = 1;
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        janela.MainTable->FieldByName(QStringLiteral("Data Abate")).setAsDate(QDate::currentDate().addDays(20));
+        ui.script->expectMessage(QStringLiteral("Deseja fechar a ordem selecionada?"), QMessageBox::Yes);
+        janela.SpeedButton25->click();
+        EXPECT_NE(janela.MainTable, lista.get());
+        EXPECT_EQ(janela.DBEditNumero->text(), QStringLiteral("57"));
+        QTest::keyClicks(janela.DBEditCabeca, QStringLiteral("3"));
+        janela.DBEditCabeca->setFocus();
+        janela.DBEditCabeca->selectAll();
+        QTest::keyClicks(janela.DBEditCabeca, QStringLiteral("33"));
+        janela.B_Grava->click();
+    });
+    janela.AlteraRegistro(*lista);
+    EXPECT_EQ(valor(QStringLiteral("SELECT situacao || cabeca FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")).toString(),
+              QStringLiteral("FE33"));
+    EXPECT_EQ(valor(outras).toString(), antes);
+    EXPECT_EQ(janela.MainTable, lista.get()); // the list has its record back
+}
+
+// A procedence that demands signature checking: the owner's card in force shows green with the
+// viewer, which writes the card to the private folder and hands it to the opener.
+TEST_F(Detalhe, SignatureCardPanelAndViewer)
+{
+    ui.db.exec(QStringLiteral("INSERT INTO torva_pec.destino_abate (id_destino_abate, sigla, descricao, tipo_destino,"
+                              " exige_conferencia_assinatura) VALUES (6, 'UE', 'União Europeia', 'P', 1);"
+                              "UPDATE torva_pec.ordem_compra_gado SET id_destino_abate = 6 WHERE id_ordem_compra_gado = 57;"
+                              "INSERT INTO torva_pec.pecuarista_assinatura (id_pecuarista_assinatura, id_pecuarista,"
+                              " data_inclusao, cartao_assinatura_nome, cartao_assinatura_arquivo)"
+                              " VALUES (1, 1, now(), 'C:\\cartoes\\cartao.pdf', 'PDF')"));
+    lista->Close();
+    lista->Open();
+    posiciona(57);
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    QString aberto;
+    janela.abreCartao = [&](const QString& arquivo) {
+        aberto = arquivo;
+        return true;
+    };
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        EXPECT_FALSE(janela.pnlCartaoAssinatura->isHidden());
+        EXPECT_EQ(janela.lblCartaoAssinatura->text(), QStringLiteral("Cartão de Assinatura Anexado"));
+        EXPECT_EQ(janela.pnlCartaoAssinatura->palette().color(QPalette::Window), QColor(0, 185, 0));
+        EXPECT_FALSE(janela.bVisualizarCartaoAssinatura->isHidden());
+        cgtest::saveShot(janela, QStringLiteral("U_OrdemCompraDetalhe.cartao"));
+        janela.bVisualizarCartaoAssinatura->click();
+        EXPECT_TRUE(aberto.endsWith(QStringLiteral("/cartao.pdf")));
+        janela.B_Sair->click();
+    });
+    janela.AlteraRegistro(*lista);
+}
+
+// The motive dialog: centred, refuses OK without a motive, gives the chosen one and writes nothing.
+TEST_F(Detalhe, MotiveDialogAsksAndWritesNothing)
+{
+    ui.db.exec(QStringLiteral("INSERT INTO torva_pec.motivo_reclassificacao (id_motivo_reclassificacao, descricao) VALUES"
+                              " (1, 'Erro de classificação'), (2, 'Acordo com o pecuarista')"));
+    TF_OrdemCompraDetalheJustificativa d;
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalheJustificativa"), [&](QDialog&) {
+        cgtest::expectScreenCentred(d);
+        EXPECT_EQ(d.DBLookupComboBox1->count(), 2);
+        ui.script->expectMessage(QStringLiteral("É necessário informar a Justificativa! "));
+        d.SpeedButton2->click();
+        EXPECT_TRUE(d.isVisible());
+        d.DBLookupComboBox1->setFocus();
+        QTest::keyClick(d.DBLookupComboBox1, Qt::Key_Down); // the first motive by description
+        EXPECT_EQ(d.DBLookupComboBox1->currentText(), QStringLiteral("Acordo com o pecuarista"));
+        cgtest::saveShot(d, QStringLiteral("U_OrdemCompraDetalheJustificativa"));
+        cgtest::expectCaptionsFit(d);
+        d.SpeedButton2->click();
+    });
+    EXPECT_EQ(d.ShowModal(), QDialog::Accepted);
+    EXPECT_EQ(d.motivo().toInt(), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_pec.lote_abate_preco")).toInt(), 0);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalheJustificativa"), [&](QDialog&) { d.SpeedButton1->click(); });
+    EXPECT_EQ(d.ShowModal(), QDialog::Rejected);
+    EXPECT_TRUE(d.motivo().isNull());
 }
 
 } // namespace

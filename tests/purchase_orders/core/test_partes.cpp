@@ -31,7 +31,7 @@ const char* const kBase =
     " (13, 130, 'Sem Papel', 'F', 1), (14, 140, 'Inativo', 'F', 0), (15, 150, 'Assessor Fixo', 'F', 1);"
     "INSERT INTO torva_ven.relacionamento_entidade (id_entidade, id_tipo_entidade) VALUES"
     " (10, 50), (12, 50), (14, 50), (11, 60), (14, 60), (15, 60);"
-    "INSERT INTO torva_pec.pecuarista (id_pecuarista, id_entidade, destaca_funrural, tipo_pessoa, previdencia_contribuicao)"
+    "INSERT INTO torva_pec.pecuarista (id_pecuarista, id_entidade, destaca_funrural, tipo_pessoa, previdencia)"
     " VALUES (1, 10, 1, 'J', 'S'), (2, 12, 1, 'F', 'I'), (3, 14, 0, 'F', NULL);"
     "INSERT INTO torva_pec.tipo_comissao (id_tipo_comissao, descricao, metodo_calculo, tipo_valor_percentual,"
     " alterar_aliquota_negociacao) VALUES (1, 'Por espécie', 'P', 'E', 1), (2, 'Valor fixo', 'F', NULL, 0);"
