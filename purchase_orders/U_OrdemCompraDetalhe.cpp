@@ -79,6 +79,16 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
     DS_Recebimento->setDataSet(Q_Recebimento);
     DS_GadoRecebido->setDataSet(Q_GadoRecebido);
     lista_ = &mainTable;
+    grdRecebimento->setColumns({{.fieldName = QStringLiteral("Número"), .caption = QStringLiteral("Número"), .width = 70},
+                                {.fieldName = QStringLiteral("Data"), .caption = QStringLiteral("Data"), .width = 80},
+                                {.fieldName = QStringLiteral("Procedencia"), .caption = QStringLiteral("Procedência"), .width = 200},
+                                {.fieldName = QStringLiteral("RAZAO_SOCIAL_TRANSPORTADORA"), .caption = QStringLiteral("Nome"), .width = 160},
+                                {.fieldName = QStringLiteral("PLACA_CAMINHAO"), .caption = QStringLiteral("Placa"), .width = 70},
+                                {.fieldName = QStringLiteral("Conferente"), .caption = QStringLiteral("Conferente"), .width = 120},
+                                {.fieldName = QStringLiteral("QUANTIDADE"), .caption = QStringLiteral("Quantidade"), .width = 80}});
+    grdGadoRecebido->setColumns({{.fieldName = QStringLiteral("Código"), .caption = QStringLiteral("Código"), .width = 60},
+                                 {.fieldName = QStringLiteral("Espécie Gado"), .caption = QStringLiteral("Espécie Gado"), .width = 160},
+                                 {.fieldName = QStringLiteral("Quantidade"), .caption = QStringLiteral("Quantidade"), .width = 80}});
     cxDBRadioGroup1->setItems({QStringLiteral("Próprio"), QStringLiteral("Terceiros")}, {QStringLiteral("P"), QStringLiteral("T")});
     cxDBRadioGroupNegociacao->setItems({QStringLiteral("Peso de Carcaça (Morto)"), QStringLiteral("Peso Vivo")},
                                        {QStringLiteral("1"), QStringLiteral("0")});
@@ -330,6 +340,10 @@ void TF_OrdemCompraDetalhe::FormShow()
         if (gancho)
             gancho();
     };
+    // A new order gets the connection's user as its buyer while the buyer panel is on (its own flag:
+    // the panel is on as designed until the parameters say otherwise).
+    if (m.State() == cg::dsInsert && !Panel5->isHidden())
+        PreencheComprador(m);
     idOrdem = m.Active() && !m.IsEmpty() ? qint64(NumeroOrdem(m)) : 0;
     const double id = double(idOrdem);
     const double empresa = m.FieldByName(QStringLiteral("Empresa")).AsFloat();
@@ -353,6 +367,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     vLiberandoFaturamento = false;
     if (AdrockDBRadioGroup1->isEnabled())
         escolheTipoFrete();
+    pnlResponsavelAbate->setVisible(m.FieldByName(QStringLiteral("TIPO_ABATE")).AsString() == QLatin1String("T"));
     v_aliquota_funrural = 0;
     v_id_modifica_oc = modificacaoDe(m);
     passo(4);
@@ -449,6 +464,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     passo(21);
     // 22.
     digita_comissao = MetodoCalculoComissao(m.FieldByName(QStringLiteral("ID_ENTIDADE_ACESSOR")).AsFloat()) == QLatin1String("F");
+    DigitaValorComissao();
     passo(22);
     // 23.
     corre(abreContasBancarias);
@@ -596,8 +612,10 @@ void TF_OrdemCompraDetalhe::B_NovoClick()
 
 void TF_OrdemCompraDetalhe::B_SairClick()
 {
-    if (PageControl2->currentWidget() == TabSheet12 && aposMudarLotes)
-        pgContratos->setFocus();
+    // On the lots page the lot grid takes the focus first (its pending edit reaches its field).
+    if (PageControl2->currentWidget() == TabSheet12)
+        if (auto* grade = findChild<QWidget*>(QStringLiteral("cxGrid2")); grade && grade->isEnabled() && grade->isVisible())
+            grade->setFocus();
     TF_DetailGrid5::B_SairClick();
 }
 

@@ -52,6 +52,17 @@ struct Detalhe : ::testing::Test {
 // Every page of the window in the order of its tabs, with the captions the users know.
 TEST_F(Detalhe, PagesInTheirOrderWithTheirCaptions)
 {
+    ui.db.exec(QStringLiteral(
+        "INSERT INTO torva.config_torva (utiliza_ordem_recebimento) VALUES (1);"
+        "UPDATE torva_pec.parametro_ordem_compra_gado SET controle_desconto = 1, conta_bancaria_favorecido = 1,"
+        " informar_guia_recolhimento = 1, informar_preco_tabela_oc = 1, utiliza_contrato_mp = 1, informar_comprador_oc = 1,"
+        " visualiza_negociacao_peso_vivo = 1, aceite_negociacao_futura = 1;"
+        "UPDATE torva_fis.empresa SET utiliza_integ_api_vellumor = 1;"
+        "UPDATE torva_rh.funcionario SET permissao_ordem_compra_gado = 1;"
+        "INSERT INTO torva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, data_emissao, placa_caminhao,"
+        " conferente) VALUES (1, 57, current_date, 'HRT-4121', 'José Conferente');"
+        "INSERT INTO torva_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado,"
+        " quantidade) VALUES (1, 1, 1, 12)"));
     posiciona(57);
     TF_OrdemCompraDetalhe janela(*lista);
     F_OrdemCompraDetalhe = &janela;
@@ -131,6 +142,22 @@ TEST_F(Detalhe, ParametersSwitchTheControlsAndTheShowCountsItsStatements)
     });
     janela.AlteraRegistro(*lista);
     EXPECT_EQ(gerando(), QStringLiteral("0"));
+}
+
+// A new order: the connection's user is its buyer; the responsible panel waits for slaughter by
+// others.
+TEST_F(Detalhe, ANewOrderTakesTheUserAsBuyer)
+{
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        EXPECT_EQ(lista->FieldByName(QStringLiteral("Código Funcionário")).AsInteger(), 1);
+        EXPECT_EQ(janela.DBEditNomeComprador->text(), QStringLiteral("Comprador"));
+        EXPECT_TRUE(janela.pnlResponsavelAbate->isHidden());
+        ui.script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+        janela.B_Sair->click();
+    });
+    janela.NovoRegistro(*lista);
 }
 
 // g_gerar_registros: set at show step 14, outside the window's transaction; a show refused before
