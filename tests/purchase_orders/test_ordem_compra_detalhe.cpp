@@ -15,6 +15,8 @@
 #include "tests/support/Shots.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
@@ -142,6 +144,67 @@ TEST_F(Detalhe, ParametersSwitchTheControlsAndTheShowCountsItsStatements)
     });
     janela.AlteraRegistro(*lista);
     EXPECT_EQ(gerando(), QStringLiteral("0"));
+}
+
+// A buyer changes the order's owner and property by typing, saves and opens the order again: the
+// names follow the codes, the items' tax schedule follows the new property's state at once.
+TEST_F(Detalhe, TypedOwnerAndPropertyAreSavedAndShownAgain)
+{
+    ui.db.exec(QStringLiteral(
+        "INSERT INTO torva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, ativa) VALUES"
+        " (12, 120, 'Pecuarista Doze', 'F', 1);"
+        "INSERT INTO torva_ven.relacionamento_entidade (id_entidade, id_tipo_entidade) VALUES (12, 50);"
+        "INSERT INTO torva_pec.pecuarista (id_pecuarista, id_entidade, previdencia, destaca_funrural, tipo_pessoa)"
+        " VALUES (2, 12, 'S', 1, 'F');"
+        "INSERT INTO torva_fin.cidade (id_cidade, codigo, descricao, uf) VALUES (5, 5, 'Barretos', 'SP');"
+        "INSERT INTO torva_fin.cep (cep, codigo_cidade) VALUES ('14780000', 5);"
+        "INSERT INTO torva_mat.estado (uf, descricao) VALUES ('SP', 'São Paulo');"
+        "INSERT INTO torva_pec.pauta_compra_gado (id_pauta_compra_gado, uf, id_especie_gado, valor) VALUES (1, 'SP', 1, 300);"
+        "INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, cep, roteiro)"
+        " VALUES (5, 12, 'Fazenda Cinco', '14780000', 'SP-326, km 410')"));
+    posiciona(57);
+    const auto digita = [](QLineEdit* campo, const QString& texto) {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    };
+    {
+        TF_OrdemCompraDetalhe janela(*lista);
+        F_OrdemCompraDetalhe = &janela;
+        janela.codigoEmpresaLinha = 1;
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+            janela.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+            digita(janela.DBEdit2, QStringLiteral("120"));
+            EXPECT_EQ(janela.DBEditNomePecuarista->text(), QStringLiteral("Pecuarista Doze"));
+            EXPECT_EQ(janela.DBEditPrevidencia->text(), QStringLiteral("Segurado Especial"));
+            EXPECT_FALSE(janela.DBCheckBox4->isHidden());
+            digita(janela.DBEdit3, QStringLiteral("5"));
+            EXPECT_EQ(janela.DBEditNomePropriedade->text(), QStringLiteral("Fazenda Cinco"));
+            EXPECT_EQ(janela.DBEditUF->text(), QStringLiteral("SP"));
+            EXPECT_EQ(janela.mmRoteiro->toPlainText(), QStringLiteral("SP-326, km 410"));
+            // The items' tax schedule is written at once, before the save.
+            EXPECT_EQ(valor(QStringLiteral("SELECT valor_pauta FROM torva_pec.item_ordem_compra_gado WHERE id_item_ordem_compra_gado = 1"))
+                          .toInt(),
+                      300);
+            janela.B_Grava->click();
+        });
+        janela.AlteraRegistro(*lista);
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT id_entidade_proprietario || '/' || id_propriedade_rural || '/' || funrural_livre"
+                                   "  FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57"))
+                  .toString(),
+              QStringLiteral("12/5/0"));
+    posiciona(57);
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        EXPECT_EQ(janela.DBEditNomePecuarista->text(), QStringLiteral("Pecuarista Doze"));
+        EXPECT_EQ(janela.DBEditNomePropriedade->text(), QStringLiteral("Fazenda Cinco"));
+        janela.B_Sair->click();
+    });
+    janela.AlteraRegistro(*lista);
 }
 
 // A new order: the connection's user is its buyer; the responsible panel waits for slaughter by
