@@ -14,6 +14,7 @@
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/Shots.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -202,6 +203,58 @@ TEST_F(Detalhe, TypedOwnerAndPropertyAreSavedAndShownAgain)
     ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
         EXPECT_EQ(janela.DBEditNomePecuarista->text(), QStringLiteral("Pecuarista Doze"));
         EXPECT_EQ(janela.DBEditNomePropriedade->text(), QStringLiteral("Fazenda Cinco"));
+        janela.B_Sair->click();
+    });
+    janela.AlteraRegistro(*lista);
+}
+
+// The reception link from the window: without a reception order it asks for one; a link moves the
+// receptions into the grid and turns the button into its undo; the undo clears the number and the
+// procedence. A lot released for invoicing locks the link's controls, silently on show.
+TEST_F(Detalhe, ReceptionLinkFromTheWindow)
+{
+    ui.db.exec(QStringLiteral(
+        "INSERT INTO torva.config_torva (utiliza_ordem_recebimento) VALUES (1);"
+        "INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, tipo_registro, procedencia)"
+        " VALUES (90, 1, 'R', 'Leilão Três Lagoas');"
+        "INSERT INTO torva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, placa_caminhao) VALUES"
+        " (1, 90, 'AAA-1111'), (2, 90, 'BBB-2222')"));
+    posiciona(57);
+    {
+        TF_OrdemCompraDetalhe janela(*lista);
+        F_OrdemCompraDetalhe = &janela;
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+            janela.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+            janela.PageControl2->setCurrentWidget(janela.TabSheet9);
+            ui.script->expectMessage(QStringLiteral("Informe a Ordem de Recebimento!"));
+            janela.b_vincularOrdemRecebimento->click();
+            EXPECT_EQ(QApplication::focusWidget(), janela.DBEditOrdemRecebimento);
+            QTest::keyClicks(janela.DBEditOrdemRecebimento, QStringLiteral("90"));
+            QTest::keyClick(janela.DBEditOrdemRecebimento, Qt::Key_Tab);
+            EXPECT_EQ(janela.DBTextOrdemRecebimento->text(), QStringLiteral("Leilão Três Lagoas"));
+            janela.b_vincularOrdemRecebimento->click();
+            EXPECT_EQ(janela.b_vincularOrdemRecebimento->text(), QStringLiteral("Desfazer Vínculo"));
+            EXPECT_EQ(janela.Q_Recebimento->RecordCount(), 2);
+            EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_pec.recebimento_gado WHERE id_ordem_compra_gado = 57")).toInt(), 2);
+            janela.b_vincularOrdemRecebimento->click();
+            EXPECT_EQ(janela.b_vincularOrdemRecebimento->text(), QStringLiteral("Vincular Recebimento"));
+            EXPECT_TRUE(janela.DBEditOrdemRecebimento->text().isEmpty());
+            EXPECT_TRUE(janela.DBTextOrdemRecebimento->text().isEmpty());
+            EXPECT_EQ(janela.Q_Recebimento->RecordCount(), 0);
+            janela.B_Sair->click(); // the record is as it was read: nothing to ask
+        });
+        janela.AlteraRegistro(*lista);
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_pec.recebimento_gado WHERE id_ordem_compra_gado = 90")).toInt(), 2);
+    ui.db.exec(QStringLiteral("INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, data_liberacao_fat)"
+                              " VALUES (1, 57, current_date)"));
+    posiciona(57);
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        EXPECT_FALSE(janela.b_vincularOrdemRecebimento->isEnabled());
+        EXPECT_FALSE(janela.DBEditOrdemRecebimento->isEnabled());
         janela.B_Sair->click();
     });
     janela.AlteraRegistro(*lista);
