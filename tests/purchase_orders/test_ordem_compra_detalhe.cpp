@@ -260,6 +260,26 @@ TEST_F(Detalhe, ReceptionLinkFromTheWindow)
     janela.AlteraRegistro(*lista);
 }
 
+// An order whose stored status moved on since the list read it: the show takes the stored status
+// and saves it before anything else, and the window has nothing more to save.
+TEST_F(Detalhe, AStoredStatusThatDiffersIsTakenAndSavedFirst)
+{
+    posiciona(57);
+    ui.db.exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57"));
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        EXPECT_EQ(lista->FieldByName(kSituacaoOrdem).AsString(), QStringLiteral("FE"));
+        EXPECT_EQ(lista->State(), cg::dsEdit);
+        EXPECT_FALSE(janela.v_atualizando_situacao);
+        janela.B_Sair->click();
+    });
+    janela.AlteraRegistro(*lista);
+    EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")).toString(),
+              QStringLiteral("FE"));
+    EXPECT_FALSE(lista->UpdatesPending());
+}
+
 // A new order: the connection's user is its buyer; the responsible panel waits for slaughter by
 // others.
 TEST_F(Detalhe, ANewOrderTakesTheUserAsBuyer)
