@@ -344,6 +344,9 @@ void TF_OrdemCompraDetalhe::FormShow()
     // the panel is on as designed until the parameters say otherwise).
     if (m.State() == cg::dsInsert && !Panel5->isHidden())
         PreencheComprador(m);
+    // The show's own page changes are not the user's: their handlers stay out of it.
+    exibindo_ = true;
+    auto fimExibicao = qScopeGuard([this] { exibindo_ = false; });
     idOrdem = m.Active() && !m.IsEmpty() ? qint64(NumeroOrdem(m)) : 0;
     const double id = double(idOrdem);
     const double empresa = m.FieldByName(QStringLiteral("Empresa")).AsFloat();
@@ -595,7 +598,11 @@ void TF_OrdemCompraDetalhe::B_NovoClick()
         PageControl2->setTabVisible(PageControl2->indexOf(TabSheet12), *parametros.permissaoOrdemCompraGado == 1);
     if (liberaDadosNegociacao)
         liberaDadosNegociacao(true);
-    PageControl2->setCurrentWidget(TabSheet2);
+    {
+        exibindo_ = true;
+        auto fim = qScopeGuard([this] { exibindo_ = false; });
+        PageControl2->setCurrentWidget(TabSheet2);
+    }
     if (F_OrdemCompraDetalhe)
         HabilitaControles(F_OrdemCompraDetalhe, true);
     AtivaBotoes(*MainTable);
@@ -907,9 +914,12 @@ void TF_OrdemCompraDetalhe::ligaCampos()
         vinculaOrdemRecebimento(double(ordemDaJanela(*MainTable)), MainTable->FieldByName(QStringLiteral("ID_ORDEM_RECEBIMENTO")).Value());
     });
     cg::on(bVisualizarCartaoAssinatura, &QToolButton::clicked, this, [this] { visualizaCartaoAssinatura(); });
-    cg::on(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    cg::on(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (!exibindo_)
+            PageControl1Change();
+    });
     cg::on(PageControl2, &QTabWidget::currentChanged, this, [this] {
-        if (isVisible())
+        if (isVisible() && !exibindo_)
             PageControl2Change();
     });
     // Each move to another reception reloads its heads.

@@ -211,6 +211,7 @@ private:
     void abreRecebimentos(double idOrdemCompraGado);
     void abreGadoRecebido();
     bool cartaoNaBarra_ = false;
+    bool exibindo_ = false; // the show (or New) changes pages itself
     TComissaoEspecie comissaoEspecie_;
     QVariant valorAoEntrar_; // the live-weight input's value when it was entered
     std::unique_ptr<cg::Query> ordemPropria_;
