@@ -426,8 +426,8 @@ SaidaCampo SaidaResponsavelAbate(cg::Query& m, const QString& texto)
         return informa(cg::MessageKind::Warning, QStringLiteral("Responsável não encontrado, ou não cadastrado"),
                        QStringLiteral("DBEDT_ResponsavelAbate"), true);
     }
-    // The order's owner must be active (the responsible himself may be any registered entity).
-    if (EntidadeAtiva(campo(m, QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).AsFloat()) == 0)
+    // The responsible just typed must be active (the order's owner has his own exit's check).
+    if (e.ativa == 0)
         return informa(cg::MessageKind::Error, kPecuaristaInativo, {}, true);
     campo(m, QStringLiteral("RESPONSAVEL_ABATE")).setAsString(e.nome);
     return {};

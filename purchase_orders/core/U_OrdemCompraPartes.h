@@ -79,7 +79,7 @@ SaidaCampo SaidaProcedencia(cg::Query& ordem);
 // habilitaResponsavelAbate: true when the panel is shown ('T'); other types clear the responsible;
 // for 'T' with the code enabled, no responsible and an owner, the owner becomes the default.
 bool HabilitaResponsavelAbate(cg::Query& ordem, const QString& tipoAbate, bool codigoHabilitado);
-// The responsible's exit over the typed text: unknown aborts, an inactive order owner aborts.
+// The responsible's exit over the typed text: an unknown or inactive responsible aborts.
 SaidaCampo SaidaResponsavelAbate(cg::Query& ordem, const QString& texto);
 // The slaughter type chosen ('P' or 'T'); aborts with its warning when the owner has no warehouse
 // of stock of others.

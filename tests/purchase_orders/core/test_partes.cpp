@@ -341,26 +341,28 @@ TEST_F(Partes, OwnerFundruralFlagRecomputedOnlyForAnotherOwner)
     EXPECT_EQ(r.funruralVisivel, false);
 }
 
-TEST_F(Partes, ResponsibleExitChecksTheResponsibleAndTheOrdersOwner)
+TEST_F(Partes, ResponsibleExitChecksTheResponsibleNotTheOwner)
 {
     digita("TIPO_ABATE", QStringLiteral("T"));
     digita("CODIGO_RESPONSAVEL_ABATE", QVariant());
     EXPECT_TRUE(HabilitaResponsavelAbate(*ordem, QStringLiteral("T"), true));
     EXPECT_EQ(s("CODIGO_RESPONSAVEL_ABATE"), QStringLiteral("100")); // the owner by default
     EXPECT_EQ(s("RESPONSAVEL_ABATE"), QStringLiteral("Agropecuária Dez"));
-    // An unknown code stops; an inactive responsible passes while the owner is active.
+    // An unknown code stops; so does an inactive responsible, whoever the owner.
     SaidaCampo r = SaidaResponsavelAbate(*ordem, QStringLiteral("999"));
     EXPECT_EQ(texto(r.aviso), "Responsável não encontrado, ou não cadastrado");
     EXPECT_TRUE(r.aborta);
     EXPECT_TRUE(f("CODIGO_RESPONSAVEL_ABATE").IsNull());
     r = SaidaResponsavelAbate(*ordem, QStringLiteral("140"));
-    EXPECT_FALSE(r.aviso);
-    EXPECT_EQ(s("RESPONSAVEL_ABATE"), QStringLiteral("Inativo"));
-    // An inactive owner stops, whoever the responsible.
-    nucleo.exec(QStringLiteral("UPDATE torva_ven.entidade SET ativa = 0 WHERE id_entidade = 10"));
-    r = SaidaResponsavelAbate(*ordem, QStringLiteral("120"));
+    EXPECT_EQ(texto(r.aviso), "Atenção! Esse Pecuarista encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
     EXPECT_EQ(r.aviso->kind, cg::MessageKind::Error);
     EXPECT_TRUE(r.aborta);
+    // An active responsible passes even when the order's owner is inactive (the owner's exit checks him).
+    nucleo.exec(QStringLiteral("UPDATE torva_ven.entidade SET ativa = 0 WHERE id_entidade = 10"));
+    r = SaidaResponsavelAbate(*ordem, QStringLiteral("120"));
+    EXPECT_FALSE(r.aviso);
+    EXPECT_EQ(s("RESPONSAVEL_ABATE"), QStringLiteral("Pecuarista Doze"));
+    EXPECT_EQ(f("ID_ENTIDADE_RESPONSAVEL_ABATE").AsInteger(), 12);
     // Own slaughter clears the responsible.
     EXPECT_FALSE(HabilitaResponsavelAbate(*ordem, QStringLiteral("P"), true));
     EXPECT_TRUE(f("CODIGO_RESPONSAVEL_ABATE").IsNull());
