@@ -1,6 +1,7 @@
 // The purchase-order record window over the list's record: its pages, the switches applied to its
 // controls, the show's steps, the save with pending term and lot edits, and the order it keeps by
 // key.
+#include "framework/dialogs/C_PesquisaGlobal5.h"
 #include "platform/core/Errors.h"
 #include "platform/db/UpdateSQL.h"
 #include "purchase_orders/U_OrdemCompra.h"
@@ -23,6 +24,23 @@
 #include <QTest>
 
 namespace {
+
+// Another owner (code 120, a person withholding the rural tax) with property 5 in SP, whose state
+// has a tax schedule for species 1.
+const char* const kPecuaristaDoze =
+    "INSERT INTO torva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, ativa) VALUES"
+    " (12, 120, 'Pecuarista Doze', 'F', 1);"
+    "INSERT INTO torva_ven.relacionamento_entidade (id_entidade, id_tipo_entidade) VALUES (12, 50);"
+    "INSERT INTO torva_pec.pecuarista (id_pecuarista, id_entidade, previdencia, destaca_funrural, tipo_pessoa)"
+    " VALUES (2, 12, 'S', 1, 'F');"
+    "INSERT INTO torva_fin.cidade (id_cidade, codigo, descricao, uf) VALUES (5, 5, 'Barretos', 'SP');"
+    "INSERT INTO torva_fin.cep (cep, codigo_cidade) VALUES ('14780000', 5);"
+    "INSERT INTO torva_mat.estado (uf, descricao) VALUES ('SP', 'São Paulo');"
+    "INSERT INTO torva_pec.pauta_compra_gado (id_pauta_compra_gado, uf, id_especie_gado, valor) VALUES (1, 'SP', 1, 300);"
+    "INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, cep, roteiro)"
+    " VALUES (5, 12, 'Fazenda Cinco', '14780000', 'SP-326, km 410'), (6, 12, 'Fazenda Seis', '14780000', NULL);"
+    "INSERT INTO torva_pec.historico_bloqueio_propriedade (id_historico_bloqueio, id_propriedade_rural, data, tipo,"
+    " situacao_aprovacao, motivo) VALUES (1, 6, current_date, 'B', 'P', 'Embargo')";
 
 struct Detalhe : ::testing::Test {
     cgtest::UiFixture ui;
@@ -151,18 +169,7 @@ TEST_F(Detalhe, ParametersSwitchTheControlsAndTheShowCountsItsStatements)
 // names follow the codes, the items' tax schedule follows the new property's state at once.
 TEST_F(Detalhe, TypedOwnerAndPropertyAreSavedAndShownAgain)
 {
-    ui.db.exec(QStringLiteral(
-        "INSERT INTO torva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, ativa) VALUES"
-        " (12, 120, 'Pecuarista Doze', 'F', 1);"
-        "INSERT INTO torva_ven.relacionamento_entidade (id_entidade, id_tipo_entidade) VALUES (12, 50);"
-        "INSERT INTO torva_pec.pecuarista (id_pecuarista, id_entidade, previdencia, destaca_funrural, tipo_pessoa)"
-        " VALUES (2, 12, 'S', 1, 'F');"
-        "INSERT INTO torva_fin.cidade (id_cidade, codigo, descricao, uf) VALUES (5, 5, 'Barretos', 'SP');"
-        "INSERT INTO torva_fin.cep (cep, codigo_cidade) VALUES ('14780000', 5);"
-        "INSERT INTO torva_mat.estado (uf, descricao) VALUES ('SP', 'São Paulo');"
-        "INSERT INTO torva_pec.pauta_compra_gado (id_pauta_compra_gado, uf, id_especie_gado, valor) VALUES (1, 'SP', 1, 300);"
-        "INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, cep, roteiro)"
-        " VALUES (5, 12, 'Fazenda Cinco', '14780000', 'SP-326, km 410')"));
+    ui.db.exec(QString::fromUtf8(kPecuaristaDoze));
     posiciona(57);
     const auto digita = [](QLineEdit* campo, const QString& texto) {
         campo->setFocus();
@@ -206,6 +213,45 @@ TEST_F(Detalhe, TypedOwnerAndPropertyAreSavedAndShownAgain)
         janela.B_Sair->click();
     });
     janela.AlteraRegistro(*lista);
+}
+
+// The look-ups: the owner's lists the owners, a confirmed one is written and its exit runs; F3 in
+// the property lists the new owner's properties that are not blocked.
+TEST_F(Detalhe, LookupsWriteTheChoiceAndRunTheExit)
+{
+    ui.db.exec(QString::fromUtf8(kPecuaristaDoze));
+    TF_PesquisaGlobal5 pesquisa;
+    F_PesquisaGlobal5 = &pesquisa;
+    posiciona(57);
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        ui.script->expectWindow(QStringLiteral("F_PesquisaGlobal5"), [](QDialog& d) {
+            auto& p = static_cast<TF_PesquisaGlobal5&>(d);
+            EXPECT_EQ(p.Query->RecordCount(), 2); // the two owners, not the adviser
+            p.Word_Search->setText(QStringLiteral("doze"));
+            p.Word_Search->setFocus();
+            QTest::keyClick(p.Word_Search, Qt::Key_Return); // one hit: chosen at once
+        });
+        janela.SpeedButton9->click();
+        EXPECT_EQ(janela.DBEdit2->text(), QStringLiteral("120"));
+        EXPECT_EQ(janela.DBEditNomePecuarista->text(), QStringLiteral("Pecuarista Doze"));
+        ui.script->expectWindow(QStringLiteral("F_PesquisaGlobal5"), [](QDialog& d) {
+            auto& p = static_cast<TF_PesquisaGlobal5&>(d);
+            EXPECT_EQ(p.Query->RecordCount(), 1); // property 6 is blocked
+            p.B_OK->click();
+        });
+        janela.DBEdit3->setFocus();
+        QTest::keyClick(janela.DBEdit3, Qt::Key_F3);
+        EXPECT_EQ(janela.DBEdit3->text(), QStringLiteral("5"));
+        EXPECT_EQ(janela.DBEditNomePropriedade->text(), QStringLiteral("Fazenda Cinco"));
+        ui.script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+        janela.B_Sair->click();
+    });
+    janela.AlteraRegistro(*lista);
+    F_PesquisaGlobal5 = nullptr;
 }
 
 // The reception link from the window: without a reception order it asks for one; a link moves the
