@@ -225,6 +225,8 @@ void TDetailGridBase::transacaoGrava()
     }
     voltaEdicao.dismiss();
     MainTable->CommitUpdates();
+    if (OnCommitted)
+        OnCommitted();
 }
 
 void TDetailGridBase::transacaoExclui()

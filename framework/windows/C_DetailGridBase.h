@@ -58,6 +58,9 @@ public:
     cg::Query* MainTable = nullptr;
     QWidget* FirstTabField = nullptr;
     std::function<void(bool)> OnCommit;
+    // After a save's commit, once the record's cached updates are forgotten (datasets applied in
+    // OnCommit forget theirs here).
+    std::function<void()> OnCommitted;
     std::function<void()> OnCancel;
     bool NO_Insert = false;
     bool NO_Update = false;
