@@ -5,6 +5,7 @@
 #include "bank_slips/banks/bsBancosProprios.h"
 #include "bank_slips/bsCobranca.h"
 #include "bank_slips/bsFuncoes.h"
+#include "bank_slips/bsTexto.h"
 #include "platform/core/Errors.h"
 
 #include <QHash>
@@ -98,8 +99,8 @@ Regra regraDaClasse(const QString& nomeClasse)
 }
 
 // The rule class for a bank code: a code of three digits of one of the component's banks goes
-// straight to its place in the table. `codigo3` receives the code the messages show.
-Regra regraDoBanco(const QString& codigo, QString& codigo3)
+// straight to its place in the table.
+Regra regraDoBanco(const QString& codigo)
 {
     if (codigo.size() == 3) {
         int n = 0;
@@ -111,27 +112,24 @@ Regra regraDoBanco(const QString& codigo, QString& codigo3)
             n = n * 10 + (c.unicode() - u'0');
         }
         if (n >= 0) {
-            if (const TbsBancoRegra* banco = instancias().porCodigo[n].load(std::memory_order_acquire)) {
-                codigo3 = codigo;
+            if (const TbsBancoRegra* banco = instancias().porCodigo[n].load(std::memory_order_acquire))
                 return {banco, nullptr};
-            }
         }
     }
-    codigo3 = FormatarCampo(codigo, 3, false, u'0');
-    return regraDaClasse(QStringLiteral("TbsBanco") + codigo3);
+    return regraDaClasse(bsNomeClasseBanco(codigo));
 }
 
+// The messages show the code as the class name holds it.
 template <class Operacao>
 auto despachar(const QString& codigo, const char* semClasse, const char* semOperacao, Operacao op)
 {
-    QString codigo3;
-    const Regra regra = regraDoBanco(codigo, codigo3);
+    const Regra regra = regraDoBanco(codigo);
     if (!regra.banco)
-        throw cg::Error(QString::fromUtf8(semClasse).arg(codigo3));
+        throw cg::Error(QString::fromUtf8(semClasse).arg(FormatarCampo(codigo, 3, false, u'0')));
     try {
         return op(*regra.banco);
     } catch (const OperacaoNaoPublicada&) {
-        throw cg::Error(QString::fromUtf8(semOperacao).arg(codigo3));
+        throw cg::Error(QString::fromUtf8(semOperacao).arg(FormatarCampo(codigo, 3, false, u'0')));
     }
 }
 
@@ -152,6 +150,11 @@ QString TbsBancoRegra::CalcularDigitoNossoNumero(const TbsTitulo&) const
 QString TbsBancoRegra::GetCampoLivreCodigoBarra(const TbsTitulo&) const
 {
     throw OperacaoNaoPublicada{};
+}
+
+void TbsBancoRegra::EscreverCampoLivre(const TbsTitulo& ATitulo, bsTexto& destino) const
+{
+    destino.Acrescentar(GetCampoLivreCodigoBarra(ATitulo));
 }
 
 void TbsBancoRegra::FormatarBoleto(const TbsTitulo&, QString&, QString&, QString&, QString&,
@@ -189,6 +192,13 @@ QString bsCampoLivreCodigoBarra(const TbsTitulo& titulo)
                      [&](const TbsBancoRegra& b) { return b.GetCampoLivreCodigoBarra(titulo); });
 }
 
+void bsEscreverCampoLivre(const TbsTitulo& titulo, bsTexto& destino)
+{
+    despachar(codigoDoTitulo(titulo), "Os boletos para o banco %1 não estão disponíveis",
+              "A geração de código de barras para títulos do banco %1 não está disponível",
+              [&](const TbsBancoRegra& b) { b.EscreverCampoLivre(titulo, destino); });
+}
+
 QString bsDigitoNossoNumero(const TbsTitulo& titulo)
 {
     return despachar(
@@ -208,8 +218,7 @@ bool bsFormatarBoleto(const TbsTitulo& titulo, QString& AAgenciaCodigoCedente,
                       QString& ANossoNumero, QString& ACarteira, QString& AEspecieDocumento,
                       QString& AUsoBanco)
 {
-    QString codigo3;
-    const Regra regra = regraDoBanco(codigoDoTitulo(titulo), codigo3);
+    const Regra regra = regraDoBanco(codigoDoTitulo(titulo));
     const TbsBancoRegra* banco = regra.banco;
     if (!banco)
         return false;

@@ -11,6 +11,7 @@
 #include <memory>
 
 class TbsTitulo;
+class bsTexto;
 
 class TbsBancoRegra {
 public:
@@ -22,6 +23,10 @@ public:
     virtual QString CalcularDigitoNossoNumero(const TbsTitulo& ATitulo) const;
     // The 25-character free field of the title's bar code.
     virtual QString GetCampoLivreCodigoBarra(const TbsTitulo& ATitulo) const;
+    // The same free field written at the end of `destino`, so that the bar code is put together
+    // in one buffer. By default the text of GetCampoLivreCodigoBarra; the component's own classes
+    // write their fields in place and give GetCampoLivreCodigoBarra from it.
+    virtual void EscreverCampoLivre(const TbsTitulo& ATitulo, bsTexto& destino) const;
     // The texts the slip prints in its agency/beneficiary-code, nosso-número, carteira,
     // document-kind and bank-use boxes; outputs the bank does not set keep the caller's values.
     virtual void FormatarBoleto(const TbsTitulo& ATitulo, QString& AAgenciaCodigoCedente,
@@ -41,6 +46,8 @@ std::unique_ptr<TbsBancoRegra> bsCriarClasseBanco(const QString& nomeClasse);
 // The operations of a title through its bank's rule class (the bank of the beneficiary's
 // account). Each fails with its own pair of messages for a missing bank or operation.
 QString bsCampoLivreCodigoBarra(const TbsTitulo& titulo);
+// The free field appended to `destino`, with the same messages.
+void bsEscreverCampoLivre(const TbsTitulo& titulo, bsTexto& destino);
 QString bsDigitoNossoNumero(const TbsTitulo& titulo);
 QString bsNomeBanco(const QString& codigo);
 // Lets the bank rewrite the slip's display texts; false, with the texts untouched, when the bank

@@ -22,84 +22,68 @@ QString valorEmReais(const Currency& valor)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(valor.ToDouble(), 'f', 2);
 }
 
-// The ten digits of the value in cents, appended to `destino`.
-void campoValor(bsTexto& destino, const TbsTitulo& titulo)
+// The value in cents, refused when it does not fit the ten digits of its field.
+qint64 centavosDoValor(const TbsTitulo& titulo)
 {
-    qint64 centavos = titulo.ValorDocumento.ToCents();
+    const qint64 centavos = titulo.ValorDocumento.ToCents();
     if (centavos < 0 || centavos > kCentavosMaximos)
         throw cg::Error(QStringLiteral("O valor do documento (%1) não cabe no código de barras "
                                        "(de 0,00 a 99.999.999,99)")
                             .arg(valorEmReais(titulo.ValorDocumento)));
-    char16_t digitos[10];
-    for (int i = 9; i >= 0; --i, centavos /= 10)
-        digitos[i] = char16_t(u'0' + centavos % 10);
-    destino.Acrescentar(QStringView(digitos, 10));
+    return centavos;
 }
 
-bool somenteDigitos(QStringView s)
+// `n` decimal digits of a number, zero-filled on the left.
+void escreverDigitos(char16_t* destino, qint64 numero, int n)
 {
-    const char16_t* c = reinterpret_cast<const char16_t*>(s.utf16());
-    unsigned maior = 0;
-    for (qsizetype i = 0; i < s.size(); ++i)
-        maior = std::max(maior, unsigned(c[i]) - u'0');
-    return maior <= 9;
+    for (int i = n - 1; i >= 0; --i, numero /= 10)
+        destino[i] = char16_t(u'0' + numero % 10);
 }
 
-// Module 11 of the 43 digits of the code (weights 2 to 9 from the right), by a table of the
-// weights; text that is not all digits goes to the general routine and its message.
-int modulo11Codigo(QStringView digitos)
+// The general check digit of a 44-digit code whose 5th place is still open ("0"): module 11 of
+// the other 43 digits (weights 2 to 9 from the right), 1 for 0, 10 and 11. The sum is taken over
+// the characters themselves, as 16-bit products the compiler adds eight at a time, less the
+// weighted "0"s.
+int digitoGeral(const char16_t* codigo)
 {
-    static constexpr auto kPesos = [] {
-        std::array<int, 43> p{};
-        for (int i = 0; i < 43; ++i)
-            p[size_t(42 - i)] = 2 + i % 8;
-        return p;
+    struct Pesos {
+        std::array<qint16, 44> p{};
+        int somaDosZeros = 0;
+    };
+    static constexpr Pesos kPesos = [] {
+        Pesos r;
+        int peso = 2;
+        for (int i = 43; i >= 0; --i) {
+            if (i == 4)
+                continue;
+            r.p[size_t(i)] = qint16(peso);
+            r.somaDosZeros += u'0' * peso;
+            peso = peso == 9 ? 2 : peso + 1;
+        }
+        return r;
     }();
-    if (digitos.size() != 43)
-        return bsModulo11(digitos, 9, false);
-    const char16_t* d = reinterpret_cast<const char16_t*>(digitos.utf16());
+    const auto* c = reinterpret_cast<const qint16*>(codigo);
     int soma = 0;
-    unsigned maior = 0;
-    for (int i = 0; i < 43; ++i) {
-        const unsigned digito = unsigned(d[i]) - u'0';
-        maior = std::max(maior, digito);
-        soma += int(digito) * kPesos[size_t(i)];
-    }
-    if (maior > 9)
-        return bsModulo11(digitos, 9, false);
+    for (int i = 0; i < 44; ++i)
+        soma += c[i] * kPesos.p[size_t(i)];
+    soma -= kPesos.somaDosZeros;
     const int r = 11 - soma % 11;
-    return r > 9 ? 0 : r;
+    return r > 9 ? 1 : r;
 }
 
-// Module 10 of a field of the typed line (weights 2, 1 from the right, the digits of each product
-// added), as bsModulo10 gives it.
-int modulo10Campo(QStringView digitos)
+// One field of the typed line: its N digits and their module-10 digit, with a dot after the fifth
+// character, then a blank. A code not all of digits goes through the checking routine, which
+// refuses a field with any other character.
+template <int N>
+void campoLinha(char16_t*& linha, const char16_t* digitos, bool codigoDeDigitos)
 {
-    // The sum of the digits of twice each digit.
-    static constexpr int kDobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
-    const char16_t* d = reinterpret_cast<const char16_t*>(digitos.utf16());
-    int soma = 0;
-    bool dobra = true;
-    for (qsizetype i = digitos.size() - 1; i >= 0; --i, dobra = !dobra) {
-        const unsigned digito = unsigned(d[i]) - u'0';
-        if (digito > 9)
-            return bsModulo10(digitos);
-        soma += dobra ? kDobro[digito] : int(digito);
-    }
-    return (10 - soma % 10) % 10;
-}
-
-// One field of the typed line: its digits and their module-10 digit, with a dot after the fifth
-// character, then a blank.
-void campoLinha(QChar*& linha, QStringView digitos)
-{
-    const QChar digito(u'0' + modulo10Campo(digitos));
-    for (qsizetype i = 0; i <= digitos.size(); ++i) {
-        if (i == 5)
-            *linha++ = u'.';
-        *linha++ = i < digitos.size() ? digitos.at(i) : digito;
-    }
-    *linha++ = u' ';
+    const int digito = codigoDeDigitos ? bsModulo10Digitos(digitos, N) : bsModulo10(QStringView(digitos, N));
+    std::copy_n(digitos, 5, linha);
+    linha[5] = u'.';
+    std::copy_n(digitos + 5, N - 5, linha + 6);
+    linha[N + 1] = char16_t(u'0' + digito);
+    linha[N + 2] = u' ';
+    linha += N + 3;
 }
 
 // The typed line of a code of any other length than 44, cut as the fixed positions allow.
@@ -126,38 +110,40 @@ QString linhaDigitavelIrregular(const QString& codigo)
 
 QString bsMontarCodigoBarra(TbsTitulo& titulo)
 {
-    // The 43 digits without the check digit, put together in place.
-    bsTexto juntos;
-    bsFormatarCampoEm(juntos, titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0');
-    const bool asbace = juntos.Vista() == u"021";
+    bsTexto banco;
+    bsFormatarCampoEm(banco, titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0');
     // The bank's rule first, so that a bank without slips says so whatever else the title holds.
-    const QString campoLivre = bsCampoLivreCodigoBarra(titulo);
-    int fator = bsFatorVencimento(titulo.DataVencimento);
-    juntos.Acrescentar(u'9');
-    char16_t digitosFator[4];
-    for (int i = 3; i >= 0; --i, fator /= 10)
-        digitosFator[i] = char16_t(u'0' + fator % 10);
-    juntos.Acrescentar(QStringView(digitosFator, 4));
-    campoValor(juntos, titulo);
+    bsTexto campoLivre;
+    bsEscreverCampoLivre(titulo, campoLivre);
+    const int fator = bsFatorVencimento(titulo.DataVencimento);
+    const qint64 centavos = centavosDoValor(titulo);
     // A free field of any other shape would shift the code or put letters into it.
-    if (campoLivre.size() != 25 || !somenteDigitos(campoLivre))
+    if (campoLivre.Tamanho() != 25 || !bsSomenteDigitos(campoLivre))
         throw cg::Error(QStringLiteral("O campo livre do código de barras do banco %1 deve ter 25 "
                                        "dígitos e tem \"%2\"")
-                            .arg(juntos.Vista().first(3), campoLivre));
-    if (asbace)
+                            .arg(banco.Vista(), campoLivre.Vista()));
+    if (banco == u"021")
         titulo.ChaveASBACE = campoLivre;
     else if (!titulo.ChaveASBACE.isNull())
         titulo.ChaveASBACE = QString();
-    juntos.Acrescentar(campoLivre);
 
-    int dv = modulo11Codigo(juntos.Vista());
-    if (dv == 0)
-        dv = 1;
-    const char16_t* digitos = reinterpret_cast<const char16_t*>(juntos.Vista().utf16());
+    // Bank, currency, the open place of the check digit, factor, value and free field, in place.
     char16_t codigo[44];
-    std::copy_n(digitos, 4, codigo);
-    codigo[4] = char16_t(u'0' + dv);
-    std::copy_n(digitos + 4, 39, codigo + 5);
+    std::copy_n(reinterpret_cast<const char16_t*>(banco.Vista().utf16()), 3, codigo);
+    codigo[3] = u'9';
+    codigo[4] = u'0';
+    escreverDigitos(codigo + 5, fator, 4);
+    escreverDigitos(codigo + 9, centavos, 10);
+    std::copy_n(reinterpret_cast<const char16_t*>(campoLivre.Vista().utf16()), 25, codigo + 19);
+    // Factor, value and free field are digits by now; a bank code of other characters (from a rule
+    // class registered under it) gets the general routine's message over the 43 characters.
+    if (!bsSomenteDigitos(banco)) {
+        char16_t semDigito[43];
+        std::copy_n(codigo, 4, semDigito);
+        std::copy_n(codigo + 5, 39, semDigito + 4);
+        bsModulo11(QStringView(semDigito, 43), 9, false);
+    }
+    codigo[4] = char16_t(u'0' + digitoGeral(codigo));
     return QString(reinterpret_cast<const QChar*>(codigo), 44);
 }
 
@@ -165,21 +151,19 @@ QString TbsCobCodBar::LinhaDigitavel() const
 {
     if (Codigo.size() != 44)
         return linhaDigitavelIrregular(Codigo);
-    const QStringView c(Codigo);
+    const char16_t* c = reinterpret_cast<const char16_t*>(Codigo.constData());
     char16_t primeiro[9];
-    for (int i = 0; i < 4; ++i)
-        primeiro[i] = c.at(i).unicode();
-    for (int i = 0; i < 5; ++i)
-        primeiro[4 + i] = c.at(19 + i).unicode();
+    std::copy_n(c, 4, primeiro);
+    std::copy_n(c + 19, 5, primeiro + 4);
     QString r(54, Qt::Uninitialized);
-    QChar* linha = r.data();
-    campoLinha(linha, QStringView(primeiro, 9));
-    campoLinha(linha, c.sliced(24, 10));
-    campoLinha(linha, c.sliced(34, 10));
-    *linha++ = c.at(4);
+    char16_t* linha = reinterpret_cast<char16_t*>(r.data());
+    const bool codigoDeDigitos = bsSomenteDigitos(Codigo);
+    campoLinha<9>(linha, primeiro, codigoDeDigitos);
+    campoLinha<10>(linha, c + 24, codigoDeDigitos);
+    campoLinha<10>(linha, c + 34, codigoDeDigitos);
+    *linha++ = c[4];
     *linha++ = u' ';
-    for (int i = 5; i < 19; ++i)
-        *linha++ = c.at(i);
+    std::copy_n(c + 5, 14, linha);
     return r;
 }
 

@@ -5,7 +5,9 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -13,14 +15,6 @@ namespace {
 [[noreturn, gnu::cold]] void naoInteiro(QStringView texto)
 {
     throw cg::Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
-}
-
-inline int digito(QChar c, QStringView texto)
-{
-    const unsigned d = unsigned(c.unicode()) - u'0';
-    if (d > 9)
-        naoInteiro(texto);
-    return int(d);
 }
 
 const QDate kBaseAntiga(1997, 10, 7);
@@ -35,32 +29,42 @@ QString FormatarCampo(const QString& texto, int largura, bool alinharEsquerda, Q
     return r;
 }
 
+bool bsSomenteDigitos(QStringView texto)
+{
+    // The smallest and largest character as signed 16-bit numbers (one above 0x7FFF is negative):
+    // a loop without an early exit, which the compiler runs eight characters at a time.
+    const auto* c = reinterpret_cast<const qint16*>(texto.utf16());
+    qint16 menor = INT16_MAX, maior = INT16_MIN;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        menor = std::min(menor, c[i]);
+        maior = std::max(maior, c[i]);
+    }
+    return menor >= u'0' && maior <= u'9';
+}
+
 int bsModulo10(QStringView digitos)
 {
-    int soma = 0;
-    int peso = 2;
-    for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
-        const int produto = digito(digitos.at(i), digitos) * peso;
-        soma += produto / 10 + produto % 10;
-        peso = 3 - peso;
-    }
-    const int r = soma % 10;
-    return r == 0 ? 0 : 10 - r;
+    if (!bsSomenteDigitos(digitos))
+        naoInteiro(digitos);
+    return bsModulo10Digitos(reinterpret_cast<const char16_t*>(digitos.utf16()), digitos.size());
 }
 
 int bsModulo11(QStringView digitos, int base, bool somenteResto)
 {
+    if (!bsSomenteDigitos(digitos))
+        naoInteiro(digitos);
+    const char16_t* d = reinterpret_cast<const char16_t*>(digitos.utf16());
     int soma = 0;
     int peso = 2;
     for (qsizetype i = digitos.size() - 1; i >= 0; --i) {
-        soma += digito(digitos.at(i), digitos) * peso;
+        soma += (d[i] - u'0') * peso;
         peso = peso >= base ? 2 : peso + 1;
     }
     const int r = soma % 11;
     if (somenteResto)
         return r;
-    const int d = 11 - r;
-    return d > 9 ? 0 : d;
+    const int dv = 11 - r;
+    return dv > 9 ? 0 : dv;
 }
 
 QString CalcularModulo10(const QString& digitos)

@@ -20,6 +20,23 @@ QString CalcularModulo10(const QString& digitos);
 // Module-11 check digit with the weights 2 to `base` from the right; "0" when 11 - r is above 9.
 // With `somenteResto` the remainder itself (0 to 10) is returned. A non-digit raises an error.
 QString CalcularModulo11(const QString& digitos, int base = 9, bool somenteResto = false);
+// Whether every character of the text is a digit "0" to "9" (an empty text is).
+bool bsSomenteDigitos(QStringView texto);
+// bsModulo10 of `n` characters already known to be digits.
+inline int bsModulo10Digitos(const char16_t* d, qsizetype n)
+{
+    // The sum of the digits of twice each digit.
+    static constexpr int kDobro[10] = {0, 2, 4, 6, 8, 1, 3, 5, 7, 9};
+    int soma = 0;
+    // Two digits a step from the right, the first of them doubled.
+    qsizetype i = n - 1;
+    for (; i >= 1; i -= 2)
+        soma += kDobro[d[i] - u'0'] + (d[i - 1] - u'0');
+    if (i == 0)
+        soma += kDobro[d[0] - u'0'];
+    const int r = soma % 10;
+    return r == 0 ? 0 : 10 - r;
+}
 // The same digits as numbers, for callers that put them into a text of their own.
 int bsModulo10(QStringView digitos);
 int bsModulo11(QStringView digitos, int base = 9, bool somenteResto = false);

@@ -225,3 +225,7 @@ ALTER TABLE torva.config_torva
   ADD COLUMN conta_moeda_internacional numeric,
   ADD COLUMN moeda_internacional1      numeric,
   ADD COLUMN moeda_internacional2      numeric;
+
+-- Purchase-order record window: the reception-order link is offered when 1.
+ALTER TABLE torva.config_torva
+  ADD COLUMN IF NOT EXISTS utiliza_ordem_recebimento numeric(1);

@@ -76,3 +76,8 @@ CREATE TABLE torva_fis.parametro_contabil (
 );
 ALTER TABLE torva_fis.empresa ADD COLUMN codigo_indice numeric;
 GRANT SELECT ON torva_fis.parametro_contabil TO torva_user;
+
+-- Purchase-order record window: the integration-origin page is shown for a company that uses the
+-- integration API (1).
+ALTER TABLE torva_fis.empresa
+  ADD COLUMN IF NOT EXISTS utiliza_integ_api_vellumor numeric(1);

@@ -51,3 +51,9 @@ CREATE TABLE torva_ven.transportadora (
 GRANT SELECT ON torva_ven.entidade, torva_ven.parametros, torva_ven.tipo_entidade,
   torva_ven.relacionamento_entidade, torva_ven.transportadora TO torva_user;
 GRANT USAGE, SELECT ON torva_ven.sq_entidade TO torva_user;
+
+-- The entities as the look-ups list them.
+CREATE VIEW torva_ven.v_entidade AS
+  SELECT e.id_entidade, e.codigo_entidade, e.nome, e.cpf_cnpj, e.tipo_entidade, e.ativa, e.uf
+    FROM torva_ven.entidade e;
+GRANT SELECT ON torva_ven.v_entidade TO torva_user;

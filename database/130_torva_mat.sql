@@ -132,3 +132,28 @@ CREATE TABLE torva_mat.vencimentos_nota (
 );
 GRANT SELECT ON torva_mat.fornecedor TO torva_user;
 GRANT SELECT, DELETE ON torva_mat.vencimentos_nota TO torva_user;
+
+-- States, with the ICMS rate of cattle; the taxes of an entry invoice.
+CREATE TABLE torva_mat.estado (
+  uf                 varchar(2) PRIMARY KEY,
+  descricao          varchar(60) NOT NULL,
+  aliquota_icms_gado numeric
+);
+CREATE TABLE torva_mat.tributacao_entrada (
+  sequencial_nota_entrada numeric NOT NULL,
+  tipo_imposto            numeric NOT NULL,
+  tipo_tributacao         numeric NOT NULL,
+  valor_imposto           numeric,
+  PRIMARY KEY (sequencial_nota_entrada, tipo_imposto, tipo_tributacao)
+);
+-- The supplier's payment data (the raiser's bank account, slip or PIX key); bank, branch and
+-- account are numbers.
+ALTER TABLE torva_mat.fornecedor
+  ALTER COLUMN codigo_agencia TYPE numeric USING nullif(regexp_replace(codigo_agencia, '[^0-9]', '', 'g'), '')::numeric,
+  ADD COLUMN IF NOT EXISTS conta_corrente_fornecedor numeric,
+  ADD COLUMN IF NOT EXISTS tipo_conta                numeric(1),
+  ADD COLUMN IF NOT EXISTS forma_lancamento          varchar(1),
+  ADD COLUMN IF NOT EXISTS tipo_chave                varchar(2),
+  ADD COLUMN IF NOT EXISTS chave_pix                 varchar(100);
+GRANT SELECT ON torva_mat.estado, torva_mat.tributacao_entrada TO torva_user;
+GRANT UPDATE ON torva_mat.fornecedor TO torva_user;

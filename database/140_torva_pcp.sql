@@ -31,3 +31,20 @@ CREATE TABLE torva_pcp.parametro_balanca (
 );
 
 GRANT SELECT ON torva_pcp.parametro_balanca TO torva_user;
+
+-- Sales (production) contracts, which purchase orders may be linked to: situation 1 awaiting
+-- release, 2 in production, 3 suspended, 4 concluded; type 'I' home consumption, 'E' export; the
+-- customer and the representative are entities; the value is in the contract's currency.
+CREATE TABLE torva_pcp.contrato (
+  id_contrato        numeric PRIMARY KEY,
+  codigo_empresa     numeric,
+  descricao          varchar(100) NOT NULL,
+  data               timestamp(0),
+  valor              numeric,
+  codigo_indice      numeric,
+  situacao           numeric(1),
+  tipo               varchar(1),
+  id_cliente         numeric,
+  id_representante   numeric
+);
+GRANT SELECT ON torva_pcp.contrato TO torva_user;

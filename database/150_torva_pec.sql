@@ -550,3 +550,122 @@ GRANT INSERT ON torva_pec.historico_aprovacao_compra TO torva_user;
 GRANT UPDATE ON torva_pec.recebimento_gado, torva_pec.nota_fiscal_produtor TO torva_user;
 GRANT DELETE ON torva_pec.modifica_oc, torva_pec.modifica_oc_item, torva_pec.modifica_oc_prazo,
   torva_pec.lote_abate TO torva_user;
+
+-- ---- The purchase-order record window -------------------------------------------------------------
+-- Switches of the purchasing parameters the window reads when shown, the rural-tax rates and the
+-- shortcut of the slip preview.
+ALTER TABLE torva_pec.parametros
+  ADD COLUMN IF NOT EXISTS utiliza_aliquota_desconto      numeric(1),
+  ADD COLUMN IF NOT EXISTS imprime_inss                   numeric(1),
+  ADD COLUMN IF NOT EXISTS imprimir_etiqueta_couro_p1     numeric(1),
+  ADD COLUMN IF NOT EXISTS digita_funrural_ordem_compra   numeric(1),
+  ADD COLUMN IF NOT EXISTS utiliza_motivo_reclassificacao numeric(1),
+  ADD COLUMN IF NOT EXISTS funrural_pessoa_fisica         numeric,
+  ADD COLUMN IF NOT EXISTS funrural_pessoa_juridica       numeric,
+  ADD COLUMN IF NOT EXISTS descricao_funrural             varchar(60),
+  ADD COLUMN IF NOT EXISTS funcao                         varchar(20);
+-- The raiser's rural tax: destaca_funrural 1 when it is withheld, the person kind ('F' a person)
+-- and its incidence ('R' on the revenue at the company's rate, 'F' at his own rate).
+ALTER TABLE torva_pec.pecuarista
+  ADD COLUMN IF NOT EXISTS destaca_funrural         numeric(1),
+  ADD COLUMN IF NOT EXISTS tipo_pessoa              varchar(1),
+  ADD COLUMN IF NOT EXISTS incidencia_funrural      varchar(1),
+  ADD COLUMN IF NOT EXISTS aliquota_funrural        numeric;
+ALTER TABLE torva_pec.propriedade_rural
+  ADD COLUMN IF NOT EXISTS latitude          varchar(30),
+  ADD COLUMN IF NOT EXISTS longitude         varchar(30),
+  ADD COLUMN IF NOT EXISTS roteiro           varchar(4000),
+  ADD COLUMN IF NOT EXISTS aliquota_funrural numeric;
+ALTER TABLE torva_pec.preco_originacao
+  ADD COLUMN IF NOT EXISTS utiliza_preco_dias_prazo numeric(1);
+-- The order: the kind of its procedence ('C' the owner's name, else the text), the balance's net
+-- weight of the live-weight negotiation; a reception order is linked to at most one order.
+ALTER TABLE torva_pec.ordem_compra_gado
+  ADD COLUMN IF NOT EXISTS tipo_procedencia      varchar(1),
+  ADD COLUMN IF NOT EXISTS peso_liquido_balancao numeric;
+CREATE UNIQUE INDEX IF NOT EXISTS ordem_compra_gado_recebimento ON torva_pec.ordem_compra_gado (id_ordem_recebimento);
+-- Receptions: their date, carrier, truck, checker and notes, and the order they came from when a
+-- link moved them (the unlink moves exactly those back).
+ALTER TABLE torva_pec.recebimento_gado
+  ADD COLUMN IF NOT EXISTS data_emissao               timestamp(0),
+  ADD COLUMN IF NOT EXISTS sequencial_transportadora  numeric,
+  ADD COLUMN IF NOT EXISTS placa_caminhao             varchar(10),
+  ADD COLUMN IF NOT EXISTS conferente                 varchar(60),
+  ADD COLUMN IF NOT EXISTS observacao                 varchar(4000),
+  ADD COLUMN IF NOT EXISTS id_ordem_compra_gado_origem numeric;
+CREATE TABLE torva_pec.item_recebimento_gado (
+  id_item_recebimento_gado numeric PRIMARY KEY,
+  id_recebimento_gado      numeric NOT NULL REFERENCES torva_pec.recebimento_gado,
+  id_especie_gado          numeric NOT NULL,
+  quantidade               numeric
+);
+CREATE INDEX item_recebimento_gado_recebimento ON torva_pec.item_recebimento_gado (id_recebimento_gado);
+CREATE TABLE torva_pec.item_nota_fiscal_produtor (
+  id_item_nota_fiscal_produtor numeric PRIMARY KEY,
+  id_nota_fiscal_produtor      numeric NOT NULL REFERENCES torva_pec.nota_fiscal_produtor,
+  id_especie_gado              numeric NOT NULL,
+  quantidade                   numeric,
+  peso                         numeric,
+  valor                        numeric
+);
+CREATE INDEX item_nota_fiscal_produtor_nota ON torva_pec.item_nota_fiscal_produtor (id_nota_fiscal_produtor);
+-- Carcass weighings: the two halves' weights.
+ALTER TABLE torva_pec.carcaca_pesagem
+  ADD COLUMN IF NOT EXISTS peso1 numeric,
+  ADD COLUMN IF NOT EXISTS peso2 numeric;
+-- Settlements: the rural-tax rate they were made with.
+ALTER TABLE torva_pec.acerto
+  ADD COLUMN IF NOT EXISTS aliquota_funrural numeric;
+-- Lots: when the slaughter ended (hedges may be attached only then).
+ALTER TABLE torva_pec.lote_abate
+  ADD COLUMN IF NOT EXISTS data_encerramento timestamp(0);
+-- Price lines: the reclassification motive of a changed unit value.
+ALTER TABLE torva_pec.lote_abate_preco
+  ADD COLUMN IF NOT EXISTS id_motivo_reclassificacao numeric;
+-- Tax schedule (pauta) of cattle purchases per state and species.
+CREATE TABLE torva_pec.pauta_compra_gado (
+  id_pauta_compra_gado numeric PRIMARY KEY,
+  uf                   varchar(2) NOT NULL,
+  id_especie_gado      numeric NOT NULL,
+  valor                numeric NOT NULL
+);
+CREATE INDEX pauta_compra_gado_uf ON torva_pec.pauta_compra_gado (uf, id_especie_gado);
+-- Carcass typifications.
+CREATE TABLE torva_pec.tipificacao_gado (
+  id_tipificacao_gado numeric PRIMARY KEY,
+  descricao           varchar(60) NOT NULL,
+  sigla               varchar(10)
+);
+-- Commission types of the cattle advisers: metodo_calculo 'P' percentage, 'F' fixed value;
+-- tipo_valor_percentual 'E' a rate per species (tipo_comissao_especie).
+CREATE TABLE torva_pec.tipo_comissao (
+  id_tipo_comissao            numeric PRIMARY KEY,
+  descricao                   varchar(60) NOT NULL,
+  metodo_calculo              varchar(1),
+  tipo_valor_percentual       varchar(1),
+  alterar_aliquota_negociacao numeric(1),
+  aliquota_comissao           numeric
+);
+CREATE TABLE torva_pec.tipo_comissao_especie (
+  id_tipo_comissao  numeric NOT NULL REFERENCES torva_pec.tipo_comissao,
+  id_especie_gado   numeric NOT NULL,
+  aliquota_comissao numeric NOT NULL,
+  PRIMARY KEY (id_tipo_comissao, id_especie_gado)
+);
+CREATE TABLE torva_pec.assessor_pecuario (
+  id_assessor_pecuario numeric PRIMARY KEY,
+  id_entidade          numeric NOT NULL UNIQUE,
+  id_tipo_comissao     numeric REFERENCES torva_pec.tipo_comissao
+);
+-- Motives of a reclassified (changed) unit value of a lot price line.
+CREATE TABLE torva_pec.motivo_reclassificacao (
+  id_motivo_reclassificacao numeric PRIMARY KEY,
+  descricao                 varchar(100) NOT NULL
+);
+-- Regions of raw-material purchase (the indicators' regions).
+CREATE TABLE torva_pec.regiao_compra_materia_prima (
+  id_regiao_compra_materia_prima numeric PRIMARY KEY,
+  descricao                      varchar(60) NOT NULL
+);
+GRANT SELECT ON ALL TABLES IN SCHEMA torva_pec TO torva_user;
+GRANT UPDATE (id_motivo_reclassificacao) ON torva_pec.lote_abate_preco TO torva_user;

@@ -299,3 +299,54 @@ BEGIN
     PERFORM pkg_alcada_compra_diaria.reprocessa_saldo_pela_oc(v_empresa::double precision, p_id_ordem_compra_gado);
   END IF;
 END $$;
+
+-- Links a purchase order to a reception order (TIPO_REGISTRO 'R') not linked to any order: the
+-- reception order's receptions move to the purchase order, each remembering where it came from.
+CREATE FUNCTION pkg_ordem_compra_gado.vincular_ordem_recebimento(p_id_ordem_compra_gado double precision,
+    p_id_ordem_recebimento double precision) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_tipo text;
+BEGIN
+  SELECT o.tipo_registro INTO v_tipo
+    FROM torva_pec.ordem_compra_gado o
+   WHERE o.id_ordem_compra_gado = p_id_ordem_recebimento::numeric
+     FOR UPDATE;
+  IF NOT FOUND OR v_tipo IS DISTINCT FROM 'R' THEN
+    RAISE EXCEPTION 'A Ordem % não é uma Ordem de Recebimento.', p_id_ordem_recebimento::numeric;
+  END IF;
+  IF EXISTS (SELECT 1 FROM torva_pec.ordem_compra_gado v WHERE v.id_ordem_recebimento = p_id_ordem_recebimento::numeric) THEN
+    RAISE EXCEPTION 'A Ordem de Recebimento % já está vinculada a uma Ordem de Compra.', p_id_ordem_recebimento::numeric;
+  END IF;
+  UPDATE torva_pec.ordem_compra_gado SET id_ordem_recebimento = p_id_ordem_recebimento::numeric
+   WHERE id_ordem_compra_gado = p_id_ordem_compra_gado::numeric AND tipo_registro = 'C'
+     AND id_ordem_recebimento IS NULL;
+  IF NOT FOUND THEN
+    RAISE EXCEPTION 'A Ordem de Compra % não pode ser vinculada.', p_id_ordem_compra_gado::numeric;
+  END IF;
+  UPDATE torva_pec.recebimento_gado
+     SET id_ordem_compra_gado = p_id_ordem_compra_gado::numeric, id_ordem_compra_gado_origem = p_id_ordem_recebimento::numeric
+   WHERE id_ordem_compra_gado = p_id_ordem_recebimento::numeric;
+END $$;
+
+-- Undoes the link: exactly the receptions that came from the reception order go back to it.
+CREATE FUNCTION pkg_ordem_compra_gado.desvincular_ordem_recebimento(p_id_ordem_compra_gado double precision) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+DECLARE
+  v_recebimento numeric;
+BEGIN
+  SELECT o.id_ordem_recebimento INTO v_recebimento
+    FROM torva_pec.ordem_compra_gado o
+   WHERE o.id_ordem_compra_gado = p_id_ordem_compra_gado::numeric
+     FOR UPDATE;
+  IF v_recebimento IS NULL THEN
+    RAISE EXCEPTION 'A Ordem de Compra % não está vinculada a uma Ordem de Recebimento.', p_id_ordem_compra_gado::numeric;
+  END IF;
+  UPDATE torva_pec.recebimento_gado
+     SET id_ordem_compra_gado = v_recebimento, id_ordem_compra_gado_origem = NULL
+   WHERE id_ordem_compra_gado = p_id_ordem_compra_gado::numeric AND id_ordem_compra_gado_origem = v_recebimento;
+  UPDATE torva_pec.ordem_compra_gado SET id_ordem_recebimento = NULL
+   WHERE id_ordem_compra_gado = p_id_ordem_compra_gado::numeric;
+END $$;
+GRANT EXECUTE ON FUNCTION pkg_ordem_compra_gado.vincular_ordem_recebimento(double precision, double precision),
+  pkg_ordem_compra_gado.desvincular_ordem_recebimento(double precision) TO torva_user;

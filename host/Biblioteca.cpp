@@ -7,6 +7,7 @@
 #include "framework/dialogs/U_Erro.h"
 #include "host/DataModule_Library.h"
 #include "platform/ui/Guard.h"
+#include "purchase_orders/core/U_OrdemCompraCartao.h"
 #include "services/Servicos.h"
 
 #include <QApplication>
@@ -143,6 +144,8 @@ void FinalizaBiblioteca()
     libera(F_Erro);
     libera(DataModule_Library);
     FinalizaServicos();
+    // The signature cards written for the viewer go with their private folder.
+    RemovePastaCartoesAssinatura();
     delete std::exchange(herancaDoLocale, nullptr);
     delete aplicacao.data();
     aplicacao = nullptr;

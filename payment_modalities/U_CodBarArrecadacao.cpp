@@ -1,16 +1,12 @@
 #include "payment_modalities/U_CodBarArrecadacao.h"
 
 #include "framework/routines/U_RotinasTexto.h"
+#include "payment_modalities/U_Digitos.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
-
-bool digitosExatos(QStringView texto, qsizetype tamanho)
-{
-    return texto.size() == tamanho
-        && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
 
 // Value identifiers 6 and 7 check by module 10, the others by module 11.
 int moduloDoIdentificador(QChar identificador)
@@ -18,13 +14,81 @@ int moduloDoIdentificador(QChar identificador)
     return identificador == u'6' || identificador == u'7' ? 10 : 11;
 }
 
+// The weights of the code's digits, from the right, for its own check digit (over the 43 digits
+// other than the 4th, which gets 0) and for the check digit of its block of 11 in the typed line:
+// module 10 alternates 2 and 1, module 11 runs 2 to 9 and starts again.
+struct Pesos {
+    std::array<int, 44> codigo{};
+    std::array<int, 44> bloco{};
+};
+
+constexpr Pesos pesos(int modulo)
+{
+    Pesos p;
+    const auto proximo = [modulo](int peso) { return modulo == 10 ? 3 - peso : (peso == 9 ? 2 : peso + 1); };
+    int peso = 2;
+    for (int i = 43; i >= 0; --i) {
+        if (i == 3)
+            continue;
+        p.codigo[size_t(i)] = peso;
+        peso = proximo(peso);
+    }
+    for (int bloco = 0; bloco < 4; ++bloco) {
+        peso = 2;
+        for (int i = 11 * bloco + 10; i >= 11 * bloco; --i) {
+            p.bloco[size_t(i)] = peso;
+            peso = proximo(peso);
+        }
+    }
+    return p;
+}
+
+// The check digits of a code of 44 digits, worked out in one pass as CalculaDigitoModulo gives
+// each of them: the code's own and those of its four blocks.
+struct Digitos {
+    int codigo;
+    std::array<int, 4> blocos;
+};
+
+Digitos digitosVerificadores(const char16_t* c, int modulo)
+{
+    static constexpr Pesos kPesos10 = pesos(10), kPesos11 = pesos(11);
+    // The sum of the digits of a product, for module 10 (products up to 18).
+    static constexpr int kSomaAlgarismos[19] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const Pesos& p = modulo == 10 ? kPesos10 : kPesos11;
+    int codigo = 0;
+    std::array<int, 4> blocos{};
+    for (int b = 0; b < 4; ++b) {
+        int bloco = 0;
+        for (int i = 11 * b; i < 11 * b + 11; ++i) {
+            const int d = c[i] - u'0';
+            int noCodigo = d * p.codigo[size_t(i)];
+            int noBloco = d * p.bloco[size_t(i)];
+            if (modulo == 10) {
+                noCodigo = kSomaAlgarismos[noCodigo];
+                noBloco = kSomaAlgarismos[noBloco];
+            }
+            codigo += noCodigo;
+            bloco += noBloco;
+        }
+        blocos[size_t(b)] = bloco;
+    }
+    const auto digito = [modulo](int soma) {
+        if (modulo == 10)
+            return (10 - soma % 10) % 10;
+        const int r = soma % 11;
+        return r <= 1 ? 0 : 11 - r;
+    };
+    return {digito(codigo), {digito(blocos[0]), digito(blocos[1]), digito(blocos[2]), digito(blocos[3])}};
+}
+
 // A block of the typed line: eleven digits of the code and their check digit, in one text.
-QString comDigito(QStringView onzeDigitos, int modulo)
+QString comDigito(QStringView onzeDigitos, int digito)
 {
     QString r(12, Qt::Uninitialized);
     QChar* d = r.data();
     std::copy_n(onzeDigitos.data(), 11, d);
-    d[11] = QChar(u'0' + CalculaDigitoModulo(onzeDigitos, modulo));
+    d[11] = QChar(u'0' + digito);
     return r;
 }
 
@@ -58,7 +122,7 @@ QString TCodBarFEBRABAN::linhaDigitavel() const
 Arrecadacao DesmembraCodBarraArrecadacao(const QString& codigo, const QDate& dataEmissao)
 {
     Arrecadacao r;
-    if (!digitosExatos(codigo, 44)) {
+    if (!DigitosExatos(codigo, 44)) {
         r.recusa = Recusa::erro(QStringLiteral("Atenção! Quantidade de dígitos do Código de Barra Incorreta!"));
         return r;
     }
@@ -68,11 +132,8 @@ Arrecadacao DesmembraCodBarraArrecadacao(const QString& codigo, const QDate& dat
         return r;
     }
     const int modulo = moduloDoIdentificador(codigo.at(2));
-    // The check digit covers the other 43 digits.
-    char16_t semDigito[43];
-    std::copy_n(reinterpret_cast<const char16_t*>(codigo.utf16()), 3, semDigito);
-    std::copy_n(reinterpret_cast<const char16_t*>(codigo.utf16()) + 4, 40, semDigito + 3);
-    if (CalculaDigitoModulo(QStringView(semDigito, 43), modulo) != codigo.at(3).unicode() - u'0') {
+    const Digitos digitos = digitosVerificadores(reinterpret_cast<const char16_t*>(codigo.constData()), modulo);
+    if (digitos.codigo != codigo.at(3).unicode() - u'0') {
         r.recusa = Recusa::erro(QStringLiteral("Atenção! Dígito Verificador não confere!"));
         return r;
     }
@@ -84,26 +145,26 @@ Arrecadacao DesmembraCodBarraArrecadacao(const QString& codigo, const QDate& dat
         centavos = centavos * 10 + (digito.unicode() - u'0');
     f.Valor = double(centavos) / 100;
     f.DataVencimento = dataVencimento(codigo, dataEmissao);
-    f.linhaDigitavelBloco1 = comDigito(c.mid(0, 11), modulo);
-    f.linhaDigitavelBloco2 = comDigito(c.mid(11, 11), modulo);
-    f.linhaDigitavelBloco3 = comDigito(c.mid(22, 11), modulo);
-    f.linhaDigitavelBloco4 = comDigito(c.mid(33, 11), modulo);
+    f.linhaDigitavelBloco1 = comDigito(c.mid(0, 11), digitos.blocos[0]);
+    f.linhaDigitavelBloco2 = comDigito(c.mid(11, 11), digitos.blocos[1]);
+    f.linhaDigitavelBloco3 = comDigito(c.mid(22, 11), digitos.blocos[2]);
+    f.linhaDigitavelBloco4 = comDigito(c.mid(33, 11), digitos.blocos[3]);
     return r;
 }
 
 bool VerificaDataCodBarraArrecadacao(const QString& codigo, const QDate& dataEmissao)
 {
-    return digitosExatos(codigo, 44) && dataVencimento(codigo, dataEmissao).isValid();
+    return DigitosExatos(codigo, 44) && dataVencimento(codigo, dataEmissao).isValid();
 }
 
 std::optional<Recusa> VerificaBlocoLinhaDigitavel(const QStringList& blocos, int bloco)
 {
     const QString texto = blocos.value(bloco);
-    if (!digitosExatos(texto, 12))
+    if (!DigitosExatos(texto, 12))
         return Recusa::aviso(QStringLiteral("Atenção! O Bloco da Linha digitável deverá conter 12 dígitos. "
                                             "Por favor verifique."));
     const QString primeiro = blocos.value(0);
-    if (!digitosExatos(primeiro, 12))
+    if (!DigitosExatos(primeiro, 12))
         return Recusa::aviso(QStringLiteral("Atenção! O Bloco 1 deve ser preenchido antes de preencher os "
                                             "demais blocos. Por favor verifique."));
     if (CalculaDigitoModulo(texto.left(11), moduloDoIdentificador(primeiro.at(2))) != texto.at(11).unicode() - u'0')

@@ -1,40 +1,23 @@
 #include "payment_modalities/U_CodBarBoleto.h"
 
 #include "framework/routines/U_RotinasTexto.h"
+#include "payment_modalities/U_Digitos.h"
 #include "platform/core/Formats.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
-const QString kValorDocumento = QStringLiteral("VALOR_DOCUMENTO");
-
-bool somenteDigitos(QStringView texto)
-{
-    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-bool digitosExatos(const QString& texto, qsizetype tamanho)
-{
-    return texto.size() == tamanho && somenteDigitos(texto);
-}
-
-// The number of a text of digits only, as QString::toDouble reads it: up to 18 digits the
-// integer is exact and its conversion rounds as the text's would, so it is read directly.
-double numeroDosDigitos(const QString& digitos)
-{
-    if (digitos.size() > 18)
-        return digitos.toDouble();
-    qint64 n = 0;
-    for (const QChar c : digitos)
-        n = n * 10 + (c.unicode() - u'0');
-    return double(n);
-}
+// The columns a bar code may fill, by their place in CamposPreenchidosPorCodBarra().
+constexpr int kColunas = 9;
+constexpr int kValorDocumento = 4;
 
 const Recusa& recusaDigitoGeral()
 {
@@ -43,27 +26,47 @@ const Recusa& recusaDigitoGeral()
     return r;
 }
 
-// The allowed spelling of a column name, null when a bar code may not fill it. Layout rows mostly
-// spell the names as the list does, so an exact match is looked for before one without regard to
-// case (which only names of the same length can give).
-const QString* colunaPermitida(const QString& nomeCampo)
+// The place of a column name in the allowed list, -1 when a bar code may not fill it. Layout rows
+// mostly spell the names as the list does, so an exact match is looked for before one without
+// regard to case (which only names of the same length can give).
+int indiceColuna(const QString& nomeCampo)
 {
+    // The places of the allowed names by their length (at most two names share one).
+    constexpr int kTamanhoMaior = 24;
+    static const auto porTamanho = [] {
+        std::array<std::array<qint8, 2>, kTamanhoMaior + 1> t;
+        for (auto& par : t)
+            par = {-1, -1};
+        const QStringList& campos = CamposPreenchidosPorCodBarra();
+        for (int i = 0; i < kColunas; ++i) {
+            auto& par = t[size_t(campos.at(i).size())];
+            par[par[0] < 0 ? 0 : 1] = qint8(i);
+        }
+        return t;
+    }();
+    if (nomeCampo.size() > kTamanhoMaior)
+        return -1;
     const QStringList& campos = CamposPreenchidosPorCodBarra();
-    const QStringView nome(nomeCampo);
-    for (const QString& c : campos)
-        if (c.size() == nome.size() && QStringView(c) == nome)
-            return &c;
-    for (const QString& c : campos)
-        if (c.size() == nomeCampo.size() && nomeCampo.compare(c, Qt::CaseInsensitive) == 0)
-            return &c;
-    return nullptr;
+    const auto& par = porTamanho[size_t(nomeCampo.size())];
+    const char16_t* nome = reinterpret_cast<const char16_t*>(nomeCampo.constData());
+    for (const qint8 i : par)
+        if (i >= 0 && std::equal(nome, nome + nomeCampo.size(), reinterpret_cast<const char16_t*>(campos.at(i).constData())))
+            return i;
+    for (const qint8 i : par)
+        if (i >= 0 && nomeCampo.compare(campos.at(i), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
 }
 
-QString nomeCanonico(const QString& nomeCampo)
-{
-    const QString* c = colunaPermitida(nomeCampo);
-    return c ? *c : QString();
-}
+// One layout row as a piece of the entry: its ORDEM, its column, where it lies (0-based) and the
+// next piece of its column.
+struct Pedaco {
+    int ordem;
+    int coluna;
+    int inicio;
+    int tamanho;
+    int seguinte = -1;
+};
 
 bool campoNumerico(const cg::Field& f)
 {
@@ -95,18 +98,19 @@ const QStringList& CamposPreenchidosPorCodBarra()
 {
     static const QStringList campos = {
         QStringLiteral("CODIGO_BANCO"),   QStringLiteral("MOEDA"),        QStringLiteral("DIGITO_CODIGO_BARRA"),
-        QStringLiteral("FATOR_VENCIMENTO"), kValorDocumento,                QStringLiteral("CAMPO_LIVRE"),
+        QStringLiteral("FATOR_VENCIMENTO"), QStringLiteral("VALOR_DOCUMENTO"), QStringLiteral("CAMPO_LIVRE"),
         QStringLiteral("CARTEIRA"),       QStringLiteral("NOSSO_NUMERO"), QStringLiteral("CODIGO_EMPRESA_LOCAL"),
     };
+    Q_ASSERT(campos.size() == kColunas && campos.at(kValorDocumento) == u"VALOR_DOCUMENTO");
     return campos;
 }
 
-bool CampoPreenchidoPorCodBarra(const QString& nomeCampo) { return colunaPermitida(nomeCampo) != nullptr; }
+bool CampoPreenchidoPorCodBarra(const QString& nomeCampo) { return indiceColuna(nomeCampo) >= 0; }
 
 EntradaBoleto VerificaEntradaBoleto(const QString& entrada, TipoEntradaBoleto tipo)
 {
     if (tipo == TipoEntradaBoleto::LinhaDigitavel) {
-        if (!digitosExatos(entrada, 47))
+        if (!DigitosExatos(entrada, 47))
             return {{}, Recusa::erro(QStringLiteral("Atenção! Quantidade de dígitos da Linha Digitável Incorreta!"))};
         if (!ValidaDacsLinhaDigitavel(entrada))
             return {{}, Recusa::erro(QStringLiteral("Atenção! Linha Digitável Incorreta!\r"
@@ -117,7 +121,7 @@ EntradaBoleto VerificaEntradaBoleto(const QString& entrada, TipoEntradaBoleto ti
             return {{}, recusaDigitoGeral()};
         return {codigo, std::nullopt};
     }
-    if (!digitosExatos(entrada, 44))
+    if (!DigitosExatos(entrada, 44))
         return {{}, Recusa::erro(QStringLiteral("Atenção! Quantidade de dígitos do Código de Barra Incorreta!"))};
     if (!ValidaDigitoCodBarra(entrada))
         return {{}, recusaDigitoGeral()};
@@ -130,8 +134,10 @@ Desmembramento DesmembraPorLayout(const QList<LinhaLayout>& linhas, const QStrin
     Desmembramento r;
     if (linhas.isEmpty())
         return r;
-    QList<const LinhaLayout*> ordem;
-    ordem.reserve(linhas.size());
+    // Each row as a piece of the entry in one of the fixed columns; no text is made until the
+    // pieces of a column are joined.
+    QVarLengthArray<Pedaco, 16> pedacos;
+    pedacos.reserve(linhas.size());
     qint64 fim = 0;
     for (const LinhaLayout& l : linhas) {
         // A position or a size that the code cannot hold is a broken layout row, not a short code
@@ -142,13 +148,14 @@ Desmembramento DesmembraPorLayout(const QList<LinhaLayout>& linhas, const QStrin
                 QStringLiteral("Linha de layout %1: posição ou tamanho fora do código.").arg(l.ordem));
             return r;
         }
-        if (!CampoPreenchidoPorCodBarra(l.nomeCampo)) {
+        const int coluna = indiceColuna(l.nomeCampo);
+        if (coluna < 0) {
             r.recusa = Recusa::erro(QStringLiteral("Campo %1 da configuração do banco não pode ser "
                                                    "preenchido pelo código de barras!")
                                         .arg(l.nomeCampo));
             return r;
         }
-        ordem.append(&l);
+        pedacos.append({l.ordem, coluna, l.posicao - 1, l.tamanho});
         fim = std::max(fim, qint64(l.posicao) + l.tamanho - 1);
     }
     if (entrada.size() < fim) {
@@ -160,42 +167,79 @@ Desmembramento DesmembraPorLayout(const QList<LinhaLayout>& linhas, const QStrin
                                     .arg(entrada.size()));
         return r;
     }
-    std::stable_sort(ordem.begin(), ordem.end(),
-                     [](const LinhaLayout* a, const LinhaLayout* b) { return a->ordem < b->ordem; });
-
-    // The raw pieces of each column, joined in ORDEM order, then converted once.
-    QStringList colunas, textos;
-    colunas.reserve(ordem.size());
-    textos.reserve(ordem.size());
-    for (const LinhaLayout* l : ordem) {
-        const QString coluna = nomeCanonico(l->nomeCampo);
-        const QStringView pedaco = QStringView(entrada).mid(l->posicao - 1, l->tamanho);
-        const qsizetype i = colunas.indexOf(coluna);
-        if (i < 0) {
-            colunas.append(coluna);
-            textos.append(pedaco.toString());
-        } else {
-            textos[i] += pedaco;
-        }
+    // ORDEM order, rows of the same ORDEM as listed: an insertion sort keeps them so, and a layout
+    // has a handful of rows, mostly in order already.
+    for (qsizetype i = 1; i < pedacos.size(); ++i) {
+        const Pedaco p = pedacos[i];
+        qsizetype j = i;
+        for (; j > 0 && pedacos[j - 1].ordem > p.ordem; --j)
+            pedacos[j] = pedacos[j - 1];
+        pedacos[j] = p;
     }
-    r.valores.reserve(colunas.size());
-    for (qsizetype i = 0; i < colunas.size(); ++i) {
-        const QString& texto = textos.at(i);
-        QVariant valor;
-        if (texto.isEmpty()) {
-            valor = QVariant();
-        } else if (colunas.at(i) == kValorDocumento || numerica(colunas.at(i))) {
-            if (!somenteDigitos(texto)) {
-                r.valores.clear();
-                r.recusa = Recusa::erro(QStringLiteral("'%1' não é um valor numérico válido.").arg(texto));
-                return r;
-            }
-            const double numero = numeroDosDigitos(texto);
-            valor = colunas.at(i) == kValorDocumento ? numero / 100 : numero;
+
+    // The columns in the order of their first piece, each with the length of its joined text and
+    // its pieces chained in ORDEM order.
+    struct Coluna {
+        qsizetype tamanho = 0;
+        int primeiro = -1;
+        int ultimo = -1;
+    };
+    std::array<Coluna, kColunas> porColuna{};
+    std::array<int, kColunas> colunas{};
+    int quantas = 0;
+    for (int i = 0; i < int(pedacos.size()); ++i) {
+        Coluna& c = porColuna[size_t(pedacos[i].coluna)];
+        if (c.primeiro < 0) {
+            c.primeiro = i;
+            colunas[size_t(quantas++)] = pedacos[i].coluna;
         } else {
-            valor = texto;
+            pedacos[c.ultimo].seguinte = i;
         }
-        r.valores.append({colunas.at(i), valor});
+        c.ultimo = i;
+        c.tamanho += pedacos[i].tamanho;
+    }
+    const QChar* texto = entrada.constData();
+    // The joined text of a column, made once.
+    const auto juntar = [&](const Coluna& c) {
+        QString s(c.tamanho, Qt::Uninitialized);
+        QChar* d = s.data();
+        for (int i = c.primeiro; i >= 0; i = pedacos[i].seguinte)
+            d = std::copy_n(texto + pedacos[i].inicio, pedacos[i].tamanho, d);
+        return s;
+    };
+    const QStringList& nomes = CamposPreenchidosPorCodBarra();
+    r.valores.reserve(quantas);
+    for (int k = 0; k < quantas; ++k) {
+        const int coluna = colunas[size_t(k)];
+        const Coluna& c = porColuna[size_t(coluna)];
+        const QString& nome = nomes.at(coluna);
+        if (c.tamanho == 0) {
+            r.valores.emplaceBack(nome, QVariant());
+            continue;
+        }
+        if (coluna != kValorDocumento && !numerica(nome)) {
+            r.valores.emplaceBack(nome, QVariant(juntar(c)));
+            continue;
+        }
+        // The number is read from the pieces themselves, as the joined text would read.
+        bool digitos = true;
+        quint64 n = 0;
+        for (int i = c.primeiro; i >= 0; i = pedacos[i].seguinte) {
+            for (const QChar *d = texto + pedacos[i].inicio, *fimPedaco = d + pedacos[i].tamanho; d != fimPedaco; ++d) {
+                const unsigned algarismo = unsigned(d->unicode()) - u'0';
+                digitos = digitos && algarismo <= 9;
+                n = n * 10 + algarismo;
+            }
+        }
+        if (!digitos) {
+            r.valores.clear();
+            r.recusa = Recusa::erro(QStringLiteral("'%1' não é um valor numérico válido.").arg(juntar(c)));
+            return r;
+        }
+        // Up to 18 digits the integer is exact and its conversion rounds as the text's would; a
+        // longer one is read from its text.
+        const double numero = c.tamanho > 18 ? juntar(c).toDouble() : double(n);
+        r.valores.emplaceBack(nome, QVariant(coluna == kValorDocumento ? numero / 100 : numero));
     }
     return r;
 }

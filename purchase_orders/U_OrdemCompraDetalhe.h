@@ -5,12 +5,19 @@
 // the order it shows, reads the order again after each, and submits a modification for approval
 // when it closes.
 #include "framework/windows/C_DetailGrid5.h"
+#include "platform/db/UpdateSQL.h"
 #include "purchase_orders/U_OrdemCompraAcoesJanela.h"
+#include "purchase_orders/core/U_OrdemCompraCartao.h"
+#include "purchase_orders/core/U_OrdemCompraDetalheExibicao.h"
+#include "purchase_orders/core/U_OrdemCompraPartes.h"
 #include "ui_U_OrdemCompraDetalhe.h"
 
 #include <QIcon>
 #include <QPointer>
+#include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 struct EntradaRegrasOrdem;
 enum class Glifo;
@@ -19,7 +26,11 @@ class DataSource;
 }
 
 // The form: the toolbar's status buttons SpeedButton25 "&Fechar", SpeedButton28 "&Cancelar",
-// SpeedButton38 "A&provar" and btnModificar "&Modificar", and the order's fields a save needs.
+// SpeedButton38 "A&provar", btnModificar "&Modificar" and the card viewer; the header; the main
+// page control PageControl2 with the negotiation page (PageControl1 over pageControlItens), the
+// advances, the lots (pgContratos: settlement and contract pages), the receptions, the bank
+// accounts, the integration origin, the notes, the monitoring and the ICMS guides. Pages filled by
+// other parts of the window are empty here; their datasets open through the named hooks below.
 class TF_OrdemCompraDetalhe : public TF_DetailGrid5, public Ui_TF_OrdemCompraDetalhe {
     Q_OBJECT
 public:
@@ -27,6 +38,12 @@ public:
     ~TF_OrdemCompraDetalhe() override;
 
     cg::DataSource* DS_MainTable;
+    // The receptions of the order and the heads of the current one; the indicator values and the
+    // hedge uses of the contract page.
+    cg::DataSource* DS_Recebimento = nullptr;
+    cg::DataSource* DS_GadoRecebido = nullptr;
+    cg::DataSource* DS_Indice = nullptr;
+    cg::DataSource* DS_ContratoHedge = nullptr;
     // Set by the list: the company of its chosen line, the pictures of its status buttons, and its
     // buttons' refresh after an action of the toolbar.
     double codigoEmpresaLinha = 0;
@@ -50,9 +67,61 @@ public:
     // monitoring-number check passes).
     std::function<void()> habilitaEdicaoAlcadaCompra;  // the purchase-authority lock
     std::function<void()> habilitaMonitoramento;       // the monitoring controls
+    std::function<void()> atualizaMonitoramento;       // the monitoring page's rows
     std::function<void()> postaEdicoesPagamento;       // pending payment-term edits posted and applied
     std::function<void()> postaEdicoesLotes;           // pending lot edits posted and applied
     std::function<bool()> validaNumeroMonitoramentoTAC;
+    std::function<void()> atualizaComissaoItens;       // the items' adviser commission (show step 6, adviser exit)
+    std::function<void()> abreFormaPagamento;          // Q_Forma_Pagamento by the order
+    std::function<void()> AtivaQuery;                  // the items by the order
+    std::function<void()> abreEspecieGadoPauta;        // Q_EspecieGadoPauta by the order
+    std::function<void()> abreContratoVenda;           // Q_ContratoVenda by the order
+    std::function<void()> abreLoteAbate;               // Q_LoteAbate by the order
+    std::function<void()> abreTabelaDesconto;          // Q_TabelaDesconto by the order
+    std::function<void()> abreGuiasIcms;               // Qr_OrdemComprasGuia by the order
+    std::function<void()> abrePrecosNegociados;        // QPrecoOriginacao and QNegociacaoEspecie
+    std::function<void()> recarregaNegociacaoEspecie;  // the species negotiation after the deadline's save
+    std::function<void()> abreContasBancarias;         // Q_AcertoContasBancarias by the order
+    std::function<void()> abreLoteAbateNegociacao;     // Q_LoteAbateNegociacao by the order
+    std::function<void()> habilitaBotoesLote;          // the lot buttons
+    std::function<void()> atualizaPrecosContratos;     // the contract prices
+    std::function<void()> Ativa_Adiantamento;          // the advances
+    std::function<void(bool)> liberaDadosNegociacao;   // the negotiation data unlocked (New)
+    std::function<void()> aposMudarLotes;              // the lots page entered (its own steps)
+    std::function<void()> aposMudarPagina;             // after every change of the main page
+
+    // Datasets saved with the order (payment terms, lots, lot prices): their pending edits are
+    // posted into their caches before the order's save and applied inside its transaction, so a
+    // failure leaves nothing of either written.
+    void gravaComOrdem(cg::Query& satelite);
+
+    // Window state read on show.
+    int gera_faturamento_ordem_compra = 0;
+    int digita_funrural_ordem_compra = 0;
+    bool digita_comissao = false;
+    int vAssessorAnterior = 0;
+    double quantidade_inicial = 0;
+    bool vLiberandoFaturamento = false;
+    double v_aliquota_funrural = 0;
+    QString GuardaEntradaUF, GuardaSaidaUF;
+    bool login_alteracao_LoteAbatePreco = false;
+    bool permite_alterar_precos_lote = false;
+    double quantidade_anterior = 0;
+    TiposEntidadeOrdem tiposEntidade;
+    EntradaExibicaoOrdem parametros;
+    CartaoAssinatura cartaoAssinatura;
+    // How the card is opened (the system's viewer by default; tests give their own).
+    std::function<bool(const QString& arquivo)> abreCartao;
+    // The statements each show step ran, by step (1 to 29), the last time the window was shown.
+    std::array<quint64, 30> consultasPorPasso{};
+    // The server's g_gerar_registros as this window left it: 1 from show step 14 to close step 3.
+    bool gerandoRegistros = false;
+
+    // The receptions of the order, their heads and the species of its producer invoices.
+    cg::Query* Q_Recebimento = nullptr;
+    cg::Query* Q_GadoRecebido = nullptr;
+    cg::Query* Q_EspecieGado = nullptr;
+    cg::Query* Q_Entidade = nullptr; // AtivaEntidade: one entity by its code
 
     // ---- Status operations on the order of the record M_Table ----
     // Each runs its action of purchase_orders/core with this window's questions and reads the
@@ -63,6 +132,36 @@ public:
     bool Aprovar(cg::Query& M_Table);
 
     QString situacao_ordem_compra(double v_id_ordem_comrpa);
+
+    // ---- Parties and header (public operations) ----
+    void AtivaEntidade(double codigo_entidade);
+    TComissaoEspecie ComissaoEspecie(const QString& codigoAssessor);
+    double aliquotaComissaoEspecie(int idTipoComissao, int idEspecieGado);
+    void DigitaValorComissao();
+    void HabilitaValorComissao(bool habilita);
+    void HabilitaNegociacaoMercadoFuturo(bool AHabilitar);
+    void atualizaAliquotaFunrural();
+    void habilitaResponsavelAbate(const QString& tipoAbate);
+    double arredondaValor(int casas, double valor);
+    void bloqueiaPrecosLote();
+    void calculaRendimentoPesoVivo();
+    double pesoAbateArroba();
+    void habilitaCheckAcerto(double idOrdemCompraGado);
+    void habilitaBotoesContaBancaria();
+    // ---- Reception link and signature card ----
+    void habilitaVinculoOrdemRecebimento(bool avisar);
+    void vinculaOrdemRecebimento(double idOrdemCompraGado, const QVariant& idOrdemRecebimento);
+    void verificaCartaoAssinatura();
+    void visualizaCartaoAssinatura();
+
+    // ---- Toolbar and pages ----
+    void B_NovoClick() override;
+    void B_GravaClick() override;
+    void B_SairClick() override;
+    void PageControl1Change();
+    void PageControl2Change();
+    // The record the window edits: the list's, or the order's own once the list no longer lists it.
+    cg::Query& registro() { return *MainTable; }
     // Under order approval (APROVACAO_ORDEM_COMPRA 1) releases or locks the order's parties: the
     // adviser, owner and property codes, the slaughter responsible and their lookups.
     void liberaDadosPartes(bool libera);
@@ -83,8 +182,42 @@ public:
 protected:
     void FormShow() override;
     void FormClose(bool& canClose) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The parameter switches applied to the controls the window holds.
+    void aplicaExibicao(const ExibicaoOrdem& exibicao);
+    // A field exit's message shown, the focus moved; an exit that stops aborts.
+    void mostraSaida(const SaidaCampo& saida);
+    // The look-up of a field: the chosen value written, the field's exit run.
+    void pesquisa(QWidget* campo, const QString& nomeCampo, const QVariant& escolhido, const std::function<void()>& saida);
+    void ligaCampos();
+    // The relation types, read at show or at the first exit that needs them.
+    const TiposEntidadeOrdem& tipos();
+    bool tiposLidos_ = false;
+    void SaidaAssessor();
+    void SaidaPecuarista();
+    void SaidaPropriedade();
+    void SaidaPrazo();
+    void EntradaPrazo();
+    void escolheTipoAbate(int item);
+    void escolheTipoFrete();
+    // Sets TORVA_PEC.PKG_LOTE_ABATE_PRECO.g_gerar_registros, outside any transaction of the window.
+    void geraRegistros(bool gerar);
+    // Keeps the window on its order when the list no longer lists it after an action.
+    void mantemOrdem();
+    void posicionaBotaoCartao(bool mostra);
+    // The order's receptions, then the heads of the current one.
+    void abreRecebimentos(double idOrdemCompraGado);
+    void abreGadoRecebido();
+    bool cartaoNaBarra_ = false;
+    bool exibindo_ = false; // the show (or New) changes pages itself
+    TComissaoEspecie comissaoEspecie_;
+    QVariant valorAoEntrar_; // the live-weight input's value when it was entered
+    std::unique_ptr<cg::Query> ordemPropria_;
+    cg::UpdateSQL atualizacaoPropria_;
+    cg::Query* lista_ = nullptr;
+    std::vector<QPointer<cg::Query>> satelites_;
     // What the button rules read for the order: its status and modification, the user's rights and
     // the company's parameters.
     EntradaRegrasOrdem entradaRegras(cg::Query& M_Table);

@@ -6,8 +6,8 @@ using namespace bsregra;
 
 namespace {
 
-class TbsBancoAgenciaCarteira : public TbsBancoRegra {
-    // The nosso-número digit, built in place for the free field.
+class TbsBancoAgenciaCarteira : public Regra {
+    // The nosso-número digit: M10 of CodigoAgencia[4] + Carteira[3] + NossoNumero[10].
     static bsTexto dv(const TbsTitulo& t)
     {
         return M10(F(Conta(t).CodigoAgencia, 4) + F(t.Carteira, 3) + F(t.NossoNumero, 10));
@@ -16,10 +16,18 @@ class TbsBancoAgenciaCarteira : public TbsBancoRegra {
 public:
     QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override { return dv(t); }
 
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    // CodigoAgencia[4] + Carteira[3] + CodigoConvenio[7] + NossoNumero[10] + the digit, which
+    // reads the agency, carteira and nosso número where they were written.
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        return F(Conta(t).CodigoAgencia, 4) + F(t.Carteira, 3) + F(Ced(t).CodigoConvenio, 7)
-            + F(t.NossoNumero, 10) + dv(t);
+        Em w(d);
+        const qsizetype agencia = w.Inicio();
+        w.F(Conta(t).CodigoAgencia, 4).F(t.Carteira, 3);
+        const qsizetype convenio = w.Inicio();
+        w.F(Ced(t).CodigoConvenio, 7);
+        const qsizetype nossoNumero = w.Inicio();
+        w.F(t.NossoNumero, 10);
+        w.D(bsModulo10(Juntos({w.Entre(agencia, convenio), w.Desde(nossoNumero)})));
     }
 
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,

@@ -13,10 +13,9 @@ QString digitoCarteiraNossoNumero(const TbsTitulo& t)
 }
 
 // CodigoAgencia[4] + Carteira[2] + NossoNumero[11] + NumeroConta[7] + "0".
-QString campoLivreAgenciaConta(const TbsTitulo& t)
+void campoLivreAgenciaConta(const TbsTitulo& t, bsTexto& d)
 {
-    return F(Conta(t).CodigoAgencia, 4) + F(t.Carteira, 2) + F(t.NossoNumero, 11)
-        + F(Conta(t).NumeroConta, 7) + u'0';
+    Em(d).F(Conta(t).CodigoAgencia, 4).F(t.Carteira, 2).F(t.NossoNumero, 11).F(Conta(t).NumeroConta, 7).C(u'0');
 }
 
 // CodigoAgencia[4] + "-" + DigitoAgencia + "/" + CodigoCedente[w] + "-" + DigitoCodigoCedente.
@@ -26,7 +25,7 @@ QString agenciaDigitoCedente(const TbsTitulo& t)
         + F(Ced(t).CodigoCedente, W(t)) + u'-' + Ced(t).DigitoCodigoCedente;
 }
 
-class TbsBanco237 : public TbsBancoRegra {
+class TbsBanco237 : public Regra {
 public:
     QString GetNomeBanco() const override { return QStringLiteral("BRADESCO S.A."); }
 
@@ -42,16 +41,20 @@ public:
         return digitoCarteiraNossoNumero(t);
     }
 
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
         const QString& corr = Conta(t).BancoCorrespondente;
-        const QString agenciaCarteira = F(Conta(t).CodigoAgencia, 4) + F(t.Carteira, 2);
-        if (corr == u"229" || corr == u"707")
-            return agenciaCarteira + F(t.NossoNumero, 11) + F(Ced(t).CodigoCedente, 7) + u'0';
-        if (corr == u"422")
-            return agenciaCarteira + YY() + F(t.NossoNumero, 8)
-                + DigitoSafra(F(t.NossoNumero, 8), 9) + F(Conta(t).NumeroConta, 7) + u'0';
-        return campoLivreAgenciaConta(t);
+        Em w(d);
+        if (corr == u"229" || corr == u"707") {
+            w.F(Conta(t).CodigoAgencia, 4).F(t.Carteira, 2).F(t.NossoNumero, 11).F(Ced(t).CodigoCedente, 7).C(u'0');
+        } else if (corr == u"422") {
+            w.F(Conta(t).CodigoAgencia, 4).F(t.Carteira, 2).T(YY());
+            const qsizetype nossoNumero = w.Inicio();
+            w.F(t.NossoNumero, 8);
+            w.T(DigitoSafra(w.Desde(nossoNumero), 9)).F(Conta(t).NumeroConta, 7).C(u'0');
+        } else {
+            campoLivreAgenciaConta(t, d);
+        }
     }
 
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
@@ -80,17 +83,14 @@ public:
     }
 };
 
-class TbsBanco457 : public TbsBancoRegra {
+class TbsBanco457 : public Regra {
 public:
     QString GetNomeBanco() const override { return QStringLiteral("UY3"); }
     QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
     {
         return digitoCarteiraNossoNumero(t);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
-    {
-        return campoLivreAgenciaConta(t);
-    }
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override { campoLivreAgenciaConta(t, d); }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
     {
@@ -127,16 +127,16 @@ public:
     QString GetNomeBanco() const override { return QStringLiteral("CRESOL"); }
 };
 
-class TbsBanco094 : public TbsBancoRegra {
+class TbsBanco094 : public Regra {
 public:
     QString GetNomeBanco() const override { return QStringLiteral("Banco FINAXIS"); }
     QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
     {
         return RegraP(F(t.Carteira, 2) + F(t.NossoNumero, 10));
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        return F(Ced(t).CodigoCedente, 12) + F(t.NossoNumero, 10) + F(t.Carteira, 2) + u'3';
+        Em(d).F(Ced(t).CodigoCedente, 12).F(t.NossoNumero, 10).F(t.Carteira, 2).C(u'3');
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -149,17 +149,17 @@ public:
     }
 };
 
-class TbsBanco336 : public TbsBancoRegra {
+class TbsBanco336 : public Regra {
 public:
     QString GetNomeBanco() const override { return QStringLiteral("C6 BANK"); }
     QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
     {
         return RegraP(F(t.Carteira, 3) + F(t.NossoNumero, 10));
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        return F(Ced(t).CodigoCedente, 12) + F(t.NossoNumero, 10) + F(t.Carteira, 2)
-            + (t.TipoImpressaoBoleto != 0 ? u'4' : u'3');
+        Em(d).F(Ced(t).CodigoCedente, 12).F(t.NossoNumero, 10).F(t.Carteira, 2)
+            .C(t.TipoImpressaoBoleto != 0 ? u'4' : u'3');
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override

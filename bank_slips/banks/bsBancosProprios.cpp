@@ -14,15 +14,62 @@ void padroes(const TbsTitulo& t, QString& especie, QString& uso)
     uso = Trim(Conta(t).UsoBanco);
 }
 
-int valorDigito(QChar c, const QString& texto)
+int valorDigito(QChar c, QStringView texto)
 {
     if (c.unicode() < u'0' || c.unicode() > u'9')
         throw cg::Error(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
     return c.unicode() - u'0';
 }
 
+// The two digits of bank 021's ASBACE key over its 23-digit base, appended to `destino`: a module-10
+// digit a (weights 2, 1 from the right, products above 9 less 9), then the module-11 remainder r of
+// the base and a (weights 2 to 7 from the right); while r is 1, a moves on by one (the ten values
+// of a give ten different remainders, so at most one gives 1: this ends). The second digit is 0
+// for r 0, else 11 - r.
+void escreverDuploDigitoAsbace(QStringView base, bsTexto& destino)
+{
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = base.size() - 1; i >= 0; --i) {
+        int produto = valorDigito(base.at(i), base) * peso;
+        if (produto > 9)
+            produto -= 9;
+        soma += produto;
+        peso = peso == 2 ? 1 : 2;
+    }
+    int a = soma % 10 == 0 ? 0 : 10 - soma % 10;
+    bsTexto comA(base);
+    comA.Acrescentar(char16_t(u'0' + a));
+    const qsizetype ultimo = comA.Tamanho() - 1;
+    int r = R11(comA, 7);
+    while (r == 1) {
+        a = (a + 1) % 10;
+        comA.Cortar(ultimo);
+        comA.Acrescentar(char16_t(u'0' + a));
+        r = R11(comA, 7);
+    }
+    destino.Acrescentar(char16_t(u'0' + a));
+    destino.Acrescentar(char16_t(u'0' + (r == 0 ? 0 : 11 - r)));
+}
+
+// A date as yyMMdd, appended to `destino`.
+void escreverDataAAMMDD(const QDate& data, bsTexto& destino)
+{
+    int ano = 0, mes = 0, dia = 0;
+    data.getDate(&ano, &mes, &dia);
+    if (!data.isValid() || ano < 0) {
+        destino.Acrescentar(data.toString(QStringLiteral("yyMMdd")));
+        return;
+    }
+    char16_t* p = destino.Reservar(6);
+    for (const int parte : {ano % 100, mes, dia}) {
+        *p++ = char16_t(u'0' + parte / 10);
+        *p++ = char16_t(u'0' + parte % 10);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
-class TbsBanco001 : public TbsBancoRegra {
+class TbsBanco001 : public Regra {
     static bool convenio7(const TbsTitulo& t) { return Ced(t).CodigoConvenio.size() == 7; }
     static QString nossoNumero(const TbsTitulo& t) { return F(t.NossoNumero, convenio7(t) ? 17 : 11); }
 
@@ -32,12 +79,12 @@ public:
     {
         return M11(nossoNumero(t), 9);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
         if (convenio7(t))
-            return QStringLiteral("000000") + F(t.NossoNumero, 17) + F(t.Carteira, 2);
-        return F(t.NossoNumero, 11) + F(Conta(t).CodigoAgencia, 4) + F(Ced(t).CodigoCedente, 8)
-            + F(t.Carteira, 2);
+            Em(d).T(u"000000").F(t.NossoNumero, 17).F(t.Carteira, 2);
+        else
+            Em(d).F(t.NossoNumero, 11).F(Conta(t).CodigoAgencia, 4).F(Ced(t).CodigoCedente, 8).F(t.Carteira, 2);
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -53,18 +100,21 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco004 : public TbsBancoRegra {
+class TbsBanco004 : public Regra {
 public:
     QString GetNomeBanco() const override { return QStringLiteral("BANCO DO NORDESTE"); }
     QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
     {
         return M11(F(t.NossoNumero, 7), 9);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    // ... NossoNumero[7] + its digit, read where it was written ...
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        return F(Conta(t).CodigoAgencia, 4) + F(Conta(t).NumeroConta, 7)
-            + F(Conta(t).DigitoConta, 1) + F(t.NossoNumero, 7)
-            + F(CalcularDigitoNossoNumero(t), 1) + F(t.Carteira, 2) + QStringLiteral("000");
+        Em w(d);
+        w.F(Conta(t).CodigoAgencia, 4).F(Conta(t).NumeroConta, 7).F(Conta(t).DigitoConta, 1);
+        const qsizetype nossoNumero = w.Inicio();
+        w.F(t.NossoNumero, 7);
+        w.D(bsModulo11(w.Desde(nossoNumero), 9)).F(t.Carteira, 2).T(u"000");
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -78,7 +128,7 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco021 : public TbsBancoRegra {
+class TbsBanco021 : public Regra {
 public:
     QString GetNomeBanco() const override { return QStringLiteral("BANESTES"); }
     QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
@@ -87,12 +137,12 @@ public:
         const QString d1 = M11(nn, 9);
         return d1 + M11(nn + d1, 10);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        const QString base = F(t.NossoNumero, 8)
-            + F(Sub(Conta(t).NumeroConta + Conta(t).DigitoConta, 1, 11), 11) + u'4'
-            + QStringLiteral("021");
-        return base + CalcularDuploDigitoAsbace(base);
+        Em w(d);
+        const qsizetype base = w.Inicio();
+        w.F(t.NossoNumero, 8).F(Sub(Juntos({Conta(t).NumeroConta, Conta(t).DigitoConta}), 1, 11), 11).C(u'4').T(u"021");
+        escreverDuploDigitoAsbace(w.Desde(base), d);
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -106,7 +156,7 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco033 : public TbsBancoRegra {
+class TbsBanco033 : public Regra {
     static int n(const TbsTitulo& t) { return t.NossoNumero.size() > 7 ? 12 : 7; }
 
 public:
@@ -115,12 +165,16 @@ public:
     {
         return M11(F(t.NossoNumero, n(t)), 9);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    // ... the nosso número in 12 places and its digit over the n(t) places it was written in ...
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        const QString nn = n(t) == 12 ? F(t.NossoNumero, 12)
-                                      : QStringLiteral("00000") + F(t.NossoNumero, 7);
-        return u'9' + F(Ced(t).CodigoCedente, 7) + nn + CalcularDigitoNossoNumero(t) + u'0'
-            + F(t.Carteira, 3);
+        Em w(d);
+        w.C(u'9').F(Ced(t).CodigoCedente, 7);
+        if (n(t) != 12)
+            w.T(u"00000");
+        const qsizetype nossoNumero = w.Inicio();
+        w.F(t.NossoNumero, n(t));
+        w.D(bsModulo11(w.Desde(nossoNumero), 9)).C(u'0').F(t.Carteira, 3);
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -134,22 +188,24 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco104 : public TbsBancoRegra {
+class TbsBanco104 : public Regra {
 public:
     QString GetNomeBanco() const override { return QStringLiteral("Caixa Econ. Federal"); }
     QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
     {
         return M11(F(t.NossoNumero, 17), 9);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        const QString nn = F(t.NossoNumero, 17);
-        const QString cedente = Ced(t).Cedente7posicoes
-            ? F(Ced(t).CodigoCedente, 7)
-            : F(Ced(t).CodigoCedente, 6) + F(Ced(t).DigitoCodigoCedente, 1);
-        const QString base = cedente + Sub(nn, 3, 5) + Sub(nn, 1, 1) + Sub(nn, 6, 8)
-            + Sub(nn, 2, 2) + Sub(nn, 9, 17);
-        return base + M11(base, 9);
+        const bsTexto nn = F(t.NossoNumero, 17);
+        Em w(d);
+        const qsizetype base = w.Inicio();
+        if (Ced(t).Cedente7posicoes)
+            w.F(Ced(t).CodigoCedente, 7);
+        else
+            w.F(Ced(t).CodigoCedente, 6).F(Ced(t).DigitoCodigoCedente, 1);
+        w.T(Sub(nn, 3, 5)).T(Sub(nn, 1, 1)).T(Sub(nn, 6, 8)).T(Sub(nn, 2, 2)).T(Sub(nn, 9, 17));
+        w.D(bsModulo11(w.Desde(base), 9));
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -196,17 +252,27 @@ QString digitoNossoNumeroConta(const TbsTitulo& t, int largura)
                + F(Conta(t).NumeroConta, 7));
 }
 
-class TbsBanco275 : public TbsBancoRegra {
+// Banks 347 and 356: CodigoAgencia[4] + a code[7] + the M10 digit of NossoNumero[13], agency and
+// code + NossoNumero[13].
+void campoLivreAgenciaCodigo(const TbsTitulo& t, QStringView codigo, bsTexto& d)
+{
+    const bsTexto nossoNumero = F(t.NossoNumero, 13);
+    Em w(d);
+    const qsizetype agencia = w.Inicio();
+    w.F(Conta(t).CodigoAgencia, 4).F(codigo, 7);
+    w.D(bsModulo10(Juntos({nossoNumero, w.Desde(agencia)}))).T(nossoNumero);
+}
+
+class TbsBanco275 : public Regra {
 public:
     QString GetNomeBanco() const override { return QStringLiteral("Banco Real S.A."); }
     QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
     {
         return digitoNossoNumeroConta(t, 15);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        return F(Conta(t).CodigoAgencia, 4) + F(Conta(t).NumeroConta, 7)
-            + F(Conta(t).DigitoConta, 1) + F(t.NossoNumero, 13);
+        Em(d).F(Conta(t).CodigoAgencia, 4).F(Conta(t).NumeroConta, 7).F(Conta(t).DigitoConta, 1).F(t.NossoNumero, 13);
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -221,7 +287,7 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco341 : public TbsBancoRegra {
+class TbsBanco341 : public Regra {
     static QString agenciaConta(const TbsTitulo& t)
     {
         return F(Conta(t).CodigoAgencia, 4) + F(Conta(t).NumeroConta, 5);
@@ -233,10 +299,19 @@ public:
     {
         return M10(agenciaConta(t) + F(t.Carteira, 3) + F(t.NossoNumero, 8));
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    // Carteira[3] + NossoNumero[8] + the nosso-número digit + agency and account + their digit
+    // + "000", each field formatted once.
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        return F(t.Carteira, 3) + F(t.NossoNumero, 8) + CalcularDigitoNossoNumero(t)
-            + agenciaConta(t) + M10(agenciaConta(t)) + QStringLiteral("000");
+        const bsTexto agenciaConta = F(Conta(t).CodigoAgencia, 4) + F(Conta(t).NumeroConta, 5);
+        // The agency and account digit first: with a character that is not a digit there, its
+        // message is the one given.
+        const int digitoAgenciaConta = bsModulo10(agenciaConta);
+        Em w(d);
+        const qsizetype carteira = w.Inicio();
+        w.F(t.Carteira, 3).F(t.NossoNumero, 8);
+        w.D(bsModulo10(Juntos({agenciaConta, w.Desde(carteira)})));
+        w.T(agenciaConta).D(digitoAgenciaConta).T(u"000");
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -250,7 +325,7 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco347 : public TbsBancoRegra {
+class TbsBanco347 : public Regra {
     static QString k(const TbsTitulo& t)
     {
         return M10(F(t.NossoNumero, 13) + F(Conta(t).CodigoAgencia, 4)
@@ -263,10 +338,9 @@ public:
     {
         return M11(F(t.Carteira, 2) + F(t.NossoNumero, 6), 9);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        return F(Conta(t).CodigoAgencia, 4) + F(Ced(t).CodigoCedente, 7) + k(t)
-            + F(t.NossoNumero, 13);
+        campoLivreAgenciaCodigo(t, Ced(t).CodigoCedente, d);
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -288,17 +362,16 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco356 : public TbsBancoRegra {
+class TbsBanco356 : public Regra {
 public:
     QString GetNomeBanco() const override { return QStringLiteral("Banco Real ABN AMRO"); }
     QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
     {
         return digitoNossoNumeroConta(t, 15);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        return F(Conta(t).CodigoAgencia, 4) + F(Conta(t).NumeroConta, 7)
-            + digitoNossoNumeroConta(t, 13) + F(t.NossoNumero, 13);
+        campoLivreAgenciaCodigo(t, Conta(t).NumeroConta, d);
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -312,7 +385,7 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco399 : public TbsBancoRegra {
+class TbsBanco399 : public Regra {
     // Account and account digit of a registered title: NumeroConta[5] + DigitoConta[2], or for
     // the correspondent 637 a six-digit account when the digit has one character.
     static QString parteConta(const TbsTitulo& t, const QString& separador)
@@ -334,13 +407,19 @@ public:
             return M11(F(t.NossoNumero, 10), 7);
         return M11(t.NossoNumero, 9);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        if (t.CobrancaRegistrada != 0)
-            return F(t.NossoNumero, 10) + M11(F(t.NossoNumero, 10), 7)
-                + F(Conta(t).CodigoAgencia, 4) + parteConta(t, QString()) + QStringLiteral("001");
-        return F(Ced(t).CodigoCedente, 7) + F(t.NossoNumero.chopped(std::min<qsizetype>(3, t.NossoNumero.size())), 13)
-            + F(t.DataJuliana, 4) + u'2';
+        Em w(d);
+        if (t.CobrancaRegistrada != 0) {
+            const qsizetype nossoNumero = w.Inicio();
+            w.F(t.NossoNumero, 10);
+            w.D(bsModulo11(w.Desde(nossoNumero), 7)).F(Conta(t).CodigoAgencia, 4).T(parteConta(t, QString())).T(u"001");
+        } else {
+            w.F(Ced(t).CodigoCedente, 7)
+                .F(QStringView(t.NossoNumero).chopped(std::min<qsizetype>(3, t.NossoNumero.size())), 13)
+                .F(t.DataJuliana, 4)
+                .C(u'2');
+        }
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -355,7 +434,7 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco409 : public TbsBancoRegra {
+class TbsBanco409 : public Regra {
     static QString k(const TbsTitulo& t, const QString& dv)
     {
         return M11(u'1' + F(t.NossoNumero, 10) + dv, 9);
@@ -367,12 +446,18 @@ public:
     {
         return M11(F(t.NossoNumero, 10), 9);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    // "04" + the due date as yyMMdd + agency, its digit, NossoNumero[10], its digit and the
+    // digit k over "1", the nosso número and its digit.
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        const QString dv = CalcularDigitoNossoNumero(t);
-        return QStringLiteral("04") + bsDataOuZero(t.DataVencimento).toString(QStringLiteral("yyMMdd"))
-            + F(Conta(t).CodigoAgencia, 4) + F(Conta(t).DigitoAgencia, 1) + F(t.NossoNumero, 10)
-            + dv + k(t, dv);
+        Em w(d);
+        w.T(u"04");
+        escreverDataAAMMDD(bsDataOuZero(t.DataVencimento), d);
+        w.F(Conta(t).CodigoAgencia, 4).F(Conta(t).DigitoAgencia, 1);
+        const qsizetype nossoNumero = w.Inicio();
+        w.F(t.NossoNumero, 10);
+        w.D(bsModulo11(w.Desde(nossoNumero), 9));
+        w.D(bsModulo11(Juntos({u"1", w.Desde(nossoNumero)}), 9));
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -387,18 +472,20 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco422 : public TbsBancoRegra {
+class TbsBanco422 : public Regra {
 public:
     QString GetNomeBanco() const override { return QStringLiteral("Banco Safra"); }
     QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
     {
         return DigitoSafra(F(t.NossoNumero, 8), 9);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        return u'7' + F(Conta(t).CodigoAgencia, 5) + F(Conta(t).NumeroConta, 8)
-            + F(Ced(t).DigitoCodigoCedente, 1) + F(t.NossoNumero, 8)
-            + F(CalcularDigitoNossoNumero(t), 1) + u'2';
+        Em w(d);
+        w.C(u'7').F(Conta(t).CodigoAgencia, 5).F(Conta(t).NumeroConta, 8).F(Ced(t).DigitoCodigoCedente, 1);
+        const qsizetype nossoNumero = w.Inicio();
+        w.F(t.NossoNumero, 8);
+        w.T(DigitoSafra(w.Desde(nossoNumero), 9)).C(u'2');
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -412,30 +499,37 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco453 : public TbsBancoRegra {
-    static QString contrato(const TbsTitulo& t)
+class TbsBanco453 : public Regra {
+    static bsTexto contrato(const TbsTitulo& t)
     {
         return F(Conta(t).TipoContrato, 2) + F(Conta(t).NumeroContrato, 7)
             + F(Conta(t).DigitoContrato, 1) + F(t.NossoNumero, 7);
     }
-
-public:
-    QString GetNomeBanco() const override { return QStringLiteral("BANCO RURAL"); }
-    // Weights 0 1 9 7 3 1 9 7 3 ... from the left over 21 digits; 10 - (sum mod 10), 0 for 0.
-    QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
+    // Weights 0 1 9 7 3 1 9 7 3 ... from the left over agency and contract; 10 - (sum mod 10),
+    // 0 for 0.
+    static int digito(QStringView s)
     {
         static const char kPesos[] = "019731973197319731973";
-        const QString s = F(Conta(t).CodigoAgencia, 4) + contrato(t);
         int soma = 0;
         for (qsizetype i = 0; i < s.size(); ++i)
             soma += valorDigito(s.at(i), s) * (kPesos[i] - '0');
         const int r = soma % 10;
-        return QString::number(r == 0 ? 0 : 10 - r);
+        return r == 0 ? 0 : 10 - r;
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+
+public:
+    QString GetNomeBanco() const override { return QStringLiteral("BANCO RURAL"); }
+    QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
     {
-        return u'0' + F(Conta(t).CodigoAgencia, 3) + contrato(t)
-            + F(CalcularDigitoNossoNumero(t), 1) + QStringLiteral("000");
+        return Digito(digito(F(Conta(t).CodigoAgencia, 4) + contrato(t)));
+    }
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
+    {
+        Em w(d);
+        w.C(u'0').F(Conta(t).CodigoAgencia, 3);
+        const qsizetype contrato = w.Inicio();
+        w.F(Conta(t).TipoContrato, 2).F(Conta(t).NumeroContrato, 7).F(Conta(t).DigitoContrato, 1).F(t.NossoNumero, 7);
+        w.D(digito(Juntos({F(Conta(t).CodigoAgencia, 4), w.Desde(contrato)}))).T(u"000");
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -450,17 +544,19 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco479 : public TbsBancoRegra {
+class TbsBanco479 : public Regra {
 public:
     QString GetNomeBanco() const override { return QStringLiteral("Bank Boston"); }
     QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
     {
         return M11(F(t.NossoNumero, 8), 9);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    // ... NossoNumero[14] + the digit of its last 8 places (NossoNumero[8]) ...
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        return F(Ced(t).CodigoCedente, 9) + F(t.NossoNumero, 14) + CalcularDigitoNossoNumero(t)
-            + u'8';
+        Em w(d);
+        w.F(Ced(t).CodigoCedente, 9).F(t.NossoNumero, 14);
+        w.D(bsModulo11(w.Desde(w.Inicio() - 8), 9)).C(u'8');
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -473,17 +569,16 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco653 : public TbsBancoRegra {
+class TbsBanco653 : public Regra {
 public:
     QString GetNomeBanco() const override { return QStringLiteral("Banco Indusval S. A. - Voiter"); }
     QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
     {
         return M10(F(t.NossoNumero, 8));
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        return QStringLiteral("30000") + F(t.NossoNumero, 8) + F(Ced(t).CodigoEmpresaBanco, 8)
-            + QStringLiteral("0000");
+        Em(d).T(u"30000").F(t.NossoNumero, 8).F(Ced(t).CodigoEmpresaBanco, 8).T(u"0000");
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -497,17 +592,21 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco745 : public TbsBancoRegra {
+class TbsBanco745 : public Regra {
 public:
     QString GetNomeBanco() const override { return QStringLiteral("CITIBANK"); }
     QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
     {
         return M11(F(t.NossoNumero, 11), 9);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    // The field formatter trims the agreement code itself.
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        return u'3' + F(t.Carteira, 3) + F(Trim(Ced(t).CodigoConvenio), 9) + F(t.NossoNumero, 11)
-            + CalcularDigitoNossoNumero(t);
+        Em w(d);
+        w.C(u'3').F(t.Carteira, 3).F(Ced(t).CodigoConvenio, 9);
+        const qsizetype nossoNumero = w.Inicio();
+        w.F(t.NossoNumero, 11);
+        w.D(bsModulo11(w.Desde(nossoNumero), 9));
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -523,11 +622,11 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco748 : public TbsBancoRegra {
+class TbsBanco748 : public Regra {
     // The beneficiary code, or the account number when the code is zero.
-    static QString c(const TbsTitulo& t)
+    static bsTexto c(const TbsTitulo& t)
     {
-        const QString codigo = F(Ced(t).CodigoCedente, 5);
+        const bsTexto codigo = F(Ced(t).CodigoCedente, 5);
         return codigo != u"00000" ? codigo : F(Conta(t).NumeroConta, 5);
     }
 
@@ -539,12 +638,16 @@ public:
                        + F(t.NossoNumero, 8),
                    9);
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+    // The nosso número with its digit (over agency, post, code and NossoNumero[8]) in 9 places.
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
     {
-        const QString base = (t.CobrancaRegistrada == 1 ? u'1' : u'3') + F(t.Carteira, 1)
-            + F(t.NossoNumero + CalcularDigitoNossoNumero(t), 9) + F(Conta(t).CodigoAgencia, 4)
-            + F(Conta(t).PostoAgencia, 2) + c(t) + QStringLiteral("10");
-        return base + M11(base, 9);
+        const bsTexto agenciaPostoCodigo = F(Conta(t).CodigoAgencia, 4) + F(Conta(t).PostoAgencia, 2) + c(t);
+        const int dv = bsModulo11(agenciaPostoCodigo + F(t.NossoNumero, 8), 9);
+        Em w(d);
+        const qsizetype base = w.Inicio();
+        w.C(t.CobrancaRegistrada == 1 ? u'1' : u'3').F(t.Carteira, 1);
+        w.F(Juntos({t.NossoNumero, Digito(dv)}), 9).T(agenciaPostoCodigo).T(u"10");
+        w.D(bsModulo11(w.Desde(base), 9));
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -560,37 +663,48 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
-class TbsBanco756 : public TbsBancoRegra {
+class TbsBanco756 : public Regra {
     // The beneficiary code from its first minus sign or non-zero digit on.
-    static QString RemoverZerosEsquerda(const QString& codigo)
+    static QStringView RemoverZerosEsquerda(QStringView codigo)
     {
         for (qsizetype i = 0; i < codigo.size(); ++i) {
             const QChar ch = codigo.at(i);
             if (ch == u'-' || (ch.unicode() >= u'1' && ch.unicode() <= u'9'))
-                return codigo.mid(i);
+                return codigo.sliced(i);
         }
-        return QString();
+        return {};
     }
-
-public:
-    QString GetNomeBanco() const override { return QStringLiteral("SICOOB"); }
-    // Weights 3, 1, 9, 7 from the left over 21 digits; r = sum mod 11; 0 for r 0 or 1.
-    QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
+    // Weights 3, 1, 9, 7 from the left; r = sum mod 11; 0 for r 0 or 1.
+    static int digito(QStringView s)
     {
         static const int kPesos[4] = {3, 1, 9, 7};
-        const QString s = F(Conta(t).CodigoAgencia, 4) + F(Ced(t).CodigoCedente, 9)
-            + F(Ced(t).DigitoCodigoCedente, 1) + F(t.NossoNumero, 7);
         int soma = 0;
         for (qsizetype i = 0; i < s.size(); ++i)
             soma += valorDigito(s.at(i), s) * kPesos[i % 4];
         const int r = soma % 11;
-        return QString::number(r <= 1 ? 0 : 11 - r);
+        return r <= 1 ? 0 : 11 - r;
     }
-    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const override
+
+public:
+    QString GetNomeBanco() const override { return QStringLiteral("SICOOB"); }
+    // The digit over agency, beneficiary code and its digit, and nosso número (21 digits).
+    QString CalcularDigitoNossoNumero(const TbsTitulo& t) const override
     {
-        return F(t.Carteira, 1) + F(Conta(t).CodigoAgencia, 4) + F(t.Carteira, 2)
-            + F(RemoverZerosEsquerda(Ced(t).CodigoCedente), 6) + F(Ced(t).DigitoCodigoCedente, 1)
-            + F(t.NossoNumero, 7) + F(CalcularDigitoNossoNumero(t), 1) + FE0(t.Parcela, 3);
+        return Digito(digito(F(Conta(t).CodigoAgencia, 4) + F(Ced(t).CodigoCedente, 9)
+                             + F(Ced(t).DigitoCodigoCedente, 1) + F(t.NossoNumero, 7)));
+    }
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& d) const override
+    {
+        Em w(d);
+        w.F(t.Carteira, 1);
+        const qsizetype agencia = w.Inicio();
+        w.F(Conta(t).CodigoAgencia, 4);
+        const qsizetype carteira = w.Inicio();
+        w.F(t.Carteira, 2).F(RemoverZerosEsquerda(Ced(t).CodigoCedente), 6);
+        const qsizetype digitoCedente = w.Inicio();
+        w.F(Ced(t).DigitoCodigoCedente, 1).F(t.NossoNumero, 7);
+        w.D(digito(Juntos({w.Entre(agencia, carteira), F(Ced(t).CodigoCedente, 9), w.Desde(digitoCedente)})));
+        w.FE0(t.Parcela, 3);
     }
     void FormatarBoleto(const TbsTitulo& t, QString& ag, QString& nn, QString& cart,
                         QString& especie, QString& uso) const override
@@ -609,23 +723,9 @@ public:
 
 QString CalcularDuploDigitoAsbace(const QString& base)
 {
-    int soma = 0;
-    int peso = 2;
-    for (qsizetype i = base.size() - 1; i >= 0; --i) {
-        int produto = valorDigito(base.at(i), base) * peso;
-        if (produto > 9)
-            produto -= 9;
-        soma += produto;
-        peso = peso == 2 ? 1 : 2;
-    }
-    int a = soma % 10 == 0 ? 0 : 10 - soma % 10;
-    // The ten values of a give ten different remainders, so at most one gives 1: this ends.
-    int r = R11(base + QString::number(a), 7);
-    while (r == 1) {
-        a = (a + 1) % 10;
-        r = R11(base + QString::number(a), 7);
-    }
-    return QString::number(a) + QString::number(r == 0 ? 0 : 11 - r);
+    bsTexto r;
+    escreverDuploDigitoAsbace(base, r);
+    return r;
 }
 
 void bsRegistrarBancosProprios(QHash<QString, TbsFabricaBanco>& r)

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <initializer_list>
+
 namespace bsregra {
 
 // The fields are built in place (bsTexto) and become a QString only where a rule hands its result
@@ -30,6 +32,16 @@ inline bsTexto Sub(QStringView x, int i, int j) { return bsTexto(x.mid(i - 1, j 
 // Without leading and trailing blanks (and control characters).
 inline QString Trim(const QString& x) { return bsAparar(x); }
 
+// Texts joined in one of their own: the input of a check digit whose fields the free field does
+// not hold side by side.
+inline bsTexto Juntos(std::initializer_list<QStringView> partes)
+{
+    bsTexto r;
+    for (const QStringView p : partes)
+        r.Acrescentar(p);
+    return r;
+}
+
 // One digit as text.
 inline bsTexto Digito(int d)
 {
@@ -51,6 +63,37 @@ bsTexto DigitoSafra(QStringView s, int base);
 int W(const TbsTitulo& t);
 // UsoBanco[7] when it holds more than blanks, else the caller's text.
 void UsoBancoSete(const TbsTitulo& t, QString& AUsoBanco);
+
+// Fields written one after another at the end of a text, in place (the free fields of the bar
+// code): `Em(d).F(agencia, 4).F(carteira, 3).C(u'0')`. `Inicio` is where the next field starts,
+// for a check digit over what was written since (`Desde`).
+class Em {
+public:
+    explicit Em(bsTexto& destino) : d_(destino) {}
+    Em& F(QStringView x, int n) { bsFormatarCampoEm(d_, x, n, false, u'0'); return *this; }
+    Em& FE0(QStringView x, int n) { bsFormatarCampoEm(d_, x, n, true, u'0'); return *this; }
+    Em& T(QStringView x) { d_.Acrescentar(x); return *this; }
+    Em& C(char16_t c) { d_.Acrescentar(c); return *this; }
+    Em& D(int digito) { d_.Acrescentar(char16_t(u'0' + digito)); return *this; }
+    qsizetype Inicio() const { return d_.Tamanho(); }
+    QStringView Desde(qsizetype inicio) const { return d_.Vista().sliced(inicio); }
+    QStringView Entre(qsizetype inicio, qsizetype fim) const { return d_.Vista().sliced(inicio, fim - inicio); }
+
+private:
+    bsTexto& d_;
+};
+
+// A rule class of the component: it writes its free field in place, and its text form is that.
+class Regra : public TbsBancoRegra {
+public:
+    QString GetCampoLivreCodigoBarra(const TbsTitulo& t) const final
+    {
+        bsTexto r;
+        EscreverCampoLivre(t, r);
+        return r;
+    }
+    void EscreverCampoLivre(const TbsTitulo& t, bsTexto& destino) const override = 0;
+};
 
 inline const TbsCedente& Ced(const TbsTitulo& t) { return t.Cedente; }
 inline const TbsContaBancaria& Conta(const TbsTitulo& t) { return t.Cedente.ContaBancaria; }

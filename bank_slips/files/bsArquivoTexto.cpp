@@ -6,9 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
-namespace {
-
-char codificar(char16_t c)
+char bsByteWindows1252(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return char(c);
@@ -17,6 +15,8 @@ char codificar(char16_t c)
             return char(0x80 + i);
     return '?';
 }
+
+namespace {
 
 QString decodificar(const QByteArray& conteudo)
 {
@@ -42,7 +42,7 @@ QByteArray bsCodificarWindows1252(const QString& texto)
             ++i;
             continue;
         }
-        *destino++ = codificar(c.unicode());
+        *destino++ = bsByteWindows1252(c.unicode());
     }
     bytes.truncate(destino - bytes.data());
     return bytes;

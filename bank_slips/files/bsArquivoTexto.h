@@ -19,6 +19,8 @@ inline char16_t bsCaractereWindows1252(unsigned char b)
     return b >= 0x80 && b < 0xA0 ? kFaixa80[b - 0x80] : char16_t(b);
 }
 
+// The Windows-1252 byte of one character; "?" for a character the code page lacks.
+char bsByteWindows1252(char16_t c);
 // Windows-1252 text of `texto`; a character the code page lacks becomes "?".
 QByteArray bsCodificarWindows1252(const QString& texto);
 // Unicode text of Windows-1252 bytes (the five bytes the code page leaves unassigned keep their value).

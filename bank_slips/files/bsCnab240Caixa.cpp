@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kTamanho = 240;
+constexpr int kTitulosLote = 49999;
 const QString kCodigo = QStringLiteral("104");
 const QString kNome = QStringLiteral("Caixa Econ. Federal");
 
@@ -36,13 +37,22 @@ bsValor tipoSacado(const C& c)
     }
 }
 
-// Check digit of agency and account: module 11 of the agency (5 digits) and the account (12).
+// Check digit of agency and account: module 11 of the agency (5 digits) and the account (12). The
+// titles of a file share their account: the digit of the last pair is kept.
 bsValor digitoAgenciaConta(const C& c)
 {
-    bsTexto agenciaConta;
-    bsFormatarCampoEm(agenciaConta, conta(c).CodigoAgencia, 5, false, u'0');
-    bsFormatarCampoEm(agenciaConta, conta(c).NumeroConta, 12, false, u'0');
-    return bsValor::Numero(bsModulo11(agenciaConta, 9, false));
+    thread_local QString agencia, numeroConta;
+    thread_local int digito = 0;
+    const TbsContaBancaria& contaTitulo = conta(c);
+    if (agencia.isNull() || contaTitulo.CodigoAgencia != agencia || contaTitulo.NumeroConta != numeroConta) {
+        bsTexto agenciaConta;
+        bsFormatarCampoEm(agenciaConta, contaTitulo.CodigoAgencia, 5, false, u'0');
+        bsFormatarCampoEm(agenciaConta, contaTitulo.NumeroConta, 12, false, u'0');
+        digito = bsModulo11(agenciaConta, 9, false);
+        agencia = contaTitulo.CodigoAgencia.isNull() ? QStringLiteral("") : contaTitulo.CodigoAgencia;
+        numeroConta = contaTitulo.NumeroConta;
+    }
+    return bsValor::Numero(digito);
 }
 
 bsValor movimento(const C& c)
@@ -104,11 +114,14 @@ bsValor especie(const C& c)
     }
 }
 
-// Milliseconds of a date from the zero date (a date never set is the zero date itself).
+// Milliseconds of a date from the zero date, its day and time taken as they stand, with no time
+// zone. A date never set is the zero date itself: 0.
 qint64 instante(const QDateTime& data)
 {
-    static const qint64 zero = QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
-    return bsDataZero(data) ? zero : QDateTime(data.date(), data.time(), Qt::UTC).toMSecsSinceEpoch();
+    static const qint64 zero = QDate(1899, 12, 30).toJulianDay();
+    if (!data.isValid())
+        return 0;
+    return (data.date().toJulianDay() - zero) * 86400000 + data.time().msecsSinceStartOfDay();
 }
 
 bool depoisDoVencimento(const C& c, const QDateTime& data)
@@ -297,8 +310,11 @@ const Campo kTrailerArquivo[] = {
 
 void verificarBanco(const TbsTitulo& titulo)
 {
+    const QString& codigo = titulo.Cedente.ContaBancaria.Banco.Codigo();
+    if (codigo.size() == 3 && codigo == kCodigo)
+        return; // three digits are their own field
     bsTexto banco;
-    bsFormatarCampoEm(banco, titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0');
+    bsFormatarCampoEm(banco, codigo, 3, false, u'0');
     if (!(banco == kCodigo))
         throw cg::Error(QStringLiteral("O título (Nosso Número: %1) não pertence ao banco %2 (%3)")
                             .arg(titulo.NossoNumero, kCodigo, kNome));
@@ -382,25 +398,32 @@ bool bsGerarRemessaCNAB240(TbsCobranca& ACobranca, bsSaidaRemessa& Remessa)
     const TbsTituloList& titulos = ACobranca.Titulos;
     if (titulos.Count() == 0)
         throw cg::Error(QStringLiteral("Não há títulos para gerar remessa"));
+    // The file holds one lot, whose records are numbered in five digits: two segments a title
+    // leave room for 49,999 titles. More would repeat record numbers the bank reads as one.
+    if (titulos.Count() > kTitulosLote)
+        throw cg::Error(QStringLiteral("A remessa CNAB 240 do banco 104 comporta até %1 títulos (um lote); esta "
+                                       "cobrança tem %2. Divida os títulos em mais de um arquivo remessa")
+                            .arg(kTitulosLote)
+                            .arg(titulos.Count()));
     const TbsTitulo& primeiro = *titulos[0];
     verificarBanco(primeiro);
     Remessa.Reservar(2 * titulos.Count() + 4, kTamanho);
-    bsTexto registro;
-    const auto montar = [&](std::span<const Campo> campos, const TbsTitulo& titulo, int indice) {
-        registro.Limpar();
-        bsMontarRegistroEm<C>(registro, kTamanho, campos, {ACobranca, titulo, indice});
-        Remessa.Registro(registro);
+    char registro[kTamanho];
+    const auto montar = [&](const bsModeloRegistro<C>& modelo, const TbsTitulo& titulo, int indice) {
+        modelo.Montar(registro, {ACobranca, titulo, indice});
+        Remessa.Registro(QByteArrayView(registro, kTamanho));
     };
-    montar(kCabecalhoArquivo, primeiro, 0);
-    montar(kCabecalhoLote, primeiro, 0);
+    montar(bsModeloRegistro<C>(kTamanho, kCabecalhoArquivo), primeiro, 0);
+    montar(bsModeloRegistro<C>(kTamanho, kCabecalhoLote), primeiro, 0);
+    const bsModeloRegistro<C> p(kTamanho, kSegmentoP), q(kTamanho, kSegmentoQ);
     for (int i = 0; i < titulos.Count(); ++i) {
         const TbsTitulo& titulo = *titulos[i];
         verificarBanco(titulo);
-        montar(kSegmentoP, titulo, i);
-        montar(kSegmentoQ, titulo, i);
+        montar(p, titulo, i);
+        montar(q, titulo, i);
     }
-    montar(kTrailerLote, primeiro, 0);
-    montar(kTrailerArquivo, primeiro, 0);
+    montar(bsModeloRegistro<C>(kTamanho, kTrailerLote), primeiro, 0);
+    montar(bsModeloRegistro<C>(kTamanho, kTrailerArquivo), primeiro, 0);
     return true;
 }
 
@@ -460,6 +483,7 @@ bool bsLerRetornoCNAB240(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno)
     bsVerificarContagem(bsRegistroLido(Retorno.at(total - 1), total), 24, 29, total, QStringLiteral("registros"));
 
     const int fimDetalhes = total - 2; // index of the lot trailer
+    bsTextosRepetidos repetidos;
     for (int n = 2; n < fimDetalhes;) {
         const bsLinha linha = Retorno.at(n);
         if (!segmentoE(linha, u'T'))
@@ -481,8 +505,8 @@ bool bsLerRetornoCNAB240(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno)
         auto titulo = std::make_unique<TbsTitulo>();
         // Only the beneficiary differs from a new title in the header's model.
         titulo->Cedente.Assign(modelo.Cedente);
-        lerSegmentoT(*titulo, bsRegistroLido(linha, n + 1));
-        lerSegmentoU(*titulo, bsRegistroLido(u, n + 2));
+        lerSegmentoT(*titulo, bsRegistroLido(linha, n + 1, &repetidos));
+        lerSegmentoU(*titulo, bsRegistroLido(u, n + 2, &repetidos));
         n += 2;
         ACobranca.Titulos.Add(std::move(titulo));
     }

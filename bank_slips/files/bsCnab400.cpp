@@ -8,18 +8,15 @@ namespace {
 
 constexpr int kTamanho = 400;
 
-// The record's sequence number in positions 395-400.
-void sequencia(bsTexto& registro, int numero)
-{
-    bsAjustarEm(registro, bsValor::Numero(numero).Vista(), 6, bsAjuste::Numero);
-}
-
 // Whether the title's bank is the layout's (its code through the field formatter).
 bool doBanco(const TbsTitulo& titulo, const QString& codigo)
 {
-    bsTexto banco;
-    bsFormatarCampoEm(banco, titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0');
-    return banco == codigo;
+    const QString& banco = titulo.Cedente.ContaBancaria.Banco.Codigo();
+    if (banco.size() == 3 && banco == codigo)
+        return true; // three digits are their own field
+    bsTexto formatado;
+    bsFormatarCampoEm(formatado, banco, 3, false, u'0');
+    return formatado == codigo;
 }
 
 } // namespace
@@ -30,24 +27,26 @@ bool bsGerarRemessaCnab400(TbsCobranca& ACobranca, bsSaidaRemessa& Remessa, cons
     if (titulos.Count() == 0)
         throw cg::Error(QStringLiteral("Não há títulos para gerar remessa"));
     Remessa.Reservar(titulos.Count() + 2, kTamanho);
-    bsTexto registro;
-    bsMontarRegistroEm(registro, kTamanho - 6, leiaute.cabecalho, {ACobranca, *titulos[0], 0});
-    sequencia(registro, 1);
-    Remessa.Registro(registro);
+    // Each record is built in one buffer: its fields from the layout's model, its sequence number
+    // in positions 395-400.
+    char registro[kTamanho];
+    const auto enviar = [&](int sequencia) {
+        bsEscreverDigitos(registro + kTamanho - 6, 6, sequencia);
+        Remessa.Registro(QByteArrayView(registro, kTamanho));
+    };
+    bsModeloRegistro<bsContextoRemessa>(kTamanho - 6, leiaute.cabecalho).Montar(registro, {ACobranca, *titulos[0], 0});
+    enviar(1);
+    const bsModeloRegistro<bsContextoRemessa> detalhe(kTamanho - 6, leiaute.detalhe);
     for (int i = 0; i < titulos.Count(); ++i) {
         const TbsTitulo& titulo = *titulos[i];
         if (!doBanco(titulo, leiaute.codigo))
             bsFalharBancoTitulo(leiaute.codigo, leiaute.nome);
-        registro.Limpar();
-        bsMontarRegistroEm(registro, kTamanho - 6, leiaute.detalhe, {ACobranca, titulo, i});
-        sequencia(registro, i + 2);
-        Remessa.Registro(registro);
+        detalhe.Montar(registro, {ACobranca, titulo, i});
+        enviar(i + 2);
     }
-    registro.Limpar();
-    registro.Acrescentar(u'9');
-    registro.Repetir(u' ', kTamanho - 7);
-    sequencia(registro, titulos.Count() + 2);
-    Remessa.Registro(registro);
+    registro[0] = '9';
+    std::memset(registro + 1, ' ', kTamanho - 7);
+    enviar(titulos.Count() + 2);
     return true;
 }
 
@@ -84,6 +83,7 @@ bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno,
     // Every record, the trailer too, carries its sequence number: a trailer whose count is blank
     // still shows a record deleted before it.
     bsVerificarSequencia(primeira, 1, 395, 400, 1);
+    bsTextosRepetidos repetidos;
     for (int n = 2; n < ultima; ++n) {
         const bsLinha linha = Retorno.at(n - 1);
         const bool detalhe = linha.size() > 0 && linha.at(0) == u'1';
@@ -95,7 +95,7 @@ bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno,
         auto titulo = std::make_unique<TbsTitulo>();
         // Only the beneficiary differs from a new title in the header's model.
         titulo->Cedente.Assign(modelo.Cedente);
-        leiaute.lerDetalhe(*titulo, bsRegistroLido(linha, n));
+        leiaute.lerDetalhe(*titulo, bsRegistroLido(linha, n, &repetidos));
         ACobranca.Titulos.Add(std::move(titulo));
     }
     bsVerificarSequencia(Retorno.at(ultima - 1), ultima, 395, 400, ultima);

@@ -4,80 +4,71 @@
 #include "bank_slips/bsFuncoes.h"
 #include "platform/core/Errors.h"
 
+#include <QtEndian>
+
 #include <cstring>
 #include <limits>
 
 namespace {
 
-char16_t preenchimentoDo(bsAjuste ajuste)
+// The characters of `digitos` for the number, from the right; zeros once the number is spent.
+template <class Caractere>
+void escreverDigitos(Caractere* fim, quint64 numero, int digitos)
 {
-    return ajuste == bsAjuste::Numero || ajuste == bsAjuste::EsquerdaZeros ? u'0' : u' ';
-}
-
-bool alinhadoAEsquerda(bsAjuste ajuste)
-{
-    return ajuste == bsAjuste::Texto || ajuste == bsAjuste::EsquerdaZeros;
-}
-
-// The characters of `digitos` for the number, from the right.
-void escreverDigitos(char16_t* fim, qint64 numero, int digitos)
-{
-    for (int i = 0; i < digitos; ++i, numero /= 10)
-        *--fim = char16_t(u'0' + numero % 10);
+    for (; digitos > 0 && numero != 0; --digitos, numero /= 10)
+        *--fim = Caractere('0' + numero % 10);
+    for (; digitos > 0; --digitos)
+        *--fim = Caractere('0');
 }
 
 } // namespace
 
-void bsAjustarEm(bsTexto& destino, QStringView valor, int tamanho, bsAjuste ajuste)
+QStringView bsValor::VistaPropria() const
 {
-    bsFormatarCampoEm(destino, valor, tamanho, alinhadoAEsquerda(ajuste), preenchimentoDo(ajuste));
-}
-
-QString bsAjustar(const QString& valor, int tamanho, bsAjuste ajuste)
-{
-    bsTexto r;
-    bsAjustarEm(r, valor, tamanho, ajuste);
-    return r;
-}
-
-bsValor bsValor::Numero(qint64 numero)
-{
-    bsTexto t;
-    if (numero < 0) {
-        t.Acrescentar(u'-');
-        // The magnitude of the smallest number does not fit its own type: its text comes whole.
-        if (numero == std::numeric_limits<qint64>::min()) {
-            t.Acrescentar(QString::number(numero).mid(1));
-            return bsValor(std::move(t));
-        }
-        numero = -numero;
+    switch (tipo_) {
+    case Tipo::Vista:
+        break;
+    case Tipo::Proprio:
+        return proprio_.Vista();
+    case Tipo::Caractere:
+        return QStringView(&caractere_, 1);
+    case Tipo::Numero: {
+        // The magnitude as unsigned, so that the smallest number has one too.
+        const quint64 magnitude = numero_ < 0 ? 0 - quint64(numero_) : quint64(numero_);
+        int digitos = 1;
+        for (quint64 n = magnitude; n >= 10; n /= 10)
+            ++digitos;
+        digitos = std::max(digitos, std::min(digitos_, 20));
+        const int sinal = numero_ < 0 ? 1 : 0;
+        if (sinal)
+            digitosTexto_[0] = u'-';
+        escreverDigitos(digitosTexto_ + sinal + digitos, magnitude, digitos);
+        return QStringView(digitosTexto_, sinal + digitos);
     }
-    int digitos = 1;
-    for (qint64 n = numero; n >= 10; n /= 10)
-        ++digitos;
-    char16_t* fim = t.Reservar(digitos) + digitos;
-    escreverDigitos(fim, numero, digitos);
-    return bsValor(std::move(t));
+    }
+    return vista_;
 }
 
-void bsSaidaBytes::Registro(QStringView registro)
+void bsAjustarPeloFormatador(char* destino, QStringView valor, int largura, bsAjuste ajuste)
 {
-    const char16_t* origem = reinterpret_cast<const char16_t*>(registro.utf16());
-    const qsizetype n = registro.size();
-    char16_t todos = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        todos |= origem[i];
-    if (todos >= 0x80) {
-        // Outside ASCII: the code page's own conversion.
-        bytes_ += bsCodificarWindows1252(registro.toString());
-        bytes_ += "\r\n";
-        return;
-    }
+    bsTexto campo;
+    bsFormatarCampoEm(campo, valor, largura, bsAlinhadoAEsquerda(ajuste), QLatin1Char(bsPreenchimento(ajuste)));
+    for (qsizetype k = 0; k < campo.Tamanho(); ++k)
+        destino[k] = bsByteWindows1252(campo[k]);
+}
+
+void bsEscreverDigitos(char* destino, int largura, qint64 numero)
+{
+    escreverDigitos(destino + largura, quint64(numero), largura);
+}
+
+void bsSaidaBytes::Registro(QByteArrayView registro)
+{
     const qsizetype inicio = bytes_.size();
+    const qsizetype n = registro.size();
     bytes_.resize(inicio + n + 2);
     char* destino = bytes_.data() + inicio;
-    for (qsizetype i = 0; i < n; ++i)
-        destino[i] = char(origem[i]);
+    std::memcpy(destino, registro.data(), size_t(n));
     destino[n] = '\r';
     destino[n + 1] = '\n';
 }
@@ -85,20 +76,25 @@ void bsSaidaBytes::Registro(QStringView registro)
 namespace {
 
 // The date's day, month and year digits ("ddMMyy" or "ddMMyyyy"), as the date's own text would
-// give them.
+// give them. A file holds few distinct dates: the parts of the days met are kept.
 bsValor dataEmDigitos(const QDateTime& data, bool anoCom4)
 {
-    const QDate dia = bsDataOuZero(data);
-    int ano = 0, mes = 0, diaDoMes = 0;
-    dia.getDate(&ano, &mes, &diaDoMes);
-    if (ano < 0 || ano > 9999)
-        return bsTexto(dia.toString(anoCom4 ? QStringLiteral("ddMMyyyy") : QStringLiteral("ddMMyy")));
-    bsTexto t;
-    char16_t* d = t.Reservar(anoCom4 ? 8 : 6);
-    escreverDigitos(d + 2, diaDoMes, 2);
-    escreverDigitos(d + 4, mes, 2);
-    escreverDigitos(d + (anoCom4 ? 8 : 6), anoCom4 ? ano : ano % 100, anoCom4 ? 4 : 2);
-    return bsValor(std::move(t));
+    struct Dia {
+        qint64 juliano = std::numeric_limits<qint64>::min();
+        int ano = 0, mes = 0, dia = 0;
+    };
+    thread_local Dia dias[512];
+    const QDate data0 = bsDataOuZero(data);
+    const qint64 juliano = data0.toJulianDay();
+    Dia& d = dias[quint64(juliano) % 512];
+    if (d.juliano != juliano) {
+        data0.getDate(&d.ano, &d.mes, &d.dia);
+        d.juliano = juliano;
+    }
+    if (d.ano < 0 || d.ano > 9999)
+        return bsTexto(data0.toString(anoCom4 ? QStringLiteral("ddMMyyyy") : QStringLiteral("ddMMyy")));
+    const qint64 diaMes = d.dia * 100 + d.mes;
+    return anoCom4 ? bsValor::Digitos(diaMes * 10000 + d.ano, 8) : bsValor::Digitos(diaMes * 100 + d.ano % 100, 6);
 }
 
 } // namespace
@@ -202,14 +198,42 @@ void bsRegistroLido::dentro(int de, int ate) const
         recusar(de, ate, QStringLiteral("a linha termina antes destas posições"));
 }
 
+QString bsTextosRepetidos::Texto(const char* linha, int de, int ate, bool aparado)
+{
+    if (campos_.size() <= size_t(de))
+        campos_.resize(size_t(de) + 1);
+    Campo& campo = campos_[size_t(de)];
+    const char* bytes = linha + de;
+    const int tamanho = ate - de;
+    if (campo.bytes && campo.tamanho == tamanho && campo.aparado == aparado
+        && std::memcmp(campo.bytes, bytes, size_t(tamanho)) == 0) {
+        campo.bytes = bytes;
+        return campo.texto;
+    }
+    QString texto = bsDecodificarWindows1252(QByteArrayView(bytes, tamanho));
+    if (aparado)
+        texto = std::move(texto).trimmed();
+    campo.bytes = bytes;
+    campo.tamanho = tamanho;
+    campo.aparado = aparado;
+    campo.texto = texto;
+    return texto;
+}
+
 QString bsRegistroLido::texto(int de, int ate) const
 {
     dentro(de, ate);
+    if (repetidos_ && linha_.bytes())
+        return repetidos_->Texto(linha_.bytes(), de - 1, ate, false);
     return linha_.mid(de - 1, ate - de + 1);
 }
 
 QString bsRegistroLido::aparado(int de, int ate) const
 {
+    if (repetidos_ && linha_.bytes()) {
+        dentro(de, ate);
+        return repetidos_->Texto(linha_.bytes(), de - 1, ate, true);
+    }
     return texto(de, ate).trimmed();
 }
 
@@ -260,13 +284,62 @@ bool digitosEmBytes(const unsigned char* b, qsizetype i, qsizetype j, int maximo
     return true;
 }
 
+// Whether the eight bytes (the first in the lowest byte) are all decimal digits.
+bool oitoDigitos(quint64 bytes)
+{
+    return (((bytes & 0xF0F0F0F0F0F0F0F0) | (((bytes + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4))
+            == 0x3333333333333333);
+}
+
+// The number that eight digits write, the first the most significant.
+quint64 valorOitoDigitos(quint64 bytes)
+{
+    bytes -= 0x3030303030303030;
+    bytes = (bytes * 10) + (bytes >> 8);
+    bytes = (((bytes & 0x000000FF000000FF) * 0x000F424000000064)
+             + (((bytes >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >> 32;
+    return bytes;
+}
+
+// The number of `n` bytes that are digits alone, else false. From 8 to 16 digits are read as two
+// words of eight: the last eight, and the first ones with zeros in front of them.
+bool somenteDigitos(const char* p, int n, qint64& valor)
+{
+    if (n >= 8 && n <= 16) {
+        const quint64 ultimos = qFromLittleEndian<quint64>(p + n - 8);
+        quint64 primeiros = qFromLittleEndian<quint64>(p);
+        const int antes = n - 8; // digits before the last eight
+        if (antes == 0)
+            primeiros = 0x3030303030303030;
+        else if (antes < 8) // the first bytes move to the end of the word, zeros take their place
+            primeiros = (primeiros << (8 * (8 - antes))) | (0x3030303030303030 >> (8 * antes));
+        if (!oitoDigitos(ultimos) || !oitoDigitos(primeiros))
+            return false;
+        valor = qint64(valorOitoDigitos(primeiros) * 100000000 + valorOitoDigitos(ultimos));
+        return true;
+    }
+    quint64 v = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned d = unsigned(static_cast<unsigned char>(p[i])) - '0';
+        if (d > 9)
+            return false;
+        v = v * 10 + d;
+    }
+    valor = qint64(v);
+    return true;
+}
+
 } // namespace
 
 bool bsRegistroLido::digitos(int de, int ate, int maximo, qint64& valor) const
 {
     dentro(de, ate);
-    if (const char* b = linha_.bytes())
+    if (const char* b = linha_.bytes()) {
+        // A field of digits alone, the rule for every field a bank fills, is read as it stands.
+        if (ate - de + 1 <= maximo && somenteDigitos(b + de - 1, ate - de + 1, valor))
+            return true;
         return digitosEmBytes(reinterpret_cast<const unsigned char*>(b), de - 1, ate, maximo, valor);
+    }
     qsizetype i = de - 1, j = ate;
     while (i < j && linha_.at(i).isSpace())
         ++i;
@@ -304,16 +377,20 @@ Currency bsRegistroLido::centavos(int de, int ate) const
 namespace {
 
 // Midnight of a date in local time. A file holds few distinct dates, and each costs a look at the
-// time zone: the last one made is kept for the next field of the same date.
+// time zone: the ones made are kept, by day, for the next fields of the same dates.
 QDateTime meiaNoite(QDate data)
 {
-    thread_local QDate ultimaData;
-    thread_local QDateTime ultima;
-    if (data != ultimaData) {
-        ultima = QDateTime(data, QTime(0, 0));
-        ultimaData = data;
+    struct Dia {
+        QDate data;
+        QDateTime meiaNoite;
+    };
+    thread_local Dia dias[512];
+    Dia& dia = dias[quint64(data.toJulianDay()) % 512];
+    if (dia.data != data) {
+        dia.meiaNoite = QDateTime(data, QTime(0, 0));
+        dia.data = data;
     }
-    return ultima;
+    return dia.meiaNoite;
 }
 
 } // namespace
@@ -439,8 +516,9 @@ void bsVerificarSequencia(const bsLinha& linha, int numeroLinha, int de, int ate
     if (linha.size() >= ate) {
         int valor = 0;
         int i = de - 1;
+        const char* bytes = linha.bytes();
         for (; i < ate; ++i) {
-            const char16_t c = linha.at(i).unicode();
+            const char16_t c = bytes ? char16_t(static_cast<unsigned char>(bytes[i])) : linha.at(i).unicode();
             if (c < u'0' || c > u'9')
                 break;
             valor = valor * 10 + (c - u'0');

@@ -11,8 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 class TbsCobranca;
@@ -34,32 +36,66 @@ enum class bsAjuste {
     DireitaBrancos, // right-aligned, blank fill (state)
 };
 
-// The value of a field to write: a text read in place (a member of the title or a fixed text), or
-// a short text of its own (a date, a number, a joined address). Nothing is copied on the way to
-// the record.
+inline bool bsAlinhadoAEsquerda(bsAjuste ajuste)
+{
+    return ajuste == bsAjuste::Texto || ajuste == bsAjuste::EsquerdaZeros;
+}
+
+inline char bsPreenchimento(bsAjuste ajuste)
+{
+    return ajuste == bsAjuste::Numero || ajuste == bsAjuste::EsquerdaZeros ? '0' : ' ';
+}
+
+// The value of a field to write: a text read in place (a member of the title or a fixed text), a
+// short text of its own (a joined address), one character, or a whole number kept as a number until
+// the record is written. Nothing is copied on the way to the record.
 class bsValor {
 public:
     bsValor() = default;
     bsValor(const QString& texto) : vista_(texto) {}
     bsValor(QString&&) = delete; // a temporary would be gone before the record reads it
     bsValor(const char16_t* fixo) : vista_(fixo) {}
-    bsValor(bsTexto proprio) : proprio_(std::move(proprio)), temProprio_(true) {}
+    bsValor(bsTexto proprio) : proprio_(std::move(proprio)), tipo_(Tipo::Proprio) {}
 
     static bsValor Caractere(char16_t c)
     {
-        bsTexto t;
-        t.Acrescentar(c);
-        return bsValor(std::move(t));
+        bsValor v;
+        v.tipo_ = Tipo::Caractere;
+        v.caractere_ = c;
+        return v;
     }
     // Whole number in decimal digits (a minus sign first when negative).
-    static bsValor Numero(qint64 numero);
+    static bsValor Numero(qint64 numero) { return Digitos(numero, 1); }
+    // The same with zeros in front up to `digitos` digits (a date's "ddmmyy").
+    static bsValor Digitos(qint64 numero, int digitos)
+    {
+        bsValor v;
+        v.tipo_ = Tipo::Numero;
+        v.numero_ = numero;
+        v.digitos_ = digitos;
+        return v;
+    }
 
-    QStringView Vista() const { return temProprio_ ? proprio_.Vista() : vista_; }
+    // The value's text (the digits of a number are written when asked for).
+    QStringView Vista() const { return tipo_ == Tipo::Vista ? vista_ : VistaPropria(); }
+    // The number of a value that is a number and not negative.
+    bool NumeroNaoNegativo(qint64& numero) const
+    {
+        numero = numero_;
+        return tipo_ == Tipo::Numero && numero_ >= 0;
+    }
 
 private:
+    QStringView VistaPropria() const;
+
+    enum class Tipo : unsigned char { Vista, Proprio, Caractere, Numero };
     QStringView vista_;
     bsTexto proprio_;
-    bool temProprio_ = false;
+    qint64 numero_ = 0;
+    int digitos_ = 0;
+    char16_t caractere_ = 0;
+    Tipo tipo_ = Tipo::Vista;
+    mutable char16_t digitosTexto_[24];
 };
 
 // One field of a record to write: positions from 1, both inclusive; the value is `valor` of the
@@ -73,48 +109,121 @@ struct bsCampo {
     bsValor (*valor)(const Contexto&) = nullptr;
 };
 
-// `valor` fitted to `tamanho` characters.
-QString bsAjustar(const QString& valor, int tamanho, bsAjuste ajuste);
-// The same, appended to `destino`.
-void bsAjustarEm(bsTexto& destino, QStringView valor, int tamanho, bsAjuste ajuste);
+namespace bsbytes {
 
-// The record of `tamanho` characters that `campos` describe for `contexto`, appended to `destino`.
-template <class Contexto>
-void bsMontarRegistroEm(bsTexto& destino, int tamanho, std::span<const bsCampo<Contexto>> campos,
-                        const Contexto& contexto)
-{
-    const qsizetype inicio = destino.Tamanho();
-    for (const bsCampo<Contexto>& campo : campos) {
-        if (campo.de != destino.Tamanho() - inicio + 1 || campo.ate < campo.de)
-            throw std::logic_error("record layout: fields out of sequence");
-        const int largura = campo.ate - campo.de + 1;
-        if (campo.valor)
-            bsAjustarEm(destino, campo.valor(contexto).Vista(), largura, campo.ajuste);
-        else if (campo.fixo)
-            bsAjustarEm(destino, QStringView(campo.fixo), largura, campo.ajuste);
-        else // a field of blanks or zeros
-            destino.Repetir(campo.ajuste == bsAjuste::Numero || campo.ajuste == bsAjuste::EsquerdaZeros ? u'0' : u' ',
-                            largura);
+// The formatter's table (bstexto::kConvertidos) with "ß", which it cannot convert in place, marked
+// by a bit beyond the byte.
+struct Tabela {
+    char16_t c[256];
+    constexpr Tabela() : c()
+    {
+        for (int i = 0; i < 256; ++i)
+            c[i] = bstexto::kConvertidos.c[i] ? bstexto::kConvertidos.c[i] : char16_t(0x100);
     }
-    if (destino.Tamanho() - inicio != tamanho)
-        throw std::logic_error("record layout: record of the wrong length");
-}
+};
+inline constexpr Tabela kTabela;
 
-// The record as a text of its own.
-template <class Contexto>
-QString bsMontarRegistro(int tamanho, std::span<const bsCampo<Contexto>> campos, const Contexto& contexto)
+} // namespace bsbytes
+
+// The field as the formatter itself fits it, for the texts that only it converts.
+void bsAjustarPeloFormatador(char* destino, QStringView valor, int largura, bsAjuste ajuste);
+
+// `valor` fitted to `largura` characters, as the slip component's field formatter fits it, written
+// as the record's bytes at `destino` (what the formatter gives is always ASCII). With `preenchido`
+// the field already holds its fill (blanks or zeros) and only the value's characters are written.
+inline void bsAjustarBytes(char* destino, QStringView valor, int largura, bsAjuste ajuste, bool preenchido = false)
 {
-    bsTexto linha;
-    bsMontarRegistroEm(linha, tamanho, campos, contexto);
-    return linha;
+    // The formatter's own steps (bsFormatarCampoEm) on bytes: blanks and control characters
+    // trimmed, the kept characters converted through its table, aligned and filled. A text with a
+    // character beyond Latin-1 or an "ß", kept or cut, is the formatter's own to fit.
+    const bool esquerda = bsAlinhadoAEsquerda(ajuste);
+    const char16_t* inicio = reinterpret_cast<const char16_t*>(valor.utf16());
+    const char16_t* fim = inicio + valor.size();
+    while (inicio != fim && *inicio <= u' ')
+        ++inicio;
+    while (fim != inicio && fim[-1] <= u' ')
+        --fim;
+    const qsizetype cabem = std::min<qsizetype>(fim - inicio, largura);
+    if (!preenchido)
+        std::memset(destino, bsPreenchimento(ajuste), size_t(largura));
+    const char16_t* origem = esquerda ? inicio : fim - cabem;
+    char* d = esquerda ? destino : destino + largura - cabem;
+    unsigned bits = 0;
+    for (qsizetype k = 0; k < cabem; ++k) {
+        const char16_t v = bsbytes::kTabela.c[origem[k] & 0xFF];
+        bits |= origem[k] | v;
+        d[k] = char(v);
+    }
+    for (const char16_t* c = inicio; cabem < fim - inicio && c != fim; ++c)
+        bits |= *c | bsbytes::kTabela.c[*c & 0xFF];
+    if (bits > 0xFF)
+        bsAjustarPeloFormatador(destino, valor, largura, ajuste);
 }
 
-// Where a remittance's records go, one at a time: a list of lines, or the bytes of the file. The
-// writers build each record in one buffer of their own and hand it over here.
+// The last `largura` digits of `numero` (not negative), zeros in front: what the formatter makes
+// of its text in a numeric field.
+void bsEscreverDigitos(char* destino, int largura, qint64 numero);
+// `valor` as bsAjustarBytes fits its text; a number that is not negative in a numeric field goes in
+// as digits.
+inline void bsAjustarValorBytes(char* destino, const bsValor& valor, int largura, bsAjuste ajuste,
+                                bool preenchido = false)
+{
+    qint64 numero = 0;
+    if (ajuste != bsAjuste::Numero || !valor.NumeroNaoNegativo(numero))
+        bsAjustarBytes(destino, valor.Vista(), largura, ajuste, preenchido);
+    else if (!preenchido)
+        bsEscreverDigitos(destino, largura, numero);
+    else // the zeros are in place: only the number's own digits are written
+        for (auto [n, fim] = std::pair(quint64(numero), destino + largura); n != 0 && fim != destino; n /= 10)
+            *--fim = char('0' + n % 10);
+}
+
+// A record of `tamanho` bytes that `campos` describe. The fields without a value of their own (fixed
+// texts, blanks and zeros) are laid out once, and the fields with one filled with their blanks or
+// zeros, in the model every record starts from; each record then writes only the characters of the
+// values, at their positions.
+template <class Contexto>
+class bsModeloRegistro {
+public:
+    bsModeloRegistro(int tamanho, std::span<const bsCampo<Contexto>> campos) : modelo_(size_t(tamanho), ' ')
+    {
+        int proxima = 1;
+        for (const bsCampo<Contexto>& campo : campos) {
+            if (campo.de != proxima || campo.ate < campo.de)
+                throw std::logic_error("record layout: fields out of sequence");
+            proxima = campo.ate + 1;
+            if (proxima - 1 > tamanho)
+                break;
+            if (campo.valor)
+                variaveis_.push_back(&campo);
+            bsAjustarBytes(modelo_.data() + campo.de - 1,
+                           campo.fixo && !campo.valor ? QStringView(campo.fixo) : QStringView(),
+                           campo.ate - campo.de + 1, campo.ajuste);
+        }
+        if (proxima - 1 != tamanho)
+            throw std::logic_error("record layout: record of the wrong length");
+    }
+
+    // The record for `contexto` in the `tamanho` bytes at `destino`.
+    void Montar(char* destino, const Contexto& contexto) const
+    {
+        std::memcpy(destino, modelo_.data(), modelo_.size());
+        for (const bsCampo<Contexto>* campo : variaveis_)
+            bsAjustarValorBytes(destino + campo->de - 1, campo->valor(contexto), campo->ate - campo->de + 1,
+                                campo->ajuste, true);
+    }
+
+private:
+    std::vector<char> modelo_;
+    std::vector<const bsCampo<Contexto>*> variaveis_;
+};
+
+// Where a remittance's records go, one at a time, each as its bytes (ASCII, without the line end):
+// a list of lines, or the bytes of the file.
 class bsSaidaRemessa {
 public:
     virtual ~bsSaidaRemessa() = default;
-    virtual void Registro(QStringView registro) = 0;
+    virtual void Registro(QByteArrayView registro) = 0;
     virtual void Reservar(qsizetype /*registros*/, qsizetype /*tamanho*/) {}
 };
 
@@ -122,17 +231,17 @@ public:
 class bsSaidaLinhas : public bsSaidaRemessa {
 public:
     explicit bsSaidaLinhas(QStringList& linhas) : linhas_(linhas) {}
-    void Registro(QStringView registro) override { linhas_.append(registro.toString()); }
+    void Registro(QByteArrayView registro) override { linhas_.append(QString::fromLatin1(registro)); }
     void Reservar(qsizetype registros, qsizetype) override { linhas_.reserve(registros); }
 
 private:
     QStringList& linhas_;
 };
 
-// The bytes of a remittance file: each record in Windows-1252 and CR LF, encoded as it comes.
+// The bytes of a remittance file: each record followed by CR LF.
 class bsSaidaBytes : public bsSaidaRemessa {
 public:
-    void Registro(QStringView registro) override;
+    void Registro(QByteArrayView registro) override;
     void Reservar(qsizetype registros, qsizetype tamanho) override { bytes_.reserve(registros * (tamanho + 2)); }
     const QByteArray& Bytes() const { return bytes_; }
 
@@ -200,11 +309,34 @@ private:
     std::vector<qsizetype> tamanhos_;
 };
 
+// The texts of the fields of a return's records, by first position: a field whose bytes are those
+// it had in the record before shares that record's text instead of making one of its own. The titles
+// of a file repeat the beneficiary's document, agency, account and wallet in every record.
+class bsTextosRepetidos {
+public:
+    // The text of the bytes `de` to `ate` (from 0, `ate` excluded) of `linha`, without its leading
+    // and trailing blanks when `aparado`.
+    QString Texto(const char* linha, int de, int ate, bool aparado);
+
+private:
+    struct Campo {
+        const char* bytes = nullptr;
+        int tamanho = 0;
+        bool aparado = false;
+        QString texto;
+    };
+    std::vector<Campo> campos_;
+};
+
 // One line of a return file. Every field is read inside the line; a value that does not convert
-// fails with the line number, the positions and the text found.
+// fails with the line number, the positions and the text found. With `repetidos`, the texts read
+// from a file's bytes are shared with the records before where their bytes repeat.
 class bsRegistroLido {
 public:
-    bsRegistroLido(bsLinha linha, int numeroLinha) : linha_(linha), numero_(numeroLinha) {}
+    bsRegistroLido(bsLinha linha, int numeroLinha, bsTextosRepetidos* repetidos = nullptr)
+        : linha_(linha), numero_(numeroLinha), repetidos_(repetidos)
+    {
+    }
 
     QChar caractere(int posicao) const;
     QString texto(int de, int ate) const;   // as it stands
@@ -229,6 +361,7 @@ private:
 
     bsLinha linha_;
     int numero_;
+    bsTextosRepetidos* repetidos_;
 };
 
 // Messages and checks shared by the bank routines.

@@ -1,6 +1,6 @@
 // Remittance of 100 000 titles and the return of the same titles, in bank 341's CNAB 400 and in bank
 // 104's CNAB 240, in titles per second. A CNAB 240 lot numbers its records in five digits, so its
-// return holds the 49 999 titles one lot can answer (two segments each).
+// remittance and its return hold the 49 999 titles one lot can carry (two segments each).
 #include "bank_slips/bsCobranca.h"
 #include "bank_slips/files/bsArquivoTexto.h"
 #include "bank_slips/files/bsRemessaRetorno.h"
@@ -124,21 +124,27 @@ void contar(benchmark::State& state, int titulos = kTitulos)
     state.counters["target titles/s"] = kMeta;
 }
 
+int titulosDo(Leiaute leiaute)
+{
+    return leiaute == Leiaute::Cnab400Banco341 ? kTitulos : kTitulosLote240;
+}
+
 void BM_Remessa(benchmark::State& state, Leiaute leiaute)
 {
-    auto c = cobranca(leiaute);
+    const int titulos = titulosDo(leiaute);
+    auto c = cobranca(leiaute, titulos);
     QTemporaryDir dir;
     c->NomeArquivo = dir.filePath(QStringLiteral("remessa.rem"));
     for (auto _ : state)
         benchmark::DoNotOptimize(c->GerarRemessa());
-    contar(state);
+    contar(state, titulos);
 }
 BENCHMARK_CAPTURE(BM_Remessa, cnab400_341, Leiaute::Cnab400Banco341)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Remessa, cnab240_104, Leiaute::Cnab240Banco104)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Retorno(benchmark::State& state, Leiaute leiaute)
 {
-    const int titulos = leiaute == Leiaute::Cnab400Banco341 ? kTitulos : kTitulosLote240;
+    const int titulos = titulosDo(leiaute);
     auto c = cobranca(leiaute, titulos);
     QStringList remessa;
     bsMontarRemessa(*c, remessa);

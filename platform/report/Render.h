@@ -1,6 +1,6 @@
 #pragma once
-// Drawing of the page model through QPainter: onto any paint device, into an image, a PDF file
-// or a printer.
+// Drawing of the page model: through QPainter onto any paint device, into an image or a printer,
+// and into a PDF file through the report's own PDF writer (PdfWriter).
 #include "platform/report/Report.h"
 
 #include <QImage>

@@ -189,20 +189,32 @@ struct Report::Builder {
     bool pageHasBody = false, breakPending = false;
     const Row* row = nullptr;
     QHash<QString, int> fieldIndex;   // upper-cased name -> position
+    QHash<QString, int> itemFields;   // a Field item's name as written -> position
     QDateTime printedAt;
 
     explicit Builder(Report& report) : r(report) {}
 
-    QString fieldText(const Item& item) const
+    // Position of a Field item's field; the name is upper-cased once per name, not per row.
+    int fieldOf(const Item& item)
     {
+        const auto known = itemFields.constFind(item.field);
+        if (known != itemFields.constEnd())
+            return *known;
         const auto it = fieldIndex.constFind(item.field.toUpper());
         if (it == fieldIndex.constEnd())
             throw Error(QStringLiteral("Campo não encontrado no relatório: %1").arg(item.field));
+        itemFields.insert(item.field, *it);
+        return *it;
+    }
+
+    QString fieldText(const Item& item)
+    {
+        const int index = fieldOf(item);
         if (!row)
             return {};
         if (item.format)
-            return item.format(row->values.value(*it));
-        return row->texts.value(*it);
+            return item.format(row->values.value(index));
+        return row->texts.value(index);
     }
 
     void place(const Band& band)

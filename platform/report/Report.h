@@ -1,7 +1,7 @@
 #pragma once
 // The report engine: a page layout of bands holding items, filled from a row source into a page
 // model (pages of items with their final text and position), which the renderer draws through
-// QPainter on the preview, a printer, a PDF file or an image.
+// QPainter on the preview, a printer or an image, and writes to a PDF file.
 //
 // Units are millimetres. Item rectangles are relative to their band; in the page model they are
 // relative to the page's top-left corner.

@@ -157,8 +157,69 @@ QStringList SqlOrdemCompra()
     colunasTabela << QStringLiteral("C.TIPO_REGISTRO") << QStringLiteral("C.ID_MODIFICA_OC")
                   << QStringLiteral("C.ID_ORDEM_RECEBIMENTO") << QStringLiteral("C.DATA_VALIDADE");
 
+    // The orders chosen by the list's parameters.
+    const QStringList filtro{
+        QStringLiteral(" WHERE C.TIPO_REGISTRO = 'C'"),
+        QStringLiteral("   AND C.CODIGO_EMPRESA = :EMPRESA"),
+        QStringLiteral("   AND (:ID_LINHA_PRODUCAO = 0 OR C.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)"),
+        QStringLiteral("   AND C.SITUACAO IN (:SITUACAO1, :SITUACAO2, :SITUACAO3, :SITUACAO4, :SITUACAO5, :SITUACAO6)"),
+        QStringLiteral("   AND (:ORDEM_COMPRA = 0 OR (C.DATA_COMPRA >= CAST(:DATA_INICIO AS date)"),
+        QStringLiteral("                              AND C.DATA_COMPRA < CAST(:DATA_FIM AS date) + 1))"),
+        QStringLiteral("   AND (:ABATE = 0 OR (C.DATA_ABATE >= CAST(:DATA_INICIO AS date)"),
+        QStringLiteral("                       AND C.DATA_ABATE < CAST(:DATA_FIM AS date) + 1))"),
+        QStringLiteral("   AND (:FECHAMENTO = 0 OR (C.DATA_FECHAMENTO >= CAST(:DATA_INICIO AS date)"),
+        QStringLiteral("                            AND C.DATA_FECHAMENTO < CAST(:DATA_FIM AS date) + 1))"),
+        QStringLiteral("   AND (:EMISSAO = 0 OR (C.DATA_EMISSAO >= CAST(:DATA_INICIO AS date)"),
+        QStringLiteral("                         AND C.DATA_EMISSAO < CAST(:DATA_FIM AS date) + 1))"),
+        QStringLiteral("   AND (:ASSESSOR = 0 OR NVL(C.ID_ENTIDADE_ACESSOR, 0) = :ASSESSOR)"),
+        QStringLiteral("   AND (:ID_ORDEM_COMPRA_GADO = 0 OR C.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO)"),
+        QStringLiteral("   AND (:ID_ESPECIE_GADO = 0 OR EXISTS (SELECT 1 FROM TORVA_PEC.ITEM_ORDEM_COMPRA_GADO IE"),
+        QStringLiteral("                                         WHERE IE.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO"),
+        QStringLiteral("                                           AND IE.ID_ESPECIE_GADO = :ID_ESPECIE_GADO))"),
+        QStringLiteral("   AND ((:PROPRIETARIO_NOTA = 0 AND (:PROPRIETARIO = 0 OR C.ID_ENTIDADE_PROPRIETARIO = :PROPRIETARIO))"),
+        QStringLiteral("     OR (:PROPRIETARIO_NOTA = 1 AND EXISTS (SELECT 1 FROM TORVA_PEC.ACERTO A"),
+        QStringLiteral("                   JOIN TORVA_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = A.ID_ACERTO"),
+        QStringLiteral("                   JOIN TORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = AN.SEQUENCIAL_NOTA_ENTRADA"),
+        QStringLiteral("                  WHERE A.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO AND NVL(N.TIPO_NOTA, ' ') <> 'C'"),
+        QStringLiteral("                    AND (:PROPRIETARIO = 0 OR N.ID_ENTIDADE_FORNECEDOR = :PROPRIETARIO))))"),
+    };
+
+    // The keys of the chosen orders (CHAVES) give the forecast of each of their lines and slaughter
+    // dates (ESCALA), the distances of each of their properties and companies (DISTANCIA) and the
+    // shown form of each of their owners' documents (DOCUMENTO), each worked out once per key, not
+    // once per order, and joined back to the orders: a line of 1,000 orders has some 30 days, a
+    // few hundred properties and fewer owners. MATERIALIZED keeps the server from folding those
+    // calls back into the rows of the orders. The orders themselves are read from the table, not
+    // from CHAVES, so that the server estimates their joins from the table's statistics (a plan
+    // over a CTE's rows, of unknown spread, is costed high enough to be compiled first, which
+    // takes longer than the whole statement).
     QStringList sql{
         QStringLiteral("SELECT * FROM ("),
+        QStringLiteral("WITH CHAVES AS MATERIALIZED ("),
+        QStringLiteral("SELECT C.ID_LINHA_PRODUCAO, C.DATA_ABATE, C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA,"),
+        QStringLiteral("       C.ID_ENTIDADE_PROPRIETARIO"),
+        QStringLiteral("  FROM TORVA_PEC.ORDEM_COMPRA_GADO C"),
+    };
+    sql << filtro;
+    sql << QStringList{
+        QStringLiteral("),"),
+        QStringLiteral("ESCALA AS MATERIALIZED ("),
+        QStringLiteral("SELECT K.ID_LINHA_PRODUCAO, K.DATA_ABATE,"),
+        QStringLiteral("       PKG_ESCALA_ORDEM_COMPRA.SITUACAO_PREVISAO_EMPRESA(K.ID_LINHA_PRODUCAO, K.DATA_ABATE) SITUACAO"),
+        QStringLiteral("  FROM (SELECT DISTINCT O.ID_LINHA_PRODUCAO, O.DATA_ABATE FROM CHAVES O) K),"),
+        QStringLiteral("DISTANCIA AS MATERIALIZED ("),
+        QStringLiteral("SELECT K.ID_PROPRIEDADE_RURAL, K.CODIGO_EMPRESA,"),
+        QStringLiteral("       PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(K.ID_PROPRIEDADE_RURAL, K.CODIGO_EMPRESA, 'T') TERRA,"),
+        QStringLiteral("       PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(K.ID_PROPRIEDADE_RURAL, K.CODIGO_EMPRESA, 'A') ASFALTO"),
+        QStringLiteral("  FROM (SELECT DISTINCT O.ID_PROPRIEDADE_RURAL, O.CODIGO_EMPRESA FROM CHAVES O) K),"),
+        QStringLiteral("DOCUMENTO AS MATERIALIZED ("),
+        QStringLiteral("SELECT K.CPF_CNPJ,"),
+        QStringLiteral("       CASE WHEN length(K.NUMEROS) <= 11 THEN"),
+        QStringLiteral("                 regexp_replace(lpad(K.NUMEROS, 11, '0'), '^(\\d{3})(\\d{3})(\\d{3})(\\d{2})$',"),
+        QStringLiteral("                                '\\1.\\2.\\3-\\4')"),
+        QStringLiteral("            ELSE TORVA.FORMATA_CNPJ(K.NUMEROS) END DOCUMENTO"),
+        QStringLiteral("  FROM (SELECT DISTINCT EP.CPF_CNPJ, TORVA.SO_NUMERO(EP.CPF_CNPJ) NUMEROS"),
+        QStringLiteral("          FROM CHAVES O LEFT JOIN TORVA_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO) K)"),
         QStringLiteral("SELECT C.ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", C.ID_ORDEM_COMPRA_GADO,"),
         QStringLiteral("       C.DATA_COMPRA \"Data\", EA.CODIGO_ENTIDADE \"Código Assessor\", EA.NOME \"Assessor Pecuário\","),
         QStringLiteral("       EP.CODIGO_ENTIDADE \"Código Pecuarista\", EP.NOME \"Pecuarista\","),
@@ -183,12 +244,8 @@ QStringList SqlOrdemCompra()
         QStringLiteral("       ") + colunasTabela.join(QStringLiteral(", ")) + u',',
         QStringLiteral("       CASE PC.PREVIDENCIA WHEN 'I' THEN 'Contribuinte Individual' WHEN 'S' THEN 'Segurado Especial'"),
         QStringLiteral("            ELSE 'Não Informado' END PREVIDENCIA,"),
-        QStringLiteral("       CASE WHEN PR.CNPJ_PROPRIEDADE IS NOT NULL THEN PR.CNPJ_PROPRIEDADE"),
-        QStringLiteral("            WHEN length(DOC.NUMEROS) <= 11 THEN"),
-        QStringLiteral("                 regexp_replace(lpad(DOC.NUMEROS, 11, '0'), '^(\\d{3})(\\d{3})(\\d{3})(\\d{2})$',"),
-        QStringLiteral("                                '\\1.\\2.\\3-\\4')"),
-        QStringLiteral("            ELSE TORVA.FORMATA_CNPJ(DOC.NUMEROS) END CPF_CNPJ,"),
-        QStringLiteral("       PKG_ESCALA_ORDEM_COMPRA.SITUACAO_PREVISAO_EMPRESA(C.ID_LINHA_PRODUCAO, C.DATA_ABATE) SITUACAO_ESCALA_OC,"),
+        QStringLiteral("       CASE WHEN PR.CNPJ_PROPRIEDADE IS NOT NULL THEN PR.CNPJ_PROPRIEDADE ELSE DP.DOCUMENTO END CPF_CNPJ,"),
+        QStringLiteral("       E.SITUACAO SITUACAO_ESCALA_OC,"),
         QStringLiteral("       SM.STATUS STATUS_MONITORAMENTO,"),
         QStringLiteral("       CASE C.SITUACAO_NEGOCIACAO_M_FUTURO"),
         QStringLiteral("            WHEN 'A' THEN concat('Aceita - ', to_char(C.RESPOSTA_NEGOCIACAO_M_FUTURO, 'DD/MM/YYYY HH24:MI'))"),
@@ -233,37 +290,20 @@ QStringList SqlOrdemCompra()
         QStringLiteral("                    round(sum(IO.PESO_MEDIO * IO.VALOR_ARROBA * IO.QUANTIDADE), 2) VALOR_TOTAL"),
         QStringLiteral("               FROM TORVA_PEC.ITEM_ORDEM_COMPRA_GADO IO"),
         QStringLiteral("              GROUP BY IO.ID_ORDEM_COMPRA_GADO) IT ON IT.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO"),
-        QStringLiteral("  CROSS JOIN LATERAL (SELECT"),
-        QStringLiteral("         PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA,"),
-        QStringLiteral("                                                                   'T') TERRA,"),
-        QStringLiteral("         PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA,"),
-        QStringLiteral("                                                                   'A') ASFALTO) D"),
+        // Each order finds exactly one row of each key: arrays compare NULL elements as equal, so an
+        // order without a line, a date, a property or an owner's document finds its key too, through
+        // a hash join. The outer join keeps the server's estimate of the orders' rows (it cannot
+        // know that every key matches), and with it the plan of the joins above.
+        QStringLiteral("  LEFT JOIN ESCALA E ON ARRAY[E.ID_LINHA_PRODUCAO] = ARRAY[C.ID_LINHA_PRODUCAO]"),
+        QStringLiteral("                     AND ARRAY[E.DATA_ABATE] = ARRAY[C.DATA_ABATE]"),
+        QStringLiteral("  LEFT JOIN DISTANCIA D"),
+        QStringLiteral("         ON ARRAY[D.ID_PROPRIEDADE_RURAL, D.CODIGO_EMPRESA] = ARRAY[C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA]"),
+        QStringLiteral("  LEFT JOIN DOCUMENTO DP ON ARRAY[DP.CPF_CNPJ] = ARRAY[EP.CPF_CNPJ]"),
         QStringLiteral("  CROSS JOIN LATERAL (SELECT PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO(C.ID_ORDEM_COMPRA_GADO)"),
         QStringLiteral("                             STATUS) SM"),
-        QStringLiteral("  CROSS JOIN LATERAL (SELECT TORVA.SO_NUMERO(EP.CPF_CNPJ) NUMEROS) DOC"),
-        QStringLiteral(" WHERE C.TIPO_REGISTRO = 'C'"),
-        QStringLiteral("   AND C.CODIGO_EMPRESA = :EMPRESA"),
-        QStringLiteral("   AND (:ID_LINHA_PRODUCAO = 0 OR C.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)"),
-        QStringLiteral("   AND C.SITUACAO IN (:SITUACAO1, :SITUACAO2, :SITUACAO3, :SITUACAO4, :SITUACAO5, :SITUACAO6)"),
-        QStringLiteral("   AND (:ORDEM_COMPRA = 0 OR (C.DATA_COMPRA >= CAST(:DATA_INICIO AS date)"),
-        QStringLiteral("                              AND C.DATA_COMPRA < CAST(:DATA_FIM AS date) + 1))"),
-        QStringLiteral("   AND (:ABATE = 0 OR (C.DATA_ABATE >= CAST(:DATA_INICIO AS date)"),
-        QStringLiteral("                       AND C.DATA_ABATE < CAST(:DATA_FIM AS date) + 1))"),
-        QStringLiteral("   AND (:FECHAMENTO = 0 OR (C.DATA_FECHAMENTO >= CAST(:DATA_INICIO AS date)"),
-        QStringLiteral("                            AND C.DATA_FECHAMENTO < CAST(:DATA_FIM AS date) + 1))"),
-        QStringLiteral("   AND (:EMISSAO = 0 OR (C.DATA_EMISSAO >= CAST(:DATA_INICIO AS date)"),
-        QStringLiteral("                         AND C.DATA_EMISSAO < CAST(:DATA_FIM AS date) + 1))"),
-        QStringLiteral("   AND (:ASSESSOR = 0 OR NVL(C.ID_ENTIDADE_ACESSOR, 0) = :ASSESSOR)"),
-        QStringLiteral("   AND (:ID_ORDEM_COMPRA_GADO = 0 OR C.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO)"),
-        QStringLiteral("   AND (:ID_ESPECIE_GADO = 0 OR EXISTS (SELECT 1 FROM TORVA_PEC.ITEM_ORDEM_COMPRA_GADO IE"),
-        QStringLiteral("                                         WHERE IE.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO"),
-        QStringLiteral("                                           AND IE.ID_ESPECIE_GADO = :ID_ESPECIE_GADO))"),
-        QStringLiteral("   AND ((:PROPRIETARIO_NOTA = 0 AND (:PROPRIETARIO = 0 OR C.ID_ENTIDADE_PROPRIETARIO = :PROPRIETARIO))"),
-        QStringLiteral("     OR (:PROPRIETARIO_NOTA = 1 AND EXISTS (SELECT 1 FROM TORVA_PEC.ACERTO A"),
-        QStringLiteral("                   JOIN TORVA_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = A.ID_ACERTO"),
-        QStringLiteral("                   JOIN TORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = AN.SEQUENCIAL_NOTA_ENTRADA"),
-        QStringLiteral("                  WHERE A.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO AND NVL(N.TIPO_NOTA, ' ') <> 'C'"),
-        QStringLiteral("                    AND (:PROPRIETARIO = 0 OR N.ID_ENTIDADE_FORNECEDOR = :PROPRIETARIO))))"),
+    };
+    sql << filtro;
+    sql << QStringList{
         QStringLiteral(") ORDEM"),
         QStringLiteral("/* Clausula WHERE */"),
         QStringLiteral("/* Clausula ORDER BY */"),

@@ -25,9 +25,10 @@ QString SituacaoOrdem(cg::Query& mainTable);
 
 // The order record of a production line: every purchase order (TIPO_REGISTRO 'C') of the bound
 // company, line, statuses and dates, with the display names the module uses, the card's position
-// in its day (campo_resource) and the card text (NUMERO_DESCRICAO_OC). The filter and the sort of
-// the list base rewrite the lines after the "/* Clausula WHERE */" and "/* Clausula ORDER BY */"
-// markers, over the record's own column names.
+// in its day (campo_resource) and the card text (NUMERO_DESCRICAO_OC). The slaughter forecast, the
+// distances and the owner's document are worked out once per distinct key of the chosen orders,
+// not once per order. The filter and the sort of the list base rewrite the lines after the
+// "/* Clausula WHERE */" and "/* Clausula ORDER BY */" markers, over the record's own column names.
 QStringList SqlOrdemCompra();
 
 // The insert (66 columns), modify (never the key, the approval date and user nor the line) and

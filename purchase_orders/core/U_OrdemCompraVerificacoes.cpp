@@ -86,25 +86,7 @@ void recusaSe(const std::optional<cg::Refusal>& r)
         throw Recusada{*r};
 }
 
-// The newest block of a property (the last one written at the latest instant): refused when it
-// blocks and was not approved.
-void verificaBloqueio(double idPropriedade)
-{
-    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT H.TIPO, H.SITUACAO_APROVACAO, H.MOTIVO"),
-                       QStringLiteral("  FROM TORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE H"),
-                       QStringLiteral(" WHERE H.ID_PROPRIEDADE_RURAL = :id_propriedade_rural"),
-                       QStringLiteral("   AND H.DATA = (SELECT MAX(B.DATA) FROM TORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE B"),
-                       QStringLiteral("                  WHERE B.ID_PROPRIEDADE_RURAL = H.ID_PROPRIEDADE_RURAL)"),
-                       QStringLiteral(" ORDER BY H.ID_HISTORICO_BLOQUEIO DESC")});
-    q->ParamByName(QStringLiteral("id_propriedade_rural")).setAsFloat(idPropriedade);
-    q->Open();
-    if (!q->IsEmpty() && q->FieldByName(QStringLiteral("TIPO")).AsString() == QLatin1String("B") &&
-        q->FieldByName(QStringLiteral("SITUACAO_APROVACAO")).AsString() != QLatin1String("A"))
-        recusa(aviso,
-               QStringLiteral("Atenção! Propriedade Rural Bloqueada!\rMotivo: ") +
-                   q->FieldByName(QStringLiteral("MOTIVO")).AsString(),
-               {}, kAtencao);
-}
+void verificaBloqueio(double idPropriedade) { recusaSe(BloqueioPropriedade(idPropriedade)); }
 
 QString nomeEntidade(const QVariant& codigo)
 {
@@ -537,6 +519,25 @@ std::optional<cg::Refusal> ValidaPropriedade(double idProprietario, double idPro
     if (!q->IsEmpty())
         return std::nullopt;
     return refusal(aviso, QStringLiteral("ATENÇÃO! A proriedade rural informada não pertence a este produtor."));
+}
+
+std::optional<cg::Refusal> BloqueioPropriedade(double idPropriedade)
+{
+    auto q = ConsultaOrdemCompra({QStringLiteral("SELECT H.TIPO, H.SITUACAO_APROVACAO, H.MOTIVO"),
+                       QStringLiteral("  FROM TORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE H"),
+                       QStringLiteral(" WHERE H.ID_PROPRIEDADE_RURAL = :id_propriedade_rural"),
+                       QStringLiteral("   AND H.DATA = (SELECT MAX(B.DATA) FROM TORVA_PEC.HISTORICO_BLOQUEIO_PROPRIEDADE B"),
+                       QStringLiteral("                  WHERE B.ID_PROPRIEDADE_RURAL = H.ID_PROPRIEDADE_RURAL)"),
+                       QStringLiteral(" ORDER BY H.ID_HISTORICO_BLOQUEIO DESC")});
+    q->ParamByName(QStringLiteral("id_propriedade_rural")).setAsFloat(idPropriedade);
+    q->Open();
+    if (!q->IsEmpty() && q->FieldByName(QStringLiteral("TIPO")).AsString() == QLatin1String("B") &&
+        q->FieldByName(QStringLiteral("SITUACAO_APROVACAO")).AsString() != QLatin1String("A"))
+        return refusal(aviso,
+                       QStringLiteral("Atenção! Propriedade Rural Bloqueada!\rMotivo: ") +
+                           q->FieldByName(QStringLiteral("MOTIVO")).AsString(),
+                       {}, kAtencao);
+    return std::nullopt;
 }
 
 bool validarOCTerceiro(cg::Query& m)

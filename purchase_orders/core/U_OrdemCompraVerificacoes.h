@@ -74,6 +74,10 @@ bool VerificaExisteAbate(double idOrdemCompraGado);
 bool VerificaExisteEscalaAbate(double idOrdemCompraGado);
 std::optional<cg::Refusal> ValidaPropriedade(double idProprietario, double idPropriedade);
 bool validarOCTerceiro(cg::Query& ordem);
+// The newest row of the property's block history (the last one written at its latest instant):
+// refused ("Atenção! Propriedade Rural Bloqueada!", the motive, caption "Atenção") when it blocks
+// and was not approved.
+std::optional<cg::Refusal> BloqueioPropriedade(double idPropriedade);
 bool ValidaSeExistenciaAcerto(double idOrdemCompraGado);
 bool ValidaNecessidadeAtualizaRecebimento(cg::Query& ordem);
 bool ValidaNecessidadeAtualizaNotaFiscal(double idOrdemCompraGado);

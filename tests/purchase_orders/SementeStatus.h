@@ -15,6 +15,9 @@ inline QString SementeStatusOrdem(const QString& comprador)
                "INSERT INTO torva_pec.parametro_ordem_compra_gado (codigo_empresa) VALUES (1);"
                "INSERT INTO torva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, cpf_cnpj, ativa) VALUES"
                " (10, 100, 'Pecuarista Um', 'F', '12345678901', 1), (11, 110, 'Assessor Um', 'F', NULL, 1);"
+               "INSERT INTO torva_ven.tipo_entidade (id_tipo_entidade, codigo_tipo_entidade, descricao) VALUES"
+               " (50, 5, 'Proprietario'), (60, 6, 'Assessor');"
+               "INSERT INTO torva_ven.relacionamento_entidade (id_entidade, id_tipo_entidade) VALUES (10, 50), (11, 60);"
                "INSERT INTO torva_pec.pecuarista (id_pecuarista, id_entidade) VALUES (1, 10);"
                "INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, numero_car) VALUES"
                " (3, 10, 'Fazenda Três', 'CAR-3');"
@@ -30,10 +33,11 @@ inline QString SementeStatusOrdem(const QString& comprador)
                " codigo_forma_pagamento, porcentagem, data) VALUES (1, 57, 1, 100, current_date + 30);"
                "INSERT INTO torva_pec.permissao_aprovacao (codigo_empresa, usuario) VALUES (1, '%1');"
                "INSERT INTO torva_rh.funcionario (codigo_funcionario, nome, username, cancelar_ordem_compra_gado,"
-               " alterar_valor_negociado) VALUES (1, 'Comprador', '%1', 1, 1);"
+               " alterar_valor_negociado, id_entidade) VALUES (1, 'Comprador', '%1', 1, 1, 11);"
                "INSERT INTO torva_mat.integracao_api (id_integracao_api, nome, url) VALUES (1, 'VellumorWebhooks',"
                " 'http://127.0.0.1:9/');"
                "INSERT INTO torva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso)"
                " VALUES (1, 1, 'OrdemCompraAnimais')")
         .arg(comprador);
 }
+

@@ -4,6 +4,10 @@
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/purchase_orders/OrdemCompraReferencia.h"
+
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -183,6 +187,120 @@ TEST_F(OrdemSql, CardTextAndDocumentFollowTheOrder)
     lista.Locate(QStringLiteral("Número Ordem Compra"), 52);
     EXPECT_TRUE(texto("NUMERO_DESCRICAO_OC").contains(QStringLiteral("bgcolor=\"#9EBD79\">Mercado Futuro")));
     EXPECT_TRUE(texto("DESCR_SIT_NEGOCIACAO_M_FUTURO").startsWith(QStringLiteral("Aceita - ")));
+}
+
+// Beside the base: owners with a company's document (12), a ten-digit one (13), none (14) and one
+// without digits (15); properties with a CNPJ (4), distances on one road only (4, 5) or none (6),
+// and distances of another company (3); forecasts closed and open on lines 7 and 8. Orders of every
+// status share days, properties and owners, one has a slaughter time of day, others have no
+// property and owner, no line, no slaughter date, or the property written as 3.0; one is of
+// another company.
+const char* const kChaves =
+    "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (2, 'Outra');"
+    "INSERT INTO torva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, cpf_cnpj, ativa) VALUES"
+    " (12, 120, 'Agropecuária Ltda', 'J', '11222333000181', 1), (13, 130, 'Curto', 'F', '1234567890', 1),"
+    " (14, 140, 'Sem Documento', 'F', NULL, 1), (15, 150, 'Isento', 'F', 'ISENTO', 1);"
+    "INSERT INTO torva_pec.pecuarista (id_pecuarista, id_entidade, previdencia) VALUES (2, 12, 'I');"
+    "INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao, cnpj_propriedade) VALUES"
+    " (4, 12, 'Com CNPJ', '99.888.777/0001-66'), (5, 13, 'Só Asfalto', NULL), (6, 14, 'Sem Distância', NULL);"
+    "INSERT INTO torva_pec.propriedade_rural_distancia (id_propriedade_rural, codigo_empresa, tipo, distancia) VALUES"
+    " (3, 1, 'T', 12.5), (3, 1, 'A', 40), (3, 2, 'T', 999), (4, 1, 'T', 7), (5, 1, 'A', 3);"
+    "INSERT INTO torva_pec.previsao_escala_abate (id_linha_producao, data_abate, situacao) VALUES"
+    " (7, current_date - 1, 'F'), (7, current_date, 'F'), (7, current_date + 1, 'P'), (8, current_date, 'F');"
+    "INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, situacao, codigo_empresa, id_linha_producao,"
+    " id_propriedade_rural, id_entidade_proprietario, id_entidade_acessor, data_abate, cabeca, codigo_indice,"
+    " tipo_registro, km_frete) VALUES"
+    " (70, 'PE', 1, 7, 3, 10, 11, current_date, 5, 1, 'C', 10), (71, 'FE', 1, 7, 3, 10, 11, current_date, 6, 1, 'C', NULL),"
+    " (72, 'AP', 1, 7, 4, 12, NULL, current_date - 1, 7, 1, 'C', 3),"
+    " (73, 'RE', 1, 7, 5, 13, 11, current_date - 1 + time '10:30', 8, 1, 'C', 0),"
+    " (74, 'AC', 1, 7, NULL, NULL, 11, current_date + 1, 9, 1, 'C', NULL),"
+    " (75, 'CA', 1, 7, 3.0, 10, 11, current_date + 1, 10, 1, 'C', 1), (76, 'PE', 1, 7, 6, 14, 11, current_date, 11, 1, 'C', 2),"
+    " (77, 'FE', 1, 8, 3, 15, 11, current_date, 12, 1, 'C', 4), (78, 'PE', 1, NULL, 4, 12, 11, current_date, 13, 1, 'C', 5),"
+    " (79, 'AP', 1, 7, 5, 13, 11, NULL, 14, 1, 'C', 6), (80, 'PE', 2, 7, 3, 10, 11, current_date, 15, 1, 'C', 7);"
+    "INSERT INTO torva_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado, id_especie_gado,"
+    " quantidade, peso_medio, valor_arroba) VALUES (1, 70, 1, 10, 18.5, 310), (2, 70, 1, 3, 17.25, 305.5), (3, 72, 1, 1, 20, 300);"
+    "INSERT INTO torva_pec.pesagem_gado (id_pesagem_gado, id_ordem_compra_gado) VALUES (1, 71), (2, 71), (3, 73)";
+
+// The package functions as the stand-in declares them, each counting its calls in a setting of the
+// session.
+const char* const kFuncoesContadas =
+    "CREATE OR REPLACE FUNCTION pkg_escala_ordem_compra.situacao_previsao_empresa(p_id_linha_producao double precision,"
+    " p_data_abate timestamp) RETURNS text LANGUAGE sql STABLE AS $$"
+    " SELECT set_config('teste.previsoes', CAST(CAST(current_setting('teste.previsoes') AS int) + 1 AS text), false);"
+    " SELECT coalesce((SELECT p.situacao FROM torva_pec.previsao_escala_abate p"
+    " WHERE p.id_linha_producao = CAST(p_id_linha_producao AS numeric) AND p.data_abate = date_trunc('day', p_data_abate)), 'P') $$;"
+    "CREATE OR REPLACE FUNCTION pkg_propriedade_rural_distanc.distancia_propriedade_rural(p_id_propriedade_rural double precision,"
+    " p_codigo_empresa double precision, p_tipo text) RETURNS numeric LANGUAGE sql STABLE AS $$"
+    " SELECT set_config('teste.distancias', CAST(CAST(current_setting('teste.distancias') AS int) + 1 AS text), false);"
+    " SELECT coalesce((SELECT d.distancia FROM torva_pec.propriedade_rural_distancia d"
+    " WHERE d.id_propriedade_rural = CAST(p_id_propriedade_rural AS numeric) AND d.codigo_empresa = CAST(p_codigo_empresa AS numeric)"
+    " AND d.tipo = upper(p_tipo)), 0) $$";
+
+// The record's statement returns today's statement's rows and columns in the same order, whatever
+// the keys hold (repeated, NULL, written with another scale, a time of day), and reads the forecast
+// once per line and date and the distances once per property and company of the chosen orders.
+TEST_F(OrdemSql, ReadsTheForecastAndDistancesOncePerKeyAndKeepsTodaysRows)
+{
+    exec(QString::fromUtf8(kChaves));
+    ui.db.exec(QString::fromUtf8(kFuncoesContadas));
+    const PeriodoCalendario p = periodoCalendario(QDate::currentDate());
+    struct Caso {
+        const char* nome;
+        std::function<void(cg::Query&)> parametros;
+        int linhas;
+    } casos[] = {
+        {"the list's line and days", [&](cg::Query& q) { ParametrosListaOrdemCompra(q, 1, 7, p.inicio, p.fim); }, 11},
+        {"every line and date",
+         [&](cg::Query& q) {
+             ParametrosListaOrdemCompra(q, 1, 0, p.inicio, p.fim);
+             q.ParamByName(QStringLiteral("ABATE")).setAsFloat(0);
+         },
+         17},
+        {"one owner's pending and cancelled",
+         [&](cg::Query& q) {
+             ParametrosListaOrdemCompra(q, 1, 0, p.inicio, p.fim);
+             q.ParamByName(QStringLiteral("PROPRIETARIO")).setAsFloat(10);
+             for (const char* s : {"SITUACAO2", "SITUACAO3", "SITUACAO4", "SITUACAO5"})
+                 q.ParamByName(QLatin1String(s)).setAsString(QStringLiteral("PE"));
+         },
+         4},
+    };
+    const QStringList referencia{QString::fromUtf8(cgtest::kSqlOrdemCompraReferencia)};
+    const auto contador = [&](const char* nome) {
+        auto q = ui.query(QStringLiteral("SELECT current_setting('teste.%1')").arg(QLatin1String(nome)));
+        q->Open();
+        return q->Fields(0).AsInteger();
+    };
+    const auto zeraContadores = [&] {
+        exec(QStringLiteral("SELECT set_config('teste.previsoes', '0', false), set_config('teste.distancias', '0', false)"));
+    };
+    for (const Caso& c : casos) {
+        zeraContadores();
+        const QStringList antes = cgtest::LinhasOrdemCompra(referencia, c.parametros);
+        zeraContadores();
+        const QStringList agora = cgtest::LinhasOrdemCompra(SqlOrdemCompra(), c.parametros);
+        const qint64 previsoes = contador("previsoes"), distancias = contador("distancias");
+        EXPECT_EQ(agora.size() - 1, c.linhas) << c.nome;
+        EXPECT_EQ(cgtest::DiferencaLinhas(agora, antes), QString()) << c.nome;
+
+        // One call per distinct key of the rows read.
+        lista.Close();
+        lista.SQL().setLines(SqlOrdemCompra());
+        c.parametros(lista);
+        lista.Open();
+        std::set<std::pair<double, QDateTime>> dias;
+        std::set<std::pair<double, double>> propriedades;
+        const auto chave = [&](const char* campo) {
+            const cg::Field& f = lista.FieldByName(QString::fromUtf8(campo));
+            return f.IsNull() ? -1.0 : f.AsFloat();
+        };
+        for (lista.First(); !lista.Eof(); lista.Next()) {
+            dias.insert({chave("ID_LINHA_PRODUCAO"), lista.FieldByName(QStringLiteral("Data Abate")).AsDateTime()});
+            propriedades.insert({chave("ID_PROPRIEDADE_RURAL"), chave("Empresa")});
+        }
+        EXPECT_EQ(previsoes, qint64(dias.size())) << c.nome;
+        EXPECT_EQ(distancias, 2 * qint64(propriedades.size())) << c.nome;
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "tests/platform/http/peer/HttpsPeer.h"
 #include "tests/platform/report/ReportTestUtil.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/purchase_orders/RegistroDaLista.h"
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/Shots.h"
 #include "tests/support/StatusRoad.h"
@@ -67,18 +68,7 @@ struct Status : ::testing::Test {
         RegistraPost_OrdemCompraAnimais([] { return std::make_unique<PostFalso>(); });
         // The list's own record and statements, for the company's orders of the month.
         lista = ui.query({});
-        lista->SQL().setLines(SqlOrdemCompra());
-        PreparaAtualizacaoOrdemCompra(upd);
-        ParametrosListaOrdemCompra(*lista, 1, 0, QDate::currentDate().addDays(-14), QDate::currentDate().addDays(14));
-        lista->setCachedUpdates(true);
-        lista->setUpdateObject(&upd);
-        // The list's save checks, skipped while a status is rewritten.
-        lista->BeforePost = [](cg::Query& m) {
-            ContextoGravacaoOrdem c;
-            c.parametros = LeParametrosOrdemCompra(1);
-            VerificaGravacaoOrdem(m, c);
-        };
-        lista->Open();
+        AbreRegistroDaLista(*lista, upd);
     }
     void TearDown() override
     {

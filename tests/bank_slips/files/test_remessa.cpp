@@ -2,6 +2,8 @@
 // maps of the layouts, and the refusals that keep a wrong request or period out of the bank's hands.
 #include "bsArquivosTeste.h"
 
+#include "bank_slips/bsFuncoes.h"
+#include "bank_slips/files/bsRegistroCnab.h"
 #include "bank_slips/files/bsRemessaRetorno.h"
 #include "platform/core/Errors.h"
 
@@ -358,6 +360,101 @@ TEST(Remessa, InterestDiscountProtestAndWriteOffOfSegmentP)
         else
             EXPECT_EQ(remessa[0].mid(17, 1) + remessa[1].mid(17, 1), esperado + esperado);
     }
+}
+
+// The records are written as bytes; every field must read as the slip component's formatter fits
+// it, the texts it converts on its own (characters beyond Latin-1, "ß") included, whether the field
+// starts blank or already holds its fill.
+TEST(Remessa, FieldBytesAreWhatTheFormatterGives)
+{
+    struct Caso {
+        QString texto;
+        int largura;
+        bsAjuste ajuste;
+    };
+    const QString longo = QStringLiteral("Fazenda Três Irmãos, estrada vicinal km 42");
+    const Caso casos[] = {
+        {QString(), 4, bsAjuste::Numero},
+        {QStringLiteral("   "), 3, bsAjuste::Texto},
+        {QStringLiteral("  João da Silva \t\r\n"), 20, bsAjuste::Texto},
+        {QStringLiteral("1234567"), 4, bsAjuste::Numero},        // right-aligned keeps the last digits
+        {longo, 12, bsAjuste::Texto},                             // left-aligned keeps the first characters
+        {QStringLiteral("Straße 12"), 12, bsAjuste::Texto},       // ß becomes SS and moves what follows
+        {QStringLiteral("Rua ßeta"), 4, bsAjuste::Texto},         // an ß in the part the cut leaves out
+        {QStringLiteral("Ωmega € ok"), 12, bsAjuste::Texto},      // beyond Latin-1
+        {QStringLiteral("😀 x"), 6, bsAjuste::DireitaBrancos},   // a pair of surrogates
+        {QStringLiteral("\u00A0abc µ ÿ × é"), 16, bsAjuste::Texto},
+        {QStringLiteral("79002-120"), 8, bsAjuste::EsquerdaZeros},
+        {QStringLiteral("ms"), 2, bsAjuste::DireitaBrancos},
+        {QStringLiteral("-12"), 5, bsAjuste::Numero},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.texto.toStdString());
+        const bool esquerda = caso.ajuste == bsAjuste::Texto || caso.ajuste == bsAjuste::EsquerdaZeros;
+        const QChar fill = caso.ajuste == bsAjuste::Numero || caso.ajuste == bsAjuste::EsquerdaZeros ? u'0' : u' ';
+        const QByteArray esperado = FormatarCampo(caso.texto, caso.largura, esquerda, fill).toLatin1();
+        QByteArray campo(caso.largura, '#');
+        bsAjustarBytes(campo.data(), caso.texto, caso.largura, caso.ajuste);
+        EXPECT_EQ(campo, esperado);
+        campo.fill(fill.toLatin1());
+        bsAjustarBytes(campo.data(), caso.texto, caso.largura, caso.ajuste, true);
+        EXPECT_EQ(campo, esperado);
+    }
+    // Numbers go in as digits, as their text would.
+    struct Numero {
+        bsValor valor;
+        QString texto;
+        int largura;
+        bsAjuste ajuste;
+    };
+    const Numero numeros[] = {
+        {bsValor::Numero(0), QStringLiteral("0"), 6, bsAjuste::Numero},
+        {bsValor::Numero(1234567), QStringLiteral("1234567"), 5, bsAjuste::Numero},
+        {bsValor::Numero(-42), QStringLiteral("-42"), 6, bsAjuste::Numero},
+        {bsValor::Numero(std::numeric_limits<qint64>::min()), QStringLiteral("-9223372036854775808"), 20,
+         bsAjuste::Numero},
+        {bsValor::Digitos(10425, 6), QStringLiteral("010425"), 8, bsAjuste::Texto},
+        {bsValor::Digitos(10425, 6), QStringLiteral("010425"), 6, bsAjuste::Numero},
+    };
+    for (const Numero& n : numeros) {
+        SCOPED_TRACE(n.texto.toStdString());
+        EXPECT_EQ(n.valor.Vista(), n.texto);
+        const bool esquerda = n.ajuste == bsAjuste::Texto;
+        const QByteArray esperado = FormatarCampo(n.texto, n.largura, esquerda, esquerda ? u' ' : u'0').toLatin1();
+        QByteArray campo(n.largura, '#');
+        bsAjustarValorBytes(campo.data(), n.valor, n.largura, n.ajuste);
+        EXPECT_EQ(campo, esperado);
+        campo.fill(esquerda ? ' ' : '0');
+        bsAjustarValorBytes(campo.data(), n.valor, n.largura, n.ajuste, true);
+        EXPECT_EQ(campo, esperado);
+    }
+}
+
+// A CNAB 240 file holds one lot, whose records are numbered in five digits: 49,999 titles fill it,
+// one more is refused rather than written with record numbers that start over.
+TEST(Remessa, Cnab240LotHoldsAtMost49999Titles)
+{
+    auto cobranca = bsCobranca104Cnab240();
+    TbsTitulo modelo;
+    modelo.Assign(*cobranca->Titulos[0]);
+    while (cobranca->Titulos.Count() < 49999)
+        cobranca->Titulos.Add(modelo);
+    QTemporaryDir dir;
+    cobranca->NomeArquivo = dir.filePath(QStringLiteral("remessa.rem"));
+    ASSERT_TRUE(cobranca->GerarRemessa());
+    const QList<QByteArray> registros = bsBytes(cobranca->NomeArquivo).split('\n');
+    ASSERT_EQ(registros.size(), 2 * 49999 + 4 + 1); // the last line end leaves an empty piece
+    EXPECT_EQ(registros[registros.size() - 5].mid(8, 6), QByteArray("99997P"));
+    EXPECT_EQ(registros[registros.size() - 4].mid(8, 6), QByteArray("99998Q"));
+    EXPECT_EQ(registros[registros.size() - 3].mid(17, 6), QByteArray("100000")); // lot trailer's count
+    EXPECT_EQ(registros[registros.size() - 2].mid(23, 6), QByteArray("100002")); // file trailer's count
+
+    cobranca->Titulos.Add(modelo);
+    cobranca->NomeArquivo = dir.filePath(QStringLiteral("grande.rem"));
+    EXPECT_EQ(falha([&] { cobranca->GerarRemessa(); }),
+              QStringLiteral("A remessa CNAB 240 do banco 104 comporta até 49999 títulos (um lote); esta cobrança "
+                             "tem 50000. Divida os títulos em mais de um arquivo remessa"));
+    EXPECT_FALSE(QFile::exists(cobranca->NomeArquivo));
 }
 
 } // namespace

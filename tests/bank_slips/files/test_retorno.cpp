@@ -6,6 +6,7 @@
 #include "bank_slips/files/bsArquivoTexto.h"
 #include "bank_slips/files/bsCnab240Caixa.h"
 #include "bank_slips/files/bsCnab400Caixa.h"
+#include "bank_slips/files/bsRegistroCnab.h"
 #include "bank_slips/files/bsRemessaRetorno.h"
 #include "platform/core/Errors.h"
 
@@ -642,6 +643,59 @@ TEST(Retorno, LineEndingsAndEncodings)
     EXPECT_EQ(bsDecodificarWindows1252("S\xC3O JO\xC3O \xA0\xFF"), QStringLiteral("SÃO JOÃO \u00A0ÿ"));
     EXPECT_EQ(bsDecodificarWindows1252("\x9E\x81"), QStringLiteral("ž\u0081"));
     EXPECT_EQ(bsCodificarWindows1252(QStringLiteral("JOÃO€ž\U0001F600")), QByteArray("JO\xC3O\x80\x9E?"));
+}
+
+// Fields read in place from a file's bytes (numbers eight digits at a time, texts shared with the
+// record before) give what the same fields read from the line's text give: the value, or the
+// refusal with its message.
+TEST(Retorno, FieldsReadFromBytesAsFromText)
+{
+    const auto lido = [](const std::function<QString()>& ler) {
+        try {
+            return ler();
+        } catch (const cg::Error& e) {
+            return QStringLiteral("recusado: ") + e.message();
+        }
+    };
+    const QByteArray digitos("9876543210123456");
+    for (int largura = 1; largura <= 16; ++largura) {
+        QList<QByteArray> campos{digitos.left(largura), QByteArray(largura, '0'), QByteArray(largura, ' ')};
+        for (int i = 0; i < largura; ++i) {
+            QByteArray comLetra = digitos.left(largura);
+            comLetra[i] = i % 2 ? 'x' : '/'; // a letter, and the byte just below the digits
+            campos << comLetra;
+            QByteArray comBrancos = digitos.left(largura);
+            comBrancos.replace(0, i, QByteArray(i, ' ')); // blanks in front: still a number
+            campos << comBrancos;
+        }
+        for (const QByteArray& campo : campos) {
+            SCOPED_TRACE(campo.toStdString());
+            // Digits on both sides, so that a word read past the field's ends would show.
+            const QByteArray linha = "12" + campo + "34";
+            const bsRegistroLido bytes(bsLinha(QByteArrayView(linha)), 7);
+            const QString texto = QString::fromLatin1(linha);
+            const bsRegistroLido textoLido(bsLinha(QStringView(texto)), 7);
+            const auto centavos = [&](const bsRegistroLido& r) {
+                return lido([&] { return QString::number(r.centavos(3, largura + 2).ToCents()); });
+            };
+            const auto inteiro = [&](const bsRegistroLido& r) {
+                return lido([&] { return QString::number(r.inteiro(3, largura + 2)); });
+            };
+            EXPECT_EQ(centavos(bytes), centavos(textoLido));
+            EXPECT_EQ(inteiro(bytes), inteiro(textoLido));
+        }
+    }
+    // A text repeated from the record before is shared; one that changes is read anew.
+    const QByteArray registros[] = {"AG01  JOAO ", "AG01  MARIA", "AG02  MARIA", "AG02 \xC9" "DEN  "};
+    bsTextosRepetidos repetidos;
+    for (const QByteArray& registro : registros) {
+        SCOPED_TRACE(registro.toStdString());
+        const bsRegistroLido r(bsLinha(QByteArrayView(registro)), 2, &repetidos);
+        const QString texto = bsDecodificarWindows1252(registro);
+        EXPECT_EQ(r.texto(1, 4), texto.mid(0, 4));
+        EXPECT_EQ(r.aparado(5, 11), texto.mid(4, 7).trimmed());
+        EXPECT_EQ(r.texto(5, 11), texto.mid(4, 7));
+    }
 }
 
 TEST(Retorno, HostileInputIsRefusedWithAMessage)

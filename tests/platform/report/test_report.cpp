@@ -7,6 +7,10 @@
 #include "platform/report/Spreadsheet.h"
 #include "tests/platform/report/ReportTestUtil.h"
 
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,6 +129,222 @@ TEST(Report, EveryBandKindLaysOutPagesAndWritesThemToPdf)
     };
     EXPECT_GT(inkIn(QRectF(10, 10, 100, 8)), 20);     // title
     EXPECT_EQ(inkIn(QRectF(150, 150, 50, 50)), 0);     // nothing printed there
+}
+
+namespace {
+
+// Writes the document's pages through Qt's own PDF engine, every text through
+// QPainter::drawText with its font set item by item: the rendering the report's writer follows.
+void writeWithDrawText(const Document& doc, const QString& path)
+{
+    QPdfWriter writer(path);
+    writer.setTitle(doc.title);
+    writer.setResolution(600);
+    QPageLayout layout = doc.layout;
+    layout.setMargins(QMarginsF(0, 0, 0, 0));
+    layout.setMinimumMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageLayout(layout);
+    QPainter p(&writer);
+    const double dpm = 600 / 25.4;
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        for (const PageItem& it : doc.pages[i].items) {
+            p.setFont(it.font);
+            p.setPen(it.color);
+            const QRectF r(it.rect.x() * dpm, it.rect.y() * dpm, it.rect.width() * dpm, it.rect.height() * dpm);
+            p.drawText(r, int(it.alignment) | (it.wordWrap ? Qt::TextWordWrap : 0), it.text);
+        }
+        p.restore();
+    }
+}
+
+// What poppler complains of while it reads the file's text and draws its pages.
+QString popplerWarnings(const QString& pdf, const QString& dir)
+{
+    QString warnings;
+    for (const QStringList& args : {QStringList{pdf, QStringLiteral("-")},
+                                    QStringList{QStringLiteral("-r"), QStringLiteral("30"), pdf, dir + QStringLiteral("/w")}}) {
+        QProcess p;
+        p.start(args.size() == 2 ? QStringLiteral("pdftotext") : QStringLiteral("pdftoppm"), args);
+        p.waitForFinished(60000);
+        warnings += QString::fromUtf8(p.readAllStandardError());
+    }
+    return warnings;
+}
+
+} // namespace
+
+TEST(Report, PdfTextsPrintWhereDrawTextPrintsThem)
+{
+    // The report's PDF writer lays texts out as drawText does and shows each as one string of
+    // glyphs; Qt's engine writes a glyph at a time, so the files differ byte for byte. What
+    // must hold is what a reader gets: the same text, word for word, in the same places (the
+    // word boxes pdftotext reads), for every alignment, kerned pairs, ligatures, accents, texts
+    // wider than their item (clipped), a repeated text on a later page, texts that wrap, break
+    // or are underlined, and numbers, dates and times (placed without shaping).
+    QFont bold(QStringLiteral("Arial"), 10);
+    bold.setBold(true);
+    QFont underlined(QStringLiteral("Arial"), 8);
+    underlined.setUnderline(true);
+    struct Case { QString text; Qt::Alignment alignment; double width; QFont font; bool wordWrap; };
+    const Case cases[] = {
+        {QStringLiteral("AVATAR To Wa Yo 11 fi fl"), Qt::AlignLeft | Qt::AlignVCenter, 80, {}, false},
+        {QStringLiteral("PECUARISTA 12"), Qt::AlignRight | Qt::AlignVCenter, 60, {}, false},
+        {QStringLiteral("Relatório de Ordens de Compra"), Qt::AlignHCenter | Qt::AlignTop, 120, bold, false},
+        {QStringLiteral("1.234.567,89"), Qt::AlignRight | Qt::AlignBottom, 30, {}, false},
+        {QStringLiteral("AÇÃO ofício café"), Qt::AlignLeft, 50, bold, false},
+        {QStringLiteral("Um texto bem mais largo do que o item que o recebe"), Qt::AlignLeft | Qt::AlignVCenter, 20, {}, false},
+        {QStringLiteral("Largo demais à direita também"), Qt::AlignRight | Qt::AlignVCenter, 15, bold, false},
+        {QStringLiteral(" espaços "), Qt::AlignRight | Qt::AlignVCenter, 40, {}, false},
+        {QString(), Qt::AlignLeft, 40, {}, false},
+        {QStringLiteral("quebra em\nduas linhas"), Qt::AlignLeft | Qt::AlignTop, 60, {}, false},
+        {QStringLiteral("um texto que se parte em várias linhas dentro do item"), Qt::AlignLeft | Qt::AlignTop, 30, {}, true},
+        {QStringLiteral("sublinhado"), Qt::AlignLeft | Qt::AlignVCenter, 40, underlined, false},
+        {QStringLiteral("PECUARISTA 12"), Qt::AlignLeft | Qt::AlignVCenter, 60, bold, false},
+        {QStringLiteral("-1.234,50%"), Qt::AlignRight | Qt::AlignVCenter, 30, {}, false},
+        {QStringLiteral("31/12/2024"), Qt::AlignHCenter | Qt::AlignVCenter, 30, bold, false},
+        {QStringLiteral("14:05:09+1/7"), Qt::AlignLeft | Qt::AlignVCenter, 30, {}, false},
+    };
+    Report r;
+    r.title = QStringLiteral("Textos");
+    r.detail().height = 170;
+    r.detail().pageBreakAfter = true;
+    double y = 0;
+    for (const Case& c : cases) {
+        Item& item = r.detail().addText(c.text, QRectF(10, y, c.width, 8));
+        item.alignment = c.alignment;
+        item.wordWrap = c.wordWrap;
+        if (c.font != QFont())
+            item.font = c.font;
+        y += 10;
+    }
+    TableRowSource twice({QStringLiteral("N")}, {{1}, {2}});
+    r.setRowSource(&twice);
+    const Document doc = r.generate();
+    ASSERT_EQ(doc.pages.size(), 2);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("textos.pdf"));
+    const QString reference = dir.filePath(QStringLiteral("referencia.pdf"));
+    writePdf(doc, pdf);
+    writeWithDrawText(doc, reference);
+    EXPECT_EQ(popplerWarnings(pdf, dir.path()), QString());
+    const QString text = reporttest::pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("AVATAR To Wa Yo 11 fi fl"))) << text.toStdString();
+    EXPECT_EQ(text, reporttest::pdfText(reference));
+    const QList<reporttest::PdfWord> words = reporttest::pdfWords(pdf);
+    const QList<reporttest::PdfWord> expected = reporttest::pdfWords(reference);
+    ASSERT_EQ(words.size(), expected.size());
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        SCOPED_TRACE(expected[i].text.toStdString());
+        EXPECT_EQ(words[i].page, expected[i].page);
+        EXPECT_EQ(words[i].text, expected[i].text);
+        for (auto [got, want] : {std::pair{words[i].box.left(), expected[i].box.left()},
+                                 std::pair{words[i].box.right(), expected[i].box.right()},
+                                 std::pair{words[i].box.top(), expected[i].box.top()},
+                                 std::pair{words[i].box.bottom(), expected[i].box.bottom()}})
+            EXPECT_NEAR(got, want, 0.05);
+    }
+}
+
+TEST(Report, PdfPagesLookAsThePainterDrawsThem)
+{
+    // A page with what reports draw, in the PDF as poppler renders it and as QPainter draws it
+    // into an image: compared over cells of half a millimetre, a glyph of another shape, size or
+    // place, a missing line or bar, or a shifted image shows.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm missing";
+    Report r;
+    r.title = QStringLiteral("Página de teste");
+    r.detail().height = 250;
+    Band& b = r.detail();
+    QFont big(QStringLiteral("Arial"), 16);
+    big.setBold(true);
+    Item& title = b.addText(QStringLiteral("Relatório de Ordens de Compra"), QRectF(0, 0, 190, 10));
+    title.font = big;
+    title.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    b.addText(QStringLiteral("Pecuarista: JOSÉ DA SILVA AVATAR"), QRectF(0, 14, 120, 6));
+    Item& value = b.addText(QStringLiteral("1.234.567,89"), QRectF(120, 14, 70, 6));
+    value.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    value.color = QColor(30, 60, 200);
+    Item& small = b.addText(QStringLiteral("Emissão: 05/03/2024 14:30:00 — Página 1 de 3"), QRectF(0, 22, 190, 4));
+    small.font = QFont(QStringLiteral("Arial"), 6);
+    Item& framed = b.addText(QStringLiteral("um texto que se parte em várias linhas dentro de um item com moldura"),
+                             QRectF(0, 30, 60, 20));
+    framed.wordWrap = true;
+    framed.frame = true;
+    framed.alignment = Qt::AlignLeft | Qt::AlignTop;
+    Item& shaded = b.addText(QStringLiteral("Total"), QRectF(70, 30, 40, 8));
+    shaded.background = QColor(200, 200, 200);
+    b.addLine(QPointF(0, 55), QPointF(190, 55), 0.5);
+    b.addRect(QRectF(120, 30, 70, 20), 0.3).background = QColor(240, 220, 180);
+    b.addBarcode(QStringLiteral("23797000000012345001234567890123456789012345"), QRectF(0, 60, 103, 13));
+    // A logo at about the rendering's resolution (the renderers smooth enlargements differently).
+    QImage logo(320, 160, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 320; ++x)
+            if ((x / 40 + y / 40) % 2 == 0)
+                logo.setPixelColor(x, y, QColor(200, 30, 30));
+    b.addImage(logo, QRectF(120, 60, 40, 20));
+    b.addQrCode(QStringLiteral("00020126360014BR.GOV.BCB.PIX0114+5511999999999"), QRectF(165, 60, 25, 25));
+    const Document doc = r.generate();
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pagina.pdf"));
+    writePdf(doc, pdf);
+    EXPECT_EQ(popplerWarnings(pdf, dir.path()), QString());
+    const double dpi = 200;
+    reporttest::run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                                 QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("pdf"))});
+    const QImage rendered = QImage(dir.filePath(QStringLiteral("pdf.png"))).convertToFormat(QImage::Format_Grayscale8);
+    // QPainter's page at the same size, laid out at the PDF's resolution (as drawText lays it
+    // out for the PDF engine) and scaled down.
+    QImage drawn(rendered.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    drawn.setDotsPerMeterX(qRound(600 / 0.0254));
+    drawn.setDotsPerMeterY(qRound(600 / 0.0254));
+    {
+        QPainter p(&drawn);
+        p.scale(dpi / 600, dpi / 600);
+        renderPage(doc, 0, p);
+    }
+    drawn = drawn.convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(rendered.isNull());
+    EXPECT_NEAR(rendered.width(), 210 / 25.4 * dpi, 2);
+    EXPECT_NEAR(rendered.height(), 297 / 25.4 * dpi, 2);
+    // Mean grey per cell of half a millimetre. The two renderers smooth edges differently and
+    // may round an edge to the next pixel: each cell is compared with the rendered page moved
+    // by up to a pixel each way, and may differ by a fifth of the scale, never by more.
+    const int cell = qRound(dpi / 25.4 / 2);
+    const auto mean = [cell](const QImage& img, int x0, int y0) {
+        int sum = 0;
+        for (int y = y0; y < y0 + cell; ++y)
+            for (int x = x0; x < x0 + cell; ++x)
+                sum += img.constScanLine(y)[x];
+        return sum / double(cell * cell);
+    };
+    int worst = 0, inked = 0;
+    QString where;
+    for (int y = 1; y + cell + 1 <= std::min(rendered.height(), drawn.height()); y += cell)
+        for (int x = 1; x + cell + 1 <= std::min(rendered.width(), drawn.width()); x += cell) {
+            const double d = mean(drawn, x, y);
+            inked += d < 200;
+            double best = 255;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    best = std::min(best, std::abs(mean(rendered, x + dx, y + dy) - d));
+            if (qRound(best) > worst) {
+                worst = qRound(best);
+                where = QStringLiteral("%1 × %2 mm").arg(x * 25.4 / dpi, 0, 'f', 1).arg(y * 25.4 / dpi, 0, 'f', 1);
+            }
+        }
+    EXPECT_GT(inked, 500);
+    EXPECT_LE(worst, 51) << "at " << where.toStdString();
 }
 
 TEST(Report, PageSizesAndOrientations)
