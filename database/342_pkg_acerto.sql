@@ -1,13 +1,16 @@
 -- Server routines behind the contract prices and settlements of purchase orders: business days
 -- over the holiday table, the release of an order for settlement, the producers' invoices of a lot
--- and the children of a ledger account. None commits: the caller's transaction holds them.
+-- and the commitment group a settlement's payment form offers. None commits: the caller's
+-- transaction holds them.
 SET ROLE :"owner";
+
+-- The group of a commitment as the settlement's payment forms offer them (the configuration's
+-- GRUPO_EMPENHO).
+ALTER TABLE torva_ger.empenho ADD COLUMN IF NOT EXISTS codigo_grupo_empenho numeric;
 CREATE SCHEMA IF NOT EXISTS pkg_financeiro;
 GRANT USAGE ON SCHEMA pkg_financeiro TO torva_user;
 CREATE SCHEMA IF NOT EXISTS pkg_lote_abate;
 GRANT USAGE ON SCHEMA pkg_lote_abate TO torva_user;
-CREATE SCHEMA IF NOT EXISTS pkg_conta_contabil;
-GRANT USAGE ON SCHEMA pkg_conta_contabil TO torva_user;
 
 -- 1 when the day is a business day of the company (Monday to Friday, no holiday of the company or
 -- of every company), else 0.
@@ -62,13 +65,4 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
   SELECT string_agg(n.numero_nota, ', ' ORDER BY n.numero_nota)
     FROM torva_pec.nota_fiscal_produtor n
    WHERE n.id_lote_abate = p_id_lote_abate::numeric
-$$;
-
--- 1 when the ledger account of the company has child accounts, else 0.
-CREATE OR REPLACE FUNCTION pkg_conta_contabil.possui_filhos(p_codigo_empresa double precision, p_conta text)
-RETURNS numeric
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT CASE WHEN EXISTS (SELECT 1 FROM torva_fis.conta_contabil c
-                            WHERE c.codigo_empresa = p_codigo_empresa::numeric AND c.conta_mae = p_conta)
-              THEN 1 ELSE 0 END::numeric
 $$;

@@ -6,8 +6,8 @@
 SET ROLE :"owner";
 
 UPDATE torva_pec.parametro_ordem_compra_gado SET utiliza_contrato_mp = 1 WHERE codigo_empresa = 1;
-UPDATE torva_pec.parametros SET empenho_transferencia = '2.1.03' WHERE codigo_empresa = 1;
-UPDATE torva.config_torva SET empenho_a_vista = '2.1.01', empenho_a_prazo = '2.1.02', grupo_empenho = 1;
+UPDATE torva_pec.parametros SET empenho_transferencia = 2103 WHERE codigo_empresa = 1;
+UPDATE torva.config_torva SET empenho_a_vista = '2101', empenho_a_prazo = '2102', grupo_empenho = 1;
 
 -- A holiday six days before the slaughter, unless that falls on a weekend (then the Friday before).
 INSERT INTO torva.feriado (data, codigo_empresa, descricao)
@@ -105,12 +105,12 @@ SELECT 9000 + l.sequencia, d.id, l.id_lote_abate, '00' || (4510 + l.sequencia)
   FROM torva_pec.lote_abate l JOIN demo_contrato d ON d.id = l.id_ordem_compra_gado;
 
 INSERT INTO torva_ger.empenho (codigo_empenho, descricao, codigo_grupo_empenho, ativo, tipo_empenho_financeiro)
-VALUES ('2.1.01', 'Compra de gado à vista', 1, 1, 1), ('2.1.02', 'Compra de gado a prazo', 1, 1, 1),
-       ('2.1.03', 'Transferência de gado', 1, 1, 1)
-ON CONFLICT DO NOTHING;
+VALUES (2101, 'Compra de gado à vista', 1, 1, '1'), (2102, 'Compra de gado a prazo', 1, 1, '1'),
+       (2103, 'Transferência de gado', 1, 1, '1')
+ON CONFLICT (codigo_empenho) DO UPDATE SET codigo_grupo_empenho = excluded.codigo_grupo_empenho;
 INSERT INTO torva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, codigo_forma_pagamento,
        sequencial_especie_titulo, data, percentagem, valor, codigo_empenho, situacao_pagamento)
-VALUES (nextval('torva_pec.sq_acerto_forma_pagamento'), 1, 2, 1, current_date - 2, 40, 37430, '2.1.01', 'C'),
-       (nextval('torva_pec.sq_acerto_forma_pagamento'), 1, 1, 1, current_date + 28, 60, 56145, '2.1.02', 'C');
+VALUES (nextval('torva_pec.sq_acerto_forma_pagamento'), 1, 2, 1, current_date - 2, 40, 37430, 2101, 'C'),
+       (nextval('torva_pec.sq_acerto_forma_pagamento'), 1, 1, 1, current_date + 28, 60, 56145, 2102, 'C');
 
 DROP TABLE demo_contrato;

@@ -7,6 +7,9 @@
 
 namespace {
 
+// 1 when the commitment E is enabled for finance (the flag is kept as a digit).
+const QString kFinanceiro = QStringLiteral("CASE WHEN CAST(E.TIPO_EMPENHO_FINANCEIRO AS varchar) = '1' THEN 1 ELSE 0 END");
+
 void formato(cg::Query& q, const QString& mascara, std::initializer_list<const char*> campos)
 {
     for (const char* nome : campos)
@@ -14,16 +17,27 @@ void formato(cg::Query& q, const QString& mascara, std::initializer_list<const c
             f->setDisplayFormat(mascara);
 }
 
+// A commitment's code as the table keeps it (a number); nothing for a text that is none.
+std::optional<double> codigoEmpenho(const QString& codigo)
+{
+    const QString t = codigo.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
 // The commitment's flags; nothing when there is no such commitment.
 struct SituacaoEmpenho {
     bool ativo = false;
     bool financeiro = false;
 };
-std::optional<SituacaoEmpenho> leEmpenho(const QString& codigo)
+std::optional<SituacaoEmpenho> leEmpenho(double codigo)
 {
-    auto q = ConsultaBanco({QStringLiteral("SELECT NVL(ATIVO, 0), NVL(TIPO_EMPENHO_FINANCEIRO, 0) FROM TORVA_GER.EMPENHO"),
-                            QStringLiteral(" WHERE CODIGO_EMPENHO = :CODIGO_EMPENHO")});
-    q->ParamByName(QStringLiteral("CODIGO_EMPENHO")).setAsString(codigo);
+    auto q = ConsultaBanco({QStringLiteral("SELECT NVL(E.ATIVO, 0), ") + kFinanceiro,
+                            QStringLiteral("  FROM TORVA_GER.EMPENHO E WHERE E.CODIGO_EMPENHO = :CODIGO_EMPENHO")});
+    q->ParamByName(QStringLiteral("CODIGO_EMPENHO")).setAsFloat(codigo);
     q->Open();
     if (q->IsEmpty())
         return std::nullopt;
@@ -38,7 +52,7 @@ const QString kContaDaEmpresa = QStringLiteral(
     "   AND (CC.CODIGO_EMPRESA = :CODIGO_EMPRESA"
     "        OR CC.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM TORVA_FIS.FILIAL FI"
     "                                  WHERE FI.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))"
-    "   AND TORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_EMPRESA, CC.CONTA) = 0)");
+    "   AND TORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0)");
 
 } // namespace
 
@@ -154,8 +168,8 @@ QString SqlEmpenhosAcerto(bool planoContasUnificado, double grupoEmpenho, double
 {
     const auto numero = [](double v) { return QString::number(v, 'f', 0); };
     QStringList sql{QStringLiteral("SELECT E.CODIGO_EMPENHO \"Código\", E.DESCRICAO \"Descrição\" FROM TORVA_GER.EMPENHO E"),
-                    QStringLiteral(" WHERE E.CODIGO_GRUPO_EMPENHO = %1 AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1")
-                        .arg(numero(grupoEmpenho))};
+                    QStringLiteral(" WHERE E.CODIGO_GRUPO_EMPENHO = %1 AND E.ATIVO = 1 AND %2 = 1")
+                        .arg(numero(grupoEmpenho), kFinanceiro)};
     if (planoContasUnificado)
         sql << QStringLiteral("   AND ") + QString(kContaDaEmpresa).replace(QStringLiteral(":CODIGO_EMPRESA"), numero(codigoEmpresa));
     return sql.join(u'\n');
@@ -198,10 +212,11 @@ EmpenhosPadrao LeEmpenhosPadrao(double codigoEmpresa)
 
 QString DescricaoEmpenho(const QString& codigo)
 {
-    if (codigo.trimmed().isEmpty())
+    const std::optional<double> c = codigoEmpenho(codigo);
+    if (!c)
         return {};
     auto q = ConsultaBanco({QStringLiteral("SELECT DESCRICAO FROM TORVA_GER.EMPENHO WHERE CODIGO_EMPENHO = :CODIGO_EMPENHO")});
-    q->ParamByName(QStringLiteral("CODIGO_EMPENHO")).setAsString(codigo.trimmed());
+    q->ParamByName(QStringLiteral("CODIGO_EMPENHO")).setAsFloat(*c);
     q->Open();
     return q->IsEmpty() ? QString() : q->Fields(0).AsString();
 }
@@ -217,9 +232,10 @@ std::optional<double> ValorDaPercentagem(std::optional<double> valorAtual, doubl
 
 std::optional<cg::Refusal> VerificaEmpenho(const QString& codigo)
 {
-    if (codigo.trimmed().isEmpty())
+    const std::optional<double> c = codigoEmpenho(codigo);
+    if (!c)
         return std::nullopt;
-    const std::optional<SituacaoEmpenho> e = leEmpenho(codigo.trimmed());
+    const std::optional<SituacaoEmpenho> e = leEmpenho(*c);
     if (!e)
         return std::nullopt;
     if (!e->ativo)
@@ -233,14 +249,18 @@ std::optional<cg::Refusal> VerificaContaContabil(double codigoEmpresa, const QSt
 {
     if (codigo.trimmed().isEmpty())
         return std::nullopt;
-    auto q = ConsultaBanco({QStringLiteral("SELECT 1 FROM TORVA_GER.EMPENHO E"),
-                            QStringLiteral(" WHERE E.CODIGO_EMPENHO = :CODIGO_EMPENHO AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1"),
-                            QStringLiteral("   AND ") + kContaDaEmpresa});
-    q->ParamByName(QStringLiteral("CODIGO_EMPENHO")).setAsString(codigo.trimmed());
-    q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
-    q->Open();
-    if (!q->IsEmpty())
-        return std::nullopt;
+    const std::optional<double> c = codigoEmpenho(codigo);
+    if (c) {
+        auto q = ConsultaBanco({QStringLiteral("SELECT 1 FROM TORVA_GER.EMPENHO E"),
+                                QStringLiteral(" WHERE E.CODIGO_EMPENHO = :CODIGO_EMPENHO AND E.ATIVO = 1 AND ") + kFinanceiro +
+                                    QStringLiteral(" = 1"),
+                                QStringLiteral("   AND ") + kContaDaEmpresa});
+        q->ParamByName(QStringLiteral("CODIGO_EMPENHO")).setAsFloat(*c);
+        q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
+        q->Open();
+        if (!q->IsEmpty())
+            return std::nullopt;
+    }
     return cg::Refusal::error(QStringLiteral("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
                                              "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "),
                               QStringLiteral("CODIGO_EMPENHO"));

@@ -327,7 +327,7 @@ QStringList SqlContratosVendaOrdem()
 {
     return {QStringLiteral("/*PRG# 3362*/"),
             QStringLiteral("SELECT OC.ID_ORDEM_COMPRA_GADO_CONTRATO, OC.ID_ORDEM_COMPRA_GADO, OC.ID_CONTRATO,"),
-            QStringLiteral("       C.DESCRICAO, C.DATA_CONTRATO, C.VALOR, NVL(I.MASCARA_MOEDA, ',0.00') MASCARA_MOEDA,"),
+            QStringLiteral("       C.DESCRICAO, C.DATA, C.VALOR, NVL(I.MASCARA_MOEDA, ',0.00') MASCARA_MOEDA,"),
             QStringLiteral("       CASE C.SITUACAO WHEN 1 THEN 'Ag. Liberação' WHEN 2 THEN 'Em Produção'"),
             QStringLiteral("                       WHEN 3 THEN 'Suspenso' WHEN 4 THEN 'Concluído' END SITUACAO,"),
             QStringLiteral("       CASE C.TIPO WHEN 'I' THEN 'Consumo Interno' WHEN 'E' THEN 'Exportação' END TIPO,"),
@@ -335,8 +335,8 @@ QStringList SqlContratosVendaOrdem()
             QStringLiteral("  FROM TORVA_PEC.ORDEM_COMPRA_GADO_CONTRATO OC"),
             QStringLiteral("  JOIN TORVA_PCP.CONTRATO C ON C.ID_CONTRATO = OC.ID_CONTRATO"),
             QStringLiteral("  LEFT JOIN TORVA_FIN.INDICE I ON I.CODIGO_INDICE = C.CODIGO_INDICE"),
-            QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE EC ON EC.ID_ENTIDADE = C.ID_ENTIDADE_CLIENTE"),
-            QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = C.ID_ENTIDADE_REPRESENTANTE"),
+            QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE EC ON EC.ID_ENTIDADE = C.ID_CLIENTE"),
+            QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = C.ID_REPRESENTANTE"),
             QStringLiteral(" WHERE OC.ID_ORDEM_COMPRA_GADO = :id_ordem_compra_gado"),
             QStringLiteral(" ORDER BY OC.ID_ORDEM_COMPRA_GADO_CONTRATO")};
 }

@@ -25,9 +25,9 @@ struct Acertos : cgtest::UiFixture {
     {
         db.exec(QStringLiteral(
             "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico');"
-            "INSERT INTO torva_pec.parametros (codigo_empresa, empenho_transferencia) VALUES (1, 'TRANSF');"
+            "INSERT INTO torva_pec.parametros (codigo_empresa, empenho_transferencia) VALUES (1, 2103);"
             "INSERT INTO torva.config_torva (empenho_a_vista, empenho_a_prazo, grupo_empenho, plano_contas_unificado)"
-            " VALUES ('2.1.01', '2.1.02', 1, 0);"
+            " VALUES ('2101', '2102', 1, 0);"
             "INSERT INTO torva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, ativa) VALUES"
             " (10, 1001, 'João Batista Pereira', 'F', 1);"
             "INSERT INTO torva_pec.propriedade_rural (id_propriedade_rural, id_entidade, descricao) VALUES"
@@ -43,11 +43,11 @@ struct Acertos : cgtest::UiFixture {
             "INSERT INTO torva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) VALUES"
             " (1, 'DP', 'Duplicata');"
             "INSERT INTO torva_ger.empenho (codigo_empenho, descricao, codigo_grupo_empenho, ativo, tipo_empenho_financeiro)"
-            " VALUES ('2.1.01', 'Compra de gado à vista', 1, 1, 1), ('2.1.02', 'Compra de gado a prazo', 1, 1, 1),"
-            " ('9.9', 'Desativado', 1, 0, 1);"
+            " VALUES (2101, 'Compra de gado à vista', 1, 1, '1'), (2102, 'Compra de gado a prazo', 1, 1, '1'),"
+            " (99, 'Desativado', 1, 0, '1');"
             "INSERT INTO torva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, codigo_forma_pagamento,"
             " sequencial_especie_titulo, data, percentagem, valor, codigo_empenho, situacao_pagamento) VALUES"
-            " (900, 1, 2, 1, '2026-04-10', 40, 37430, '2.1.01', 'C')"));
+            " (900, 1, 2, 1, '2026-04-10', 40, 37430, 2101, 'C')"));
         cg::setErrorHandler([this](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
     }
     ~Acertos() { cg::setErrorHandler({}); }
@@ -89,23 +89,23 @@ TEST(AcertoJanelas, ASettlementsLineIsIncludedThroughTheLineDialog)
             digita(i.edtFormaPagamento, QStringLiteral("1"));
             QTest::keyClick(i.edtFormaPagamento, Qt::Key_Tab);
             EXPECT_FALSE(i.edtVencimento->isEnabled());
-            EXPECT_EQ(i.edtEmpenho->text(), QStringLiteral("2.1.02"));
+            EXPECT_EQ(i.edtEmpenho->text(), QStringLiteral("2102"));
             EXPECT_EQ(i.edtDescricaoEmpenho->text(), QStringLiteral("Compra de gado a prazo"));
             // Form 99: the due date is typed.
             digita(i.edtFormaPagamento, QStringLiteral("99"));
             QTest::keyClick(i.edtFormaPagamento, Qt::Key_Tab);
             EXPECT_TRUE(i.edtVencimento->isEnabled());
-            EXPECT_EQ(i.edtEmpenho->text(), QStringLiteral("2.1.01"));
+            EXPECT_EQ(i.edtEmpenho->text(), QStringLiteral("2101"));
             digita(i.edtVencimento, QStringLiteral("20/05/2026"));
             digita(i.edtPercentagem, QStringLiteral("50"));
             QTest::keyClick(i.edtPercentagem, Qt::Key_Tab);
             EXPECT_DOUBLE_EQ(i.MainTable->FieldByName(QStringLiteral("VALOR")).AsFloat(), 46787.5);
             // An inactive commitment is refused when left.
             t.script->expectMessage(QStringLiteral("Empenho Desativado!!"));
-            digita(i.edtEmpenho, QStringLiteral("9.9"));
+            digita(i.edtEmpenho, QStringLiteral("99"));
             QTest::keyClick(i.edtEmpenho, Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), i.edtEmpenho);
-            digita(i.edtEmpenho, QStringLiteral("2.1.01"));
+            digita(i.edtEmpenho, QStringLiteral("2101"));
             cgtest::saveShot(item, QStringLiteral("U_AcertoDetalheItem"));
             cgtest::expectCaptionsFit(item);
             i.B_Grava->click();
@@ -119,7 +119,7 @@ TEST(AcertoJanelas, ASettlementsLineIsIncludedThroughTheLineDialog)
                                          " valor, codigo_empenho) FROM torva_pec.acerto_forma_pagamento"
                                          " WHERE codigo_forma_pagamento = 99"))
                   .toString(),
-              QStringLiteral("1|C|2026-05-20|46787.5|2.1.01"));
+              QStringLiteral("1|C|2026-05-20|46787.5|2101"));
     EXPECT_TRUE(t.errors.isEmpty()) << t.errors.join(u'\n').toStdString();
 }
 

@@ -24,9 +24,9 @@ namespace {
 // Holidays: Good Friday 3 April 2026 for every company, 2 April for company 2 only.
 const char* const kSemente = R"(
 INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico'), (2, 'Outra');
-INSERT INTO torva_pec.parametros (codigo_empresa, empenho_transferencia) VALUES (1, 'TRANSF');
+INSERT INTO torva_pec.parametros (codigo_empresa, empenho_transferencia) VALUES (1, 30);
 INSERT INTO torva.config_torva (empenho_a_vista, empenho_a_prazo, grupo_empenho, plano_contas_unificado)
-VALUES ('AVISTA', 'APRAZO', 7, 0);
+VALUES ('10', '20', 7, 0);
 INSERT INTO torva_ven.entidade (id_entidade, codigo_entidade, nome, tipo_entidade, ativa) VALUES
   (10, 100, 'Pecuarista Um', 'F', 1), (12, 120, 'Pecuarista Dois', 'F', 1);
 INSERT INTO torva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade) VALUES (500, 'Pecuarista Um', 10),
@@ -211,7 +211,7 @@ TEST_F(ContratosAcerto, TheOrdersSalesContractLinksWithTheirTexts)
 {
     db.exec(QStringLiteral(
         "UPDATE torva_fin.indice SET mascara_moeda = NULL;"
-        "INSERT INTO torva_pcp.contrato (id_contrato, descricao, data_contrato, valor, situacao, tipo, id_entidade_cliente)"
+        "INSERT INTO torva_pcp.contrato (id_contrato, descricao, data, valor, situacao, tipo, id_cliente)"
         " VALUES (1, 'Exportação UE', '2026-01-05', 1234567.891, 2, 'E', 12), (2, 'Mercado interno', NULL, 10, 4, 'I', NULL);"
         "INSERT INTO torva_pec.ordem_compra_gado_contrato VALUES (1, 70, 1), (2, 70, 2), (3, 71, 2)"));
     auto q = std::make_unique<cg::Query>();
@@ -419,12 +419,13 @@ TEST_F(ContratosAcerto, TheListShowsSettlementsInSituationCOnceEachAndTheirLines
         "INSERT INTO torva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias) VALUES (1, 'A vista', 0), (99, 'Data', NULL);"
         "INSERT INTO torva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) VALUES (1, 'DP', 'Duplicata');"
         "INSERT INTO torva_ger.empenho (codigo_empenho, descricao, codigo_grupo_empenho, ativo, tipo_empenho_financeiro) VALUES"
-        " ('AVISTA', 'Compra à vista', 7, 1, 1), ('INATIVO', 'Velho', 7, 0, 1), ('NFIN', 'Custo', 7, 1, 0),"
-        " ('1.1.01', 'Conta folha', 7, 1, 1), ('1.1', 'Conta mãe', 7, 1, 1);"
-        "INSERT INTO torva_fis.conta_contabil (codigo_empresa, conta, conta_mae) VALUES (1, '1.1', NULL), (1, '1.1.01', '1.1');"
+        " (10, 'Compra à vista', 7, 1, '1'), (90, 'Velho', 7, 0, '1'), (91, 'Custo', 7, 1, '0'),"
+        " (1101, 'Conta folha', 7, 1, '1'), (11, 'Conta mãe', 7, 1, '1');"
+        "INSERT INTO torva_fis.conta_contabil (codigo_conta_contabil, codigo_conta_contabil_pai, conta, codigo_empresa)"
+        " VALUES (1, NULL, 11, 1), (2, 1, 1101, 1);"
         "INSERT INTO torva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, codigo_forma_pagamento,"
         " sequencial_especie_titulo, data, percentagem, valor, codigo_empenho, situacao_pagamento) VALUES"
-        " (900, 1, 1, 1, '2026-04-10', 50, 500.12, NULL, 'C'), (901, 1, 1, 1, '2026-04-10', 50, 500.13, 'AVISTA', 'P')"));
+        " (900, 1, 1, 1, '2026-04-10', 50, 500.12, NULL, 'C'), (901, 1, 1, 1, '2026-04-10', 50, 500.13, 10, 'P')"));
 
     auto lista = std::make_unique<cg::Query>();
     lista->setDatabaseName(QStringLiteral("Data_Base"));
@@ -461,7 +462,7 @@ TEST_F(ContratosAcerto, TheListShowsSettlementsInSituationCOnceEachAndTheirLines
         linhas->FieldByName(QStringLiteral("DATA")).setAsDate(QDate(2026, 5, 20));
         linhas->FieldByName(QStringLiteral("PERCENTAGEM")).setAsFloat(50);
         linhas->FieldByName(QStringLiteral("VALOR")).setAsFloat(500.13);
-        linhas->FieldByName(QStringLiteral("CODIGO_EMPENHO")).setAsString(QStringLiteral("AVISTA"));
+        linhas->FieldByName(QStringLiteral("CODIGO_EMPENHO")).setAsFloat(10);
         linhas->Post();
         linhas->ApplyUpdates();
         t.commit();
@@ -472,21 +473,22 @@ TEST_F(ContratosAcerto, TheListShowsSettlementsInSituationCOnceEachAndTheirLines
     EXPECT_EQ(linhas->RecordCount(), 2);
     EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', id_acerto, situacao_pagamento, to_char(data, 'YYYY-MM-DD HH24:MI'),"
                                    " codigo_empenho) FROM torva_pec.acerto_forma_pagamento WHERE codigo_forma_pagamento = 99")),
-              QStringLiteral("1|C|2026-05-20 00:00|AVISTA"));
+              QStringLiteral("1|C|2026-05-20 00:00|10"));
 
     // Commitments and ledger accounts.
-    EXPECT_EQ(VerificaEmpenho(QStringLiteral("AVISTA")), std::nullopt);
-    EXPECT_EQ(VerificaEmpenho(QStringLiteral("NAOHA")), std::nullopt);
-    EXPECT_EQ(VerificaEmpenho(QStringLiteral("INATIVO"))->text, QStringLiteral("Empenho Desativado!!"));
-    EXPECT_EQ(VerificaEmpenho(QStringLiteral("NFIN"))->text, QStringLiteral("Empenho não ativado para Financeiro!!"));
-    EXPECT_EQ(VerificaContaContabil(1, QStringLiteral("1.1.01")), std::nullopt);
-    EXPECT_TRUE(VerificaContaContabil(1, QStringLiteral("1.1")));   // has a child account
-    EXPECT_TRUE(VerificaContaContabil(2, QStringLiteral("1.1.01"))); // another company's
+    EXPECT_EQ(VerificaEmpenho(QStringLiteral("10")), std::nullopt);
+    EXPECT_EQ(VerificaEmpenho(QStringLiteral("77")), std::nullopt); // no such commitment
+    EXPECT_EQ(VerificaEmpenho(QStringLiteral("x")), std::nullopt);
+    EXPECT_EQ(VerificaEmpenho(QStringLiteral("90"))->text, QStringLiteral("Empenho Desativado!!"));
+    EXPECT_EQ(VerificaEmpenho(QStringLiteral("91"))->text, QStringLiteral("Empenho não ativado para Financeiro!!"));
+    EXPECT_EQ(VerificaContaContabil(1, QStringLiteral("1101")), std::nullopt);
+    EXPECT_TRUE(VerificaContaContabil(1, QStringLiteral("11")));   // has a child account
+    EXPECT_TRUE(VerificaContaContabil(2, QStringLiteral("1101"))); // another company's
     db.exec(QStringLiteral("INSERT INTO torva_fis.filial VALUES (1, 2)"));
-    EXPECT_EQ(VerificaContaContabil(2, QStringLiteral("1.1.01")), std::nullopt); // a branch of company 1
-    EXPECT_EQ(DescricaoEmpenho(QStringLiteral("AVISTA")), QStringLiteral("Compra à vista"));
+    EXPECT_EQ(VerificaContaContabil(2, QStringLiteral("1101")), std::nullopt); // a branch of company 1
+    EXPECT_EQ(DescricaoEmpenho(QStringLiteral("10")), QStringLiteral("Compra à vista"));
     const EmpenhosPadrao padrao = LeEmpenhosPadrao(1);
-    EXPECT_EQ(padrao.transferencia + u'|' + padrao.aVista + u'|' + padrao.aPrazo, QStringLiteral("TRANSF|AVISTA|APRAZO"));
+    EXPECT_EQ(padrao.transferencia + u'|' + padrao.aVista + u'|' + padrao.aPrazo, QStringLiteral("30|10|20"));
     const std::optional<FormaPagamentoAcerto> manual = LeFormaPagamentoAcerto(99);
     ASSERT_TRUE(manual);
     EXPECT_FALSE(manual->dias);
