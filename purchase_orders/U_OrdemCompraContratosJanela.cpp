@@ -8,6 +8,7 @@
 #include "purchase_orders/U_Acerto.h"
 #include "purchase_orders/core/U_OrdemCompraAcerto.h"
 #include "purchase_orders/core/U_OrdemCompraContratos.h"
+#include "purchase_orders/core/U_OrdemCompraDetalheExibicao.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 
 #include <QAbstractButton>
@@ -23,6 +24,13 @@ void edita(cg::Query& m)
         m.Edit();
 }
 
+void formataValores(cg::Query& q, std::initializer_list<const char*> campos)
+{
+    for (const char* nome : campos)
+        if (cg::Field* f = q.FindField(QLatin1String(nome)))
+            f->setDisplayFormat(QStringLiteral("##,###,##0.00"));
+}
+
 void reabreHedges(cg::Query& q, double idOrdem)
 {
     q.Close();
@@ -35,11 +43,10 @@ void reabreHedges(cg::Query& q, double idOrdem)
 void PreparaConsultasContratos(cg::Query& qIndice, cg::Query& qContratoHedge)
 {
     qIndice.SQL().setLines(SqlIndicadoresContrato());
+    qIndice.AfterOpen = [](cg::Query& q) { formataValores(q, {"VALOR_MACHO", "VALOR_FEMEA"}); };
     qContratoHedge.SQL().setLines(SqlContratosHedgeOrdem());
     qContratoHedge.AfterOpen = [](cg::Query& q) {
-        for (const char* nome : {"VALOR_ARROBA", "PESO_UTILIZADO", "VALOR_ARROBA_LIBERADO"})
-            if (cg::Field* f = q.FindField(QLatin1String(nome)))
-                f->setDisplayFormat(QStringLiteral("##,###,##0.00"));
+        formataValores(q, {"VALOR_ARROBA", "PESO_UTILIZADO", "VALOR_ARROBA_LIBERADO"});
     };
 }
 
@@ -65,7 +72,13 @@ void AtualizaPrecosContratosRegistro(cg::Query& m, cg::Query& qIndice, cg::Query
     reabreHedges(qContratoHedge, double(ordem.idOrdem));
     edita(m);
     const PrecosContratos& p = c->precos;
-    const auto poe = [&](const char* campo, double valor) { m.FieldByName(QLatin1String(campo)).setAsFloat(valor); };
+    // A field is written only when its value changes (an empty one reads as 0), so an order
+    // without contract prices is not left with changes to save.
+    const auto poe = [&](const char* campo, double valor) {
+        cg::Field& f = m.FieldByName(QLatin1String(campo));
+        if (f.IsNull() ? valor != 0 : f.AsFloat() != valor)
+            f.setAsFloat(valor);
+    };
     poe("MEDIA_INDICADORES", p.mediaIndicadores);
     poe("PESO_APLICADO_CONTRATO", p.pesoAplicadoContrato);
     poe("MEDIA_HEDGE", p.mediaHedge);
@@ -73,7 +86,8 @@ void AtualizaPrecosContratosRegistro(cg::Query& m, cg::Query& qIndice, cg::Query
     poe("VALOR_BASE_MACHO", p.valorBaseMacho);
     poe("AJUSTE_MACHO_PRAZO", p.ajusteMachoPrazo);
     poe("PERCENTUAL_ACRESCIMO_FUNRURAL", p.percentualAcrescimoFunrural);
-    m.FieldByName(QStringLiteral("TIPO_AJUSTE_MACHO_PRAZO")).setAsString(p.tipoAjusteMachoPrazo);
+    if (cg::Field& tipo = m.FieldByName(QStringLiteral("TIPO_AJUSTE_MACHO_PRAZO")); tipo.AsString() != p.tipoAjusteMachoPrazo)
+        tipo.setAsString(p.tipoAjusteMachoPrazo);
     poe("VALOR_FAT_ACERTO", p.valorFatAcerto);
 }
 
@@ -121,7 +135,7 @@ void LiberarAcertoJanela(QWidget* janela, cg::Query& m, QAbstractButton& botao,
     const qint64 id = qint64(NumeroOrdem(m));
     const bool emEdicao = m.State() == cg::dsEdit;
     cg::DialogQuestions perguntas(janela);
-    const ResultadoLiberacao r = botao.text() == kLiberarAcerto ? LiberaAcerto(id, perguntas, grava)
+    const ResultadoLiberacao r = botao.text() == TextoLiberacaoAcerto(0) ? LiberaAcerto(id, perguntas, grava)
                                                                 : DesfazLiberacaoAcerto(id, perguntas, grava);
     if (r.acao.recusa)
         cg::showRefusal(*r.acao.recusa, janela);
@@ -146,12 +160,7 @@ void LiberarAcertoJanela(QWidget* janela, cg::Query& m, QAbstractButton& botao,
     m.RefreshCurrentRow(valores);
     if (emEdicao)
         m.Edit();
-    botao.setText(TextoBotaoLiberarAcerto(r.gravada.liberado));
-}
-
-void LegendaLiberarAcerto(cg::Query& m, QAbstractButton& botao)
-{
-    botao.setText(TextoBotaoLiberarAcerto(m.FieldByName(QStringLiteral("liberado_para_acerto")).AsInteger() != 0));
+    botao.setText(TextoLiberacaoAcerto(r.gravada.liberado));
 }
 
 void AbreAcertos(QWidget* janela, double idOrdem)

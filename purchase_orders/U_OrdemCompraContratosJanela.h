@@ -42,8 +42,6 @@ void ExcluiContratoHedgeJanela(QWidget* janela, cg::Query& registro, cg::Query& 
 // record and caption as they were.
 void LiberarAcertoJanela(QWidget* janela, cg::Query& registro, QAbstractButton& botao,
                          const std::function<std::optional<cg::Refusal>()>& grava);
-// The caption from the record's liberado_para_acerto, when the window opens.
-void LegendaLiberarAcerto(cg::Query& registro, QAbstractButton& botao);
 
 // btnAcerto: the order's settlement list, shown modally over the window.
 void AbreAcertos(QWidget* janela, double idOrdem);

@@ -18,6 +18,10 @@
 #include "framework/dialogs/C_PesquisaGlobal5.h"
 #include "platform/ui/DataControls.h"
 #include "purchase_orders/core/U_OrdemCompraRecebimento.h"
+#include "platform/ui/DialogQuestions.h"
+#include "purchase_orders/U_OrdemCompraContratosJanela.h"
+#include "purchase_orders/core/U_OrdemCompraContratos.h"
+#include "purchase_orders/core/U_OrdemCompraPesos.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -122,6 +126,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
                 q->CommitUpdates();
     };
     ligaCampos();
+    ligaContratos();
     abreCartao = [](const QString& arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
     // The status buttons show their glyph beside the caption, as in the list.
     for (QToolButton* b : {SpeedButton25, SpeedButton28, SpeedButton38}) {
@@ -522,6 +527,12 @@ void TF_OrdemCompraDetalhe::FormClose(bool& canClose)
     // 3. The server stops generating the lot price rows.
     if (gerandoRegistros)
         geraRegistros(false);
+    // 4. Price lines whose net weight differs from the live-weight rule are rewritten after the
+    // question, all of them, in one transaction.
+    {
+        cg::DialogQuestions perguntas(this);
+        AtualizaPesosDivergentes(ordemDaJanela(m), perguntas);
+    }
     // 5. Pending edits of the datasets saved with the order went with the save; the hooks post the
     // rest into their caches.
     if (postaEdicoesPagamento)
@@ -1227,4 +1238,70 @@ void TF_OrdemCompraDetalhe::geraRegistros(bool gerar)
                       QStringLiteral("End;")});
     q.ExecSQL();
     gerandoRegistros = gerar;
+}
+
+// ---- Contract prices, hedges and the settlement ----------------------------------------------------
+
+void TF_OrdemCompraDetalhe::ligaContratos()
+{
+    Q_Indice = ConsultaOrdemCompra(this, QStringLiteral("Q_Indice"), {});
+    Q_ContratoHedge = ConsultaOrdemCompra(this, QStringLiteral("Q_ContratoHedge"), {});
+    PreparaConsultasContratos(*Q_Indice, *Q_ContratoHedge);
+    Q_ContratoVenda = ConsultaOrdemCompra(this, QStringLiteral("Q_ContratoVenda"), SqlContratosVendaOrdem());
+    DS_Indice->setDataSet(Q_Indice);
+    DS_ContratoHedge->setDataSet(Q_ContratoHedge);
+    grdIndice->setColumns({{.fieldName = QStringLiteral("DATA_INDICADOR"), .caption = QStringLiteral("Data"), .width = 80},
+                           {.fieldName = QStringLiteral("INDICE"), .caption = QStringLiteral("Índice"), .width = 160},
+                           {.fieldName = QStringLiteral("UF"), .caption = QStringLiteral("UF"), .width = 40},
+                           {.fieldName = QStringLiteral("REGIAO"), .caption = QStringLiteral("Região"), .width = 120},
+                           {.fieldName = QStringLiteral("VALOR_MACHO"), .caption = QStringLiteral("Macho"), .width = 80}});
+    grdContratoHedge->setColumns(
+        {{.fieldName = QStringLiteral("ID_CONTRATO_HEDGE"), .caption = QStringLiteral("ID"), .width = 50},
+         {.fieldName = QStringLiteral("CODIGO_HEDGE"), .caption = QStringLiteral("Código"), .width = 70},
+         {.fieldName = QStringLiteral("OBSERVACAO"), .caption = QStringLiteral("Observação"), .width = 110},
+         {.fieldName = QStringLiteral("VALOR_ARROBA"), .caption = QStringLiteral("Negociação"), .width = 75},
+         {.fieldName = QStringLiteral("VALOR_ARROBA_LIBERADO"), .caption = QStringLiteral("Valor@"), .width = 70},
+         {.fieldName = QStringLiteral("PESO_UTILIZADO"), .caption = QStringLiteral("Peso@"), .width = 70}});
+    grdIndice->setReadOnly(true);
+    grdContratoHedge->setReadOnly(true);
+
+    atualizaPrecosContratos = [this] {
+        AtualizaPrecosContratosRegistro(*MainTable, *Q_Indice, *Q_ContratoHedge, parametros.utilizaContratoMp,
+                                        formaPagamentoAtual());
+    };
+    abreContratoVenda = [this] {
+        Q_ContratoVenda->Close();
+        Q_ContratoVenda->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(double(ordemDaJanela(*MainTable)));
+        Q_ContratoVenda->Open();
+    };
+    cg::on(pgContratos, &QTabWidget::currentChanged, this, [this] {
+        if (!exibindo_ && pgContratos->currentWidget() == TabSheet1 && atualizaPrecosContratos)
+            atualizaPrecosContratos();
+    });
+    cg::on(btnAddContrato, &QToolButton::clicked, this,
+           [this] { IncluiContratoHedgeJanela(this, *MainTable, *Q_ContratoHedge, atualizaPrecosContratos); });
+    cg::on(btnExcluirContrato, &QToolButton::clicked, this,
+           [this] { ExcluiContratoHedgeJanela(this, *MainTable, *Q_ContratoHedge, atualizaPrecosContratos); });
+    // The release: after the Yes the contract prices are recomputed and the record saved (its save
+    // checks may stop it), then the core writes.
+    cg::on(btnLiberarAcerto, &QToolButton::clicked, this, [this] {
+        LiberarAcertoJanela(this, *MainTable, *btnLiberarAcerto, [this]() -> std::optional<cg::Refusal> {
+            if (atualizaPrecosContratos)
+                atualizaPrecosContratos();
+            Grava();
+            return std::nullopt;
+        });
+    });
+    cg::on(btnAcerto, &QToolButton::clicked, this, [this] {
+        if (postaEdicoesLotes)
+            postaEdicoesLotes();
+        AbreAcertos(this, double(ordemDaJanela(*MainTable)));
+    });
+}
+
+QString TF_OrdemCompraDetalhe::formaPagamentoAtual()
+{
+    if (auto* termos = findChild<cg::Query*>(QStringLiteral("Q_Forma_Pagamento")); termos && termos->Active() && !termos->IsEmpty())
+        return termos->FieldByName(QStringLiteral("FORMA_PAGAMENTO")).AsString().trimmed();
+    return FormaPagamentoOrdem(ordemDaJanela(*MainTable));
 }

@@ -44,6 +44,11 @@ public:
     cg::DataSource* DS_GadoRecebido = nullptr;
     cg::DataSource* DS_Indice = nullptr;
     cg::DataSource* DS_ContratoHedge = nullptr;
+    // The contract-price page's datasets (the indicator values of the averaging window, the order's
+    // hedge uses) and the order's sales-contract links, which no control shows.
+    cg::Query* Q_Indice = nullptr;
+    cg::Query* Q_ContratoHedge = nullptr;
+    cg::Query* Q_ContratoVenda = nullptr;
     // Set by the list: the company of its chosen line, the pictures of its status buttons, and its
     // buttons' refresh after an action of the toolbar.
     double codigoEmpresaLinha = 0;
@@ -192,6 +197,10 @@ private:
     // The look-up of a field: the chosen value written, the field's exit run.
     void pesquisa(QWidget* campo, const QString& nomeCampo, const QVariant& escolhido, const std::function<void()>& saida);
     void ligaCampos();
+    // The contract-price page, its hedge and release buttons, and the settlement button.
+    void ligaContratos();
+    // FORMA_PAGAMENTO of the current payment term.
+    QString formaPagamentoAtual();
     // The relation types, read at show or at the first exit that needs them.
     const TiposEntidadeOrdem& tipos();
     bool tiposLidos_ = false;

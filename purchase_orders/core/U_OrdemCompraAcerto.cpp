@@ -148,5 +148,3 @@ ResultadoLiberacao DesfazLiberacaoAcerto(qint64 idOrdem, cg::Questions& pergunta
     transacao.commit();
     return {ResultadoAcao::feitaAgora(), LeLiberacaoAcerto(idOrdem)};
 }
-
-QString TextoBotaoLiberarAcerto(bool liberado) { return liberado ? kDesfazerLiberacaoAcerto : kLiberarAcerto; }

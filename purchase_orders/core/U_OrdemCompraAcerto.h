@@ -34,8 +34,3 @@ ResultadoLiberacao LiberaAcerto(qint64 idOrdem, cg::Questions& perguntas, const 
 // "Desfazer Liberação Acerto": the question, the record saved; then the three columns cleared and
 // the indicator rows deleted, in one transaction.
 ResultadoLiberacao DesfazLiberacaoAcerto(qint64 idOrdem, cg::Questions& perguntas, const GravaRegistroOrdem& grava = {});
-
-// The release button's caption, which also tells which of the two it does.
-QString TextoBotaoLiberarAcerto(bool liberado);
-inline const QString kLiberarAcerto = QStringLiteral("Liberar Acerto");
-inline const QString kDesfazerLiberacaoAcerto = QStringLiteral("Desfazer Liberação Acerto");

@@ -154,6 +154,16 @@ std::vector<IndicadorContrato> LeIndicadoresContrato(qint64 idContratoMp, const 
     return linhas;
 }
 
+QString FormaPagamentoOrdem(qint64 idOrdem)
+{
+    auto q = consulta({QStringLiteral("SELECT F.FORMA_PAGAMENTO FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"),
+                       QStringLiteral(" WHERE F.ID_ORDEM_COMPRA_GADO = :id_ordem_compra_gado"),
+                       QStringLiteral(" ORDER BY F.ID_FORMA_PAGAMEN_ORDEM_COMPRA LIMIT 1")});
+    poeOrdem(*q, idOrdem);
+    q->Open();
+    return q->IsEmpty() ? QString() : q->Fields(0).AsString().trimmed();
+}
+
 double PesoAbateArroba(qint64 idOrdem)
 {
     auto q = consulta({QStringLiteral("SELECT round(NVL(sum(NVL(C.PESO1, 0) + NVL(C.PESO2, 0)), 0) / 15, 1)"),

@@ -79,6 +79,9 @@ struct IndicadorContrato {
 QStringList SqlIndicadoresContrato();
 std::vector<IndicadorContrato> LeIndicadoresContrato(qint64 idContratoMp, const QDate& inicio, const QDate& fim);
 
+// FORMA_PAGAMENTO of the order's first payment term (empty: none), for a window without its terms.
+QString FormaPagamentoOrdem(qint64 idOrdem);
+
 // The order's carcass weight in arrobas: both halves of all carcass weighings of its lots, / 15,
 // rounded to one decimal.
 double PesoAbateArroba(qint64 idOrdem);

@@ -6,6 +6,7 @@
 #include "purchase_orders/U_AcertoDetalhe.h"
 #include "purchase_orders/U_AcertoDetalheItem.h"
 #include "purchase_orders/U_OrdemCompraContratosJanela.h"
+#include "purchase_orders/core/U_OrdemCompraDetalheExibicao.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/UpdateSQL.h"
@@ -150,7 +151,7 @@ TEST(AcertoJanelas, TheReleaseButtonLeavesTheRecordWithTheStoredColumns)
     m->Open();
     m->Edit();
     QToolButton botao;
-    LegendaLiberarAcerto(*m, botao);
+    botao.setText(TextoLiberacaoAcerto(0));
     EXPECT_EQ(botao.text(), QStringLiteral("Liberar Acerto"));
     // What the window does before the writes: its save of the record.
     const auto grava = [&]() -> std::optional<cg::Refusal> {

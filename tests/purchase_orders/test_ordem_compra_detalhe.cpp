@@ -156,8 +156,9 @@ TEST_F(Detalhe, ParametersSwitchTheControlsAndTheShowCountsItsStatements)
         for (quint64 n : janela.consultasPorPasso)
             total += n;
         EXPECT_LE(total, 60u);
-        for (int passo : {10, 12, 27})
+        for (int passo : {12, 27})
             EXPECT_EQ(janela.consultasPorPasso[size_t(passo)], 0u) << passo; // later pages' openings
+        EXPECT_EQ(janela.consultasPorPasso[10], 1u); // the sales-contract links
         EXPECT_EQ(janela.consultasPorPasso[14], 1u);
         janela.B_Sair->click();
     });

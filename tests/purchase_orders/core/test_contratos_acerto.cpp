@@ -10,6 +10,7 @@
 #include "purchase_orders/core/U_AcertoCore.h"
 #include "purchase_orders/core/U_OrdemCompraAcerto.h"
 #include "purchase_orders/core/U_OrdemCompraContratos.h"
+#include "purchase_orders/core/U_OrdemCompraDetalheExibicao.h"
 #include "purchase_orders/core/U_OrdemCompraPesos.h"
 #include "tests/support/TestDatabase.h"
 
@@ -303,7 +304,7 @@ TEST_F(ContratosAcerto, ReleaseStoresTheWindowsIndicatorsAndUndoClearsThem)
     EXPECT_TRUE(feito.gravada.liberado);
     EXPECT_EQ(feito.gravada.usuario.toUpper(), db.cluster().buyer.toUpper());
     EXPECT_TRUE(feito.gravada.data.isValid());
-    EXPECT_EQ(TextoBotaoLiberarAcerto(feito.gravada.liberado), QStringLiteral("Desfazer Liberação Acerto"));
+    EXPECT_EQ(TextoLiberacaoAcerto(feito.gravada.liberado), QStringLiteral("Desfazer Liberação Acerto"));
 
     perguntas.expectConfirm(QStringLiteral("Confirma Desfazer a Liberação do Acerto?"), false);
     EXPECT_EQ(DesfazLiberacaoAcerto(70, perguntas, grava).acao.estado, ResultadoAcao::Desistiu);
@@ -313,7 +314,7 @@ TEST_F(ContratosAcerto, ReleaseStoresTheWindowsIndicatorsAndUndoClearsThem)
     ASSERT_TRUE(desfeito.acao.feita());
     EXPECT_EQ(indicadores(70), QString());
     EXPECT_EQ(liberacao(70), QStringLiteral("0|false"));
-    EXPECT_EQ(TextoBotaoLiberarAcerto(desfeito.gravada.liberado), QStringLiteral("Liberar Acerto"));
+    EXPECT_EQ(TextoLiberacaoAcerto(desfeito.gravada.liberado), QStringLiteral("Liberar Acerto"));
 }
 
 TEST_F(ContratosAcerto, ARefusedOrFailingReleaseWritesNothing)
