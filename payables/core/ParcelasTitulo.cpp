@@ -105,6 +105,13 @@ QDate VencimentoParcela(PrazoParcela prazo, const QDate& base, int i, int dias)
     return base.addDays(static_cast<qint64>(i) * dias);
 }
 
+QString SqlPesquisaEmpresaLocal()
+{
+    return QStringLiteral("SELECT /*PRG#6123*/ codigo_empresa \"Código Empresa\", razao_social \"Razão Social\""
+                          " FROM torva_fis.empresa"
+                          " WHERE codigo_empresa IN (SELECT codigo_empresa FROM torva.empresas_permitidas)");
+}
+
 std::optional<cg::Refusal> VerificaRateio(qint64 chave)
 {
     auto q = consultaTitulos(QStringLiteral(
@@ -266,6 +273,7 @@ GeracaoParcelas GeraParcelas(const PedidoParcelas& pedido, cg::Questions& pergun
 
         feito.ultimaChave = nova;
         feito.valorUltima = valor;
+        feito.ultimoNumero = numeroParcela;
         ++feito.geradas;
     }
     transacao.commit();
