@@ -325,3 +325,336 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON torva_fin.titulo_pagar, torva_fin.custo_
   torva_fin.historico_ocorrencia TO torva_user;
 GRANT USAGE, SELECT ON torva_fin.sq_titulo_pagar, torva_fin.sq_custo_titulo_pagar,
   torva_fin.sq_historico_ocorrencia TO torva_user;
+
+
+-- Payable titles: the rest of what the title windows read ---------------------------------------
+
+-- The registry of entities' bank accounts and PIX keys (the advance dialogs write it), the account
+-- a title pays to.
+CREATE SEQUENCE torva_fin.sq_conta_corrente_entidade;
+ALTER TABLE torva_fin.conta_corrente_entidade
+  ADD COLUMN agencia                 varchar(10),
+  ADD COLUMN digito_agencia          varchar(2),
+  ADD COLUMN conta                   varchar(20),
+  ADD COLUMN digito_conta            varchar(2),
+  ADD COLUMN nome                    varchar(100),
+  ADD COLUMN ativa                   numeric(1) DEFAULT 1,
+  ADD COLUMN tipo                    varchar(2),
+  ADD COLUMN cnpj_cpf_favorecido     varchar(20),
+  ADD COLUMN tipo_pessoa_favorecido  varchar(1),
+  ADD COLUMN tipo_conta              numeric,
+  ADD COLUMN tipo_chave              varchar(2),
+  ADD COLUMN chave_pix               varchar(100);
+CREATE INDEX conta_corrente_entidade_entidade ON torva_fin.conta_corrente_entidade (id_entidade);
+
+-- Supplier advances: the title that pays one, and the receivables that reimburse it.
+ALTER TABLE torva_fin.adiantamento_fornecedor
+  ADD COLUMN sequencial_titulo_pagar numeric,
+  ADD COLUMN codigo_empresa          numeric,
+  ADD COLUMN data                    timestamp(0);
+CREATE INDEX adiantamento_fornecedor_titulo ON torva_fin.adiantamento_fornecedor (sequencial_titulo_pagar);
+
+-- Receivable titles (a supplier's reimbursement of an advance is one).
+CREATE TABLE torva_fin.titulo_receber (
+  sequencial_titulo_receber numeric PRIMARY KEY,
+  codigo_empresa            numeric,
+  codigo_cliente            numeric,
+  numero_titulo             varchar(30),
+  data_emissao              timestamp(0),
+  data_vencimento           timestamp(0),
+  valor                     numeric NOT NULL DEFAULT 0,
+  data_baixa                timestamp(0)
+);
+CREATE TABLE torva_fin.recebimento_fatura (
+  id_recebimento_fatura     numeric PRIMARY KEY,
+  sequencial_titulo_receber numeric NOT NULL REFERENCES torva_fin.titulo_receber ON DELETE CASCADE,
+  data_recebimento          timestamp(0) NOT NULL,
+  valor_liquido             numeric NOT NULL
+);
+CREATE INDEX recebimento_fatura_titulo ON torva_fin.recebimento_fatura (sequencial_titulo_receber);
+CREATE TABLE torva_fin.adiantamento_resarcimento (
+  id_adiantamento_resarcimento numeric PRIMARY KEY,
+  id_adiantamento_fornecedor   numeric NOT NULL REFERENCES torva_fin.adiantamento_fornecedor,
+  sequencial_titulo_receber    numeric NOT NULL REFERENCES torva_fin.titulo_receber
+);
+CREATE INDEX adiantamento_resarcimento_adiantamento ON torva_fin.adiantamento_resarcimento (id_adiantamento_fornecedor);
+
+-- Titles paid with an advance title: the advance, the title it paid and the amount.
+CREATE TABLE torva_fin.pagamento_tit_com_adiantamento (
+  id_pagamento_tit_com_adiantamento numeric PRIMARY KEY,
+  sequencial_titulo_adiantamento    numeric NOT NULL REFERENCES torva_fin.titulo_pagar,
+  sequencial_titulo_pagar           numeric NOT NULL REFERENCES torva_fin.titulo_pagar,
+  codigo_fornecedor                 numeric,
+  valor_pago                        numeric NOT NULL,
+  data                              timestamp(0)
+);
+CREATE INDEX pagamento_tit_com_adiantamento_adto ON torva_fin.pagamento_tit_com_adiantamento (sequencial_titulo_adiantamento);
+CREATE INDEX pagamento_tit_com_adiantamento_tit ON torva_fin.pagamento_tit_com_adiantamento (sequencial_titulo_pagar);
+
+-- Exchange contracts of titles in foreign currency: the rate the title is converted by.
+CREATE TABLE torva_fin.contrato_cambio (
+  id_contrato_cambio      numeric PRIMARY KEY,
+  sequencial_titulo_pagar numeric NOT NULL REFERENCES torva_fin.titulo_pagar ON DELETE CASCADE,
+  numero_contrato         varchar(30),
+  data                    timestamp(0),
+  valor_cambio            numeric NOT NULL
+);
+CREATE INDEX contrato_cambio_titulo ON torva_fin.contrato_cambio (sequencial_titulo_pagar);
+
+-- Currency conversions: origin titles replaced by destination titles.
+CREATE TABLE torva_fin.conversao_titulo_pagar (
+  sequencial_conversao numeric PRIMARY KEY,
+  codigo_empresa       numeric NOT NULL,
+  data                 timestamp(0),
+  valor                numeric
+);
+CREATE TABLE torva_fin.item_conversao_pagar (
+  id_item_conversao_pagar   numeric PRIMARY KEY,
+  sequencial_conversao      numeric NOT NULL REFERENCES torva_fin.conversao_titulo_pagar ON DELETE CASCADE,
+  sequencial_titulo_origem  numeric REFERENCES torva_fin.titulo_pagar,
+  sequencial_titulo_destino numeric REFERENCES torva_fin.titulo_pagar,
+  valor                     numeric
+);
+CREATE INDEX item_conversao_pagar_origem ON torva_fin.item_conversao_pagar (sequencial_titulo_origem);
+CREATE INDEX item_conversao_pagar_destino ON torva_fin.item_conversao_pagar (sequencial_titulo_destino);
+
+-- How a title is paid: one row per payment modality (bank that pays, launch form, amount and the
+-- payee's account, PIX key, slip or tax data).
+CREATE SEQUENCE torva_fin.sq_titulo_pagar_modalidade;
+CREATE TABLE torva_fin.titulo_pagar_modalidade (
+  id_titulo_pagar_modalidade    numeric PRIMARY KEY,
+  sequencial_titulo_pagar       numeric NOT NULL REFERENCES torva_fin.titulo_pagar ON DELETE CASCADE,
+  valor                         numeric,
+  modalidade_pagamento          varchar(2),
+  razao_social_favorecido       varchar(100),
+  tipo_pessoa_favorecido        varchar(1),
+  cnpj_cpf_favorecido           varchar(20),
+  codigo_banco_fornecedor       numeric,
+  codigo_agencia_fornecedor     varchar(10),
+  digito_agencia_fornecedor     varchar(2),
+  conta_corrente_fornecedor     varchar(20),
+  digito_conta_fornecedor       varchar(2),
+  tipo_documento                varchar(10),
+  campo_livre                   varchar(50),
+  finalidade_doc                varchar(10),
+  tipo_conta                    varchar(2),
+  instrucao                     varchar(100),
+  carteira                      varchar(10),
+  valor_documento               numeric,
+  fator_vencimento              varchar(10),
+  codigo_banco                  numeric,
+  codigo_empresa_local          numeric,
+  digito_codigo_barra           varchar(2),
+  nosso_numero                  varchar(30),
+  hora_consulta_saldo           varchar(10),
+  codigo_banco_modalidade       numeric,
+  codigo_compensacao            varchar(10),
+  id_parametro_pagamento_inss   numeric,
+  descricao_modalidade          varchar(100),
+  tipo_contribuinte             varchar(2),
+  id_contribuinte               varchar(20),
+  nome_contribuinte             varchar(100),
+  codigo_receita_tributo        varchar(10),
+  numero_referencia_tributo     varchar(30),
+  codigo_divida_ativa           varchar(30),
+  inscricao_estadual            varchar(20),
+  numero_parcela_notificacao    varchar(20),
+  exercicio                     numeric,
+  renavam                       varchar(20),
+  unidade_federativa            varchar(2),
+  codigo_municipio              numeric,
+  placa                         varchar(10),
+  valor_receita_bruta_acumulada numeric,
+  pagamento_fgts                numeric(1),
+  id_fgts                       varchar(30),
+  numero_lacre_conect_social    varchar(20),
+  digito_lacre_conect_social    varchar(2),
+  codigo_filial                 varchar(10),
+  linha_digitavel_boleto        varchar(60),
+  valor_honorario               numeric,
+  codigo_indice                 numeric,
+  codigo_barra_boleto           varchar(60),
+  valor_outras_entidades        numeric,
+  id_tipo_codbar                numeric,
+  novo_renavam                  varchar(20),
+  codigo_rastreamento           varchar(50),
+  reconhecimento_divida         varchar(1),
+  codigo_motivo_alegacao        varchar(10),
+  moeda                         varchar(10),
+  data_vencimento_boleto        timestamp(0),
+  data_pagamento_boleto         timestamp(0),
+  razao_social_pagador          varchar(100),
+  tipo_pessoa_pagador           varchar(1),
+  cnpj_cpf_pagador              varchar(20),
+  razao_social_sacador          varchar(100),
+  tipo_pessoa_sacador           varchar(1),
+  cnpj_cpf_sacador              varchar(20),
+  tipo_chave                    varchar(2),
+  chave_pix                     varchar(100),
+  pix_qrcode                    varchar(4000),
+  indicativo_forma_pagamento    varchar(10),
+  comp_tipo_servico             varchar(10),
+  finalidade_ted                varchar(10)
+);
+CREATE INDEX titulo_pagar_modalidade_titulo ON torva_fin.titulo_pagar_modalidade (sequencial_titulo_pagar);
+
+-- Electronic payments sent to the banks and their items; RETORNO: null while the bank has not
+-- answered, "O" paid, "R" rejected.
+CREATE TABLE torva_fin.pagamento_eletronico (
+  id_pagamento_eletronico numeric PRIMARY KEY,
+  codigo_banco            numeric,
+  data                    timestamp(0)
+);
+CREATE TABLE torva_fin.item_pagamento_eletronico (
+  id_item_pagamento_eletronico numeric PRIMARY KEY,
+  id_pagamento_eletronico      numeric REFERENCES torva_fin.pagamento_eletronico,
+  sequencial_titulo_pagar      numeric NOT NULL REFERENCES torva_fin.titulo_pagar ON DELETE CASCADE,
+  id_titulo_pagar_modalidade   numeric REFERENCES torva_fin.titulo_pagar_modalidade ON DELETE SET NULL,
+  valor                        numeric,
+  retorno                      varchar(1)
+);
+CREATE INDEX item_pagamento_eletronico_titulo ON torva_fin.item_pagamento_eletronico (sequencial_titulo_pagar);
+
+-- Bank movements of the plant's accounts: a payment's or a reversal's entry in the account.
+CREATE TABLE torva_fin.movimento_bancario (
+  sequencial_movimento_bancario numeric PRIMARY KEY,
+  sequencial_conta_corrente     numeric REFERENCES torva_fin.conta_corrente,
+  data                          timestamp(0),
+  especie                       varchar(10),
+  documento                     varchar(30),
+  valor                         numeric,
+  situacao                      varchar(1),
+  usuario_criacao               varchar(30),
+  data_criacao                  timestamp(0) DEFAULT localtimestamp(0)
+);
+
+-- Payments of titles: gross value, additions, deductions, liquid value, the currency and rate paid
+-- in, the bank movement and the payment modality they went through.
+ALTER TABLE torva_fin.pagamento_titulo
+  ADD COLUMN valor_bruto                   numeric,
+  ADD COLUMN acrescimo1                    numeric,
+  ADD COLUMN acrescimo2                    numeric,
+  ADD COLUMN desconto1                     numeric,
+  ADD COLUMN desconto2                     numeric,
+  ADD COLUMN moeda_pagamento               numeric,
+  ADD COLUMN valor_cotacao                 numeric,
+  ADD COLUMN sequencial_movimento_bancario numeric REFERENCES torva_fin.movimento_bancario,
+  ADD COLUMN id_titulo_pagar_modalidade    numeric REFERENCES torva_fin.titulo_pagar_modalidade ON DELETE SET NULL,
+  ADD COLUMN usuario                       varchar(30),
+  ADD COLUMN data_criacao                  timestamp(0) DEFAULT localtimestamp(0);
+
+-- Invoice payments (a title settled against a receivable or a goods return).
+CREATE TABLE torva_fin.pagamento_fatura (
+  id_pagamento_fatura     numeric PRIMARY KEY,
+  sequencial_titulo_pagar numeric NOT NULL REFERENCES torva_fin.titulo_pagar ON DELETE CASCADE,
+  codigo_tipo_baixa       numeric REFERENCES torva_fin.tipo_baixa,
+  data_pagamento          timestamp(0) NOT NULL,
+  valor_bruto             numeric,
+  acrescimo1              numeric,
+  acrescimo2              numeric,
+  desconto1               numeric,
+  desconto2               numeric,
+  valor_liquido           numeric NOT NULL,
+  observacao              varchar(500),
+  origem_lancamento       varchar(3),
+  usuario                 varchar(30),
+  data_criacao            timestamp(0) DEFAULT localtimestamp(0)
+);
+CREATE INDEX pagamento_fatura_titulo ON torva_fin.pagamento_fatura (sequencial_titulo_pagar);
+
+-- Payment reversals: the reversal, and per title the line reversed, with the movement it reversed
+-- and the one it generated.
+CREATE TABLE torva_fin.estorno_pagamento (
+  id_estorno_pagamento   numeric PRIMARY KEY,
+  data                   timestamp(0) NOT NULL,
+  usuario                varchar(30),
+  data_criacao           timestamp(0) DEFAULT localtimestamp(0),
+  codigo_indice          numeric,
+  valor_cotacao          numeric,
+  id_movimento_estornado numeric REFERENCES torva_fin.movimento_bancario,
+  id_movimento_gerado    numeric REFERENCES torva_fin.movimento_bancario
+);
+CREATE TABLE torva_fin.estorno_pagamento_titulo (
+  id_estorno_pagamento_titulo numeric PRIMARY KEY,
+  id_estorno_pagamento        numeric NOT NULL REFERENCES torva_fin.estorno_pagamento ON DELETE CASCADE,
+  sequencial_titulo_pagar     numeric NOT NULL REFERENCES torva_fin.titulo_pagar ON DELETE CASCADE,
+  codigo_tipo_baixa           numeric,
+  valor_bruto                 numeric,
+  acrescimo1                  numeric,
+  acrescimo2                  numeric,
+  desconto1                   numeric,
+  desconto2                   numeric,
+  valor_liquido               numeric
+);
+CREATE INDEX estorno_pagamento_titulo_titulo ON torva_fin.estorno_pagamento_titulo (sequencial_titulo_pagar);
+
+-- Settlement and electronic-payment cancellations of a title (its history tab).
+CREATE TABLE torva_fin.historico_cancelamento_liquida (
+  id_historico_cancelamento_liquida numeric PRIMARY KEY,
+  sequencial_titulo_pagar           numeric NOT NULL REFERENCES torva_fin.titulo_pagar ON DELETE CASCADE,
+  data                              timestamp(0),
+  usuario                           varchar(30),
+  data_baixa                        timestamp(0),
+  valor                             numeric,
+  motivo                            varchar(500)
+);
+CREATE TABLE torva_fin.historico_cancelamento_pagfor (
+  id_historico_cancelamento_pagfor numeric PRIMARY KEY,
+  sequencial_titulo_pagar          numeric NOT NULL REFERENCES torva_fin.titulo_pagar ON DELETE CASCADE,
+  data                             timestamp(0),
+  usuario                          varchar(30),
+  motivo                           varchar(500)
+);
+
+-- Occurrences made by the logistics module (deleted there, not on the title).
+CREATE TABLE torva_fin.ocorrencia_logistica (
+  id_ocorrencia_logistica numeric PRIMARY KEY,
+  id_historico_ocorrencia numeric NOT NULL REFERENCES torva_fin.historico_ocorrencia ON DELETE CASCADE
+);
+
+-- Attachments of a title.
+CREATE SEQUENCE torva_fin.sq_titulo_pagar_anexos;
+CREATE TABLE torva_fin.titulo_pagar_anexos (
+  id_titulo_pagar_anexos  numeric PRIMARY KEY,
+  sequencial_titulo_pagar numeric NOT NULL REFERENCES torva_fin.titulo_pagar ON DELETE CASCADE,
+  nome_arquivo            varchar(255),
+  arquivo                 bytea,
+  usuario                 varchar(30),
+  data_criacao            timestamp(0) DEFAULT localtimestamp(0)
+);
+
+-- The commitment account rules of a company and the collection places of a company.
+CREATE TABLE torva_fin.parametros_empenho (
+  codigo_empresa numeric NOT NULL,
+  codigo_empenho numeric NOT NULL,
+  PRIMARY KEY (codigo_empresa, codigo_empenho)
+);
+CREATE TABLE torva_fin.parametro_local_cobranca (
+  codigo_empresa       numeric NOT NULL,
+  codigo_empresa_local numeric NOT NULL,
+  PRIMARY KEY (codigo_empresa, codigo_empresa_local)
+);
+
+-- The pending title transactions of a session (the installment generator's scratch rows).
+CREATE TABLE torva_fin.temp_transacao_titulo_pagar (
+  sessao                  text NOT NULL DEFAULT torva.sessao_atual(),
+  sequencial_titulo_pagar numeric NOT NULL
+);
+
+ALTER TABLE torva_fin.titulo_pagar_aprovacao ALTER COLUMN data SET DEFAULT localtimestamp(0);
+ALTER TABLE torva_fin.historico_ocorrencia ALTER COLUMN data SET DEFAULT current_date;
+CREATE INDEX titulo_pagar_usuario_criacao ON torva_fin.titulo_pagar (usuario_criacao);
+CREATE INDEX titulo_pagar_vencimento ON torva_fin.titulo_pagar (data_vencimento);
+
+GRANT SELECT ON torva_fin.titulo_receber, torva_fin.recebimento_fatura, torva_fin.adiantamento_resarcimento,
+  torva_fin.pagamento_tit_com_adiantamento, torva_fin.contrato_cambio, torva_fin.conversao_titulo_pagar,
+  torva_fin.item_conversao_pagar, torva_fin.pagamento_eletronico, torva_fin.item_pagamento_eletronico,
+  torva_fin.movimento_bancario, torva_fin.pagamento_fatura, torva_fin.estorno_pagamento,
+  torva_fin.estorno_pagamento_titulo, torva_fin.historico_cancelamento_liquida,
+  torva_fin.historico_cancelamento_pagfor, torva_fin.ocorrencia_logistica, torva_fin.parametros_empenho,
+  torva_fin.parametro_local_cobranca TO torva_user;
+GRANT SELECT, INSERT, UPDATE, DELETE ON torva_fin.titulo_pagar_modalidade, torva_fin.titulo_pagar_anexos,
+  torva_fin.temp_transacao_titulo_pagar TO torva_user;
+GRANT SELECT, INSERT, UPDATE ON torva_fin.conta_corrente_entidade TO torva_user;
+GRANT USAGE, SELECT ON torva_fin.sq_titulo_pagar_modalidade, torva_fin.sq_titulo_pagar_anexos,
+  torva_fin.sq_conta_corrente_entidade TO torva_user;

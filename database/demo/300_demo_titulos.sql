@@ -98,3 +98,49 @@ INSERT INTO torva_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titu
 SELECT v.nota, t.sequencial_titulo_pagar, current_date - v.dias, v.valor
   FROM torva_fin.titulo_pagar t, (VALUES (901, 12, 300), (902, 8, 200)) v(nota, dias, valor)
  WHERE t.numero_titulo = 'ADT-1';
+
+-- The advance's title: a cost line charged to a commitment, the advance it pays, and a receivable
+-- of 100 received in full that reimbursed part of it.
+INSERT INTO torva_ger.empenho (codigo_empenho, descricao, codigo_empresa, tipo_empenho_financeiro)
+VALUES (501, 'Compra de gado', 1, 'D'), (502, 'Fretes', 1, 'D');
+INSERT INTO torva_ger.objeto_custo (codigo_objeto_custo, descricao, codigo_empresa)
+VALUES (301, 'Abate bovino', 1), (302, 'Administração', 1);
+INSERT INTO torva_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_objeto_custo,
+       valor, codigo_empenho, origem)
+SELECT nextval('torva_fin.sq_custo_titulo_pagar'), sequencial_titulo_pagar, 301, 1000, 501, 'D'
+  FROM torva_fin.titulo_pagar WHERE numero_titulo = 'ADT-1';
+UPDATE torva_fin.adiantamento_fornecedor a SET sequencial_titulo_pagar = t.sequencial_titulo_pagar,
+       codigo_empresa = 1, data = t.data_emissao
+  FROM torva_fin.titulo_pagar t WHERE t.numero_titulo = 'ADT-1' AND a.id_adiantamento_fornecedor = 1;
+INSERT INTO torva_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, numero_titulo, data_emissao,
+       data_vencimento, valor, data_baixa)
+VALUES (1, 1, 'RES-1', current_date - 6, current_date - 3, 100, current_date - 3);
+INSERT INTO torva_fin.recebimento_fatura (id_recebimento_fatura, sequencial_titulo_receber, data_recebimento, valor_liquido)
+VALUES (1, 1, current_date - 3, 100);
+INSERT INTO torva_fin.adiantamento_resarcimento (id_adiantamento_resarcimento, id_adiantamento_fornecedor,
+       sequencial_titulo_receber)
+VALUES (1, 1, 1);
+
+-- Cost lines of the open titles, occurrence types, a bank account and a sales order.
+INSERT INTO torva_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar, codigo_objeto_custo,
+       valor, codigo_empenho, origem)
+SELECT nextval('torva_fin.sq_custo_titulo_pagar'), sequencial_titulo_pagar, 302, valor, 502, 'D'
+  FROM torva_fin.titulo_pagar WHERE numero_titulo IN ('1001-1/2026', '1002', 'AP-5');
+INSERT INTO torva_fin.ocorrencia_pagar (id_ocorrencia_pagar, descricao, complemento, tipo_complemento,
+       campo_modificacao, tipo_modificacao, atualiza_titulo)
+VALUES (1, 'Abatimento concedido', 1, 'N', 'A', 'A', 1),
+       (2, 'Prorrogação de vencimento', 1, 'D', 'G', 'V', 0),
+       (3, 'Alteração do número do banco', 1, 'C', 'R', 'R', 0),
+       (4, 'Observação', 0, 'V', 'G', 'G', 0);
+UPDATE torva_fin.parametros SET ocorrencia_adiantamento = 4 WHERE codigo_empresa = 1;
+INSERT INTO torva_fin.banco (codigo_banco, nome)
+SELECT 237, 'Banco Bradesco S.A.' WHERE NOT EXISTS (SELECT 1 FROM torva_fin.banco WHERE codigo_banco = 237);
+INSERT INTO torva_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia, nome)
+VALUES (1, 237, '0123', 'Campo Grande Centro');
+INSERT INTO torva_fin.conta_corrente (sequencial_conta_corrente, sequencial_agencia, numero_conta, nome)
+VALUES (1, 1, '45678-9', 'Conta movimento');
+INSERT INTO torva_ven.ordem_venda (id_ordem_venda, descricao, codigo_empresa, numero_referencia_frigorifico,
+       numero_referencia_cliente)
+VALUES (1, 'OV 1 - Exportação de cortes', 1, 'FRI-881', 'CLI-42');
+INSERT INTO torva_ven.invoice (id_invoice, id_ordem_venda, numero) VALUES (1, 1, 'INV-2026-1');
+INSERT INTO torva_mat.nota_entrada_invoice (sequencial_nota_entrada, id_invoice) VALUES (900, 1);
