@@ -121,13 +121,18 @@ std::optional<cg::Refusal> VerificaRateio(qint64 chave, const QString& codigoEsp
     q->Open();
     if (q->Fields(0).IsNull() || q->Fields(0).AsInteger() != 1)
         return std::nullopt;
+    return ComparaRateio(q->Fields(1).AsFloat(), valor);
+}
+
+std::optional<cg::Refusal> ComparaRateio(double total, double valor)
+{
     const QString mascara = QStringLiteral("##,###,###,##0.00");
     const QString textoValor = cg::formatFloat(mascara, valor);
-    const QString total = cg::formatFloat(mascara, q->Fields(1).AsFloat());
-    if (textoValor == total)
+    const QString textoTotal = cg::formatFloat(mascara, total);
+    if (textoValor == textoTotal)
         return std::nullopt;
-    return cg::Refusal::error(
-        QStringLiteral("O total do rateio custo ( %1 ) não confere com o \r\nvalor do título ( %2 ) !").arg(total, textoValor));
+    return cg::Refusal::error(QStringLiteral("O total do rateio custo ( %1 ) não confere com o \r\nvalor do título ( %2 ) !")
+                                  .arg(textoTotal, textoValor));
 }
 
 std::optional<qint64> MoedaNacional()

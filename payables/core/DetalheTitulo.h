@@ -40,5 +40,8 @@ std::optional<QString> GeraCustoTituloPagar(qint64 nota, qint64 chave, const QDa
 std::optional<cg::Refusal> VerificaRateio(qint64 chave, const QString& codigoEspecie, double valor,
                                           bool ativaOuDesativa = true);
 
+// The refusal when the cost lines' total and the title's value differ to the cent; none otherwise.
+std::optional<cg::Refusal> ComparaRateio(double total, double valor);
+
 // The index of the national currency (CONFIG_TORVA.moeda_nacional); nothing without a row or value.
 std::optional<qint64> MoedaNacional();
