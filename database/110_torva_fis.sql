@@ -76,3 +76,8 @@ CREATE TABLE torva_fis.parametro_contabil (
 );
 ALTER TABLE torva_fis.empresa ADD COLUMN codigo_indice numeric;
 GRANT SELECT ON torva_fis.parametro_contabil TO torva_user;
+
+-- The company block of payment receipts: its postal code and person type.
+ALTER TABLE torva_fis.empresa
+  ADD COLUMN cep         varchar(9),
+  ADD COLUMN tipo_pessoa varchar(1) DEFAULT 'J';
