@@ -2,6 +2,7 @@
 // partly paid, selected under CLAUSULA_IN key 0.
 #include "payables/core/ReciboTitulo.h"
 #include "platform/db/Query.h"
+#include "tests/payables/core/RecibosDados.h"
 #include "tests/payables/core/TitulosFixture.h"
 
 namespace {
@@ -9,29 +10,15 @@ namespace {
 struct Recibo : TitulosFixture {
     void SetUp() override
     {
-        db.exec(QStringLiteral(
-            "INSERT INTO torva.usuario_empresa (usuario, codigo_empresa) VALUES ('%1', 1);"
-            "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social, cidade, uf) VALUES (1, 'Frigorífico Modelo', 'Campo Grande', 'MS');"
-            "INSERT INTO torva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie) VALUES (1, 'DUP');"
-            "INSERT INTO torva_mat.fornecedor (codigo_fornecedor, razao_social, tipo_pessoa, cgc, endereco, numero, cidade)"
-            " VALUES (123, 'Agropecuária Boa Vista', 'J', '12345678000195', 'Rua A', '10', 'Dourados'),"
-            "        (456, 'João da Silva', 'F', '52998224725', 'Sítio B', NULL, 'Maracaju');"
-            "INSERT INTO torva_fin.tipo_baixa (codigo_tipo_baixa, descricao, pagar, tipo)"
-            " VALUES (1, 'Pagamento em banco', 1, 'B'), (2, 'Compensação', 0, 'X');"
-            "INSERT INTO torva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_fornecedor,"
-            " sequencial_especie_titulo, numero_titulo, data_emissao, data_vencimento_original, data_vencimento, valor,"
-            " codigo_indice, origem)"
-            " VALUES (1, 1, 123, 1, 'A-1', '2024-01-01', '2099-01-10', '2099-01-10', 1000, 1, 'D'),"
-            "        (2, 1, 123, 1, 'A-2', '2024-01-02', '2099-02-10', '2099-02-10', 500, 1, 'D'),"
-            "        (3, 1, 456, 1, 'B-1', '2024-01-03', '2099-01-10', '2099-01-10', 800, 1, 'D'),"
-            "        (4, 1, 456, 1, 'B-2', '2024-01-04', '2099-01-10', '2099-01-10', 90, 1, 'D');"
-            "INSERT INTO torva_fin.movimento_bancario (sequencial_movimento_bancario, especie, documento, data)"
-            " VALUES (1, 'CHQ', '1001', '2024-03-05');"
-            "INSERT INTO torva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, codigo_tipo_baixa,"
-            " data_pagamento, valor_liquido, sequencial_movimento_bancario, observacao)"
-            " VALUES (1, 1, 1, '2024-03-05', 300, 1, 'primeira parte'), (2, 2, 1, '2024-03-06', 200.5, NULL, NULL),"
-            "        (3, 3, 1, '2024-03-05', 150, NULL, NULL), (4, 4, 2, '2024-03-07', 10, NULL, NULL);")
-                    .arg(db.cluster().buyer));
+        db.exec(dadosRecibos(db.cluster().buyer) +
+                QStringLiteral(
+                    "INSERT INTO torva_fin.tipo_baixa (codigo_tipo_baixa, descricao, pagar, tipo) VALUES (2, 'Compensação', 0, 'X');"
+                    "INSERT INTO torva_fin.movimento_bancario (sequencial_movimento_bancario, especie, documento, data)"
+                    " VALUES (1, 'CHQ', '1001', '2024-03-05');"
+                    "UPDATE torva_fin.pagamento_titulo SET sequencial_movimento_bancario = 1, observacao = 'primeira parte'"
+                    " WHERE id_pagamento_titulo = 1;"
+                    "INSERT INTO torva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, codigo_tipo_baixa,"
+                    " data_pagamento, valor_liquido) VALUES (4, 4, 2, '2024-03-07', 10);"));
         conecta(QStringLiteral("recibo_dono"));
         for (int chave : {1, 2, 3})
             db.exec(QStringLiteral("INSERT INTO torva_sessao.clausula_in (sessao, chave, numero)"
