@@ -2,6 +2,7 @@
 
 #include "framework/dialogs/U_Preview.h"
 #include "framework/routines/U_Rotinas.h"
+#include "payables/core/ConsultaTitulo.h"
 #include "platform/core/Extenso.h"
 #include "platform/core/Formats.h"
 #include "platform/db/Query.h"
@@ -18,15 +19,6 @@ using cg::report::Item;
 const QString kMoeda = QStringLiteral("#,0.00;-#,0.00");
 constexpr double kLargura = 190;   // A4 portrait between 10 mm margins
 constexpr double kVia = 136;       // height of one copy; two share a page
-
-cg::Query* dataset(QObject* dono, const QString& nome, const QString& sql)
-{
-    auto* q = new cg::Query(dono);
-    q->setObjectName(nome);
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->SQL().setText(sql);
-    return q;
-}
 
 QString texto(const cg::Query& q, const QString& campo)
 {
@@ -87,13 +79,13 @@ TF_Titulo_Pagar_DataPagamento::TF_Titulo_Pagar_DataPagamento(QWidget* parent) : 
     cg::setupFormPart<Ui_TF_Titulo_Pagar_DataPagamento>(this, painel);
     resize(300, 110);
 
-    Q_Empresa_Report = dataset(this, QStringLiteral("Q_Empresa_Report"), SqlEmpresaReport());
-    Q_Firma = dataset(this, QStringLiteral("Q_Firma"), SqlFirma());
-    Q_Recibo = dataset(this, QStringLiteral("Q_Recibo"), SqlRecibo());
-    Q_Pagamento = dataset(this, QStringLiteral("Q_Pagamento"), SqlPagamento());
-    Q_FormaPagamento = dataset(this, QStringLiteral("Q_FormaPagamento"), SqlFormaPagamento());
-    Q_HistoricoPagamento = dataset(this, QStringLiteral("Q_HistoricoPagamento"), SqlHistoricoPagamento());
-    Q_Recibo_layoutA = dataset(this, QStringLiteral("Q_Recibo_layoutA"), SqlReciboLayoutA());
+    Q_Empresa_Report = consultaTitulos(this, QStringLiteral("Q_Empresa_Report"), SqlEmpresaReport());
+    Q_Firma = consultaTitulos(this, QStringLiteral("Q_Firma"), SqlFirma());
+    Q_Recibo = consultaTitulos(this, QStringLiteral("Q_Recibo"), SqlRecibo());
+    Q_Pagamento = consultaTitulos(this, QStringLiteral("Q_Pagamento"), SqlPagamento());
+    Q_FormaPagamento = consultaTitulos(this, QStringLiteral("Q_FormaPagamento"), SqlFormaPagamento());
+    Q_HistoricoPagamento = consultaTitulos(this, QStringLiteral("Q_HistoricoPagamento"), SqlHistoricoPagamento());
+    Q_Recibo_layoutA = consultaTitulos(this, QStringLiteral("Q_Recibo_layoutA"), SqlReciboLayoutA());
     v_lista_valor_liquidado = QStringLiteral("N");
 }
 

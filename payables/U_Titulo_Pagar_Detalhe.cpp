@@ -3,6 +3,7 @@
 #include "framework/routines/U_Rotinas.h"
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/core/CompensacaoTitulo.h"
+#include "payables/core/ConsultaTitulo.h"
 #include "payables/core/DetalheTitulo.h"
 #include "payables/core/MoedaTitulo.h"
 #include "payables/core/OrigemTitulo.h"
@@ -22,15 +23,6 @@
 namespace {
 
 const QString kMascara = QStringLiteral("##,###,##0.00");
-
-cg::Query* consulta(QObject* dono, const QString& nome, const QString& sql)
-{
-    auto* q = new cg::Query(dono);
-    q->setObjectName(nome);
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->SQL().setText(sql);
-    return q;
-}
 
 cg::DataSource* fonte(QObject* dono, const QString& nome, cg::Query* q)
 {
@@ -60,7 +52,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     MainTable = &titulos;
     DS_TituloPagar = fonte(this, QStringLiteral("DS_TituloPagar"), &titulos);
 
-    Q_Custo_Titulo_Pagar = consulta(this, QStringLiteral("Q_Custo_Titulo_Pagar"), SqlCustoTituloPagar());
+    Q_Custo_Titulo_Pagar = consultaTitulos(this, QStringLiteral("Q_Custo_Titulo_Pagar"), SqlCustoTituloPagar());
     Upd_Custo_Titulo_Pagar = new cg::UpdateSQL;
     Upd_Custo_Titulo_Pagar->InsertSQL().setText(SqlInsereCustoTitulo());
     Upd_Custo_Titulo_Pagar->ModifySQL().setText(SqlAlteraCustoTitulo());
@@ -68,13 +60,13 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     Q_Custo_Titulo_Pagar->setUpdateObject(Upd_Custo_Titulo_Pagar);
     Q_Custo_Titulo_Pagar->setCachedUpdates(true);
     DS_Custo_Titulo_Pagar = fonte(this, QStringLiteral("DS_Custo_Titulo_Pagar"), Q_Custo_Titulo_Pagar);
-    Q_Total_Custo = consulta(this, QStringLiteral("Q_Total_Custo"), SqlTotalCusto());
-    Q_ValorAtualizado = consulta(this, QStringLiteral("Q_ValorAtualizado"), SqlValorAtualizado());
-    Q_NotaEntrada = consulta(this, QStringLiteral("Q_NotaEntrada"), SqlNotaEntrada());
+    Q_Total_Custo = consultaTitulos(this, QStringLiteral("Q_Total_Custo"), SqlTotalCusto());
+    Q_ValorAtualizado = consultaTitulos(this, QStringLiteral("Q_ValorAtualizado"), SqlValorAtualizado());
+    Q_NotaEntrada = consultaTitulos(this, QStringLiteral("Q_NotaEntrada"), SqlNotaEntrada());
     DS_NotaEntrada = fonte(this, QStringLiteral("DS_NotaEntrada"), Q_NotaEntrada);
-    Q_Parametros = consulta(this, QStringLiteral("Q_Parametros"), SqlParametros());
-    Q_Cotacao = consulta(this, QStringLiteral("Q_Cotacao"), SqlCotacao());
-    Q_Total = consulta(this, QStringLiteral("Q_Total"), SqlTotal());
+    Q_Parametros = consultaTitulos(this, QStringLiteral("Q_Parametros"), SqlParametros());
+    Q_Cotacao = consultaTitulos(this, QStringLiteral("Q_Cotacao"), SqlCotacao());
+    Q_Total = consultaTitulos(this, QStringLiteral("Q_Total"), SqlTotal());
 
     cg::setupFormPart<Ui_TF_Titulo_Pagar_Detalhe>(this);
     resize(980, 680);
@@ -123,39 +115,11 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     F_GerarParcelasContasPagar = new TF_GerarParcelasContasPagar(this);
 
     // The term rules of the updated value.
-    ligaSaida(dbMultaPerc, [this] {
-        TermosTitulo t = termos();
-        const TermosTitulo antes = t;
-        if (emEdicao())
-            SaiPercentualMulta(t);
-        escreveTermos(antes, t);
-        Calcula_Valor_Liquido();
-    });
-    ligaSaida(dbMoraPerc, [this] {
-        TermosTitulo t = termos();
-        const TermosTitulo antes = t;
-        if (emEdicao())
-            SaiPercentualMora(t);
-        escreveTermos(antes, t);
-        Calcula_Valor_Liquido();
-    });
+    ligaSaida(dbMultaPerc, [this] { aplicaRegra(SaiPercentualMulta); });
+    ligaSaida(dbMoraPerc, [this] { aplicaRegra(SaiPercentualMora); });
     ligaSaida(DBEdit9, [this] { Calcula_Valor_Liquido(); });
-    ligaSaida(DBEdit12, [this] {
-        TermosTitulo t = termos();
-        const TermosTitulo antes = t;
-        if (emEdicao())
-            SaiValorJuros(t);
-        escreveTermos(antes, t);
-        Calcula_Valor_Liquido();
-    });
-    ligaSaida(DBEdit16, [this] {
-        TermosTitulo t = termos();
-        const TermosTitulo antes = t;
-        if (emEdicao())
-            SaiDescontoDiario(t);
-        escreveTermos(antes, t);
-        Calcula_Valor_Liquido();
-    });
+    ligaSaida(DBEdit12, [this] { aplicaRegra(SaiValorJuros); });
+    ligaSaida(DBEdit16, [this] { aplicaRegra(SaiDescontoDiario); });
     ligaSaida(AdrockDBCalcEdit4, [this] {
         if (emEdicao()) {
             TermosTitulo t = termos();
@@ -270,6 +234,16 @@ void TF_Titulo_Pagar_Detalhe::escreveTermos(const TermosTitulo& antes, const Ter
     }
 }
 
+void TF_Titulo_Pagar_Detalhe::aplicaRegra(void (*regra)(TermosTitulo&))
+{
+    TermosTitulo t = termos();
+    const TermosTitulo antes = t;
+    if (emEdicao())
+        regra(t);
+    escreveTermos(antes, t);
+    Calcula_Valor_Liquido();
+}
+
 void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido()
 {
     Q_ValorAtualizado->Close();
@@ -345,10 +319,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     Q_Parametros->ParamByName(QStringLiteral("codigo_empresa"))
         .setAsInteger(MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger());
     Q_Parametros->Open();
-    const Cotacao cotacao = CotacaoDoTitulo(RG_Origem->Value().toString(), valorDe(*MainTable, "VALOR_CAMBIO"),
-                                            MainTable->FieldByName(QStringLiteral("CODIGO_INDICE")).AsInteger(),
-                                            dataDe(*MainTable, "DATA_EMISSAO"));
-    Q_Cotacao->Close();
+    AbreCotacao(*Q_Cotacao, RG_Origem->Value().toString(), valorDe(*MainTable, "VALOR_CAMBIO"),
+                MainTable->FieldByName(QStringLiteral("CODIGO_INDICE")).AsInteger(), dataDe(*MainTable, "DATA_EMISSAO"));
 
     if (emEdicao() && origem.isEmpty())
         MainTable->FieldByName(QStringLiteral("ORIGEM")).setAsString(QStringLiteral("M"));
@@ -362,7 +334,6 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     const bool cotacaoDia = !indice.isEmpty() && indice != moedaNacional && indice != moedaEstrangeira;
     Label45->setVisible(cotacaoDia);
     DBText28->setVisible(cotacaoDia);
-    Q_Cotacao->setProperty("VALOR_CAMBIO", cotacao.valorCambio);
     AtualizaFechamentoCambio();
     pnlOrdemVenda->setVisible(false);
 
@@ -451,8 +422,8 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit()
     if (MainTable->State() != cg::dsInsert)
         return;
     const qint64 indice = MainTable->FieldByName(QStringLiteral("CODIGO_INDICE")).AsInteger();
-    const Cotacao cotacao = CotacaoDoTitulo(RG_Origem->Value().toString(), valorDe(*MainTable, "VALOR_CAMBIO"), indice,
-                                            dataDe(*MainTable, "DATA_EMISSAO"));
+    const Cotacao cotacao = AbreCotacao(*Q_Cotacao, RG_Origem->Value().toString(), valorDe(*MainTable, "VALOR_CAMBIO"),
+                                        indice, dataDe(*MainTable, "DATA_EMISSAO"));
     const ValoresMoeda v = ValoresNovoTitulo(indice, valorDe(*MainTable, "VALOR"), ValorIndiceHoje(indice));
     MainTable->FieldByName(QStringLiteral("VALOR_TOTAL")).setAsFloat(v.valorTotal);
     MainTable->FieldByName(QStringLiteral("VALOR_TITULO")).setAsFloat(v.valorTitulo);

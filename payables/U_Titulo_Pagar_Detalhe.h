@@ -92,6 +92,8 @@ private:
     bool emEdicao() const;
     TermosTitulo termos() const;
     void escreveTermos(const TermosTitulo& antes, const TermosTitulo& depois);
+    // A term rule applied while the title is being inserted or edited, then the amounts again.
+    void aplicaRegra(void (*regra)(TermosTitulo&));
     void ligaSaida(cg::DBEdit* edit, std::function<void()> regra);
     void abreCustos(qint64 chave);
     void atualizaTotais();

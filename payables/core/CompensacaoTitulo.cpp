@@ -166,15 +166,21 @@ TotaisAdiantamento TotaisDoAdiantamento(qint64 chave)
 Cotacao CotacaoDoTitulo(const QString& origem, double valorCambio, qint64 codigoIndice, const QDate& emissao)
 {
     auto q = consultaTitulos(SqlCotacao());
-    q->ParamByName(QStringLiteral("ORIGEM")).setAsString(origem);
-    q->ParamByName(QStringLiteral("VALOR")).setAsFloat(valorCambio);
-    q->ParamByName(QStringLiteral("CODIGO_INDICE")).setAsInteger(codigoIndice);
+    return AbreCotacao(*q, origem, valorCambio, codigoIndice, emissao);
+}
+
+Cotacao AbreCotacao(cg::Query& q, const QString& origem, double valorCambio, qint64 codigoIndice, const QDate& emissao)
+{
+    q.Close();
+    q.ParamByName(QStringLiteral("ORIGEM")).setAsString(origem);
+    q.ParamByName(QStringLiteral("VALOR")).setAsFloat(valorCambio);
+    q.ParamByName(QStringLiteral("CODIGO_INDICE")).setAsInteger(codigoIndice);
     if (emissao.isValid())
-        q->ParamByName(QStringLiteral("HOJE")).setAsDate(emissao);
+        q.ParamByName(QStringLiteral("HOJE")).setAsDate(emissao);
     else
-        q->ParamByName(QStringLiteral("HOJE")).Clear();
-    q->Open();
-    return {q->Fields(0).AsFloat(), q->Fields(1).AsFloat()};
+        q.ParamByName(QStringLiteral("HOJE")).Clear();
+    q.Open();
+    return {q.Fields(0).AsFloat(), q.Fields(1).AsFloat()};
 }
 
 bool MostraFechamentoCambio(qint64 codigoIndice)

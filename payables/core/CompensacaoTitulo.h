@@ -4,6 +4,10 @@
 #include <QDate>
 #include <QString>
 
+namespace cg {
+class Query;
+}
+
 // Q_NotaEntrada (parameter SEQUENCIAL_TITULO_PAGAR): the title's entry invoices: the invoice it
 // names (without due dates, not paid through a settlement), the invoices of its due dates, and
 // those of the cattle settlements it pays.
@@ -38,6 +42,8 @@ struct Cotacao {
     double cotacaoHoje = 0;
 };
 Cotacao CotacaoDoTitulo(const QString& origem, double valorCambio, qint64 codigoIndice, const QDate& emissao);
+// Binds and opens a Q_Cotacao (SqlCotacao) with the same values; returns what it read.
+Cotacao AbreCotacao(cg::Query& q, const QString& origem, double valorCambio, qint64 codigoIndice, const QDate& emissao);
 
 // The exchange-closing panel shows for a title whose index is not the national currency; a title
 // hidden from it has its closing date cleared and its rate set to 0. False when the national
