@@ -3,6 +3,7 @@
 // title, the day's receipts asking for their date, and a selection with nothing paid.
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "framework/dialogs/U_Preview.h"
+#include "platform/db/Database.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
 #include "tests/payables/core/RecibosDados.h"
@@ -10,6 +11,7 @@
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/Shots.h"
 
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,6 +129,50 @@ TEST_F(Recibos, TheDaysReceiptsAskTheirDate)
     // A title without a paying payment has no date to offer.
     ui.script->expectMessage(QStringLiteral("Não existe Pagamento nesta data!"));
     EXPECT_EQ(prompt.GeraRecibos(selecao({4}, QStringLiteral("B-2"))), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecibosDemo, TheDemoTitlesPrintOneReceiptPerSupplier)
+{
+    cgtest::TestDatabase demo(cgtest::TestDatabase::Demo);
+    const cgtest::Cluster& c = demo.cluster();
+    QSqlDatabase conexao = demo.connect(c.buyer, c.buyerPassword);
+    cg::Database banco(QStringLiteral("Data_Base"));
+    banco.Attach(conexao.connectionName());
+    cg::DialogScript script{[](const QString& m) { ADD_FAILURE() << m.toStdString(); }};
+    QList<qint64> chaves;
+    {
+        QSqlQuery q(demo.connectOwner());
+        q.exec(QStringLiteral("SELECT sequencial_titulo_pagar FROM torva_fin.titulo_pagar"
+                              " WHERE numero_titulo IN ('1001-1/2026', '1002', 'AP-5') ORDER BY 1"));
+        while (q.next())
+            chaves << q.value(0).toLongLong();
+    }
+    ASSERT_EQ(chaves.size(), 3);
+    {
+        TF_Titulo_Pagar_DataPagamento prompt;
+        TF_Titulo_Pagar_DataPagamento::Selecao s;
+        s.chaves = chaves;
+        s.chaveCorrente = chaves.first();
+        s.numeroCorrente = QStringLiteral("1001-1/2026");
+        s.empresa = 1;
+        const std::optional<cg::report::Document> doc = prompt.GeraRecibos(s);
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(doc->pages.size(), 2);
+        const auto tem = [&](int pagina, const QString& texto) {
+            for (const cg::report::PageItem& i : doc->pages.at(pagina).items)
+                if (i.text.contains(texto))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(tem(0, QStringLiteral("(oitocentos reais)")));
+        EXPECT_TRUE(tem(0, QStringLiteral("Rodovia BR-163 km 10")));
+        EXPECT_TRUE(tem(1, QStringLiteral("(mil reais)")));
+    }
+    banco.Close();
 }
 
 } // namespace
