@@ -324,10 +324,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
 
     if (emEdicao() && origem.isEmpty())
         MainTable->FieldByName(QStringLiteral("ORIGEM")).setAsString(QStringLiteral("M"));
-    const QString atual = MainTable->FieldByName(QStringLiteral("ORIGEM")).AsString();
-    const bool comNotas = atual == QLatin1String("M") || atual == QLatin1String("T") || atual == QLatin1String("A");
-    Label32->setVisible(comNotas);
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet6), comNotas);
+    RG_OrigemChange();
     const QString moedaNacional = LeConfiguracao(QStringLiteral("MOEDA_NACIONAL")).toString();
     const QString moedaEstrangeira = LeConfiguracao(QStringLiteral("MOEDA_ESTRANGEIRA1")).toString();
     const QString indice = MainTable->FieldByName(QStringLiteral("CODIGO_INDICE")).AsString();
@@ -433,13 +430,29 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit()
     MainTable->FieldByName(QStringLiteral("COTACAO_HOJE")).setAsFloat(cotacao.cotacaoHoje);
 }
 
+void TF_Titulo_Pagar_Detalhe::RG_OrigemChange()
+{
+    const QString codigo = RG_Origem->Value().toString();
+    const bool notas = codigo == QLatin1String("M") || codigo == QLatin1String("T") || codigo == QLatin1String("A");
+    Label32->setVisible(notas);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet6), notas);
+    const cg::Field* cambio = MainTable->FindField(QStringLiteral("CONTRATO_CAMBIO"));
+    const bool contrato = codigo == QLatin1String("T") && (!cambio || cambio->AsFloat() == 0);
+    Label40->setVisible(contrato);
+    DBEdit18->setVisible(contrato);
+    B_Contrato->setVisible(contrato);
+    const bool matricula = codigo == QLatin1String("C");
+    lblDocumento->setVisible(matricula);
+    dbdtDocumento->setVisible(matricula);
+    b_Matricula->setVisible(matricula);
+}
+
 void TF_Titulo_Pagar_Detalhe::RG_OrigemClick()
 {
+    RG_OrigemChange();
     const int indice = RG_Origem->ItemIndex();
     const QString codigo = RG_Origem->Value().toString();
     const bool notas = codigo == QLatin1String("M") || codigo == QLatin1String("T") || codigo == QLatin1String("A");
-    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet6), notas);
-    Label32->setVisible(notas);
     DBEdit20->setEnabled(!notas);
     b_Empresa->setEnabled(!notas);
     if (MainTable->State() == cg::dsEdit) {

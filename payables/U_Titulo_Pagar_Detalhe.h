@@ -78,7 +78,8 @@ public:
     // Enables or disables one item of the origin group.
     void habilitaItemOrigem(int indice, bool habilita);
     bool itemOrigemHabilitado(int indice) const;
-    // Origin group.
+    // Origin group: the controls that follow its value, and the click's rules.
+    void RG_OrigemChange();
     void RG_OrigemClick();
     // Value (and closing rate) left.
     void DBEdit7Exit();

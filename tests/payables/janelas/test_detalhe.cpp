@@ -170,6 +170,11 @@ TEST_F(Detalhe, LeavingTheInvoiceOriginUnlinksTheInvoicesOnConfirmation)
         origens.at(3)->click();
         EXPECT_EQ(d.Q_NotaEntrada->RecordCount(), 0);
         EXPECT_EQ(q.FieldByName(QStringLiteral("ORIGEM")).AsString(), QStringLiteral("D"));
+        EXPECT_FALSE(d.Label32->isVisible());
+        // A contract title shows its contract field.
+        origens.at(1)->click();
+        EXPECT_TRUE(d.DBEdit18->isVisible());
+        EXPECT_TRUE(d.Label32->isVisible());
         q.Cancel();
         d.B_Sair->click();
     });
