@@ -147,6 +147,72 @@ QString SqlTotal()
         " ) X GROUP BY X.VALOR_ADIANTAMENTO");
 }
 
+QString SqlTipoBaixa()
+{
+    return QStringLiteral(
+        "SELECT /*PRG #4044*/ P.SEQUENCIAL_TITULO_PAGAR AS \"Chave\", T.NUMERO_TITULO AS \"Número\","
+        " F.RAZAO_SOCIAL AS \"Fornecedor\", T.DATA_BAIXA AS \"Data Baixa\", P.VALOR_PAGO"
+        " FROM TORVA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO P"
+        " LEFT JOIN TORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR"
+        " LEFT JOIN TORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = P.CODIGO_FORNECEDOR"
+        " WHERE P.SEQUENCIAL_TITULO_ADIANTAMENTO = :CHAVE ORDER BY P.SEQUENCIAL_TITULO_PAGAR");
+}
+
+QString SqlTitulosAdiantamento()
+{
+    return QStringLiteral(
+        "SELECT /*PRG #4044*/ A.SEQUENCIAL_TITULO_PAGAR AS \"Chave\", A.NUMERO_TITULO AS \"Número Título\","
+        " A.VALOR, A.DATA_BAIXA AS \"Data Baixa\", A.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL AS \"Fornecedor\","
+        " P.VALOR_PAGO, SUM(P.VALOR_PAGO) OVER () AS TOTAL_PAGO"
+        " FROM TORVA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO P"
+        " JOIN TORVA_FIN.TITULO_PAGAR A ON A.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_ADIANTAMENTO"
+        " LEFT JOIN TORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = A.CODIGO_FORNECEDOR"
+        " WHERE P.SEQUENCIAL_TITULO_PAGAR = :CHAVE ORDER BY A.SEQUENCIAL_TITULO_PAGAR");
+}
+
+namespace {
+
+// The titles of one side of a conversion (`lado` the item's column of that side), with `valor`.
+QString conversao(const QString& lado, const QString& valor, bool distintos)
+{
+    return QStringLiteral(
+               "SELECT /*PRG #4044*/ %1 T.SEQUENCIAL_TITULO_PAGAR AS \"Chave\", F.RAZAO_SOCIAL AS \"Fornecedor\","
+               " T.DATA_EMISSAO AS \"Emissão\", T.DATA_VENCIMENTO AS \"Vencimento\", %2 AS \"Valor\","
+               " T.CODIGO_EMPRESA_LOCAL AS \"Local\", T.CODIGO_EMPRESA AS \"Empresa\","
+               " T.NUMERO_TITULO AS \"Número Título\", C.SEQUENCIAL_CONVERSAO AS \"Conversão\", C.DATA AS \"Data\","
+               " E.CODIGO_ESPECIE AS \"Esp\""
+               " FROM TORVA_FIN.CONVERSAO_TITULO_PAGAR C"
+               " JOIN TORVA_FIN.ITEM_CONVERSAO_PAGAR I ON I.SEQUENCIAL_CONVERSAO = C.SEQUENCIAL_CONVERSAO"
+               " JOIN TORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = I.%3"
+               "  AND T.CODIGO_EMPRESA = C.CODIGO_EMPRESA"
+               " LEFT JOIN TORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"
+               " LEFT JOIN TORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO"
+               " WHERE C.SEQUENCIAL_CONVERSAO = :SEQUENCIAL_CONVERSAO ORDER BY 2")
+        .arg(distintos ? QStringLiteral("DISTINCT") : QString(), valor, lado);
+}
+
+} // namespace
+
+QString SqlConversaoOrigem()
+{
+    return conversao(QStringLiteral("SEQUENCIAL_TITULO_ORIGEM"), QStringLiteral("I.VALOR"), false);
+}
+
+QString SqlConversaoDestino()
+{
+    return conversao(QStringLiteral("SEQUENCIAL_TITULO_DESTINO"), QStringLiteral("T.VALOR"), true);
+}
+
+qint64 ConversaoDoTitulo(qint64 chave)
+{
+    auto q = consultaTitulos(QStringLiteral(
+        "SELECT /*PRG #4044*/ MAX(I.SEQUENCIAL_CONVERSAO) FROM TORVA_FIN.ITEM_CONVERSAO_PAGAR I"
+        " WHERE I.SEQUENCIAL_TITULO_ORIGEM = :CHAVE OR I.SEQUENCIAL_TITULO_DESTINO = :CHAVE"));
+    q->ParamByName(QStringLiteral("CHAVE")).setAsInteger(chave);
+    q->Open();
+    return q->Fields(0).IsNull() ? 0 : q->Fields(0).AsInteger();
+}
+
 TotaisAdiantamento TotaisDoAdiantamento(qint64 chave)
 {
     auto q = consultaTitulos(SqlTotal());

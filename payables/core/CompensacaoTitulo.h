@@ -24,6 +24,18 @@ QString SqlCotacao();
 // one invoice, the titles it paid and an empty row for an advance with neither invoice nor
 // reimbursement.
 QString SqlTotal();
+// Q_TipoBaixa (parameter CHAVE): the titles this advance title paid, with their number, settlement
+// date, supplier and the amount.
+QString SqlTipoBaixa();
+// Q_TitulosAdiantamento (parameter CHAVE): the advance titles that paid this title, with the amount
+// each paid and their total (TOTAL_PAGO).
+QString SqlTitulosAdiantamento();
+// Q_ConversaoOrigem and Q_ConversaoDestino (parameter SEQUENCIAL_CONVERSAO): the origin titles of a
+// conversion with the item's value, and its destination titles (one row each) with their value.
+QString SqlConversaoOrigem();
+QString SqlConversaoDestino();
+// The conversion a title takes part in, as origin or destination; 0 when none.
+qint64 ConversaoDoTitulo(qint64 chave);
 
 // The advance totals of a title (Q_Total's first row; zeros when it has none).
 struct TotaisAdiantamento {

@@ -76,6 +76,45 @@ TEST_F(Compensacao, AnAdvanceCompensatedByDueDatesAndReimbursed)
     EXPECT_FALSE(TotaisDoAdiantamento(1).temLinha);
 }
 
+TEST_F(Compensacao, TitlesPaidByAnAdvanceAndTheTitlesOfAConversion)
+{
+    auto abre = [](const QString& sql, const char* parametro, qint64 valor) {
+        auto q = std::make_unique<cg::Query>();
+        q->setDatabaseName(QStringLiteral("Data_Base"));
+        q->SQL().setText(sql);
+        q->ParamByName(QString::fromLatin1(parametro)).setAsInteger(valor);
+        q->Open();
+        return q;
+    };
+    db.exec(QStringLiteral(
+        "INSERT INTO torva_fin.pagamento_tit_com_adiantamento (id_pagamento_tit_com_adiantamento,"
+        " sequencial_titulo_adiantamento, sequencial_titulo_pagar, codigo_fornecedor, valor_pago)"
+        " VALUES (1, 1, 3, 123, 250), (2, 2, 3, 123, 100);"
+        "INSERT INTO torva_fin.conversao_titulo_pagar VALUES (5, 1, '2024-03-02', 1000);"
+        "INSERT INTO torva_fin.item_conversao_pagar VALUES (1, 5, 1, 3, 600), (2, 5, 2, 3, 400);"));
+    auto pagos = abre(SqlTipoBaixa(), "CHAVE", 1);
+    ASSERT_EQ(pagos->RecordCount(), 1);
+    EXPECT_EQ(pagos->FieldByName(QStringLiteral("Número")).AsString(), QStringLiteral("NF-5003"));
+    EXPECT_DOUBLE_EQ(pagos->FieldByName(QStringLiteral("VALOR_PAGO")).AsFloat(), 250);
+    auto adiantamentos = abre(SqlTitulosAdiantamento(), "CHAVE", 3);
+    ASSERT_EQ(adiantamentos->RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(adiantamentos->FieldByName(QStringLiteral("TOTAL_PAGO")).AsFloat(), 350);
+    EXPECT_EQ(adiantamentos->FieldByName(QStringLiteral("Fornecedor")).AsString(), QStringLiteral("Agropecuária Boa Vista"));
+
+    // Two origin titles and one destination: the destination grid has one row.
+    EXPECT_EQ(ConversaoDoTitulo(3), 5);
+    EXPECT_EQ(ConversaoDoTitulo(1), 5);
+    EXPECT_EQ(ConversaoDoTitulo(99), 0);
+    auto origem = abre(SqlConversaoOrigem(), "SEQUENCIAL_CONVERSAO", 5);
+    ASSERT_EQ(origem->RecordCount(), 2);
+    EXPECT_DOUBLE_EQ(origem->FieldByName(QStringLiteral("Valor")).AsFloat(), 600);
+    auto destino = abre(SqlConversaoDestino(), "SEQUENCIAL_CONVERSAO", 5);
+    ASSERT_EQ(destino->RecordCount(), 1);
+    EXPECT_EQ(destino->FieldByName(QStringLiteral("Chave")).AsInteger(), 3);
+    EXPECT_DOUBLE_EQ(destino->FieldByName(QStringLiteral("Valor")).AsFloat(), 1000);
+    EXPECT_EQ(destino->FieldByName(QStringLiteral("Esp")).AsString(), QStringLiteral("DUP"));
+}
+
 TEST_F(Compensacao, TheInvoicesOfATitle)
 {
     auto notas = [this](qint64 chave) {
