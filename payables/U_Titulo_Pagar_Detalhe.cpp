@@ -8,6 +8,7 @@
 #include "payables/core/MoedaTitulo.h"
 #include "payables/core/OrigemTitulo.h"
 #include "payables/core/TituloPagarLista.h"
+#include "payables/core/TituloPagarRegistro.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
 #include "platform/db/Query.h"
@@ -403,6 +404,11 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
     if (const std::optional<QString> erro = ::GeraCustoTituloPagar(nota.AsInteger(), titulo, vencimento))
         cg::showMessage(*erro, cg::MessageKind::Information, QMessageBox::Ok, this);
     abreCustos(titulo);
+}
+
+void TF_Titulo_Pagar_Detalhe::LigaRegistro(RegistroTituloPagar& registro)
+{
+    registro.aposGravar = [this] { GeraCustoTituloPagar(); };
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit7Exit()

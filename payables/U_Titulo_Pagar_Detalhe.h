@@ -17,6 +17,7 @@ class Query;
 class UpdateSQL;
 } // namespace cg
 class ListaTitulosPagar;
+class RegistroTituloPagar;
 class TF_GerarParcelasContasPagar;
 
 // The form: b_parcela on the toolbar; the header (DBText1, DBEdit13/B_Local, DBEdit20/b_Empresa,
@@ -69,6 +70,8 @@ public:
     // Regenerates the cost lines from the title's entry invoice (saving a changed value first);
     // a failure is shown and the caller goes on.
     void GeraCustoTituloPagar();
+    // The record's after-post regenerates the cost lines (inside the save's transaction).
+    void LigaRegistro(RegistroTituloPagar& registro);
     // "G&erar Parcelas".
     void b_parcelaClick();
     // The exchange-closing panel follows the title's currency.

@@ -3,6 +3,7 @@
 // and the amounts of a new title in another currency.
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/core/DetalheTitulo.h"
 #include "payables/core/TituloPagarLista.h"
 #include "payables/core/TituloPagarRegistro.h"
 #include "platform/core/Errors.h"
@@ -182,6 +183,31 @@ TEST_F(Detalhe, LeavingTheInvoiceOriginUnlinksTheInvoicesOnConfirmation)
     EXPECT_EQ(ui.committed(QStringLiteral("SELECT count(*) FROM torva_mat.vencimentos_nota")).toInt(), 0);
     EXPECT_TRUE(ui.committed(QStringLiteral("SELECT sequencial_nota_entrada IS NULL FROM torva_fin.titulo_pagar"
                                             " WHERE sequencial_titulo_pagar = 2")).toBool());
+}
+
+TEST_F(Detalhe, TheCostRegenerationAfterThePostJoinsTheSave)
+{
+    ui.db.exec(QStringLiteral("UPDATE torva.config_torva SET data_sistema_custo_ne = current_date - 30;"
+                              "INSERT INTO torva_mat.nota_entrada_custo (sequencial_nota_entrada, codigo_empenho,"
+                              " codigo_objeto_custo, valor) VALUES (50, 7, 10, 200), (50, 7, 11, 100);"));
+    abre(2);
+    TF_Titulo_Pagar_Detalhe d(q, &chamador);
+    d.LigaRegistro(*registro);
+    q.FieldByName(QStringLiteral("VALOR")).setAsFloat(250);
+    registro->Grava();
+    EXPECT_EQ(ui.committed(QStringLiteral("SELECT valor FROM torva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 2")).toDouble(), 250);
+    EXPECT_EQ(ui.committed(QStringLiteral("SELECT count(*) FROM torva_fin.custo_titulo_pagar"
+                                          " WHERE sequencial_titulo_pagar = 2 AND origem = 'N'")).toInt(), 2);
+
+    // A failing regeneration is told and the save goes on.
+    ui.db.exec(QStringLiteral("ALTER TABLE torva_fin.custo_titulo_pagar ADD CONSTRAINT nenhuma CHECK (valor < 0) NOT VALID"));
+    const std::optional<QString> erro = GeraCustoTituloPagar(50, 2, QDate::currentDate());
+    ASSERT_TRUE(erro);
+    q.Edit();
+    q.FieldByName(QStringLiteral("VALOR")).setAsFloat(260);
+    ui.script->expectMessage(*erro);
+    registro->Grava();
+    EXPECT_EQ(ui.committed(QStringLiteral("SELECT valor FROM torva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 2")).toDouble(), 260);
 }
 
 TEST_F(Detalhe, ANewTitleInDollarsInBothCurrencies)
