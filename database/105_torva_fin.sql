@@ -258,7 +258,8 @@ CREATE TABLE torva_fin.custo_titulo_pagar (
   valor                   numeric,
   codigo_empenho          numeric,
   origem                  varchar(1),
-  id_historico            numeric
+  id_historico            numeric,
+  observacao              varchar(500)
 );
 CREATE INDEX custo_titulo_pagar_titulo ON torva_fin.custo_titulo_pagar (sequencial_titulo_pagar);
 
@@ -623,11 +624,16 @@ CREATE TABLE torva_fin.titulo_pagar_anexos (
   data_criacao            timestamp(0) DEFAULT localtimestamp(0)
 );
 
--- The commitment account rules of a company and the collection places of a company.
+-- The shortest term a title's due date may have, per company and per commitment under the
+-- company's parameters; the collection places of a company.
+ALTER TABLE torva_fin.parametros
+  ADD COLUMN id_parametro           numeric UNIQUE,
+  ADD COLUMN dias_minimo_vencimento numeric;
 CREATE TABLE torva_fin.parametros_empenho (
-  codigo_empresa numeric NOT NULL,
-  codigo_empenho numeric NOT NULL,
-  PRIMARY KEY (codigo_empresa, codigo_empenho)
+  id_parametro           numeric NOT NULL REFERENCES torva_fin.parametros (id_parametro),
+  codigo_empenho         numeric NOT NULL,
+  dias_minimo_vencimento numeric,
+  PRIMARY KEY (id_parametro, codigo_empenho)
 );
 CREATE TABLE torva_fin.parametro_local_cobranca (
   codigo_empresa       numeric NOT NULL,

@@ -49,6 +49,64 @@ CREATE TABLE torva_ger.pagamento_fatura_wf (
 );
 CREATE INDEX pagamento_fatura_wf_titulo ON torva_ger.pagamento_fatura_wf (sequencial_titulo_pagar);
 
+-- Groups of commitments (TIPO "D" expenses, "I" non-operational), the commitments each company
+-- may charge to a cost object (cost object 0: none), and the cost objects each employee may use.
+CREATE TABLE torva_ger.grupo_empenho (
+  grupo_empenho numeric PRIMARY KEY,
+  descricao     varchar(100),
+  tipo          varchar(1)
+);
+CREATE TABLE torva_ger.empenho_conta (
+  codigo_empenho      numeric NOT NULL,
+  codigo_empresa      numeric NOT NULL,
+  codigo_objeto_custo numeric NOT NULL DEFAULT 0,
+  PRIMARY KEY (codigo_empenho, codigo_empresa, codigo_objeto_custo)
+);
+CREATE TABLE torva_ger.objeto_custo_funcionario (
+  codigo_objeto_custo numeric NOT NULL,
+  codigo_funcionario  numeric NOT NULL,
+  PRIMARY KEY (codigo_objeto_custo, codigo_funcionario)
+);
+
+-- Accounting: histories of entries, the chart of accounts (an account's CONTA is a commitment code
+-- in the unified chart) with the cost objects of each account, and the branches of a company.
+CREATE TABLE IF NOT EXISTS torva_fis.historico (
+  id_historico     numeric PRIMARY KEY,
+  codigo_historico varchar(10) NOT NULL,
+  descricao        varchar(100)
+);
+CREATE TABLE torva_fis.conta_contabil (
+  codigo_conta_contabil     numeric PRIMARY KEY,
+  codigo_conta_contabil_pai numeric,
+  conta                     numeric,
+  descricao                 varchar(100),
+  codigo_empresa            numeric,
+  possui_centro_custo       numeric(1) NOT NULL DEFAULT 0
+);
+CREATE TABLE torva_fis.conta_contabil_objeto_custo (
+  codigo_conta_contabil numeric NOT NULL REFERENCES torva_fis.conta_contabil,
+  codigo_objeto_custo   numeric NOT NULL,
+  PRIMARY KEY (codigo_conta_contabil, codigo_objeto_custo)
+);
+CREATE TABLE torva_fis.filial (
+  codigo_empresa        numeric NOT NULL,
+  codigo_empresa_filial numeric NOT NULL,
+  PRIMARY KEY (codigo_empresa, codigo_empresa_filial)
+);
+CREATE SCHEMA pkg_conta_contabil;
+GRANT USAGE ON SCHEMA pkg_conta_contabil TO torva_user;
+-- 1 when the account has child accounts, else 0.
+CREATE FUNCTION pkg_conta_contabil.possui_filhos(p_codigo_conta_contabil double precision) RETURNS numeric
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+  SELECT CASE WHEN EXISTS (SELECT 1 FROM torva_fis.conta_contabil c
+                            WHERE c.codigo_conta_contabil_pai = p_codigo_conta_contabil) THEN 1 ELSE 0 END::numeric
+$$;
+GRANT EXECUTE ON FUNCTION pkg_conta_contabil.possui_filhos(double precision) TO torva_user;
+ALTER TABLE torva_rh.funcionario
+  ADD COLUMN IF NOT EXISTS alterar_distribuicao numeric(1) NOT NULL DEFAULT 0;
+GRANT SELECT ON torva_ger.grupo_empenho, torva_ger.empenho_conta, torva_ger.objeto_custo_funcionario,
+  torva_fis.historico, torva_fis.conta_contabil, torva_fis.conta_contabil_objeto_custo, torva_fis.filial TO torva_user;
+
 -- Sales orders and their export invoices; an entry invoice may name the invoices it serves.
 CREATE TABLE torva_ven.ordem_venda (
   id_ordem_venda                numeric PRIMARY KEY,
@@ -163,6 +221,15 @@ CREATE FUNCTION torva.mes_extenso(p_data timestamp) RETURNS text
 LANGUAGE sql IMMUTABLE AS $$
   SELECT (ARRAY['JANEIRO', 'FEVEREIRO', 'MARÇO', 'ABRIL', 'MAIO', 'JUNHO', 'JULHO', 'AGOSTO',
                 'SETEMBRO', 'OUTUBRO', 'NOVEMBRO', 'DEZEMBRO'])[extract(month FROM p_data)::int]
+$$;
+
+-- An occurrence's complement read as a pt-BR number: "1.234,50" and "40,50" (thousands dots, a
+-- decimal comma), "40" as it stands; NULL for a text that is no such number.
+CREATE FUNCTION torva_fin.complemento_numero(p_complemento text) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN t ~ '^-?[0-9]{1,3}(\.[0-9]{3})*(,[0-9]+)?$' OR t ~ '^-?[0-9]+(,[0-9]+)?$'
+              THEN CAST(replace(replace(t, '.', ''), ',', '.') AS numeric) END
+    FROM (SELECT trim(p_complemento) AS t) x
 $$;
 
 -- Receivables: still to be received on a day.
@@ -296,7 +363,7 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
 $$;
 
 GRANT SELECT ON torva_fin.v_titulo_pagar TO torva_user;
-GRANT EXECUTE ON FUNCTION torva_fin.valor_liquido_pagar(double precision), torva.numero_br(numeric, integer),
+GRANT EXECUTE ON FUNCTION torva_fin.valor_liquido_pagar(double precision), torva_fin.complemento_numero(text), torva.numero_br(numeric, integer),
   torva.mes_extenso(timestamp), pkg_titulo_receber.valor_aberto(double precision, timestamp),
   pkg_ocorrencia_pagar.permissao_usuario(double precision),
   pkg_ordem_compra_entregue.concatena_ordem_compra(double precision),

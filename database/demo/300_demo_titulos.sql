@@ -132,7 +132,13 @@ VALUES (1, 'Abatimento concedido', 1, 'N', 'A', 'A', 1),
        (2, 'Prorrogação de vencimento', 1, 'D', 'G', 'V', 0),
        (3, 'Alteração do número do banco', 1, 'C', 'R', 'R', 0),
        (4, 'Observação', 0, 'V', 'G', 'G', 0);
-UPDATE torva_fin.parametros SET ocorrencia_adiantamento = 4 WHERE codigo_empresa = 1;
+UPDATE torva_fin.parametros SET ocorrencia_adiantamento = 4, id_parametro = 1, dias_minimo_vencimento = 0
+ WHERE codigo_empresa = 1;
+INSERT INTO torva_ger.grupo_empenho (grupo_empenho, descricao, tipo) VALUES (1, 'Despesas', 'D');
+UPDATE torva_ger.empenho SET grupo_empenho = 1;
+INSERT INTO torva_ger.empenho_conta (codigo_empenho, codigo_empresa, codigo_objeto_custo)
+VALUES (501, 1, 301), (501, 1, 0), (502, 1, 302), (502, 1, 0);
+INSERT INTO torva_fis.historico (id_historico, codigo_historico, descricao) VALUES (1, '10', 'Pagamento de fornecedor');
 INSERT INTO torva_fin.banco (codigo_banco, nome)
 SELECT 237, 'Banco Bradesco S.A.' WHERE NOT EXISTS (SELECT 1 FROM torva_fin.banco WHERE codigo_banco = 237);
 INSERT INTO torva_fin.agencia (sequencial_agencia, codigo_banco, codigo_agencia, nome)
@@ -144,3 +150,9 @@ INSERT INTO torva_ven.ordem_venda (id_ordem_venda, descricao, codigo_empresa, nu
 VALUES (1, 'OV 1 - Exportação de cortes', 1, 'FRI-881', 'CLI-42');
 INSERT INTO torva_ven.invoice (id_invoice, id_ordem_venda, numero) VALUES (1, 1, 'INV-2026-1');
 INSERT INTO torva_mat.nota_entrada_invoice (sequencial_nota_entrada, id_invoice) VALUES (900, 1);
+
+-- An electronic payment sent to the bank for the first open title, still awaiting its return.
+INSERT INTO torva_fin.pagamento_eletronico (id_pagamento_eletronico, codigo_banco, data) VALUES (1, 237, current_date);
+INSERT INTO torva_fin.item_pagamento_eletronico (id_item_pagamento_eletronico, id_pagamento_eletronico,
+       sequencial_titulo_pagar, valor, retorno)
+SELECT 1, 1, sequencial_titulo_pagar, valor, NULL FROM torva_fin.titulo_pagar WHERE numero_titulo = '1001-1/2026';

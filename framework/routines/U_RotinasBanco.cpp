@@ -211,3 +211,18 @@ bool ConsultaSefazObrigatoria(const QString& origem, double codigoEmpresa, doubl
         return false;
     return EntidadeConsultaSefaz(idEntidade);
 }
+
+Permissoes LePermissoes()
+{
+    cg::Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL().setText(QStringLiteral(
+        "SELECT NVL(pkg_torva.get_no_insert(),0) NO_INSERT, NVL(pkg_torva.get_no_update(),0) NO_UPDATE, "
+        "NVL(pkg_torva.get_no_delete(),0) NO_DELETE from DUAL"));
+    q.Open();
+    Permissoes p;
+    p.NO_Insert = q.FieldByName(QStringLiteral("NO_INSERT")).AsFloat() == 1;
+    p.NO_Update = q.FieldByName(QStringLiteral("NO_UPDATE")).AsFloat() == 1;
+    p.NO_Delete = q.FieldByName(QStringLiteral("NO_DELETE")).AsFloat() == 1;
+    return p;
+}

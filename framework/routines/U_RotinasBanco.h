@@ -18,6 +18,14 @@ class Params;
 // A new query on the shared connection over these lines, not yet open.
 std::unique_ptr<cg::Query> ConsultaBanco(const QStringList& linhas);
 
+// The user's restrictions for the current session (true = forbidden).
+struct Permissoes {
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+};
+Permissoes LePermissoes();
+
 // The session's database user name and id.
 QString UsuarioBanco();
 int CodigoUsuarioBanco();

@@ -2,6 +2,7 @@
 // What the record window bases TF_DetailGrid5 and TF_DetailGrid2 share: the toolbar and menus,
 // the user's restrictions, the read-only view, the save and delete transactions on the caller's
 // query and the save prompt on close. Each base adds its own entry points and differences.
+#include "framework/routines/U_RotinasBanco.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/ToolBar.h"
@@ -15,13 +16,6 @@
 #include <memory>
 #include <vector>
 
-// The user's restrictions for the current session (true = forbidden).
-struct Permissoes {
-    bool NO_Insert = false;
-    bool NO_Update = false;
-    bool NO_Delete = false;
-};
-Permissoes LePermissoes();
 
 // Refuses a write that the user's restrictions forbid ("Usuário sem permissão para esta operação!",
 // then a silent abort).

@@ -5,6 +5,7 @@
 #include "platform/core/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlTemplate.h"
+#include "platform/db/Transaction.h"
 
 #include <QRegularExpression>
 
@@ -229,21 +230,41 @@ QVariant ListaTitulosPagar::ValorConvertido(const EstadoListaTitulos& estado)
     return valor;
 }
 
+EstadoListaTitulos ListaTitulosPagar::estadoVerificado(EstadoListaTitulos estado) const
+{
+    if (leCaixas)
+        leCaixas(estado);
+    ValorConvertido(estado); // a value that does not convert stops here, before the rows go
+    return estado;
+}
+
 void ListaTitulosPagar::Pesquisa(const EstadoListaTitulos& estado)
 {
-    ValorConvertido(estado); // a value that does not convert stops here, the rows kept
+    const EstadoListaTitulos verificado = estadoVerificado(estado);
     query_.Close();
     query_.SQL().setLines(sqlOriginal_);
+    estado_ = verificado;
+    query_.Open();
+}
+
+void ListaTitulosPagar::TrocaEmpresa(qint64 empresa, bool aberto, bool liquidado, bool vencido)
+{
+    EstadoListaTitulos estado = estado_;
+    estado.pesquisa.aberto = aberto;
+    estado.pesquisa.liquidado = liquidado;
+    estado.pesquisa.vencido = vencido;
+    estado.pesquisa.empresa = empresa;
+    estado.pesquisa.chave = 0;
+    estado = estadoVerificado(estado);
+    query_.Close();
     estado_ = estado;
     query_.Open();
 }
 
 void ListaTitulosPagar::TrocaEmpresa(qint64 empresa)
 {
-    query_.Close();
-    estado_.pesquisa.empresa = empresa;
-    estado_.pesquisa.chave = 0;
-    query_.Open();
+    const PesquisaTitulos& p = estado_.pesquisa;
+    TrocaEmpresa(empresa, p.aberto, p.liquidado, p.vencido);
 }
 
 void ListaTitulosPagar::AbrePorChave(qint64 chave, qint64 empresa)
@@ -275,6 +296,8 @@ void ListaTitulosPagar::preparaAbertura(cg::Query& q)
                 break;
             }
     }
+    if (leCaixas)
+        leCaixas(estado_);
     // Only the user's own titles unless the user's employee row lets him see every creator's.
     estado_.pesquisa.somenteDoUsuario = SomenteTitulosDoUsuario();
     const PesquisaTitulos& p = estado_.pesquisa;
@@ -351,4 +374,48 @@ bool TituloAbreParaEdicao(qint64 existeAprovacao, qint64 existeVisto, qint64 cod
     q->ParamByName(QStringLiteral("EMPRESA")).setAsInteger(codigoEmpresa);
     q->Open();
     return !q->IsEmpty() && !q->Fields(0).IsNull() && q->Fields(0).AsInteger() != 0;
+}
+
+namespace {
+
+// " IN (:CHAVE0, :CHAVE1...)" over the keys, each bound.
+QString listaChaves(const QList<qint64>& chaves)
+{
+    QStringList nomes;
+    for (int i = 0; i < chaves.size(); ++i)
+        nomes << QStringLiteral(":CHAVE%1").arg(i);
+    return nomes.isEmpty() ? QStringLiteral("(NULL)") : u'(' + nomes.join(QStringLiteral(", ")) + u')';
+}
+void ligaChaves(cg::Query& q, const QList<qint64>& chaves)
+{
+    for (int i = 0; i < chaves.size(); ++i)
+        q.ParamByName(QStringLiteral("CHAVE%1").arg(i)).setAsInteger(chaves.at(i));
+}
+
+} // namespace
+
+std::unique_ptr<cg::Query> ConsultaSolicitacaoCheque(const QList<qint64>& chaves)
+{
+    auto q = consultaTitulos(QStringLiteral(
+        "SELECT /*PRG #4043*/ V.*,"
+        " CASE WHEN CURRENT_DATE > CAST(V.DATA_VENCIMENTO AS pg_catalog.date)"
+        "      THEN NVL(V.MORA_DIARIA, 0) * (CURRENT_DATE - CAST(V.DATA_VENCIMENTO AS pg_catalog.date)) ELSE 0 END AS JUROS,"
+        " CASE WHEN V.TIPO_DESCONTO = 'P' THEN NVL(V.DESCONTO, 0) / 100 * V.VALOR ELSE NVL(V.DESCONTO, 0) END AS VALOR_DESCONTO"
+        " FROM TORVA_FIN.V_TITULO_PAGAR V WHERE V.SEQUENCIAL_TITULO_PAGAR IN %1"
+        " ORDER BY V.SEQUENCIAL_TITULO_PAGAR").arg(listaChaves(chaves)));
+    ligaChaves(*q, chaves);
+    return q;
+}
+
+void MarcaPedidoCheque(const QList<qint64>& chaves)
+{
+    if (chaves.isEmpty())
+        return;
+    auto q = consultaTitulos(QStringLiteral(
+        "UPDATE /*PRG #4043*/ TORVA_FIN.TITULO_PAGAR SET PEDIDO_CHEQUE = 1 WHERE SEQUENCIAL_TITULO_PAGAR IN %1")
+                                 .arg(listaChaves(chaves)));
+    ligaChaves(*q, chaves);
+    cg::Transaction transacao(q->database());
+    q->ExecSQL();
+    transacao.commit();
 }

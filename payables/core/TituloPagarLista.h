@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 namespace cg {
 class Query;
@@ -41,8 +43,15 @@ public:
     // convert raises its error and the list keeps its former rows; then the query text goes back
     // to the design-time text and the query opens for the state.
     void Pesquisa(const EstadoListaTitulos& estado);
-    // The company box (algorithm 2): the query text of the last search (ordering, filter) kept.
+    // The company box (algorithm 2): the company and the state boxes bound anew, the query text of
+    // the last search (ordering, filter) and its PagFor choice kept.
+    void TrocaEmpresa(qint64 empresa, bool aberto, bool liquidado, bool vencido);
     void TrocaEmpresa(qint64 empresa);
+
+    // Reads the searched field, operator, case and text as the window's boxes hold them now; run
+    // before every opening (the field's condition follows the boxes, also on a reopening that
+    // keeps the last search's company and states). Unset: the last search's.
+    std::function<void(EstadoListaTitulos&)> leCaixas;
     // One title (the advance's): its key in place of every state condition.
     void AbrePorChave(qint64 chave, qint64 empresa = 0);
 
@@ -52,6 +61,8 @@ public:
 
 private:
     void preparaAbertura(cg::Query& query);
+    // The state with the boxes read; its searched value checked (raises when it does not convert).
+    EstadoListaTitulos estadoVerificado(EstadoListaTitulos estado) const;
 
     cg::Query& query_;
     QStringList sqlOriginal_;
@@ -70,3 +81,9 @@ CorTitulo CorDoTitulo(const QDate& dataBaixa, const QDate& dataVencimento, const
 // Algorithm 3: whether a title opens for editing (no approval or endorsement rows, or a company
 // whose ALTERA_TITULO_PAGAR is not 0) or only for viewing.
 bool TituloAbreParaEdicao(qint64 existeAprovacao, qint64 existeVisto, qint64 codigoEmpresa);
+
+// The cheque request of the selected titles: the titles' view for those keys with the late
+// interest (daily interest times the days since the due date) and the discount value.
+std::unique_ptr<cg::Query> ConsultaSolicitacaoCheque(const QList<qint64>& chaves);
+// Marks the titles as having had their cheque requested (PEDIDO_CHEQUE 1), in one transaction.
+void MarcaPedidoCheque(const QList<qint64>& chaves);

@@ -206,8 +206,21 @@ void RegistroTituloPagar::PreparaLogAlteracao() { Log_Torva = LogAlteracaoTitulo
 
 void RegistroTituloPagar::PreparaLogExclusao() { Log_Torva = LogExclusaoTitulo(textoDoRegistro(query_)); }
 
+namespace {
+
+const QString kSemPermissao = QStringLiteral("Usuário sem permissão para esta operação!");
+
+} // namespace
+
 void RegistroTituloPagar::Grava()
 {
+    // The user's restrictions are access rights: a forbidden write is refused here too.
+    const bool novo = query_.State() == cg::dsInsert || query_.RowUpdateStatus() == cg::UpdateStatus::Inserted;
+    if (query_.State() == cg::dsInsert || query_.State() == cg::dsEdit || query_.UpdatesPending()) {
+        const Permissoes p = LePermissoes();
+        if (novo ? p.NO_Insert : p.NO_Update)
+            recusar(cg::Refusal::error(kSemPermissao));
+    }
     const bool alteracao = query_.State() == cg::dsEdit
                            || (query_.State() == cg::dsBrowse && query_.RowUpdateStatus() == cg::UpdateStatus::Modified);
     {
@@ -224,6 +237,8 @@ void RegistroTituloPagar::Grava()
 
 void RegistroTituloPagar::Exclui()
 {
+    if (LePermissoes().NO_Delete)
+        recusar(cg::Refusal::error(kSemPermissao));
     cg::Transaction transacao(query_.database());
     try {
         query_.Delete();

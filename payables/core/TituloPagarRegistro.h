@@ -43,11 +43,11 @@ public:
     void PreparaLogAlteracao();
     void PreparaLogExclusao();
 
-    // Saves the row: post (checks), apply the statements, the audit row of an alteration when a
+    // Saves the row: the user's insert or update right, post (checks), apply the statements, the audit row of an alteration when a
     // text was prepared, commit; one transaction (joined when the caller has one open). On a
     // failure the row stays in insert or edit state with the user's values.
     void Grava();
-    // Deletes the current row: the delete checks, the delete statement, the audit row, commit.
+    // Deletes the current row: the user's delete right, the delete checks, the delete statement, the audit row, commit.
     void Exclui();
 
     // The columns the save checks read, taken from the current row, and their adjustments put back.

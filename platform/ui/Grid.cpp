@@ -329,12 +329,15 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             return checked(index.column(), f->ValueAt(recNo)) ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::BackgroundRole:
-        if (RowColor && query_) {
-            const QColor c = RowColor(GridRow(*query_, recNo));
+    case Qt::ForegroundRole: {
+        const auto& cor = role == Qt::BackgroundRole ? RowColor : RowTextColor;
+        if (cor && query_) {
+            const QColor c = cor(GridRow(*query_, recNo));
             if (c.isValid())
                 return c;
         }
         return {};
+    }
     case Qt::TextAlignmentRole:
         if (f && (f->DataType() == FieldType::Float || f->DataType() == FieldType::Integer))
             return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -602,6 +605,12 @@ void GridView::setReadOnly(bool readOnly)
 void GridView::setRowColor(std::function<QColor(const GridRow&)> rowColor)
 {
     model_->RowColor = std::move(rowColor);
+    viewport()->update();
+}
+
+void GridView::setRowTextColor(std::function<QColor(const GridRow&)> textColor)
+{
+    model_->RowTextColor = std::move(textColor);
     viewport()->update();
 }
 

@@ -60,6 +60,8 @@ public:
     std::vector<GridColumn>& columns() { return columns_; }
     bool ReadOnly = false;
     std::function<QColor(const GridRow&)> RowColor;
+    // The colour of a row's text (a selected row keeps the selection's text colour).
+    std::function<QColor(const GridRow&)> RowTextColor;
 
     // Takes the query's rows and columns again (a reset of the model).
     void reload();
@@ -112,6 +114,7 @@ public:
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return model_->ReadOnly; }
     void setRowColor(std::function<QColor(const GridRow&)> rowColor);
+    void setRowTextColor(std::function<QColor(const GridRow&)> textColor);
     QString footerText(const QString& fieldName) const;
     bool hasFooter() const;
     // A line under the rows with their count ("3 registros"), as lists show it.

@@ -232,3 +232,24 @@ TEST_F(Registro, ApprovedTitlesOpenForViewingUnlessTheCompanyAllows)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Registro, TheUsersRestrictionsHoldInTheRecord)
+{
+    db.exec(QStringLiteral("INSERT INTO torva.restricao_usuario (usuario, no_insert, no_update, no_delete)"
+                           " VALUES ('%1', 0, 1, 1)").arg(db.cluster().buyer));
+    vaiPara(1);
+    EXPECT_THROW(registro->Exclui(), cg::Abort);
+    q.Edit();
+    campo("NUMERO_TITULO").setAsString(QStringLiteral("PROIBIDO"));
+    EXPECT_THROW(registro->Grava(), cg::Abort);
+    ASSERT_EQ(recusas.size(), 2);
+    EXPECT_EQ(recusas.at(0).text, QStringLiteral("Usuário sem permissão para esta operação!"));
+    EXPECT_EQ(recusas.at(1).text, QStringLiteral("Usuário sem permissão para esta operação!"));
+    EXPECT_EQ(gravado(QStringLiteral("SELECT numero_titulo FROM torva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 1")).toString(),
+              QStringLiteral("T-1"));
+    q.Cancel();
+}
+
+} // namespace
