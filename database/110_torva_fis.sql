@@ -81,11 +81,3 @@ GRANT SELECT ON torva_fis.parametro_contabil TO torva_user;
 ALTER TABLE torva_fis.empresa
   ADD COLUMN cep         varchar(9),
   ADD COLUMN tipo_pessoa varchar(1) DEFAULT 'J';
-
--- Accounting histories: a payable title's cost line may name one.
-CREATE TABLE IF NOT EXISTS torva_fis.historico (
-  id_historico     numeric PRIMARY KEY,
-  codigo_historico varchar(10) NOT NULL,
-  descricao        varchar(100)
-);
-GRANT SELECT ON torva_fis.historico TO torva_user;

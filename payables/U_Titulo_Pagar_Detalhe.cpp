@@ -2,6 +2,7 @@
 
 #include "framework/routines/U_Rotinas.h"
 #include "payables/U_GerarParcelasContasPagar.h"
+#include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "payables/core/CompensacaoTitulo.h"
 #include "payables/core/ConsultaTitulo.h"
 #include "payables/core/DetalheTitulo.h"
@@ -539,4 +540,65 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick()
     if (DBDateEdit2->isEnabled())
         DBDateEdit2->setFocus();
     gerou_parcela = 1;
+}
+
+void TF_Titulo_Pagar_Detalhe::NovoTitulo()
+{
+    AtivaOuDesativa = true;
+    b_parcela->setEnabled(true);
+    NovoRegistro(*MainTable);
+}
+
+void TF_Titulo_Pagar_Detalhe::AbreTitulo(bool edicao)
+{
+    AtivaOuDesativa = edicao;
+    if (edicao) {
+        b_parcela->setEnabled(false);
+        AlteraRegistro(*MainTable);
+    } else {
+        ShowModal();
+    }
+    const TotaisAdiantamento totais = TotaisDoAdiantamento(chave());
+    lblTotalValor->setText(cg::formatFloat(kMascara, totais.valorAdiantamento));
+    lblCompensado->setText(cg::formatFloat(kMascara, totais.compensado));
+    lblRessarcido->setText(cg::formatFloat(kMascara, totais.resarcido));
+    lblSaldo->setText(cg::formatFloat(kMascara, totais.saldo));
+}
+
+void TF_Titulo_Pagar_Detalhe::MostraOrdemVenda(const QString& descricao)
+{
+    lblOrdemVenda->setText(descricao);
+}
+
+void RegistraJanelasTituloPagar()
+{
+    TF_Titulo_Pagar::FabricaDetalhe = [](TF_Titulo_Pagar& lista) -> std::unique_ptr<DetalheTituloPagar> {
+        auto detalhe = std::make_unique<TF_Titulo_Pagar_Detalhe>(*lista.Q_TituloPagar, &lista);
+        detalhe->lista = lista.Lista.get();
+        detalhe->LigaRegistro(*lista.Registro);
+        return detalhe;
+    };
+    TF_Titulo_Pagar::EmiteRecibos = [](TF_Titulo_Pagar& lista) {
+        cg::Query& titulos = *lista.Q_TituloPagar;
+        if (!titulos.Active() || titulos.IsEmpty())
+            return;
+        const qint64 corrente = titulos.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsInteger();
+        const QList<qint64> selecionados = lista.ChavesSelecionadas();
+        if (!selecionados.contains(corrente)) {
+            cg::showMessage(QStringLiteral("ATENÇÃO: É necessário selecionar o(s) Título(s) !"),
+                            cg::MessageKind::Information, QMessageBox::Ok, &lista);
+            lista.DBGrid1->setFocus();
+            return;
+        }
+        // The prompt lives with the list and keeps the last date typed.
+        auto* prompt = lista.findChild<TF_Titulo_Pagar_DataPagamento*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!prompt)
+            prompt = new TF_Titulo_Pagar_DataPagamento(&lista);
+        TF_Titulo_Pagar_DataPagamento::Selecao selecao;
+        selecao.chaves = selecionados;
+        selecao.chaveCorrente = corrente;
+        selecao.numeroCorrente = titulos.FieldByName(QStringLiteral("NUMERO_TITULO")).AsString();
+        selecao.empresa = titulos.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger();
+        prompt->Recibos(selecao, &lista);
+    };
 }

@@ -6,6 +6,7 @@
 // without closing (Gravar), the distribution check, the invoice regeneration of the cost lines and
 // the installments ("G&erar Parcelas").
 #include "framework/windows/C_DetailGrid2.h"
+#include "payables/U_Titulo_Pagar.h"
 #include "payables/core/ValorTitulo.h"
 #include "ui_U_Titulo_Pagar_Detalhe.h"
 
@@ -16,8 +17,6 @@ class DataSource;
 class Query;
 class UpdateSQL;
 } // namespace cg
-class ListaTitulosPagar;
-class RegistroTituloPagar;
 class TF_GerarParcelasContasPagar;
 
 // The form: b_parcela on the toolbar; the header (DBText1, DBEdit13/B_Local, DBEdit20/b_Empresa,
@@ -27,7 +26,7 @@ class TF_GerarParcelasContasPagar;
 // pnlFechamentoCambio, pnlOrdemVenda/lblOrdemVenda and the two observation memos), TabSheet2
 // "Distribuição Financeira" (b_adiciona, b_modifica, b_exclui, DBGrid2 and the totals) and TabSheet6
 // "Nota Entrada" or "Compensação" (p_Total and gbNotaEntrada).
-class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2, public Ui_TF_Titulo_Pagar_Detalhe {
+class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2, public Ui_TF_Titulo_Pagar_Detalhe, public DetalheTituloPagar {
     Q_OBJECT
 public:
     // `titulos`: the list's query Q_TituloPagar, the window's MainTable.
@@ -89,6 +88,12 @@ public:
 
     void B_NovoClick() override;
 
+    // What the list asks of it: a new title, the current title for editing or for viewing, the
+    // sales-order caption.
+    void NovoTitulo() override;
+    void AbreTitulo(bool edicao) override;
+    void MostraOrdemVenda(const QString& descricao) override;
+
 protected:
     void FormShow() override;
 
@@ -103,3 +108,8 @@ private:
     void atualizaTotais();
     qint64 chave() const;
 };
+
+// Registers with the title list its detail window (created with each list, over its record) and
+// its receipts (the list's "&Recibo", through the payment-date prompt the list owns). The opener of
+// the list calls it once.
+void RegistraJanelasTituloPagar();

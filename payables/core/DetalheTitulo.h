@@ -10,7 +10,7 @@
 
 // Q_Custo_Titulo_Pagar (parameter SEQUENCIAL_TITULO_PAGAR): the title's cost lines with the
 // descriptions of their cost object, commitment and history; a line whose commitment does not
-// exist is not listed. (The line's observation waits for its column in CUSTO_TITULO_PAGAR.)
+// exist is not listed.
 QString SqlCustoTituloPagar();
 // Its insert, modify (by the line's key) and delete statements.
 QString SqlInsereCustoTitulo();
