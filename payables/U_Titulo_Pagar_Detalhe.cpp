@@ -69,6 +69,14 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     Q_Parametros = consultaTitulos(this, QStringLiteral("Q_Parametros"), SqlParametros());
     Q_Cotacao = consultaTitulos(this, QStringLiteral("Q_Cotacao"), SqlCotacao());
     Q_Total = consultaTitulos(this, QStringLiteral("Q_Total"), SqlTotal());
+    Q_TipoBaixa = consultaTitulos(this, QStringLiteral("Q_TipoBaixa"), SqlTipoBaixa());
+    DS_TipoBaixa = fonte(this, QStringLiteral("DS_TipoBaixa"), Q_TipoBaixa);
+    Q_TitulosAdiantamento = consultaTitulos(this, QStringLiteral("Q_TitulosAdiantamento"), SqlTitulosAdiantamento());
+    DS_TitulosAdiantamento = fonte(this, QStringLiteral("DS_TitulosAdiantamento"), Q_TitulosAdiantamento);
+    Q_ConversaoOrigem = consultaTitulos(this, QStringLiteral("Q_ConversaoOrigem"), SqlConversaoOrigem());
+    DS_ConversaoOrigem = fonte(this, QStringLiteral("DS_ConversaoOrigem"), Q_ConversaoOrigem);
+    Q_ConversaoDestino = consultaTitulos(this, QStringLiteral("Q_ConversaoDestino"), SqlConversaoDestino());
+    DS_ConversaoDestino = fonte(this, QStringLiteral("DS_ConversaoDestino"), Q_ConversaoDestino);
 
     cg::setupFormPart<Ui_TF_Titulo_Pagar_Detalhe>(this);
     resize(980, 680);
@@ -93,6 +101,35 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
          {.fieldName = QStringLiteral("ADIANTAMENTO"), .caption = QStringLiteral("Valor Adiantamento"), .width = 110},
          {.fieldName = QStringLiteral("ORDEM_COMPRA"), .caption = QStringLiteral("Ordem Compra"), .width = 160}});
     DBGrid3->setReadOnly(true);
+    dbgTipoBaixa->setColumns({{.fieldName = QStringLiteral("Chave"), .width = 70},
+                              {.fieldName = QStringLiteral("Número"), .width = 110},
+                              {.fieldName = QStringLiteral("Fornecedor"), .width = 260},
+                              {.fieldName = QStringLiteral("Data Baixa"), .width = 90},
+                              {.fieldName = QStringLiteral("VALOR_PAGO"), .caption = QStringLiteral("Valor Pago"),
+                               .width = 100, .footer = cg::FooterKind::Sum,
+                               .footerFormat = QStringLiteral(",0.00;,0.00;,0.00")}});
+    dbgTitulosAdiantamento->setColumns(
+        {{.fieldName = QStringLiteral("Chave"), .width = 70},
+         {.fieldName = QStringLiteral("Número Título"), .width = 110},
+         {.fieldName = QStringLiteral("VALOR"), .caption = QStringLiteral("Valor Título"), .width = 100},
+         {.fieldName = QStringLiteral("Data Baixa"), .width = 90},
+         {.fieldName = QStringLiteral("Fornecedor"), .width = 260},
+         {.fieldName = QStringLiteral("VALOR_PAGO"), .caption = QStringLiteral("Valor Pago"), .width = 100}});
+    const std::vector<cg::GridColumn> colunasConversao = {
+        {.fieldName = QStringLiteral("Local"), .width = 50},         {.fieldName = QStringLiteral("Empresa"), .width = 60},
+        {.fieldName = QStringLiteral("Chave"), .width = 70},         {.fieldName = QStringLiteral("Esp"), .width = 50},
+        {.fieldName = QStringLiteral("Número Título"), .width = 120}, {.fieldName = QStringLiteral("Emissão"), .width = 90},
+        {.fieldName = QStringLiteral("Vencimento"), .width = 90},    {.fieldName = QStringLiteral("Valor"), .width = 100}};
+    // The open title's row stands out in whichever conversion grid holds it.
+    for (cg::GridView* grade : {static_cast<cg::GridView*>(dbg_Origem), static_cast<cg::GridView*>(dbg_Destino)}) {
+        grade->setColumns(colunasConversao);
+        grade->setRowTextColor([this](const cg::GridRow& linha) {
+            return linha.value(QStringLiteral("Chave")).toLongLong() == chave() ? QColor(Qt::darkBlue) : QColor();
+        });
+    }
+    for (cg::GridView* grade : {static_cast<cg::GridView*>(dbgTipoBaixa), static_cast<cg::GridView*>(dbgTitulosAdiantamento),
+                                static_cast<cg::GridView*>(dbg_Origem), static_cast<cg::GridView*>(dbg_Destino)})
+        grade->setReadOnly(true);
 
     // The origin items; "Adiantamento" is given only by the advance.
     QStringList legendas;
@@ -314,6 +351,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     lblSaldo->setText(cg::formatFloat(kMascara, totais.saldo));
 
     abreCustos(titulo);
+    abreCompensacoes(titulo, adiantamento);
     Q_NotaEntrada->Close();
     Q_NotaEntrada->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setAsInteger(titulo);
     Q_NotaEntrada->Open();
@@ -342,6 +380,34 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
                                             : static_cast<QWidget*>(DBEdit15);
     oldOrigem = RG_Origem->ItemIndex();
     TF_DetailGrid2::FormShow();
+}
+
+void TF_Titulo_Pagar_Detalhe::abreCompensacoes(qint64 titulo, bool adiantamento)
+{
+    gbTipoBaixa->setVisible(adiantamento);
+    for (cg::Query* q : {Q_TipoBaixa, Q_TitulosAdiantamento}) {
+        q->Close();
+        q->ParamByName(QStringLiteral("CHAVE")).setAsInteger(titulo);
+        q->Open();
+    }
+    PageControl1->setTabVisible(PageControl1->indexOf(tabTitulosAdiantamento), !Q_TitulosAdiantamento->IsEmpty());
+    lblTotalPago->setText(Q_TitulosAdiantamento->IsEmpty()
+                              ? QString()
+                              : cg::formatFloat(QStringLiteral(",0.00;-,0.00"),
+                                                valorDe(*Q_TitulosAdiantamento, "TOTAL_PAGO")));
+    const qint64 conversao = ConversaoDoTitulo(titulo);
+    for (cg::Query* q : {Q_ConversaoOrigem, Q_ConversaoDestino}) {
+        q->Close();
+        q->ParamByName(QStringLiteral("SEQUENCIAL_CONVERSAO")).setAsInteger(conversao);
+        q->Open();
+    }
+    const bool temConversao = !Q_ConversaoDestino->IsEmpty();
+    PageControl1->setTabVisible(PageControl1->indexOf(tbs_Conversao), temConversao);
+    lblConversao->setText(temConversao ? QString::number(conversao) : QString());
+    lblDataConversao->setText(temConversao ? cg::dateToStr(dataDe(*Q_ConversaoDestino, "Data")) : QString());
+    lblValorConversao->setText(temConversao ? cg::formatFloat(QStringLiteral(",0.00;-,0.00"),
+                                                              valorDe(*Q_ConversaoDestino, "VALOR_CONVERSAO"))
+                                            : QString());
 }
 
 void TF_Titulo_Pagar_Detalhe::AtualizaFechamentoCambio()

@@ -24,8 +24,9 @@ class TF_GerarParcelasContasPagar;
 // lblDocumento/dbdtDocumento/b_Matricula, RG_Origem, Label32); PageControl1 with TabSheet1
 // "Documento" (dates, currency, value, fine, interest, discount, bank, DBText7, Label45/DBText28,
 // pnlFechamentoCambio, pnlOrdemVenda/lblOrdemVenda and the two observation memos), TabSheet2
-// "Distribuição Financeira" (b_adiciona, b_modifica, b_exclui, DBGrid2 and the totals) and TabSheet6
-// "Nota Entrada" or "Compensação" (p_Total and gbNotaEntrada).
+// "Distribuição Financeira" (b_adiciona, b_modifica, b_exclui, DBGrid2 and the totals), TabSheet6
+// "Nota Entrada" or "Compensação" (p_Total, gbNotaEntrada and gbTipoBaixa), tbs_Conversao
+// (dbg_Origem, dbg_Destino) and tabTitulosAdiantamento.
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2, public Ui_TF_Titulo_Pagar_Detalhe, public DetalheTituloPagar {
     Q_OBJECT
 public:
@@ -57,6 +58,14 @@ public:
     cg::Query* Q_Parametros;
     cg::Query* Q_Cotacao;
     cg::Query* Q_Total;
+    cg::Query* Q_TipoBaixa;
+    cg::DataSource* DS_TipoBaixa;
+    cg::Query* Q_TitulosAdiantamento;
+    cg::DataSource* DS_TitulosAdiantamento;
+    cg::Query* Q_ConversaoOrigem;
+    cg::DataSource* DS_ConversaoOrigem;
+    cg::Query* Q_ConversaoDestino;
+    cg::DataSource* DS_ConversaoDestino;
     TF_GerarParcelasContasPagar* F_GerarParcelasContasPagar;
 
     // Saves the title without closing: post, apply and commit (in a transaction of its own, or in
@@ -106,6 +115,8 @@ private:
     void ligaSaida(cg::DBEdit* edit, std::function<void()> regra);
     void abreCustos(qint64 chave);
     void atualizaTotais();
+    // The advance's paid titles, the advances that paid it and its conversion, with their tabs.
+    void abreCompensacoes(qint64 titulo, bool adiantamento);
     qint64 chave() const;
 };
 

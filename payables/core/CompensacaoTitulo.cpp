@@ -180,7 +180,7 @@ QString conversao(const QString& lado, const QString& valor, bool distintos)
                " T.DATA_EMISSAO AS \"Emissão\", T.DATA_VENCIMENTO AS \"Vencimento\", %2 AS \"Valor\","
                " T.CODIGO_EMPRESA_LOCAL AS \"Local\", T.CODIGO_EMPRESA AS \"Empresa\","
                " T.NUMERO_TITULO AS \"Número Título\", C.SEQUENCIAL_CONVERSAO AS \"Conversão\", C.DATA AS \"Data\","
-               " E.CODIGO_ESPECIE AS \"Esp\""
+               " E.CODIGO_ESPECIE AS \"Esp\", C.VALOR AS VALOR_CONVERSAO"
                " FROM TORVA_FIN.CONVERSAO_TITULO_PAGAR C"
                " JOIN TORVA_FIN.ITEM_CONVERSAO_PAGAR I ON I.SEQUENCIAL_CONVERSAO = C.SEQUENCIAL_CONVERSAO"
                " JOIN TORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = I.%3"

@@ -125,6 +125,45 @@ TEST_F(Detalhe, OpensTheTitleAndShowsTheLastInstallmentGenerated)
               QStringLiteral("NNN"));
 }
 
+TEST_F(Detalhe, ConversionAndAdvancesTabsShowOnlyWithRows)
+{
+    abre(2);
+    {
+        TF_Titulo_Pagar_Detalhe d(q, &chamador);
+        ui.script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog&) {
+            EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbs_Conversao)));
+            EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tabTitulosAdiantamento)));
+            EXPECT_FALSE(d.gbTipoBaixa->isVisible());
+            q.Cancel();
+            d.B_Sair->click();
+        });
+        d.ShowModal();
+    }
+    // Title 2 converted into title 1, and paid in part by advance title 1.
+    ui.db.exec(QStringLiteral(
+        "INSERT INTO torva_fin.conversao_titulo_pagar VALUES (5, 1, '2024-03-02', 300);"
+        "INSERT INTO torva_fin.item_conversao_pagar VALUES (1, 5, 2, 1, 300);"
+        "INSERT INTO torva_fin.pagamento_tit_com_adiantamento (id_pagamento_tit_com_adiantamento,"
+        " sequencial_titulo_adiantamento, sequencial_titulo_pagar, codigo_fornecedor, valor_pago) VALUES (1, 1, 2, 123, 80);"));
+    abre(2);
+    TF_Titulo_Pagar_Detalhe d(q, &chamador);
+    ui.script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog&) {
+        EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbs_Conversao)));
+        EXPECT_EQ(d.Q_ConversaoDestino->RecordCount(), 1);
+        EXPECT_EQ(d.lblValorConversao->text(), QStringLiteral("300,00"));
+        EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tabTitulosAdiantamento)));
+        EXPECT_EQ(d.lblTotalPago->text(), QStringLiteral("80,00"));
+        // The open title's row (the origin side) in navy.
+        EXPECT_EQ(d.dbg_Origem->model()->data(d.dbg_Origem->model()->index(0, 0), Qt::ForegroundRole).value<QColor>(),
+                  QColor(Qt::darkBlue));
+        d.PageControl1->setCurrentWidget(d.tbs_Conversao);
+        cgtest::saveShot(d, QStringLiteral("U_Titulo_Pagar_Detalhe_Conversao"));
+        q.Cancel();
+        d.B_Sair->click();
+    });
+    d.ShowModal();
+}
+
 TEST_F(Detalhe, SavesWithoutClosingAndChecksTheDistribution)
 {
     abre(1);
