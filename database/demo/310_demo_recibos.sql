@@ -1,5 +1,6 @@
--- Demo receipts: the company block of the receipts, and part payments of three open titles of two
--- suppliers through the bank account, so that "&Recibo" on them prints one receipt per supplier.
+-- Demo receipts: the company block of the receipts, and part payments of two open titles of two
+-- suppliers (the overdue one and the approved one) through the bank account, so that "&Recibo" on
+-- them prints one receipt per supplier.
 SET ROLE :"owner";
 
 UPDATE torva_fis.empresa
@@ -9,14 +10,13 @@ UPDATE torva_fis.empresa
 
 INSERT INTO torva_fin.movimento_bancario (sequencial_movimento_bancario, sequencial_conta_corrente, data, especie,
        documento, valor, situacao)
-VALUES (9001, 1, current_date - 2, 'TED', '550231', 500, 'N'),
-       (9002, 1, current_date - 2, 'CHQ', '000812', 300, 'N'),
+VALUES (9002, 1, current_date - 2, 'CHQ', '000812', 300, 'N'),
        (9003, 1, current_date - 1, 'TED', '550245', 1000, 'N');
 
 INSERT INTO torva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, codigo_tipo_baixa,
        data_pagamento, valor_liquido, valor_bruto, sequencial_movimento_bancario, observacao)
 SELECT nextval('torva_fin.sq_pagamento_titulo'), t.sequencial_titulo_pagar, 1, m.data, m.valor, m.valor,
        m.sequencial_movimento_bancario, 'Pagamento parcial'
-  FROM (VALUES ('1001-1/2026', 9001), ('1002', 9002), ('AP-5', 9003)) p(numero, movimento)
+  FROM (VALUES ('1002', 9002), ('AP-5', 9003)) p(numero, movimento)
   JOIN torva_fin.titulo_pagar t ON t.numero_titulo = p.numero
   JOIN torva_fin.movimento_bancario m ON m.sequencial_movimento_bancario = p.movimento;

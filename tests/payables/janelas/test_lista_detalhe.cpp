@@ -36,6 +36,12 @@ struct ListaDetalhe : ::testing::Test {
         dataBase->Attach(connection.connectionName());
         cg::setErrorHandler([this](const std::exception& e) { erros << QString::fromUtf8(e.what()); });
         RegistraJanelasTituloPagar();
+        // A part payment of the open title the receipt prints.
+        QSqlQuery(db.connectOwner(QStringLiteral("lista_detalhe_dono")))
+            .exec(QStringLiteral("INSERT INTO torva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar,"
+                                 " codigo_tipo_baixa, data_pagamento, valor_liquido)"
+                                 " SELECT 99001, sequencial_titulo_pagar, 1, current_date, 500"
+                                 " FROM torva_fin.titulo_pagar WHERE numero_titulo = '1001-1/2026'"));
     }
     void TearDown() override
     {

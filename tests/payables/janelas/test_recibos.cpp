@@ -147,17 +147,17 @@ TEST(RecibosDemo, TheDemoTitlesPrintOneReceiptPerSupplier)
     {
         QSqlQuery q(demo.connectOwner());
         q.exec(QStringLiteral("SELECT sequencial_titulo_pagar FROM torva_fin.titulo_pagar"
-                              " WHERE numero_titulo IN ('1001-1/2026', '1002', 'AP-5') ORDER BY 1"));
+                              " WHERE numero_titulo IN ('1002', 'AP-5') ORDER BY 1"));
         while (q.next())
             chaves << q.value(0).toLongLong();
     }
-    ASSERT_EQ(chaves.size(), 3);
+    ASSERT_EQ(chaves.size(), 2);
     {
         TF_Titulo_Pagar_DataPagamento prompt;
         TF_Titulo_Pagar_DataPagamento::Selecao s;
         s.chaves = chaves;
         s.chaveCorrente = chaves.first();
-        s.numeroCorrente = QStringLiteral("1001-1/2026");
+        s.numeroCorrente = QStringLiteral("1002");
         s.empresa = 1;
         const std::optional<cg::report::Document> doc = prompt.GeraRecibos(s);
         ASSERT_TRUE(doc);
@@ -168,7 +168,7 @@ TEST(RecibosDemo, TheDemoTitlesPrintOneReceiptPerSupplier)
                     return true;
             return false;
         };
-        EXPECT_TRUE(tem(0, QStringLiteral("(oitocentos reais)")));
+        EXPECT_TRUE(tem(0, QStringLiteral("(trezentos reais)")));
         EXPECT_TRUE(tem(0, QStringLiteral("Rodovia BR-163 km 10")));
         EXPECT_TRUE(tem(1, QStringLiteral("(mil reais)")));
     }
