@@ -176,6 +176,10 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* parent) : TF_EntryGrid2(parent)
     cg::on(cbLiquidados, &QCheckBox::clicked, this, [this] { cbPagFor->setChecked(false); });
     cg::on(B_Recibo, &QToolButton::clicked, this, [this] { B_ReciboClick(); });
     cg::on(B_SolicitacaoCheque, &QToolButton::clicked, this, [this] { B_SolicitacaoChequeClick(); });
+    cg::on(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
+        if (B_Altera->isEnabled())
+            B_AlteraClick();
+    });
     Q_TituloPagar->AfterScroll = [this](cg::Query&) { linhaMudou(); };
     DBGrid1->setItemDelegateForColumn(DBGrid1->columnOf(QStringLiteral("RETORNO")), new DelegatePagFor(DBGrid1));
     areaGrade_ = DBGrid1->viewport();

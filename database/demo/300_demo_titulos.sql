@@ -156,3 +156,6 @@ INSERT INTO torva_fin.pagamento_eletronico (id_pagamento_eletronico, codigo_banc
 INSERT INTO torva_fin.item_pagamento_eletronico (id_item_pagamento_eletronico, id_pagamento_eletronico,
        sequencial_titulo_pagar, valor, retorno)
 SELECT 1, 1, sequencial_titulo_pagar, valor, NULL FROM torva_fin.titulo_pagar WHERE numero_titulo = '1001-1/2026';
+
+-- The first open title serves the sales order of the invoice's export.
+UPDATE torva_fin.titulo_pagar SET id_ordem_venda = 1 WHERE numero_titulo = '1001-1/2026';

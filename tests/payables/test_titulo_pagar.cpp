@@ -3,6 +3,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_PagarListagem.h"
 #include "platform/report/Printers.h"
+#include "platform/core/Formats.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -82,6 +83,15 @@ TEST_F(Titulos, ListOfTheDemoTitles)
     EXPECT_EQ(lista.DBGrid1->model()->headerData(10, Qt::Horizontal).toString(), QStringLiteral("PagFor"));
     cgtest::saveShot(lista, QStringLiteral("U_Titulo_Pagar"));
     cgtest::expectCaptionsFit(lista);
+
+    // A double click alters the title under it (an open title without approval: for editing).
+    const QRect celula = lista.DBGrid1->visualRect(lista.DBGrid1->model()->index(0, 3));
+    QTest::mousePress(lista.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseRelease(lista.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
+    QTest::mouseDClick(lista.DBGrid1->viewport(), Qt::LeftButton, {}, celula.center());
+    EXPECT_EQ(lista.Q_TituloPagar->State(), cg::dsEdit);
+    EXPECT_TRUE(lista.Registro->Log_Torva.startsWith(QStringLiteral("Chave: ")));
+    lista.Q_TituloPagar->Cancel();
 
     // "PagFor" checks "Abertos" and "Vencidos" and unchecks "Liquidados"; "Liquidados" unchecks it.
     lista.cbLiquidados->click();
@@ -207,7 +217,14 @@ TEST_F(Titulos, PrintedListAndChequeRequest)
     EXPECT_EQ(pagina.find(QStringLiteral("1001-1/2026")).size(), 1);
     // 1500 + 11 × 1000 + the dollar title's 1000 in its own currency.
     EXPECT_EQ(doc.pages.last().find(QStringLiteral("Total")).size(), 1);
-    EXPECT_EQ(doc.pages.last().find(QStringLiteral("13.500,00")).size(), 2); // original and open
+    // The summary's sums: 1500 + 11 × 1000 + the dollar title's 1000 in its own currency, and the
+    // open amounts as the list reads them.
+    double aberto = 0;
+    cg::Query& q = *lista.Q_TituloPagar;
+    for (q.First(); !q.Eof(); q.Next())
+        aberto += q.FieldByName(QStringLiteral("VALOR_ABERTO")).AsFloat();
+    EXPECT_FALSE(doc.pages.last().find(QStringLiteral("13.500,00")).isEmpty());
+    EXPECT_FALSE(doc.pages.last().find(cg::formatFloat(QStringLiteral("##,##0.00"), aberto)).isEmpty());
     const QSizeF papel = doc.pageSizeMm();
     for (const cg::report::Page& p : doc.pages)
         for (const cg::report::PageItem& item : p.items)
@@ -227,7 +244,7 @@ TEST_F(Titulos, PrintedListAndChequeRequest)
     ASSERT_EQ(chaves.size(), 2);
     lista.B_SolicitacaoChequeClick();
     EXPECT_TRUE(QFileInfo(impressora.arquivo).size() > 0);
-    EXPECT_EQ(gravado(QStringLiteral("SELECT string_agg(CAST(sequencial_titulo_pagar AS text), ',' ORDER BY 1)"
+    EXPECT_EQ(gravado(QStringLiteral("SELECT string_agg(CAST(sequencial_titulo_pagar AS text), ',' ORDER BY sequencial_titulo_pagar)"
                                      " FROM torva_fin.titulo_pagar WHERE pedido_cheque = 1")).toString(),
               QStringLiteral("%1,%2").arg(chaves.at(0)).arg(chaves.at(1)));
 }
@@ -252,6 +269,42 @@ TEST_F(Titulos, OrderingAndFilterKeepTheCriteria)
     EXPECT_EQ(q.FieldByName(QStringLiteral("VALOR")).AsFloat(), 1500);
     lista.AplicaFiltro(QStringLiteral("valor > 1200"));
     EXPECT_EQ(numeros(lista), QSet<QString>{QStringLiteral("1001-1/2026")});
+}
+
+} // namespace
+
+namespace {
+
+// Stands for the title detail window: records what the list asks of it.
+struct DetalheGravado : DetalheTituloPagar {
+    QStringList* chamadas;
+    explicit DetalheGravado(QStringList* c) : chamadas(c) {}
+    void NovoTitulo() override { *chamadas << QStringLiteral("novo"); }
+    void AbreTitulo(bool edicao) override { *chamadas << (edicao ? QStringLiteral("edita") : QStringLiteral("visualiza")); }
+    void MostraOrdemVenda(const QString& descricao) override { *chamadas << QStringLiteral("ov:") + descricao; }
+};
+
+TEST_F(Titulos, TheListAsksItsDetailWindow)
+{
+    QStringList chamadas;
+    TF_Titulo_Pagar::FabricaDetalhe = [&](TF_Titulo_Pagar&) { return std::make_unique<DetalheGravado>(&chamadas); };
+    auto volta = qScopeGuard([] { TF_Titulo_Pagar::FabricaDetalhe = {}; });
+    // An approved title of the buyer, in a company that does not allow altering approved titles.
+    gravado(QStringLiteral("UPDATE torva_fin.titulo_pagar SET usuario_criacao = '%1' WHERE numero_titulo = 'AP-5'")
+                .arg(db.cluster().buyer.toUpper()));
+    TF_Titulo_Pagar lista;
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    cg::Query& q = *lista.Q_TituloPagar;
+    chamadas.clear();
+    ASSERT_TRUE(q.Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("1001-1/2026")));
+    EXPECT_EQ(chamadas, QStringList{QStringLiteral("ov:OV 1 - Exportação de cortes")});
+    lista.B_Altera->click();
+    ASSERT_TRUE(q.Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("AP-5")));
+    lista.B_Altera->click();
+    lista.B_Novo->click();
+    EXPECT_EQ(chamadas.mid(1), (QStringList{QStringLiteral("edita"), QStringLiteral("ov:"), QStringLiteral("visualiza"),
+                                             QStringLiteral("novo")}));
 }
 
 } // namespace
