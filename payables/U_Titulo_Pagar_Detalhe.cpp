@@ -203,6 +203,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     cg::on(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         if (PageControl1->currentWidget() == TabSheet2)
             GeraCustoTituloPagar();
+        desabilita_origem_avulso();
     });
     connect(Q_Custo_Titulo_Pagar, &cg::Query::scrolled, this, [this] { atualizaTotais(); });
 }
@@ -379,6 +380,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
                     : DBEdit20->isEnabled() ? static_cast<QWidget*>(DBEdit20)
                                             : static_cast<QWidget*>(DBEdit15);
     oldOrigem = RG_Origem->ItemIndex();
+    desabilita_origem_avulso();
+    habilita_origem_previsao();
     TF_DetailGrid2::FormShow();
 }
 
@@ -475,7 +478,10 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
 
 void TF_Titulo_Pagar_Detalhe::LigaRegistro(RegistroTituloPagar& registro)
 {
-    registro.aposGravar = [this] { GeraCustoTituloPagar(); };
+    registro.aposGravar = [this] {
+        GeraCustoTituloPagar();
+        desabilita_origem_avulso();
+    };
 }
 
 void TF_Titulo_Pagar_Detalhe::DBEdit7Exit()
@@ -549,6 +555,31 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick()
         }
     }
     oldOrigem = indice;
+}
+
+void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso()
+{
+    if (!F_Titulo_Pagar || !F_Titulo_Pagar->isVisible() || !MainTable->Active())
+        return;
+    const QString origem = MainTable->FieldByName(QStringLiteral("ORIGEM")).AsString();
+    if (origem != QLatin1String("D") && origem != QLatin1String("P"))
+        return;
+    for (int i = 0; i <= 6; ++i)
+        habilitaItemOrigem(i, i == 3);
+}
+
+void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao()
+{
+    const QString situacao = MainTable->FieldByName(QStringLiteral("SITUACAO_APROVACAO")).AsString();
+    if (MainTable->State() != cg::dsEdit || RG_Origem->Value().toString() != QLatin1String("P")
+        || (situacao != QLatin1String("N") && situacao != QLatin1String("V")))
+        return;
+    for (QWidget* w : std::initializer_list<QWidget*>{DBDateEdit2, DBDateEdit3, DBEdit7, DBEdit1, DBEdit15, B_Especie,
+                                                      edmObservacao, edmObservacaoPagEletronico, b_adiciona,
+                                                      b_modifica, b_exclui, RG_Origem})
+        w->setEnabled(true);
+    for (int i = 0; i <= 6; ++i)
+        habilitaItemOrigem(i, i == 3);
 }
 
 void TF_Titulo_Pagar_Detalhe::B_NovoClick()

@@ -92,6 +92,11 @@ public:
     // Origin group: the controls that follow its value, and the click's rules.
     void RG_OrigemChange();
     void RG_OrigemClick();
+    // Manual titles ("D", "P") while the list is on screen: only "Outras Despesas" among the first
+    // seven origins.
+    void desabilita_origem_avulso();
+    // A forecast not yet approved is opened for change.
+    void habilita_origem_previsao();
     // Value (and closing rate) left.
     void DBEdit7Exit();
 

@@ -81,6 +81,9 @@ TEST_F(ListaDetalhe, AlteraOpensTheDetailAndReciboPrintsTheSelection)
     script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog&) {
         EXPECT_EQ(detalhe->DBEdit1->text(), QStringLiteral("1001-1/2026"));
         EXPECT_TRUE(detalhe->AtivaOuDesativa);
+        // A manual title while the list is on screen: only "Outras Despesas" among the first seven.
+        for (int i = 0; i <= 6; ++i)
+            EXPECT_EQ(detalhe->itemOrigemHabilitado(i), i == 3) << i;
         cgtest::expectOver(*detalhe, lista);
         detalhe->B_Sair->click();
     });
