@@ -33,6 +33,16 @@ cg::DataSource* fonte(QObject* dono, const QString& nome, cg::Query* q)
     return ds;
 }
 
+// The display format its amounts get each time the query opens.
+void formataAoAbrir(cg::Query* q, const QStringList& campos, const QString& mascara)
+{
+    q->AfterOpen = [campos, mascara](cg::Query& aberta) {
+        for (const QString& c : campos)
+            if (cg::Field* f = aberta.FindField(c))
+                f->setDisplayFormat(mascara);
+    };
+}
+
 QDate dataDe(const cg::Query& q, const char* campo) { return q.FieldByName(QString::fromLatin1(campo)).AsDate(); }
 double valorDe(const cg::Query& q, const char* campo) { return q.FieldByName(QString::fromLatin1(campo)).AsFloat(); }
 
@@ -78,6 +88,17 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     Q_ConversaoDestino = consultaTitulos(this, QStringLiteral("Q_ConversaoDestino"), SqlConversaoDestino());
     DS_ConversaoDestino = fonte(this, QStringLiteral("DS_ConversaoDestino"), Q_ConversaoDestino);
 
+    formataAoAbrir(Q_Custo_Titulo_Pagar, {QStringLiteral("VALOR")}, kMascara);
+    formataAoAbrir(Q_NotaEntrada, {QStringLiteral("VALOR_TOTAL"), QStringLiteral("VALOR_PAGO"), QStringLiteral("ADIANTAMENTO")},
+                   QStringLiteral(",0.00"));
+    formataAoAbrir(Q_Cotacao, {QStringLiteral("VALOR_CAMBIO"), QStringLiteral("COTACAO_HOJE")}, QStringLiteral(",0.00"));
+    formataAoAbrir(Q_Total, {QStringLiteral("SALDO"), QStringLiteral("VALOR_ADIANTAMENTO"), QStringLiteral("T_RESARCIDO"),
+                             QStringLiteral("T_COMPENSADO")}, kMascara);
+    formataAoAbrir(Q_TipoBaixa, {QStringLiteral("VALOR_PAGO")}, QStringLiteral(",0.00"));
+    formataAoAbrir(Q_TitulosAdiantamento, {QStringLiteral("VALOR"), QStringLiteral("VALOR_PAGO"), QStringLiteral("TOTAL_PAGO")},
+                   QStringLiteral(",0.00;-,0.00"));
+    formataAoAbrir(Q_ConversaoOrigem, {QStringLiteral("Valor")}, QStringLiteral(",0.00;-,0.00"));
+    formataAoAbrir(Q_ConversaoDestino, {QStringLiteral("Valor")}, QStringLiteral(",0.00;-,0.00"));
     cg::setupFormPart<Ui_TF_Titulo_Pagar_Detalhe>(this);
     resize(980, 680);
     b_parcela->setFixedWidth(100);

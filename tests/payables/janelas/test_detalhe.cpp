@@ -150,6 +150,7 @@ TEST_F(Detalhe, ConversionAndAdvancesTabsShowOnlyWithRows)
     ui.script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog&) {
         EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tbs_Conversao)));
         EXPECT_EQ(d.Q_ConversaoDestino->RecordCount(), 1);
+        EXPECT_EQ(d.Q_ConversaoDestino->FieldByName(QStringLiteral("Valor")).DisplayText(), QStringLiteral("1.000,00"));
         EXPECT_EQ(d.lblValorConversao->text(), QStringLiteral("300,00"));
         EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tabTitulosAdiantamento)));
         EXPECT_EQ(d.lblTotalPago->text(), QStringLiteral("80,00"));
