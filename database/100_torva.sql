@@ -218,6 +218,19 @@ LANGUAGE sql IMMUTABLE AS $$
     FROM (SELECT regexp_replace(coalesce(p_cpf, ''), '[^0-9]', '', 'g') AS d) x
 $$;
 
+-- A state registration written for print: a company's nine digits as 99.999.999-9, twelve (as in
+-- SP) as 999.999.999.999; a person's registration, "ISENTO" and any other text as they stand.
+CREATE FUNCTION torva.formata_rg_inscricao(p_inscricao text, p_tipo_pessoa text, p_uf text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN p_tipo_pessoa <> 'J' THEN p_inscricao
+              WHEN length(d) = 9 THEN substr(d, 1, 2) || '.' || substr(d, 3, 3) || '.' || substr(d, 6, 3) || '-' ||
+                                      substr(d, 9, 1)
+              WHEN length(d) = 12 THEN substr(d, 1, 3) || '.' || substr(d, 4, 3) || '.' || substr(d, 7, 3) || '.' ||
+                                       substr(d, 10, 3)
+              ELSE p_inscricao END
+    FROM (SELECT regexp_replace(coalesce(p_inscricao, ''), '[^0-9]', '', 'g') AS d) x
+$$;
+
 -- Payable titles: the edit masks of tax numbers and the account and currencies of foreign trade.
 ALTER TABLE torva.config_torva
   ADD COLUMN mascara_cnpj              varchar(30),

@@ -81,3 +81,8 @@ GRANT SELECT ON torva_fis.parametro_contabil TO torva_user;
 -- integration API (1).
 ALTER TABLE torva_fis.empresa
   ADD COLUMN IF NOT EXISTS utiliza_integ_api_vellumor numeric(1);
+
+-- The company block of payment receipts: its postal code and person type.
+ALTER TABLE torva_fis.empresa
+  ADD COLUMN cep         varchar(9),
+  ADD COLUMN tipo_pessoa varchar(1) DEFAULT 'J';

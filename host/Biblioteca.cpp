@@ -6,6 +6,7 @@
 #include "framework/dialogs/C_PesquisaGlobal5Report.h"
 #include "framework/dialogs/U_Erro.h"
 #include "host/DataModule_Library.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/ui/Guard.h"
 #include "purchase_orders/core/U_OrdemCompraCartao.h"
 #include "services/Servicos.h"
@@ -118,6 +119,8 @@ void CarregaBiblioteca(const QString& pastaPrograma)
     DataModule_Library = new TDataModule_Library(aplicacao, pastaPrograma);
     // The outside services' maps and the purchase-order post.
     IniciaServicos();
+    // The payable-title list opens its titles in the detail window and prints their receipts.
+    RegistraJanelasTituloPagar();
     // Dates: the library's own formats always write and read "dd/mm/yyyy" (platform/core/Formats),
     // whatever the host's settings.
 }

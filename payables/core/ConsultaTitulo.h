@@ -6,3 +6,5 @@
 #include <memory>
 
 std::unique_ptr<cg::Query> consultaTitulos(const QString& sql);
+// The same as a named dataset owned by `dono` (a window's query).
+cg::Query* consultaTitulos(QObject* dono, const QString& nome, const QString& sql);

@@ -1,6 +1,7 @@
 #include "payables/core/ParcelasTitulo.h"
 
 #include "payables/core/ConsultaTitulo.h"
+#include "payables/core/DetalheTitulo.h"
 #include "platform/core/Formats.h"
 #include "platform/core/Questions.h"
 #include "platform/db/Database.h"
@@ -105,6 +106,13 @@ QDate VencimentoParcela(PrazoParcela prazo, const QDate& base, int i, int dias)
     return base.addDays(static_cast<qint64>(i) * dias);
 }
 
+QString SqlPesquisaEmpresaLocal()
+{
+    return QStringLiteral("SELECT /*PRG#6123*/ codigo_empresa \"Código Empresa\", razao_social \"Razão Social\""
+                          " FROM torva_fis.empresa"
+                          " WHERE codigo_empresa IN (SELECT codigo_empresa FROM torva.empresas_permitidas)");
+}
+
 std::optional<cg::Refusal> VerificaRateio(qint64 chave)
 {
     auto q = consultaTitulos(QStringLiteral(
@@ -118,13 +126,7 @@ std::optional<cg::Refusal> VerificaRateio(qint64 chave)
     q->Open();
     if (q->IsEmpty() || q->Fields(1).AsFloat() == 0 || q->Fields(0).AsInteger() != 1)
         return std::nullopt;
-    const QString mascara = QStringLiteral("##,###,###,##0.00");
-    const QString valor = cg::formatFloat(mascara, q->Fields(1).AsFloat());
-    const QString total = cg::formatFloat(mascara, q->Fields(2).AsFloat());
-    if (valor == total)
-        return std::nullopt;
-    return cg::Refusal::error(QStringLiteral("O total do rateio custo ( %1 ) não confere com o \r\nvalor do título ( %2 ) !")
-                                  .arg(total, valor));
+    return ComparaRateio(q->Fields(2).AsFloat(), q->Fields(1).AsFloat());
 }
 
 int CopiaCustoParcela(double valor, qint64 nova, qint64 origem)
@@ -266,6 +268,7 @@ GeracaoParcelas GeraParcelas(const PedidoParcelas& pedido, cg::Questions& pergun
 
         feito.ultimaChave = nova;
         feito.valorUltima = valor;
+        feito.ultimoNumero = numeroParcela;
         ++feito.geradas;
     }
     transacao.commit();

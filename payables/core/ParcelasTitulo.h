@@ -52,6 +52,7 @@ struct GeracaoParcelas {
     qint64 ultimaChave = 0;            // key of the last installment; 0 when none was written
     int geradas = 0;
     double valorUltima = 0;            // value of the last installment
+    QString ultimoNumero{};            // number of the last installment
 };
 
 // Checks the request, asks "Confirma a criação das parcelas?", saves the source when `gravaOrigem`
@@ -60,6 +61,9 @@ struct GeracaoParcelas {
 // Tells "Parcelas geradas com sucesso !" when done.
 GeracaoParcelas GeraParcelas(const PedidoParcelas& pedido, cg::Questions& perguntas,
                              const std::function<bool()>& gravaOrigem = {});
+
+// The lookup of the forecasts' collection place: the companies the user may use.
+QString SqlPesquisaEmpresaLocal();
 
 // Copies the cost lines of title `origem` to title `nova`, the last line (by its key) taking the
 // difference between their sum and `valor`; nothing when `nova` has cost lines already. Runs in
