@@ -245,7 +245,7 @@ bool PrecoAcimaDaMargem(qint64 idOrdem)
 ResultadoAcao ValidaAlteracaoNegociacao(qint64 idOrdem, cg::Questions& perguntas)
 {
     if (temLinha({QStringLiteral("select 1 from torva_pec.acerto a"),
-                  QStringLiteral(" where a.id_ordem_compra_gado = :id_ordem_compra_gado and a.cancelado = 0")},
+                  QStringLiteral(" where a.id_ordem_compra_gado = :id_ordem_compra_gado and nvl(a.cancelado, 0) <> 1")},
                  idOrdem))
         return ResultadoAcao::recusada(cg::Refusal::warning(
             QStringLiteral("Operação não permitida! Já existe(m) acerto(s) relacionado(s) a esta Ordem de Compra!")));

@@ -585,9 +585,9 @@ AliquotaFunrural CalculaAliquotaFunrural(cg::Query& m, double pf, double pj, con
         {QStringLiteral("SELECT P.ID_PECUARISTA, P.DESTACA_FUNRURAL, P.TIPO_PESSOA, NVL(P.INCIDENCIA_FUNRURAL, 'R') INCIDENCIA_FUNRURAL,"),
          QStringLiteral("       NVL(P.ALIQUOTA_FUNRURAL, 0) ALIQUOTA_FUNRURAL,"),
          QStringLiteral("       (SELECT A.ALIQUOTA_FUNRURAL FROM TORVA_PEC.ACERTO A WHERE A.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
-         QStringLiteral("           AND A.CANCELADO = 0 ORDER BY A.ID_ACERTO LIMIT 1) ALIQUOTA_ACERTO,"),
+         QStringLiteral("           AND NVL(A.CANCELADO, 0) <> 1 ORDER BY A.ID_ACERTO LIMIT 1) ALIQUOTA_ACERTO,"),
          QStringLiteral("       (SELECT 1 FROM TORVA_PEC.ACERTO A WHERE A.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
-         QStringLiteral("           AND A.CANCELADO = 0 LIMIT 1) EXISTE_ACERTO"),
+         QStringLiteral("           AND NVL(A.CANCELADO, 0) <> 1 LIMIT 1) EXISTE_ACERTO"),
          QStringLiteral("  FROM DUAL"),
          QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE E ON E.CODIGO_ENTIDADE = :ENTIDADE"),
          QStringLiteral("  LEFT JOIN TORVA_PEC.PECUARISTA P ON P.ID_ENTIDADE = E.ID_ENTIDADE")});
@@ -660,7 +660,7 @@ QString MetodoCalculoComissao(double idEntidadeAcessor)
 bool ExisteAcertoVivo(double idOrdemCompraGado)
 {
     return !primeiro({QStringLiteral("SELECT 1 FROM TORVA_PEC.ACERTO"),
-                      QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND CANCELADO = 0 LIMIT 1")},
+                      QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO AND NVL(CANCELADO, 0) <> 1 LIMIT 1")},
                      QStringLiteral("ID_ORDEM_COMPRA_GADO"), idOrdemCompraGado)
                 .isNull();
 }

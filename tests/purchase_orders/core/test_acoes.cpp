@@ -342,7 +342,8 @@ TEST_F(Acoes, ModifyIsRefusedForAReceivedOrderASettlementOrAUserWithoutTheRight)
     EXPECT_EQ(ModificarOrdemCompra(57, S::AP, contexto).recusa->text, semDireito);
     perguntas.expectLogin(db.cluster().buyer, false);
     EXPECT_EQ(ModificarOrdemCompra(57, S::AP, contexto).estado, ResultadoAcao::Desistiu);
-    exec(QStringLiteral("INSERT INTO torva_pec.acerto (id_acerto, id_ordem_compra_gado, cancelado) VALUES (1, 57, 0)"));
+    // Only CANCELADO = 1 cancels a settlement: one left unset still blocks the change.
+    exec(QStringLiteral("INSERT INTO torva_pec.acerto (id_acerto, id_ordem_compra_gado, cancelado) VALUES (1, 57, NULL)"));
     EXPECT_EQ(ModificarOrdemCompra(57, S::AP, contexto).recusa->text,
               QStringLiteral("Operação não permitida! Já existe(m) acerto(s) relacionado(s) a esta Ordem de Compra!"));
     exec(QStringLiteral("INSERT INTO torva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado) VALUES (1, 57)"));
