@@ -2,6 +2,7 @@
 
 #include "framework/routines/U_RotinasTexto.h"
 #include "payment_modalities/U_Digitos.h"
+#include "payment_modalities/U_TextosCompartilhados.h"
 
 #include <algorithm>
 #include <array>
@@ -50,46 +51,51 @@ struct Digitos {
     std::array<int, 4> blocos;
 };
 
-Digitos digitosVerificadores(const char16_t* c, int modulo)
+// Each sum is one loop over the products of the digits by their weights, without a branch per
+// digit (which lets the compiler take several digits at a time); under module 10 a product of two
+// digits (at most 18) counts as the sum of its digits, which is 9 less from 10 up.
+template <int Modulo>
+int somaPonderada(const char16_t* c, const int* pesos, int n)
 {
-    static constexpr Pesos kPesos10 = pesos(10), kPesos11 = pesos(11);
-    // The sum of the digits of a product, for module 10 (products up to 18).
-    static constexpr int kSomaAlgarismos[19] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    const Pesos& p = modulo == 10 ? kPesos10 : kPesos11;
-    int codigo = 0;
-    std::array<int, 4> blocos{};
-    for (int b = 0; b < 4; ++b) {
-        int bloco = 0;
-        for (int i = 11 * b; i < 11 * b + 11; ++i) {
-            const int d = c[i] - u'0';
-            int noCodigo = d * p.codigo[size_t(i)];
-            int noBloco = d * p.bloco[size_t(i)];
-            if (modulo == 10) {
-                noCodigo = kSomaAlgarismos[noCodigo];
-                noBloco = kSomaAlgarismos[noBloco];
-            }
-            codigo += noCodigo;
-            bloco += noBloco;
-        }
-        blocos[size_t(b)] = bloco;
+    int soma = 0;
+    for (int i = 0; i < n; ++i) {
+        int produto = (int(c[i]) - u'0') * pesos[i];
+        if constexpr (Modulo == 10)
+            produto -= produto > 9 ? 9 : 0;
+        soma += produto;
     }
-    const auto digito = [modulo](int soma) {
-        if (modulo == 10)
-            return (10 - soma % 10) % 10;
+    return soma;
+}
+
+template <int Modulo>
+int digitoDaSoma(int soma)
+{
+    if constexpr (Modulo == 10) {
+        return (10 - soma % 10) % 10;
+    } else {
         const int r = soma % 11;
         return r <= 1 ? 0 : 11 - r;
-    };
-    return {digito(codigo), {digito(blocos[0]), digito(blocos[1]), digito(blocos[2]), digito(blocos[3])}};
+    }
+}
+
+template <int Modulo>
+Digitos digitosVerificadores(const char16_t* c)
+{
+    static constexpr Pesos p = pesos(Modulo);
+    Digitos r;
+    r.codigo = digitoDaSoma<Modulo>(somaPonderada<Modulo>(c, p.codigo.data(), 44));
+    for (int b = 0; b < 4; ++b)
+        r.blocos[size_t(b)] = digitoDaSoma<Modulo>(somaPonderada<Modulo>(c + 11 * b, p.bloco.data() + 11 * b, 11));
+    return r;
 }
 
 // A block of the typed line: eleven digits of the code and their check digit, in one text.
-QString comDigito(QStringView onzeDigitos, int digito)
+QString comDigito(TextosCompartilhados& textos, QStringView onzeDigitos, int digito)
 {
-    QString r(12, Qt::Uninitialized);
-    QChar* d = r.data();
-    std::copy_n(onzeDigitos.data(), 11, d);
-    d[11] = QChar(u'0' + digito);
-    return r;
+    return textos.novo(12, [&](QChar* d) {
+        std::copy_n(onzeDigitos.data(), 11, d);
+        d[11] = QChar(u'0' + digito);
+    });
 }
 
 // The number written by a run of digits already checked as such.
@@ -132,7 +138,9 @@ Arrecadacao DesmembraCodBarraArrecadacao(const QString& codigo, const QDate& dat
         return r;
     }
     const int modulo = moduloDoIdentificador(codigo.at(2));
-    const Digitos digitos = digitosVerificadores(reinterpret_cast<const char16_t*>(codigo.constData()), modulo);
+    const auto* digitosDoCodigo = reinterpret_cast<const char16_t*>(codigo.constData());
+    const Digitos digitos =
+        modulo == 10 ? digitosVerificadores<10>(digitosDoCodigo) : digitosVerificadores<11>(digitosDoCodigo);
     if (digitos.codigo != codigo.at(3).unicode() - u'0') {
         r.recusa = Recusa::erro(QStringLiteral("Atenção! Dígito Verificador não confere!"));
         return r;
@@ -145,10 +153,11 @@ Arrecadacao DesmembraCodBarraArrecadacao(const QString& codigo, const QDate& dat
         centavos = centavos * 10 + (digito.unicode() - u'0');
     f.Valor = double(centavos) / 100;
     f.DataVencimento = dataVencimento(codigo, dataEmissao);
-    f.linhaDigitavelBloco1 = comDigito(c.mid(0, 11), digitos.blocos[0]);
-    f.linhaDigitavelBloco2 = comDigito(c.mid(11, 11), digitos.blocos[1]);
-    f.linhaDigitavelBloco3 = comDigito(c.mid(22, 11), digitos.blocos[2]);
-    f.linhaDigitavelBloco4 = comDigito(c.mid(33, 11), digitos.blocos[3]);
+    TextosCompartilhados blocos(4 * 12, 4);
+    f.linhaDigitavelBloco1 = comDigito(blocos, c.mid(0, 11), digitos.blocos[0]);
+    f.linhaDigitavelBloco2 = comDigito(blocos, c.mid(11, 11), digitos.blocos[1]);
+    f.linhaDigitavelBloco3 = comDigito(blocos, c.mid(22, 11), digitos.blocos[2]);
+    f.linhaDigitavelBloco4 = comDigito(blocos, c.mid(33, 11), digitos.blocos[3]);
     return r;
 }
 

@@ -22,18 +22,16 @@ int digito(const QString& texto, int posicao) // 1-based position of a checked t
     return texto.at(posicao - 1).unicode() - u'0';
 }
 
-// Module 10 of one field of the typed line: the rightmost digit weighs 2, products of two digits
-// count as the sum of their digits.
-int dacModulo10(const QString& linha, int primeira, int ultima)
+// Module 10 of one field of the typed line, characters [inicio, fim) of checked digits: the
+// rightmost digit weighs 2, products of two digits count as the sum of their digits.
+int dacModulo10(const char16_t* linha, int inicio, int fim)
 {
     int soma = 0;
     int peso = 2;
-    for (int p = ultima; p >= primeira; --p) {
-        int produto = digito(linha, p) * peso;
-        if (produto >= 10)
-            produto = produto / 10 + produto % 10;
-        soma += produto;
-        peso = peso == 2 ? 1 : 2;
+    for (int p = fim - 1; p >= inicio; --p) {
+        const int produto = int(linha[p] - u'0') * peso;
+        soma += produto >= 10 ? produto - 9 : produto;
+        peso = 3 - peso;
     }
     return soma % 10 == 0 ? 0 : 10 - soma % 10;
 }
@@ -139,25 +137,32 @@ bool ValidaDigitoCodBarra(const QString& codigoBarras)
 
 bool ValidaDacsLinhaDigitavel(const QString& linhaDigitavel)
 {
-    if (!somenteDigitosComTamanho(linhaDigitavel, 47))
+    if (linhaDigitavel.size() != 47)
         return false;
-    return dacModulo10(linhaDigitavel, 1, 9) == digito(linhaDigitavel, 10)
-        && dacModulo10(linhaDigitavel, 11, 20) == digito(linhaDigitavel, 21)
-        && dacModulo10(linhaDigitavel, 22, 31) == digito(linhaDigitavel, 32);
+    const char16_t* c = reinterpret_cast<const char16_t*>(linhaDigitavel.utf16());
+    // One check of all 47 characters without an early exit (the compiler runs it several
+    // characters at a time), then the three fields straight from the characters.
+    unsigned maior = 0;
+    for (int i = 0; i < 47; ++i)
+        maior = std::max(maior, unsigned(c[i]) - u'0');
+    if (maior > 9)
+        return false;
+    return dacModulo10(c, 0, 9) == int(c[9] - u'0') && dacModulo10(c, 10, 20) == int(c[20] - u'0')
+        && dacModulo10(c, 21, 31) == int(c[31] - u'0');
 }
 
 QString LinhaDigitavelParaCodBarra(const QString& linhaDigitavel)
 {
     if (linhaDigitavel.size() != 47)
         return {};
-    const QStringView l(linhaDigitavel);
-    QString codigo;
-    codigo.reserve(44);
-    codigo += l.mid(0, 4);   // bank and currency
-    codigo += l.mid(32, 15); // general check digit, due-date factor and value
-    codigo += l.mid(4, 5);   // the free field, without the three field check digits
-    codigo += l.mid(10, 10);
-    codigo += l.mid(21, 10);
+    const QChar* l = linhaDigitavel.constData();
+    QString codigo(44, Qt::Uninitialized);
+    QChar* d = codigo.data();
+    d = std::copy_n(l, 4, d);      // bank and currency
+    d = std::copy_n(l + 32, 15, d); // general check digit, due-date factor and value
+    d = std::copy_n(l + 4, 5, d);  // the free field, without the three field check digits
+    d = std::copy_n(l + 10, 10, d);
+    std::copy_n(l + 21, 10, d);
     return codigo;
 }
 
