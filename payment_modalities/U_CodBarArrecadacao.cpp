@@ -19,8 +19,8 @@ int moduloDoIdentificador(QChar identificador)
 // other than the 4th, which gets 0) and for the check digit of its block of 11 in the typed line:
 // module 10 alternates 2 and 1, module 11 runs 2 to 9 and starts again.
 struct Pesos {
-    std::array<int, 44> codigo{};
-    std::array<int, 44> bloco{};
+    std::array<qint16, 44> codigo{};
+    std::array<qint16, 44> bloco{};
 };
 
 constexpr Pesos pesos(int modulo)
@@ -31,61 +31,62 @@ constexpr Pesos pesos(int modulo)
     for (int i = 43; i >= 0; --i) {
         if (i == 3)
             continue;
-        p.codigo[size_t(i)] = peso;
+        p.codigo[size_t(i)] = qint16(peso);
         peso = proximo(peso);
     }
     for (int bloco = 0; bloco < 4; ++bloco) {
         peso = 2;
         for (int i = 11 * bloco + 10; i >= 11 * bloco; --i) {
-            p.bloco[size_t(i)] = peso;
+            p.bloco[size_t(i)] = qint16(peso);
             peso = proximo(peso);
         }
     }
     return p;
 }
 
-// The check digits of a code of 44 digits, worked out in one pass as CalculaDigitoModulo gives
-// each of them: the code's own and those of its four blocks.
+// The check digits of a code of 44 digits, worked out as CalculaDigitoModulo gives each of them:
+// the code's own and those of its four blocks.
 struct Digitos {
     int codigo;
     std::array<int, 4> blocos;
 };
 
-// Each sum is one loop over the products of the digits by their weights, without a branch per
-// digit (which lets the compiler take several digits at a time); under module 10 a product of two
-// digits (at most 18) counts as the sum of its digits, which is 9 less from 10 up.
-template <int Modulo>
-int somaPonderada(const char16_t* c, const int* pesos, int n)
-{
-    int soma = 0;
-    for (int i = 0; i < n; ++i) {
-        int produto = (int(c[i]) - u'0') * pesos[i];
-        if constexpr (Modulo == 10)
-            produto -= produto > 9 ? 9 : 0;
-        soma += produto;
-    }
-    return soma;
-}
-
-template <int Modulo>
-int digitoDaSoma(int soma)
-{
-    if constexpr (Modulo == 10) {
-        return (10 - soma % 10) % 10;
-    } else {
-        const int r = soma % 11;
-        return r <= 1 ? 0 : 11 - r;
-    }
-}
-
+// The products of the digits by their weights, in 16-bit numbers and without a branch per digit
+// so that the compiler takes eight digits at a time; under module 10 a product of two digits (at
+// most 18) counts as the sum of its digits, which is 9 less from 10 up. A sum of 44 products is
+// at most 44 × 81, well within 16 bits.
 template <int Modulo>
 Digitos digitosVerificadores(const char16_t* c)
 {
     static constexpr Pesos p = pesos(Modulo);
-    Digitos r;
-    r.codigo = digitoDaSoma<Modulo>(somaPonderada<Modulo>(c, p.codigo.data(), 44));
-    for (int b = 0; b < 4; ++b)
-        r.blocos[size_t(b)] = digitoDaSoma<Modulo>(somaPonderada<Modulo>(c + 11 * b, p.bloco.data() + 11 * b, 11));
+    std::array<qint16, 44> noBloco;
+    qint16 noCodigo = 0;
+    for (size_t i = 0; i < 44; ++i) {
+        const qint16 d = qint16(c[i] - u'0');
+        qint16 produtoCodigo = qint16(d * p.codigo[i]);
+        qint16 produtoBloco = qint16(d * p.bloco[i]);
+        if constexpr (Modulo == 10) {
+            produtoCodigo = qint16(produtoCodigo - (produtoCodigo > 9 ? 9 : 0));
+            produtoBloco = qint16(produtoBloco - (produtoBloco > 9 ? 9 : 0));
+        }
+        noCodigo = qint16(noCodigo + produtoCodigo);
+        noBloco[i] = produtoBloco;
+    }
+    const auto digito = [](int soma) {
+        if constexpr (Modulo == 10) {
+            return (10 - soma % 10) % 10;
+        } else {
+            const int r = soma % 11;
+            return r <= 1 ? 0 : 11 - r;
+        }
+    };
+    Digitos r{digito(noCodigo), {}};
+    for (size_t b = 0; b < 4; ++b) {
+        int soma = 0;
+        for (size_t i = 11 * b; i < 11 * b + 11; ++i)
+            soma += noBloco[i];
+        r.blocos[b] = digito(soma);
+    }
     return r;
 }
 
