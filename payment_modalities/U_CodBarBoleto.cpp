@@ -69,6 +69,15 @@ struct Pedaco {
     int seguinte = -1;
 };
 
+// A QVariant holding the text, moved in: QVariant(const QString&) would copy it, taking and giving
+// back one more reference (two atomic operations) per value.
+QVariant variantDoTexto(QString&& texto)
+{
+    QVariant v{QString()};
+    static_cast<QString*>(v.data())->swap(texto);
+    return v;
+}
+
 bool campoNumerico(const cg::Field& f)
 {
     return f.DataType() == cg::ftFloat || f.DataType() == cg::ftInteger;
@@ -233,7 +242,7 @@ Desmembramento DesmembraPorLayout(const QList<LinhaLayout>& linhas, const QStrin
             continue;
         }
         if (textual[size_t(coluna)]) {
-            r.valores.emplaceBack(nome, QVariant(textosDasColunas.novo(c.tamanho, [&](QChar* d) {
+            r.valores.emplaceBack(nome, variantDoTexto(textosDasColunas.novo(c.tamanho, [&](QChar* d) {
                 for (int i = c.primeiro; i >= 0; i = pedacos[i].seguinte)
                     d = std::copy_n(texto + pedacos[i].inicio, pedacos[i].tamanho, d);
             })));
