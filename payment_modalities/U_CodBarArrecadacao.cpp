@@ -2,6 +2,7 @@
 
 #include "framework/routines/U_RotinasTexto.h"
 #include "payment_modalities/U_Digitos.h"
+#include "payment_modalities/U_TextosCompartilhados.h"
 
 #include <algorithm>
 #include <array>
@@ -18,8 +19,8 @@ int moduloDoIdentificador(QChar identificador)
 // other than the 4th, which gets 0) and for the check digit of its block of 11 in the typed line:
 // module 10 alternates 2 and 1, module 11 runs 2 to 9 and starts again.
 struct Pesos {
-    std::array<int, 44> codigo{};
-    std::array<int, 44> bloco{};
+    std::array<qint16, 44> codigo{};
+    std::array<qint16, 44> bloco{};
 };
 
 constexpr Pesos pesos(int modulo)
@@ -30,66 +31,72 @@ constexpr Pesos pesos(int modulo)
     for (int i = 43; i >= 0; --i) {
         if (i == 3)
             continue;
-        p.codigo[size_t(i)] = peso;
+        p.codigo[size_t(i)] = qint16(peso);
         peso = proximo(peso);
     }
     for (int bloco = 0; bloco < 4; ++bloco) {
         peso = 2;
         for (int i = 11 * bloco + 10; i >= 11 * bloco; --i) {
-            p.bloco[size_t(i)] = peso;
+            p.bloco[size_t(i)] = qint16(peso);
             peso = proximo(peso);
         }
     }
     return p;
 }
 
-// The check digits of a code of 44 digits, worked out in one pass as CalculaDigitoModulo gives
-// each of them: the code's own and those of its four blocks.
+// The check digits of a code of 44 digits, worked out as CalculaDigitoModulo gives each of them:
+// the code's own and those of its four blocks.
 struct Digitos {
     int codigo;
     std::array<int, 4> blocos;
 };
 
-Digitos digitosVerificadores(const char16_t* c, int modulo)
+// The products of the digits by their weights, in 16-bit numbers and without a branch per digit
+// so that the compiler takes eight digits at a time; under module 10 a product of two digits (at
+// most 18) counts as the sum of its digits, which is 9 less from 10 up. A sum of 44 products is
+// at most 44 × 81, well within 16 bits.
+template <int Modulo>
+Digitos digitosVerificadores(const char16_t* c)
 {
-    static constexpr Pesos kPesos10 = pesos(10), kPesos11 = pesos(11);
-    // The sum of the digits of a product, for module 10 (products up to 18).
-    static constexpr int kSomaAlgarismos[19] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    const Pesos& p = modulo == 10 ? kPesos10 : kPesos11;
-    int codigo = 0;
-    std::array<int, 4> blocos{};
-    for (int b = 0; b < 4; ++b) {
-        int bloco = 0;
-        for (int i = 11 * b; i < 11 * b + 11; ++i) {
-            const int d = c[i] - u'0';
-            int noCodigo = d * p.codigo[size_t(i)];
-            int noBloco = d * p.bloco[size_t(i)];
-            if (modulo == 10) {
-                noCodigo = kSomaAlgarismos[noCodigo];
-                noBloco = kSomaAlgarismos[noBloco];
-            }
-            codigo += noCodigo;
-            bloco += noBloco;
+    static constexpr Pesos p = pesos(Modulo);
+    std::array<qint16, 44> noBloco;
+    qint16 noCodigo = 0;
+    for (size_t i = 0; i < 44; ++i) {
+        const qint16 d = qint16(c[i] - u'0');
+        qint16 produtoCodigo = qint16(d * p.codigo[i]);
+        qint16 produtoBloco = qint16(d * p.bloco[i]);
+        if constexpr (Modulo == 10) {
+            produtoCodigo = qint16(produtoCodigo - (produtoCodigo > 9 ? 9 : 0));
+            produtoBloco = qint16(produtoBloco - (produtoBloco > 9 ? 9 : 0));
         }
-        blocos[size_t(b)] = bloco;
+        noCodigo = qint16(noCodigo + produtoCodigo);
+        noBloco[i] = produtoBloco;
     }
-    const auto digito = [modulo](int soma) {
-        if (modulo == 10)
+    const auto digito = [](int soma) {
+        if constexpr (Modulo == 10) {
             return (10 - soma % 10) % 10;
-        const int r = soma % 11;
-        return r <= 1 ? 0 : 11 - r;
+        } else {
+            const int r = soma % 11;
+            return r <= 1 ? 0 : 11 - r;
+        }
     };
-    return {digito(codigo), {digito(blocos[0]), digito(blocos[1]), digito(blocos[2]), digito(blocos[3])}};
+    Digitos r{digito(noCodigo), {}};
+    for (size_t b = 0; b < 4; ++b) {
+        int soma = 0;
+        for (size_t i = 11 * b; i < 11 * b + 11; ++i)
+            soma += noBloco[i];
+        r.blocos[b] = digito(soma);
+    }
+    return r;
 }
 
 // A block of the typed line: eleven digits of the code and their check digit, in one text.
-QString comDigito(QStringView onzeDigitos, int digito)
+QString comDigito(TextosCompartilhados& textos, QStringView onzeDigitos, int digito)
 {
-    QString r(12, Qt::Uninitialized);
-    QChar* d = r.data();
-    std::copy_n(onzeDigitos.data(), 11, d);
-    d[11] = QChar(u'0' + digito);
-    return r;
+    return textos.novo(12, [&](QChar* d) {
+        std::copy_n(onzeDigitos.data(), 11, d);
+        d[11] = QChar(u'0' + digito);
+    });
 }
 
 // The number written by a run of digits already checked as such.
@@ -132,7 +139,9 @@ Arrecadacao DesmembraCodBarraArrecadacao(const QString& codigo, const QDate& dat
         return r;
     }
     const int modulo = moduloDoIdentificador(codigo.at(2));
-    const Digitos digitos = digitosVerificadores(reinterpret_cast<const char16_t*>(codigo.constData()), modulo);
+    const auto* digitosDoCodigo = reinterpret_cast<const char16_t*>(codigo.constData());
+    const Digitos digitos =
+        modulo == 10 ? digitosVerificadores<10>(digitosDoCodigo) : digitosVerificadores<11>(digitosDoCodigo);
     if (digitos.codigo != codigo.at(3).unicode() - u'0') {
         r.recusa = Recusa::erro(QStringLiteral("Atenção! Dígito Verificador não confere!"));
         return r;
@@ -145,10 +154,11 @@ Arrecadacao DesmembraCodBarraArrecadacao(const QString& codigo, const QDate& dat
         centavos = centavos * 10 + (digito.unicode() - u'0');
     f.Valor = double(centavos) / 100;
     f.DataVencimento = dataVencimento(codigo, dataEmissao);
-    f.linhaDigitavelBloco1 = comDigito(c.mid(0, 11), digitos.blocos[0]);
-    f.linhaDigitavelBloco2 = comDigito(c.mid(11, 11), digitos.blocos[1]);
-    f.linhaDigitavelBloco3 = comDigito(c.mid(22, 11), digitos.blocos[2]);
-    f.linhaDigitavelBloco4 = comDigito(c.mid(33, 11), digitos.blocos[3]);
+    TextosCompartilhados blocos(4 * 12, 4);
+    f.linhaDigitavelBloco1 = comDigito(blocos, c.mid(0, 11), digitos.blocos[0]);
+    f.linhaDigitavelBloco2 = comDigito(blocos, c.mid(11, 11), digitos.blocos[1]);
+    f.linhaDigitavelBloco3 = comDigito(blocos, c.mid(22, 11), digitos.blocos[2]);
+    f.linhaDigitavelBloco4 = comDigito(blocos, c.mid(33, 11), digitos.blocos[3]);
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/routines/U_RotinasTexto.h"
 #include "payment_modalities/U_Digitos.h"
+#include "payment_modalities/U_TextosCompartilhados.h"
 #include "platform/core/Formats.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -67,6 +68,15 @@ struct Pedaco {
     int tamanho;
     int seguinte = -1;
 };
+
+// A QVariant holding the text, moved in: QVariant(const QString&) would copy it, taking and giving
+// back one more reference (two atomic operations) per value.
+QVariant variantDoTexto(QString&& texto)
+{
+    QVariant v{QString()};
+    static_cast<QString*>(v.data())->swap(texto);
+    return v;
+}
 
 bool campoNumerico(const cg::Field& f)
 {
@@ -208,6 +218,20 @@ Desmembramento DesmembraPorLayout(const QList<LinhaLayout>& linhas, const QStrin
         return s;
     };
     const QStringList& nomes = CamposPreenchidosPorCodBarra();
+    // Which columns are texts, and the room their texts take, so that they share one allocation.
+    std::array<bool, kColunas> textual{};
+    qsizetype caracteres = 0;
+    int textos = 0;
+    for (int k = 0; k < quantas; ++k) {
+        const int coluna = colunas[size_t(k)];
+        const Coluna& c = porColuna[size_t(coluna)];
+        textual[size_t(coluna)] = c.tamanho > 0 && coluna != kValorDocumento && !numerica(nomes.at(coluna));
+        if (textual[size_t(coluna)]) {
+            caracteres += c.tamanho;
+            ++textos;
+        }
+    }
+    TextosCompartilhados textosDasColunas(caracteres, textos);
     r.valores.reserve(quantas);
     for (int k = 0; k < quantas; ++k) {
         const int coluna = colunas[size_t(k)];
@@ -217,8 +241,11 @@ Desmembramento DesmembraPorLayout(const QList<LinhaLayout>& linhas, const QStrin
             r.valores.emplaceBack(nome, QVariant());
             continue;
         }
-        if (coluna != kValorDocumento && !numerica(nome)) {
-            r.valores.emplaceBack(nome, QVariant(juntar(c)));
+        if (textual[size_t(coluna)]) {
+            r.valores.emplaceBack(nome, variantDoTexto(textosDasColunas.novo(c.tamanho, [&](QChar* d) {
+                for (int i = c.primeiro; i >= 0; i = pedacos[i].seguinte)
+                    d = std::copy_n(texto + pedacos[i].inicio, pedacos[i].tamanho, d);
+            })));
             continue;
         }
         // The number is read from the pieces themselves, as the joined text would read.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -20,22 +21,6 @@ bool somenteDigitosComTamanho(const QString& texto, qsizetype tamanho)
 int digito(const QString& texto, int posicao) // 1-based position of a checked text
 {
     return texto.at(posicao - 1).unicode() - u'0';
-}
-
-// Module 10 of one field of the typed line: the rightmost digit weighs 2, products of two digits
-// count as the sum of their digits.
-int dacModulo10(const QString& linha, int primeira, int ultima)
-{
-    int soma = 0;
-    int peso = 2;
-    for (int p = ultima; p >= primeira; --p) {
-        int produto = digito(linha, p) * peso;
-        if (produto >= 10)
-            produto = produto / 10 + produto % 10;
-        soma += produto;
-        peso = peso == 2 ? 1 : 2;
-    }
-    return soma % 10 == 0 ? 0 : 10 - soma % 10;
 }
 
 } // namespace
@@ -110,12 +95,12 @@ bool ValidaDigitoCodBarra(const QString& codigoBarras)
 {
     // Weights 2 to 9 from the right over the 43 digits other than the fifth.
     static constexpr auto kPesos = [] {
-        std::array<int, 44> p{};
+        std::array<quint16, 44> p{};
         int peso = 2;
         for (int i = 43; i >= 0; --i) {
             if (i == 4)
                 continue;
-            p[size_t(i)] = peso;
+            p[size_t(i)] = quint16(peso);
             peso = peso == 9 ? 2 : peso + 1;
         }
         return p;
@@ -123,12 +108,15 @@ bool ValidaDigitoCodBarra(const QString& codigoBarras)
     if (codigoBarras.size() != 44)
         return false;
     const char16_t* c = reinterpret_cast<const char16_t*>(codigoBarras.utf16());
-    int soma = 0;
-    unsigned maior = 0;
-    for (int i = 0; i < 44; ++i) {
-        const unsigned d = unsigned(c[i]) - u'0';
+    // One loop in 16-bit numbers without an early exit, which the compiler runs eight characters
+    // at a time: the largest digit tells a character that is no digit (below "0" it wraps round),
+    // and the sum of digits of at most 9 by weights of at most 9 stays below 44 × 81.
+    quint16 soma = 0;
+    quint16 maior = 0;
+    for (size_t i = 0; i < 44; ++i) {
+        const quint16 d = quint16(c[i] - u'0');
         maior = std::max(maior, d);
-        soma += int(d) * kPesos[size_t(i)];
+        soma = quint16(soma + d * kPesos[i]);
     }
     if (maior > 9)
         return false;
@@ -139,25 +127,56 @@ bool ValidaDigitoCodBarra(const QString& codigoBarras)
 
 bool ValidaDacsLinhaDigitavel(const QString& linhaDigitavel)
 {
-    if (!somenteDigitosComTamanho(linhaDigitavel, 47))
+    // The weights of the three fields (characters 1-9, 11-20 and 22-31), 2 and 1 alternating from
+    // each field's right end; 0 for their check digits and the rest of the line.
+    static constexpr auto kPesos = [] {
+        std::array<quint16, 47> p{};
+        for (const auto& [inicio, fim] : {std::pair{0, 9}, {10, 20}, {21, 31}}) {
+            quint16 peso = 2;
+            for (int i = fim - 1; i >= inicio; --i) {
+                p[size_t(i)] = peso;
+                peso = quint16(3 - peso);
+            }
+        }
+        return p;
+    }();
+    if (linhaDigitavel.size() != 47)
         return false;
-    return dacModulo10(linhaDigitavel, 1, 9) == digito(linhaDigitavel, 10)
-        && dacModulo10(linhaDigitavel, 11, 20) == digito(linhaDigitavel, 21)
-        && dacModulo10(linhaDigitavel, 22, 31) == digito(linhaDigitavel, 32);
+    const char16_t* c = reinterpret_cast<const char16_t*>(linhaDigitavel.utf16());
+    // One loop in 16-bit numbers without an early exit (the compiler runs it eight characters at
+    // a time): the largest digit tells a character that is no digit (below "0" it wraps round),
+    // and each product of two digits (at most 18) counts as the sum of its digits, 9 less from 10.
+    std::array<quint16, 47> produtos;
+    quint16 maior = 0;
+    for (size_t i = 0; i < 47; ++i) {
+        const quint16 d = quint16(c[i] - u'0');
+        maior = std::max(maior, d);
+        const quint16 produto = quint16(d * kPesos[i]);
+        produtos[i] = quint16(produto - (produto > 9 ? 9 : 0));
+    }
+    if (maior > 9)
+        return false;
+    const auto confere = [&](size_t inicio, size_t fim) { // the field [inicio, fim) and its digit at fim
+        int soma = 0;
+        for (size_t i = inicio; i < fim; ++i)
+            soma += produtos[i];
+        return (10 - soma % 10) % 10 == int(c[fim] - u'0');
+    };
+    return confere(0, 9) && confere(10, 20) && confere(21, 31);
 }
 
 QString LinhaDigitavelParaCodBarra(const QString& linhaDigitavel)
 {
     if (linhaDigitavel.size() != 47)
         return {};
-    const QStringView l(linhaDigitavel);
-    QString codigo;
-    codigo.reserve(44);
-    codigo += l.mid(0, 4);   // bank and currency
-    codigo += l.mid(32, 15); // general check digit, due-date factor and value
-    codigo += l.mid(4, 5);   // the free field, without the three field check digits
-    codigo += l.mid(10, 10);
-    codigo += l.mid(21, 10);
+    const QChar* l = linhaDigitavel.constData();
+    QString codigo(44, Qt::Uninitialized);
+    QChar* d = codigo.data();
+    d = std::copy_n(l, 4, d);      // bank and currency
+    d = std::copy_n(l + 32, 15, d); // general check digit, due-date factor and value
+    d = std::copy_n(l + 4, 5, d);  // the free field, without the three field check digits
+    d = std::copy_n(l + 10, 10, d);
+    std::copy_n(l + 21, 10, d);
     return codigo;
 }
 

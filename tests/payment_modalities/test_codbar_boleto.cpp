@@ -111,6 +111,28 @@ TEST(DesmembraPorLayout, CodigoDeBarrasDoBanco341)
     EXPECT_DOUBLE_EQ(valor(d041, "VALOR_DOCUMENTO").toDouble(), 0.99);
 }
 
+TEST(DesmembraPorLayout, OsTextosDasColunasSaoIndependentes)
+{
+    // The texts of one split share their storage: each outlives the split and the others, and
+    // changing one changes none of the others.
+    QString banco, moeda, campoLivre;
+    {
+        const Desmembramento d = DesmembraPorLayout(kLayout341, kBoletos[0].codigo, numerica);
+        banco = valor(d, "CODIGO_BANCO").toString();
+        moeda = valor(d, "MOEDA").toString();
+        campoLivre = valor(d, "CAMPO_LIVRE").toString();
+    }
+    banco += u"-9999";
+    EXPECT_EQ(banco, u"341-9999");
+    EXPECT_EQ(moeda, u"9");
+    moeda.prepend(u"00000");
+    moeda.clear();
+    EXPECT_EQ(campoLivre, u"1090000000810057123457000");
+    campoLivre.append(QString(100, u'7'));
+    EXPECT_EQ(campoLivre.size(), 125);
+    EXPECT_EQ(campoLivre.left(25), u"1090000000810057123457000");
+}
+
 TEST(DesmembraPorLayout, PedacosDeUmaColunaSeJuntamAntesDaConversao)
 {
     // Rows out of order, names as typed in the registry, columns named twice.
@@ -160,6 +182,8 @@ TEST(DesmembraPorLayout, Recusas)
          "Campo  da configuração do banco não pode ser preenchido pelo código de barras!"},
         {{{1, "CODIGO_BANCO", 1, 3, ""}, {2, "VALOR_DOCUMENTO", 1, 5, ""}}, "34A98", "'34A98' não é um valor numérico válido."},
         {{{1, "codigo_empresa_local", 1, 4, ""}}, "1 23", "'1 23' não é um valor numérico válido."},
+        // Refused before the text column after it is made.
+        {{{1, "VALOR_DOCUMENTO", 1, 5, ""}, {2, "CODIGO_BANCO", 1, 3, ""}}, "34A98", "'34A98' não é um valor numérico válido."},
         // Positions and sizes outside the code (one would overflow the end's sum).
         {{{1, "CODIGO_BANCO", 1, 3, ""}, {2, "CAMPO_LIVRE", 2147483647, 1, ""}}, kBoletos[0].codigo,
          "Linha de layout 2: posição ou tamanho fora do código."},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 const QString codigoBarras = QStringLiteral("00193373700000001000500940144816060680935031");
@@ -108,6 +110,56 @@ TEST(RotinasTexto, LinhaDigitavelParaCodBarra)
     EXPECT_EQ(LinhaDigitavelParaCodBarra(linhaDigitavel), codigoBarras);
     for (const QString& l : {linhaDigitavel.left(46), linhaDigitavel + u'1', QString()})
         EXPECT_TRUE(LinhaDigitavelParaCodBarra(l).isEmpty()) << l.size();
+}
+
+// The typed line's field digits and its bar code as a plain reading of their rules, against the
+// routines over many lines: right and wrong field digits, a stray character, other lengths.
+TEST(RotinasTexto, LinhaDigitavelConfereComALeituraDireta)
+{
+    const auto dac = [](const QString& l, int primeira, int ultima) { // 1-based, inclusive
+        int soma = 0, peso = 2;
+        for (int p = ultima; p >= primeira; --p) {
+            const int produto = (l.at(p - 1).unicode() - '0') * peso;
+            soma += produto / 10 + produto % 10;
+            peso = peso == 2 ? 1 : 2;
+        }
+        return (10 - soma % 10) % 10;
+    };
+    const auto dacsConferem = [&](const QString& l) {
+        if (l.size() != 47)
+            return false;
+        for (const QChar c : l)
+            if (c < u'0' || c > u'9')
+                return false;
+        return dac(l, 1, 9) == l.at(9).unicode() - '0' && dac(l, 11, 20) == l.at(20).unicode() - '0'
+            && dac(l, 22, 31) == l.at(31).unicode() - '0';
+    };
+    const auto codigo = [](const QString& l) {
+        return l.size() != 47 ? QString()
+                              : l.mid(0, 4) + l.mid(32, 15) + l.mid(4, 5) + l.mid(10, 10) + l.mid(21, 10);
+    };
+    std::mt19937 gerador(25);
+    const auto sorteio = [&](int n) { return int(gerador() % unsigned(n)); };
+    int validas = 0;
+    for (int caso = 0; caso < 20000; ++caso) {
+        QString l(47, u'0');
+        for (QChar& c : l)
+            c = QChar(u'0' + sorteio(10));
+        if (caso % 2) { // right field digits, then perhaps one wrong digit anywhere
+            for (const auto& [primeira, ultima] : {std::pair{1, 9}, {11, 20}, {22, 31}})
+                l[ultima] = QChar(u'0' + dac(l, primeira, ultima));
+            if (caso % 3 == 0)
+                l[sorteio(47)] = QChar(u'0' + sorteio(10));
+        }
+        if (caso % 7 == 0)
+            l[sorteio(47)] = QChar(u"x/:- \u00e9\u0660"[sorteio(7)]);
+        if (caso % 11 == 0)
+            l = caso % 2 ? l.left(sorteio(47)) : l + QString::number(sorteio(10));
+        validas += dacsConferem(l);
+        ASSERT_EQ(ValidaDacsLinhaDigitavel(l), dacsConferem(l)) << l.toStdString();
+        ASSERT_EQ(LinhaDigitavelParaCodBarra(l), codigo(l)) << l.toStdString();
+    }
+    EXPECT_GT(validas, 5000);
 }
 
 TEST(RotinasTexto, DigitoAgenciaConta)
