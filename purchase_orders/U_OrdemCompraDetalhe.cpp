@@ -995,6 +995,10 @@ void TF_OrdemCompraDetalhe::SaidaPropriedade()
         mmRoteiro->setPlainText(roteiro);
         if (mudou && AtivaQuery)
             AtivaQuery();
+        // The contract in force is the new property's: its prices and terms replace those of the
+        // property the order had, so that the save stores no terms of a contract it is not under.
+        if (mudou && atualizaPrecosContratos)
+            atualizaPrecosContratos();
     }
     mostraSaida(r);
 }

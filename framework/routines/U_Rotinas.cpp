@@ -244,6 +244,8 @@ bool RegistroAlterado(const cg::Query* query)
         return false;
     for (int i = 0; i < query->FieldCount(); ++i) {
         const cg::Field& f = query->Fields(i);
+        if (f.ReadOnly())
+            continue; // shown, computed by the window, never the user's change
         if (f.DataType() == cg::ftBlob) {
             if (f.Modified())
                 return true;

@@ -367,6 +367,12 @@ void FormatosOrdemCompra(cg::Query& m)
     formato(QStringLiteral("##,###,##0.000"),
             {"PESO_ORIGEM", "PESO_LIQUIDO_BALANCAO", "QUEBRA_PESO_VIAGEM_CB", "QUEBRA_SOBRA_CB"});
     formato(QStringLiteral("##,###,##0.0"), {"PERCENTUAL_ACRESCIMO_FUNRURAL"});
+    // The columns the statement reads as 0 are computed by the record window for display and never
+    // stored: read-only, so that computing them leaves no change to save.
+    for (const char* nome : {"PESO_LIQUIDO_BALANCAO", "MEDIA_INDICADORES", "PESO_APLICADO_INDICADORES", "MEDIA_HEDGE",
+                             "PESO_APLICADO_HEDGE", "VALOR_FAT_BASE", "VALOR_FAT_PRAZO", "VALOR_FAT_FUNRURAL", "VALOR_FAT_ACERTO"})
+        if (cg::Field* f = m.FindField(QString::fromUtf8(nome)))
+            f->setReadOnly(true);
 }
 
 QStringList SqlEmpresasOrdemCompra()

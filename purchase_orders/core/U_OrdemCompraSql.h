@@ -41,7 +41,8 @@ void PreparaAtualizacaoOrdemCompra(cg::UpdateSQL& update);
 void ParametrosListaOrdemCompra(cg::Query& mainTable, double empresa, double idLinhaProducao, const QDate& inicio,
                                 const QDate& fim);
 
-// The display formats the record's numbers take when it opens.
+// The display formats the record's numbers take when it opens; the columns computed for display only
+// are made read-only.
 void FormatosOrdemCompra(cg::Query& mainTable);
 
 // The list's datasets besides the record (each with the parameters named in its statement).

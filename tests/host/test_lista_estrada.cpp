@@ -13,6 +13,7 @@
 #include "purchase_orders/U_OrdemCompra.h"
 #include "purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "purchase_orders/U_OrdemCompraReprogramar.h"
+#include "tests/host/ListaDoHost.h"
 #include "tests/platform/http/peer/HttpsPeer.h"
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/Shots.h"
@@ -72,8 +73,9 @@ Tela telaDe(const QString& situacao)
 
 // Company 1's line 1 ("Abate de Bovinos") open to the buyer, with the forecast closing in use, and
 // the webhook's resource pointing at the peer; the orders of SementeStatusOrdem on it.
-class EstradaDaLista : public ::testing::Test {
+class EstradaDaLista : public cgtest::ListaPeloHost {
 protected:
+    EstradaDaLista() : ListaPeloHost(cgtest::TestDatabase::Template, QByteArrayLiteral("erp_estrada")) {}
     void SetUp() override
     {
         const cgtest::Cluster& c = db.cluster();
@@ -85,25 +87,7 @@ protected:
                                "UPDATE torva_mat.integracao_api SET url = '%2/hooks/';"
                                "UPDATE torva_mat.integracao_recurso SET stored_procedure = 'ordem'")
                     .arg(c.buyer, api.origin()));
-        // The host: its connection, the library loaded, DBSync with the connection's handle.
-        db.connect(c.buyer, c.buyerPassword, QString::fromUtf8(nome));
-        handle.connectionName = nome.constData();
-        CarregaBiblioteca(pasta.path());
-        DBSync(0, reinterpret_cast<std::intptr_t>(&handle), 0);
-    }
-    void TearDown() override { LibExit(); }
-
-    // The host opens the list as its menu does (modally); `uso` walks it while it is shown.
-    void usaLista(const std::function<void(TF_OrdemCompra&)>& uso)
-    {
-        cg::DialogScript roteiro([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
-        script = &*roteiro;
-        roteiro->expectWindow(QStringLiteral("F_OrdemCompra"), [&](QDialog& w) {
-            uso(static_cast<TF_OrdemCompra&>(w));
-            w.reject();
-        });
-        Ex_F_OrdemCompra(0, true);
-        script = nullptr;
+        ListaPeloHost::SetUp();
     }
 
     static const cg::Planner::Card* cartao(TF_OrdemCompra& w, int numero)
@@ -140,30 +124,14 @@ protected:
         });
     }
 
-    // A value as another session sees it: only what was committed.
-    QString valor(const QString& sql)
-    {
-        if (!dono.isValid())
-            dono = db.connectOwner();
-        QSqlQuery q(dono);
-        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-        return q.next() ? q.value(0).toString() : QString();
-    }
     QString situacao(int numero)
     {
         return valor(QStringLiteral("SELECT situacao FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = %1")
                          .arg(numero));
     }
-    bool emTransacao() { return DataModule_Library->Database1.InTransaction(); }
 
-    cgtest::TestDatabase db;
     QByteArray resposta = kAceito;
     cgtest::HttpsPeer api{[this](const cgtest::PeerRequest&) { return cgtest::PeerResponse::json(200, resposta); }};
-    QTemporaryDir pasta;
-    const QByteArray nome = QByteArrayLiteral("erp_estrada");
-    cg::HostDatabaseHandle handle;
-    cg::ScriptedDialogs* script = nullptr;
-    QSqlDatabase dono;
 };
 
 TEST_F(EstradaDaLista, FechaAprovaEDesfazPelosBotoesDaLista)
