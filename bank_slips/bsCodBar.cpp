@@ -110,41 +110,52 @@ QString linhaDigitavelIrregular(const QString& codigo)
 
 QString bsMontarCodigoBarra(TbsTitulo& titulo)
 {
+    // A bank code of three digits, as the title keeps the usual codes, is its own field; any
+    // other goes through the field formatter.
+    const QString& codigoBanco = titulo.Cedente.ContaBancaria.Banco.Codigo();
     bsTexto banco;
-    bsFormatarCampoEm(banco, titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0');
+    if (codigoBanco.size() == 3 && bsSomenteDigitos<3>(reinterpret_cast<const char16_t*>(codigoBanco.utf16())))
+        banco.Acrescentar(codigoBanco);
+    else
+        bsFormatarCampoEm(banco, codigoBanco, 3, false, u'0');
     // The bank's rule first, so that a bank without slips says so whatever else the title holds.
     bsTexto campoLivre;
     bsEscreverCampoLivre(titulo, campoLivre);
     const int fator = bsFatorVencimento(titulo.DataVencimento);
     const qint64 centavos = centavosDoValor(titulo);
     // A free field of any other shape would shift the code or put letters into it.
-    if (campoLivre.Tamanho() != 25 || !bsSomenteDigitos(campoLivre))
+    const char16_t* livre = campoLivre.Vista().utf16();
+    if (campoLivre.Tamanho() != 25 || !bsSomenteDigitos<25>(livre))
         throw cg::Error(QStringLiteral("O campo livre do código de barras do banco %1 deve ter 25 "
                                        "dígitos e tem \"%2\"")
                             .arg(banco.Vista(), campoLivre.Vista()));
-    if (banco == u"021")
+    const char16_t* b = banco.Vista().utf16();
+    const bool bancoDeDigitos = bsSomenteDigitos<3>(b);
+    if (bancoDeDigitos && b[0] == u'0' && b[1] == u'2' && b[2] == u'1')
         titulo.ChaveASBACE = campoLivre;
     else if (!titulo.ChaveASBACE.isNull())
         titulo.ChaveASBACE = QString();
 
-    // Bank, currency, the open place of the check digit, factor, value and free field, in place.
-    char16_t codigo[44];
-    std::copy_n(reinterpret_cast<const char16_t*>(banco.Vista().utf16()), 3, codigo);
+    // Bank, currency, the open place of the check digit, factor, value and free field, written
+    // straight into the code's own text.
+    QString r(44, Qt::Uninitialized);
+    char16_t* codigo = reinterpret_cast<char16_t*>(r.data());
+    std::copy_n(b, 3, codigo);
     codigo[3] = u'9';
     codigo[4] = u'0';
     escreverDigitos(codigo + 5, fator, 4);
     escreverDigitos(codigo + 9, centavos, 10);
-    std::copy_n(reinterpret_cast<const char16_t*>(campoLivre.Vista().utf16()), 25, codigo + 19);
+    std::copy_n(livre, 25, codigo + 19);
     // Factor, value and free field are digits by now; a bank code of other characters (from a rule
     // class registered under it) gets the general routine's message over the 43 characters.
-    if (!bsSomenteDigitos(banco)) {
+    if (!bancoDeDigitos) {
         char16_t semDigito[43];
         std::copy_n(codigo, 4, semDigito);
         std::copy_n(codigo + 5, 39, semDigito + 4);
         bsModulo11(QStringView(semDigito, 43), 9, false);
     }
     codigo[4] = char16_t(u'0' + digitoGeral(codigo));
-    return QString(reinterpret_cast<const QChar*>(codigo), 44);
+    return r;
 }
 
 QString TbsCobCodBar::LinhaDigitavel() const
@@ -157,7 +168,7 @@ QString TbsCobCodBar::LinhaDigitavel() const
     std::copy_n(c + 19, 5, primeiro + 4);
     QString r(54, Qt::Uninitialized);
     char16_t* linha = reinterpret_cast<char16_t*>(r.data());
-    const bool codigoDeDigitos = bsSomenteDigitos(Codigo);
+    const bool codigoDeDigitos = bsSomenteDigitos<44>(c);
     campoLinha<9>(linha, primeiro, codigoDeDigitos);
     campoLinha<10>(linha, c + 24, codigoDeDigitos);
     campoLinha<10>(linha, c + 34, codigoDeDigitos);
