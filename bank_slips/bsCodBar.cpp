@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -33,8 +34,17 @@ qint64 centavosDoValor(const TbsTitulo& titulo)
     return centavos;
 }
 
-// `n` decimal digits of a number, zero-filled on the left.
-void escreverDigitos(char16_t* destino, qint64 numero, int n)
+// `N` characters copied between places that do not overlap: a fixed-size memcpy, which the
+// compiler writes as a few moves where std::copy_n would call the library's memmove.
+template <int N>
+void copiar(char16_t* destino, const char16_t* origem)
+{
+    std::memcpy(destino, origem, N * sizeof(char16_t));
+}
+
+// `n` decimal digits of a number below 10^n (n up to 9), zero-filled on the left, in 32-bit
+// arithmetic.
+void escreverDigitos(char16_t* destino, quint32 numero, int n)
 {
     for (int i = n - 1; i >= 0; --i, numero /= 10)
         destino[i] = char16_t(u'0' + numero % 10);
@@ -78,9 +88,9 @@ template <int N>
 void campoLinha(char16_t*& linha, const char16_t* digitos, bool codigoDeDigitos)
 {
     const int digito = codigoDeDigitos ? bsModulo10Digitos(digitos, N) : bsModulo10(QStringView(digitos, N));
-    std::copy_n(digitos, 5, linha);
+    copiar<5>(linha, digitos);
     linha[5] = u'.';
-    std::copy_n(digitos + 5, N - 5, linha + 6);
+    copiar<N - 5>(linha + 6, digitos + 5);
     linha[N + 1] = char16_t(u'0' + digito);
     linha[N + 2] = u' ';
     linha += N + 3;
@@ -140,18 +150,20 @@ QString bsMontarCodigoBarra(TbsTitulo& titulo)
     // straight into the code's own text.
     QString r(44, Qt::Uninitialized);
     char16_t* codigo = reinterpret_cast<char16_t*>(r.data());
-    std::copy_n(b, 3, codigo);
+    copiar<3>(codigo, b);
     codigo[3] = u'9';
     codigo[4] = u'0';
-    escreverDigitos(codigo + 5, fator, 4);
-    escreverDigitos(codigo + 9, centavos, 10);
-    std::copy_n(livre, 25, codigo + 19);
+    escreverDigitos(codigo + 5, quint32(fator), 4);
+    // The ten digits of the value as two halves of five, each within 32 bits.
+    escreverDigitos(codigo + 9, quint32(centavos / 100000), 5);
+    escreverDigitos(codigo + 14, quint32(centavos % 100000), 5);
+    copiar<25>(codigo + 19, livre);
     // Factor, value and free field are digits by now; a bank code of other characters (from a rule
     // class registered under it) gets the general routine's message over the 43 characters.
     if (!bancoDeDigitos) {
         char16_t semDigito[43];
-        std::copy_n(codigo, 4, semDigito);
-        std::copy_n(codigo + 5, 39, semDigito + 4);
+        copiar<4>(semDigito, codigo);
+        copiar<39>(semDigito + 4, codigo + 5);
         bsModulo11(QStringView(semDigito, 43), 9, false);
     }
     codigo[4] = char16_t(u'0' + digitoGeral(codigo));
@@ -164,8 +176,8 @@ QString TbsCobCodBar::LinhaDigitavel() const
         return linhaDigitavelIrregular(Codigo);
     const char16_t* c = reinterpret_cast<const char16_t*>(Codigo.constData());
     char16_t primeiro[9];
-    std::copy_n(c, 4, primeiro);
-    std::copy_n(c + 19, 5, primeiro + 4);
+    copiar<4>(primeiro, c);
+    copiar<5>(primeiro + 4, c + 19);
     QString r(54, Qt::Uninitialized);
     char16_t* linha = reinterpret_cast<char16_t*>(r.data());
     const bool codigoDeDigitos = bsSomenteDigitos<44>(c);
@@ -174,7 +186,7 @@ QString TbsCobCodBar::LinhaDigitavel() const
     campoLinha<10>(linha, c + 34, codigoDeDigitos);
     *linha++ = c[4];
     *linha++ = u' ';
-    std::copy_n(c + 5, 14, linha);
+    copiar<14>(linha, c + 5);
     return r;
 }
 
