@@ -123,9 +123,10 @@ QString bsMontarCodigoBarra(TbsTitulo& titulo)
     // A bank code of three digits, as the title keeps the usual codes, is its own field; any
     // other goes through the field formatter.
     const QString& codigoBanco = titulo.Cedente.ContaBancaria.Banco.Codigo();
+    const char16_t* codigoBancoTexto = reinterpret_cast<const char16_t*>(codigoBanco.constData());
     bsTexto banco;
-    if (codigoBanco.size() == 3 && bsSomenteDigitos<3>(reinterpret_cast<const char16_t*>(codigoBanco.utf16())))
-        banco.Acrescentar(codigoBanco);
+    if (codigoBanco.size() == 3 && bsSomenteDigitos<3>(codigoBancoTexto))
+        copiar<3>(banco.Reservar(3), codigoBancoTexto);
     else
         bsFormatarCampoEm(banco, codigoBanco, 3, false, u'0');
     // The bank's rule first, so that a bank without slips says so whatever else the title holds.
