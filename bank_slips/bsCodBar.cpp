@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -189,6 +190,40 @@ QString TbsCobCodBar::LinhaDigitavel() const
     *linha++ = u' ';
     copiar<14>(linha, c + 5);
     return r;
+}
+
+namespace {
+
+// The kept block of a thread; it goes back to the heap when the thread ends, and a code freed
+// after that goes straight to the heap.
+struct BlocoGuardado {
+    void* bloco = nullptr;
+    bool encerrado = false;
+    ~BlocoGuardado()
+    {
+        encerrado = true;
+        ::operator delete(std::exchange(bloco, nullptr));
+    }
+};
+thread_local BlocoGuardado tBlocoGuardado;
+
+} // namespace
+
+void* TbsCobCodBar::operator new(std::size_t tamanho)
+{
+    if (tamanho == sizeof(TbsCobCodBar) && tBlocoGuardado.bloco)
+        return std::exchange(tBlocoGuardado.bloco, nullptr);
+    return ::operator new(tamanho);
+}
+
+void TbsCobCodBar::operator delete(void* bloco, std::size_t tamanho) noexcept
+{
+    BlocoGuardado& guardado = tBlocoGuardado;
+    if (bloco && tamanho == sizeof(TbsCobCodBar) && !guardado.bloco && !guardado.encerrado) {
+        guardado.bloco = bloco;
+        return;
+    }
+    ::operator delete(bloco);
 }
 
 QString TbsCobCodBar::GetPadraoBarras() const
