@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -33,8 +35,17 @@ qint64 centavosDoValor(const TbsTitulo& titulo)
     return centavos;
 }
 
-// `n` decimal digits of a number, zero-filled on the left.
-void escreverDigitos(char16_t* destino, qint64 numero, int n)
+// `N` characters copied between places that do not overlap: a fixed-size memcpy, which the
+// compiler writes as a few moves where std::copy_n would call the library's memmove.
+template <int N>
+void copiar(char16_t* destino, const char16_t* origem)
+{
+    std::memcpy(destino, origem, N * sizeof(char16_t));
+}
+
+// `n` decimal digits of a number below 10^n (n up to 9), zero-filled on the left, in 32-bit
+// arithmetic.
+void escreverDigitos(char16_t* destino, quint32 numero, int n)
 {
     for (int i = n - 1; i >= 0; --i, numero /= 10)
         destino[i] = char16_t(u'0' + numero % 10);
@@ -78,9 +89,9 @@ template <int N>
 void campoLinha(char16_t*& linha, const char16_t* digitos, bool codigoDeDigitos)
 {
     const int digito = codigoDeDigitos ? bsModulo10Digitos(digitos, N) : bsModulo10(QStringView(digitos, N));
-    std::copy_n(digitos, 5, linha);
+    copiar<5>(linha, digitos);
     linha[5] = u'.';
-    std::copy_n(digitos + 5, N - 5, linha + 6);
+    copiar<N - 5>(linha + 6, digitos + 5);
     linha[N + 1] = char16_t(u'0' + digito);
     linha[N + 2] = u' ';
     linha += N + 3;
@@ -110,41 +121,55 @@ QString linhaDigitavelIrregular(const QString& codigo)
 
 QString bsMontarCodigoBarra(TbsTitulo& titulo)
 {
+    // A bank code of three digits, as the title keeps the usual codes, is its own field; any
+    // other goes through the field formatter.
+    const QString& codigoBanco = titulo.Cedente.ContaBancaria.Banco.Codigo();
+    const char16_t* codigoBancoTexto = reinterpret_cast<const char16_t*>(codigoBanco.constData());
     bsTexto banco;
-    bsFormatarCampoEm(banco, titulo.Cedente.ContaBancaria.Banco.Codigo(), 3, false, u'0');
+    if (codigoBanco.size() == 3 && bsSomenteDigitos<3>(codigoBancoTexto))
+        copiar<3>(banco.Reservar(3), codigoBancoTexto);
+    else
+        bsFormatarCampoEm(banco, codigoBanco, 3, false, u'0');
     // The bank's rule first, so that a bank without slips says so whatever else the title holds.
     bsTexto campoLivre;
     bsEscreverCampoLivre(titulo, campoLivre);
     const int fator = bsFatorVencimento(titulo.DataVencimento);
     const qint64 centavos = centavosDoValor(titulo);
     // A free field of any other shape would shift the code or put letters into it.
-    if (campoLivre.Tamanho() != 25 || !bsSomenteDigitos(campoLivre))
+    const char16_t* livre = campoLivre.Vista().utf16();
+    if (campoLivre.Tamanho() != 25 || !bsSomenteDigitos<25>(livre))
         throw cg::Error(QStringLiteral("O campo livre do código de barras do banco %1 deve ter 25 "
                                        "dígitos e tem \"%2\"")
                             .arg(banco.Vista(), campoLivre.Vista()));
-    if (banco == u"021")
+    const char16_t* b = banco.Vista().utf16();
+    const bool bancoDeDigitos = bsSomenteDigitos<3>(b);
+    if (bancoDeDigitos && b[0] == u'0' && b[1] == u'2' && b[2] == u'1')
         titulo.ChaveASBACE = campoLivre;
     else if (!titulo.ChaveASBACE.isNull())
         titulo.ChaveASBACE = QString();
 
-    // Bank, currency, the open place of the check digit, factor, value and free field, in place.
-    char16_t codigo[44];
-    std::copy_n(reinterpret_cast<const char16_t*>(banco.Vista().utf16()), 3, codigo);
+    // Bank, currency, the open place of the check digit, factor, value and free field, written
+    // straight into the code's own text.
+    QString r(44, Qt::Uninitialized);
+    char16_t* codigo = reinterpret_cast<char16_t*>(r.data());
+    copiar<3>(codigo, b);
     codigo[3] = u'9';
     codigo[4] = u'0';
-    escreverDigitos(codigo + 5, fator, 4);
-    escreverDigitos(codigo + 9, centavos, 10);
-    std::copy_n(reinterpret_cast<const char16_t*>(campoLivre.Vista().utf16()), 25, codigo + 19);
+    escreverDigitos(codigo + 5, quint32(fator), 4);
+    // The ten digits of the value as two halves of five, each within 32 bits.
+    escreverDigitos(codigo + 9, quint32(centavos / 100000), 5);
+    escreverDigitos(codigo + 14, quint32(centavos % 100000), 5);
+    copiar<25>(codigo + 19, livre);
     // Factor, value and free field are digits by now; a bank code of other characters (from a rule
     // class registered under it) gets the general routine's message over the 43 characters.
-    if (!bsSomenteDigitos(banco)) {
+    if (!bancoDeDigitos) {
         char16_t semDigito[43];
-        std::copy_n(codigo, 4, semDigito);
-        std::copy_n(codigo + 5, 39, semDigito + 4);
+        copiar<4>(semDigito, codigo);
+        copiar<39>(semDigito + 4, codigo + 5);
         bsModulo11(QStringView(semDigito, 43), 9, false);
     }
     codigo[4] = char16_t(u'0' + digitoGeral(codigo));
-    return QString(reinterpret_cast<const QChar*>(codigo), 44);
+    return r;
 }
 
 QString TbsCobCodBar::LinhaDigitavel() const
@@ -153,18 +178,52 @@ QString TbsCobCodBar::LinhaDigitavel() const
         return linhaDigitavelIrregular(Codigo);
     const char16_t* c = reinterpret_cast<const char16_t*>(Codigo.constData());
     char16_t primeiro[9];
-    std::copy_n(c, 4, primeiro);
-    std::copy_n(c + 19, 5, primeiro + 4);
+    copiar<4>(primeiro, c);
+    copiar<5>(primeiro + 4, c + 19);
     QString r(54, Qt::Uninitialized);
     char16_t* linha = reinterpret_cast<char16_t*>(r.data());
-    const bool codigoDeDigitos = bsSomenteDigitos(Codigo);
+    const bool codigoDeDigitos = bsSomenteDigitos<44>(c);
     campoLinha<9>(linha, primeiro, codigoDeDigitos);
     campoLinha<10>(linha, c + 24, codigoDeDigitos);
     campoLinha<10>(linha, c + 34, codigoDeDigitos);
     *linha++ = c[4];
     *linha++ = u' ';
-    std::copy_n(c + 5, 14, linha);
+    copiar<14>(linha, c + 5);
     return r;
+}
+
+namespace {
+
+// The kept block of a thread; it goes back to the heap when the thread ends, and a code freed
+// after that goes straight to the heap.
+struct BlocoGuardado {
+    void* bloco = nullptr;
+    bool encerrado = false;
+    ~BlocoGuardado()
+    {
+        encerrado = true;
+        ::operator delete(std::exchange(bloco, nullptr));
+    }
+};
+thread_local BlocoGuardado tBlocoGuardado;
+
+} // namespace
+
+void* TbsCobCodBar::operator new(std::size_t tamanho)
+{
+    if (tamanho == sizeof(TbsCobCodBar) && tBlocoGuardado.bloco)
+        return std::exchange(tBlocoGuardado.bloco, nullptr);
+    return ::operator new(tamanho);
+}
+
+void TbsCobCodBar::operator delete(void* bloco, std::size_t tamanho) noexcept
+{
+    BlocoGuardado& guardado = tBlocoGuardado;
+    if (bloco && tamanho == sizeof(TbsCobCodBar) && !guardado.bloco && !guardado.encerrado) {
+        guardado.bloco = bloco;
+        return;
+    }
+    ::operator delete(bloco);
 }
 
 QString TbsCobCodBar::GetPadraoBarras() const

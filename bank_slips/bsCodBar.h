@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QString>
 
+#include <cstddef>
+
 class TbsTitulo;
 
 class TbsCobCodBar {
@@ -21,6 +23,11 @@ public:
     QString GetPadraoBarras() const;
     // A picture 50 pixels high, 1 pixel per narrow and 3 per wide element.
     QImage Imagem() const;
+
+    // Slips are made one after another, each code freed before the next is made: the block of
+    // the last code freed on a thread is kept there for the next.
+    static void* operator new(std::size_t tamanho);
+    static void operator delete(void* bloco, std::size_t tamanho) noexcept;
 };
 
 // The bar code of a title: bank, currency, factor, value and the free field of the bank's rule

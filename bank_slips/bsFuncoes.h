@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
+#include <cstdint>
+
 // The text in a field of `largura` characters: upper-cased, trimmed, with accented letters
 // reduced to their base letter and any other unusual character turned into a blank. Left-aligned
 // keeps the first characters and fills on the right; right-aligned keeps the last characters and
@@ -22,6 +25,19 @@ QString CalcularModulo10(const QString& digitos);
 QString CalcularModulo11(const QString& digitos, int base = 9, bool somenteResto = false);
 // Whether every character of the text is a digit "0" to "9" (an empty text is).
 bool bsSomenteDigitos(QStringView texto);
+// bsSomenteDigitos of a text whose length is known when compiling (a field of the bar code):
+// the same smallest and largest character, over a loop the compiler lays out whole.
+template <int N>
+inline bool bsSomenteDigitos(const char16_t* texto)
+{
+    const auto* c = reinterpret_cast<const qint16*>(texto);
+    qint16 menor = INT16_MAX, maior = INT16_MIN;
+    for (int i = 0; i < N; ++i) {
+        menor = std::min(menor, c[i]);
+        maior = std::max(maior, c[i]);
+    }
+    return menor >= u'0' && maior <= u'9';
+}
 // bsModulo10 of `n` characters already known to be digits.
 inline int bsModulo10Digitos(const char16_t* d, qsizetype n)
 {
