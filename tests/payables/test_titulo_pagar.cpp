@@ -8,6 +8,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/Shots.h"
+#include "tests/payables/TitulosDemo.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFileInfo>
@@ -21,29 +22,13 @@
 
 namespace {
 
-struct Titulos : ::testing::Test {
-    cgtest::TestDatabase db{cgtest::TestDatabase::Demo};
-    QSqlDatabase connection;
-    std::unique_ptr<cg::Database> dataBase;
-    cg::DialogScript script{[](const QString& m) { ADD_FAILURE() << m.toStdString(); }};
-    QStringList erros;
+struct Titulos : cgtest::TitulosDemo {
     QSqlDatabase dono;
 
     void SetUp() override
     {
-        const cgtest::Cluster& c = db.cluster();
-        connection = db.connect(c.buyer, c.buyerPassword);
-        QSqlQuery(connection).exec(QStringLiteral("SELECT pkg_torva.set_empresa(1)"));
-        dataBase = std::make_unique<cg::Database>(QStringLiteral("Data_Base"));
-        dataBase->Attach(connection.connectionName());
+        TitulosDemo::SetUp();
         dono = db.connectOwner(QStringLiteral("titulos_dono"));
-        cg::setErrorHandler([this](const std::exception& e) { erros << QString::fromUtf8(e.what()); });
-    }
-    void TearDown() override
-    {
-        cg::setErrorHandler({});
-        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-        dataBase->Close();
     }
     QVariant gravado(const QString& sql)
     {

@@ -10,6 +10,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/Shots.h"
+#include "tests/payables/TitulosDemo.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QItemSelectionModel>
@@ -20,21 +21,10 @@
 
 namespace {
 
-struct ListaDetalhe : ::testing::Test {
-    cgtest::TestDatabase db{cgtest::TestDatabase::Demo};
-    QSqlDatabase connection;
-    std::unique_ptr<cg::Database> dataBase;
-    cg::DialogScript script{[](const QString& m) { ADD_FAILURE() << m.toStdString(); }};
-    QStringList erros;
-
+struct ListaDetalhe : cgtest::TitulosDemo {
     void SetUp() override
     {
-        const cgtest::Cluster& c = db.cluster();
-        connection = db.connect(c.buyer, c.buyerPassword);
-        QSqlQuery(connection).exec(QStringLiteral("SELECT pkg_torva.set_empresa(1)"));
-        dataBase = std::make_unique<cg::Database>(QStringLiteral("Data_Base"));
-        dataBase->Attach(connection.connectionName());
-        cg::setErrorHandler([this](const std::exception& e) { erros << QString::fromUtf8(e.what()); });
+        TitulosDemo::SetUp();
         RegistraJanelasTituloPagar();
         // A part payment of the open title the receipt prints.
         QSqlQuery(db.connectOwner(QStringLiteral("lista_detalhe_dono")))
@@ -47,9 +37,7 @@ struct ListaDetalhe : ::testing::Test {
     {
         TF_Titulo_Pagar::FabricaDetalhe = nullptr;
         TF_Titulo_Pagar::EmiteRecibos = nullptr;
-        cg::setErrorHandler({});
-        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
-        dataBase->Close();
+        TitulosDemo::TearDown();
     }
     // Makes the title `corrente` current, then selects the rows of `numeros` (read by row number:
     // moving the current row would move the grid's selection).
