@@ -3,8 +3,16 @@
 #include "platform/core/Errors.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 char bsByteWindows1252(char16_t c)
 {
@@ -121,9 +129,68 @@ void bsSalvarLinhas(const QString& caminho, const QStringList& linhas)
 
 void bsSalvarBytes(const QString& caminho, const QByteArray& conteudo)
 {
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size()
-        || !arquivo.commit())
-        throw cg::Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho),
-                        arquivo.errorString());
+    bsArquivoNovo arquivo(caminho);
+    arquivo.Escrever(conteudo.constData(), conteudo.size());
+    arquivo.Concluir();
+}
+
+bsArquivoNovo::bsArquivoNovo(QString caminho) : caminho_(std::move(caminho))
+{
+    // Beside the final file, so that putting it in place is a rename within one file system; the
+    // process id and a counter keep writers of the same name apart.
+    static std::atomic<unsigned> contador{0};
+    const QByteArray destino = QFile::encodeName(caminho_);
+    struct stat atual {};
+    const bool existe = ::stat(destino.constData(), &atual) == 0;
+    for (int tentativa = 0; fd_ < 0; ++tentativa) {
+        provisorio_ = destino + '.' + QByteArray::number(qint64(::getpid())) + '.'
+            + QByteArray::number(contador.fetch_add(1)) + ".tmp";
+        fd_ = ::open(provisorio_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0 && (errno != EEXIST || tentativa == 100))
+            falhar(errno);
+    }
+    if (existe && ::fchmod(fd_, atual.st_mode & 07777) != 0) {
+        const int erro = errno;
+        ::close(std::exchange(fd_, -1));
+        ::unlink(provisorio_.constData());
+        falhar(erro);
+    }
+}
+
+bsArquivoNovo::~bsArquivoNovo()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        ::unlink(provisorio_.constData());
+    }
+}
+
+void bsArquivoNovo::falhar(int erro)
+{
+    const QString motivo = QString::fromLocal8Bit(std::strerror(erro));
+    throw cg::Error(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho_), motivo);
+}
+
+void bsArquivoNovo::Escrever(const char* bytes, qsizetype tamanho)
+{
+    while (tamanho > 0) {
+        const ssize_t escritos = ::write(fd_, bytes, size_t(tamanho));
+        if (escritos < 0) {
+            if (errno == EINTR)
+                continue;
+            falhar(errno);
+        }
+        bytes += escritos;
+        tamanho -= escritos;
+    }
+}
+
+void bsArquivoNovo::Concluir()
+{
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0 || ::rename(provisorio_.constData(), QFile::encodeName(caminho_).constData()) != 0) {
+        const int erro = errno;
+        ::unlink(provisorio_.constData());
+        falhar(erro);
+    }
 }

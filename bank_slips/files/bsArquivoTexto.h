@@ -41,6 +41,29 @@ QStringList bsCarregarLinhas(const QString& caminho);
 
 // Writes `conteudo` to `caminho` as it stands, replacing any file of that name, by the same rule.
 void bsSalvarBytes(const QString& caminho, const QByteArray& conteudo);
+
+// A file written aside, piece by piece, and put in place of `caminho` only by `Concluir`: until
+// then any file of that name stays as it was, and a writer destroyed without concluding removes
+// what it wrote. The new file keeps the permissions of the file it replaces. It is not synced to
+// disk: a bank file is made again from its titles, and waiting for the disk would cost more than
+// writing it.
+class bsArquivoNovo {
+public:
+    explicit bsArquivoNovo(QString caminho);
+    ~bsArquivoNovo();
+    bsArquivoNovo(const bsArquivoNovo&) = delete;
+    bsArquivoNovo& operator=(const bsArquivoNovo&) = delete;
+
+    // Fails with the file's name and the reason when the bytes cannot be written.
+    void Escrever(const char* bytes, qsizetype tamanho);
+    void Concluir();
+
+private:
+    [[noreturn]] void falhar(int erro);
+    QString caminho_;
+    QByteArray provisorio_; // the aside file's path, in the file system's encoding
+    int fd_ = -1;
+};
 // Writes `linhas` to `caminho`, replacing any file of that name. The file is written aside and put in
 // place only when complete, so a failure leaves the old file (or none) and never a part of the new one.
 void bsSalvarLinhas(const QString& caminho, const QStringList& linhas);

@@ -416,12 +416,11 @@ bool bsGerarRemessaCNAB240(TbsCobranca& ACobranca, bsSaidaRemessa& Remessa)
     montar(bsModeloRegistro<C>(kTamanho, kCabecalhoArquivo), primeiro, 0);
     montar(bsModeloRegistro<C>(kTamanho, kCabecalhoLote), primeiro, 0);
     const bsModeloRegistro<C> p(kTamanho, kSegmentoP), q(kTamanho, kSegmentoQ);
-    for (int i = 0; i < titulos.Count(); ++i) {
-        const TbsTitulo& titulo = *titulos[i];
+    bsPercorrerTitulos(titulos, [&](const TbsTitulo& titulo, int i) {
         verificarBanco(titulo);
         montar(p, titulo, i);
         montar(q, titulo, i);
-    }
+    });
     montar(bsModeloRegistro<C>(kTamanho, kTrailerLote), primeiro, 0);
     montar(bsModeloRegistro<C>(kTamanho, kTrailerArquivo), primeiro, 0);
     return true;

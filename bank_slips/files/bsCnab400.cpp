@@ -37,13 +37,12 @@ bool bsGerarRemessaCnab400(TbsCobranca& ACobranca, bsSaidaRemessa& Remessa, cons
     bsModeloRegistro<bsContextoRemessa>(kTamanho - 6, leiaute.cabecalho).Montar(registro, {ACobranca, *titulos[0], 0});
     enviar(1);
     const bsModeloRegistro<bsContextoRemessa> detalhe(kTamanho - 6, leiaute.detalhe);
-    for (int i = 0; i < titulos.Count(); ++i) {
-        const TbsTitulo& titulo = *titulos[i];
+    bsPercorrerTitulos(titulos, [&](const TbsTitulo& titulo, int i) {
         if (!doBanco(titulo, leiaute.codigo))
             bsFalharBancoTitulo(leiaute.codigo, leiaute.nome);
         detalhe.Montar(registro, {ACobranca, titulo, i});
         enviar(i + 2);
-    }
+    });
     registro[0] = '9';
     std::memset(registro + 1, ' ', kTamanho - 7);
     enviar(titulos.Count() + 2);

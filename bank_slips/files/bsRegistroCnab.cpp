@@ -6,6 +6,7 @@
 
 #include <QtEndian>
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -62,15 +63,88 @@ void bsEscreverDigitos(char* destino, int largura, qint64 numero)
     escreverDigitos(destino + largura, quint64(numero), largura);
 }
 
-void bsSaidaBytes::Registro(QByteArrayView registro)
+void bsSaidaArquivo::Registro(QByteArrayView registro)
 {
-    const qsizetype inicio = bytes_.size();
-    const qsizetype n = registro.size();
-    bytes_.resize(inicio + n + 2);
-    char* destino = bytes_.data() + inicio;
-    std::memcpy(destino, registro.data(), size_t(n));
-    destino[n] = '\r';
-    destino[n + 1] = '\n';
+    const qsizetype n = registro.size() + 2;
+    if (usados_ + n > kBuffer)
+        esvaziar();
+    if (n > kBuffer) { // a record longer than the buffer goes out on its own
+        arquivo_->Escrever(registro.data(), registro.size());
+        arquivo_->Escrever("\r\n", 2);
+        return;
+    }
+    char* destino = buffer_.get() + usados_;
+    std::memcpy(destino, registro.data(), size_t(registro.size()));
+    destino[n - 2] = '\r';
+    destino[n - 1] = '\n';
+    usados_ += n;
+}
+
+void bsSaidaArquivo::esvaziar()
+{
+    if (!arquivo_)
+        arquivo_.emplace(caminho_);
+    arquivo_->Escrever(buffer_.get(), usados_);
+    usados_ = 0;
+}
+
+void bsSaidaArquivo::Concluir()
+{
+    esvaziar();
+    arquivo_->Concluir();
+}
+
+namespace {
+
+// Each cache line from `de` up to `ate` (excluded).
+void anteciparFaixa(const void* de, const void* ate)
+{
+    constexpr std::uintptr_t kLinha = 64;
+    const auto fim = reinterpret_cast<std::uintptr_t>(ate);
+    for (auto p = reinterpret_cast<std::uintptr_t>(de) & ~(kLinha - 1); p < fim; p += kLinha)
+        __builtin_prefetch(reinterpret_cast<const void*>(p));
+}
+
+void anteciparTexto(const QString& texto)
+{
+    __builtin_prefetch(texto.constData());
+}
+
+void anteciparConta(const TbsContaBancaria& conta)
+{
+    anteciparFaixa(&conta, &conta.BancoCorrespondente);
+}
+
+void anteciparPessoa(const TbsPessoa& pessoa)
+{
+    anteciparFaixa(&pessoa, &pessoa.Endereco.EMail);
+    anteciparFaixa(&pessoa.Endereco.Estado, &pessoa.Endereco + 1);
+    anteciparConta(pessoa.ContaBancaria);
+}
+
+} // namespace
+
+void bsAnteciparTitulo(const TbsTitulo& t)
+{
+    anteciparPessoa(t.Cedente);
+    anteciparFaixa(&t.Cedente.CodigoConvenio, &t.Cedente + 1);
+    anteciparPessoa(t.Sacado);
+    anteciparFaixa(&t.SeuNumero, &t.Instrucoes);
+}
+
+void bsAnteciparTextos(const TbsTitulo& t)
+{
+    anteciparTexto(t.Cedente.NumeroCPFCGC);
+    anteciparTexto(t.Cedente.ContaBancaria.CodigoAgencia);
+    anteciparTexto(t.Cedente.ContaBancaria.NumeroConta);
+    anteciparTexto(t.SeuNumero);
+    anteciparTexto(t.NossoNumero);
+    anteciparTexto(t.NumeroDocumento);
+    anteciparTexto(t.Sacado.NumeroCPFCGC);
+    anteciparTexto(t.Sacado.Nome);
+    anteciparTexto(t.Sacado.Endereco.Rua);
+    anteciparTexto(t.Sacado.Endereco.Bairro);
+    anteciparTexto(t.Sacado.Endereco.Cidade);
 }
 
 namespace {

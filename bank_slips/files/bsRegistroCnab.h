@@ -2,6 +2,7 @@
 // Fixed-length records of the bank files. A record to write is a table of fields (first and last
 // position, how the value is fitted, where the value comes from); a record read is a line whose
 // fields are taken by position and converted, with a clear message for what does not convert.
+#include "bank_slips/bsCobranca.h"
 #include "bank_slips/bsCurrency.h"
 #include "bank_slips/bsTexto.h"
 #include "bank_slips/files/bsArquivoTexto.h"
@@ -12,13 +13,12 @@
 #include <QStringList>
 
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
-
-class TbsCobranca;
-class TbsTitulo;
 
 // What the fields of a remittance record read: the collection, the title of the record (the first
 // title for the headers and trailers) and its index in the collection.
@@ -55,6 +55,11 @@ public:
     bsValor(const QString& texto) : vista_(texto) {}
     bsValor(QString&&) = delete; // a temporary would be gone before the record reads it
     bsValor(const char16_t* fixo) : vista_(fixo) {}
+    // A literal's length is known where it is written: no count of its characters per record.
+    template <std::size_t N>
+    bsValor(const char16_t (&literal)[N]) : vista_(literal, qsizetype(N - 1))
+    {
+    }
     bsValor(bsTexto proprio) : proprio_(std::move(proprio)), tipo_(Tipo::Proprio) {}
 
     static bsValor Caractere(char16_t c)
@@ -238,16 +243,46 @@ private:
     QStringList& linhas_;
 };
 
-// The bytes of a remittance file: each record followed by CR LF.
-class bsSaidaBytes : public bsSaidaRemessa {
+// The bytes of a remittance file written as they are made, each record followed by CR LF: a
+// buffer that stays in the cache is written out whenever full, and the file takes the place of
+// `caminho` at `Concluir`. Nothing is written when the remittance stops before (see bsArquivoNovo).
+class bsSaidaArquivo : public bsSaidaRemessa {
 public:
+    explicit bsSaidaArquivo(QString caminho) : caminho_(std::move(caminho)) {}
     void Registro(QByteArrayView registro) override;
-    void Reservar(qsizetype registros, qsizetype tamanho) override { bytes_.reserve(registros * (tamanho + 2)); }
-    const QByteArray& Bytes() const { return bytes_; }
+    void Concluir();
 
 private:
-    QByteArray bytes_;
+    void esvaziar();
+    static constexpr qsizetype kBuffer = 256 * 1024;
+    QString caminho_;
+    std::optional<bsArquivoNovo> arquivo_;
+    std::unique_ptr<char[]> buffer_ = std::make_unique_for_overwrite<char[]>(kBuffer);
+    qsizetype usados_ = 0;
 };
+
+// The memory of the title fields that bank files read, asked of the memory ahead of their use: the
+// titles of a large remittance lie far apart, and a writer that waits for each field in turn spends
+// most of its time waiting. First the title's own fields, then (once those have arrived) the
+// characters of its texts.
+void bsAnteciparTitulo(const TbsTitulo& titulo);
+void bsAnteciparTextos(const TbsTitulo& titulo);
+
+// Calls `escrever(titulo, indice)` for each title of `titulos` in order, asking ahead for the
+// memory of the titles that come next.
+template <class Escrever>
+void bsPercorrerTitulos(const TbsTituloList& titulos, Escrever&& escrever)
+{
+    constexpr int kTitulosAFrente = 8, kTextosAFrente = 4;
+    const int n = titulos.Count();
+    for (int i = 0; i < n; ++i) {
+        if (i + kTitulosAFrente < n)
+            bsAnteciparTitulo(*titulos[i + kTitulosAFrente]);
+        if (i + kTextosAFrente < n)
+            bsAnteciparTextos(*titulos[i + kTextosAFrente]);
+        escrever(*titulos[i], i);
+    }
+}
 
 // Values common to the writers. A date never set is the component's zero date.
 bsValor bsDataDDMMAA(const QDateTime& data);   // "ddmmyy"

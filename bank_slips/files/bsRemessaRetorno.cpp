@@ -244,10 +244,10 @@ bool TbsCobranca::LerRetorno()
 
 bool TbsCobranca::GerarRemessa()
 {
-    // The records go straight into the file's bytes, which are written once, whole.
-    bsSaidaBytes remessa;
+    // The records go to the file as they are made; it replaces the named file once complete.
+    bsSaidaArquivo remessa(NomeArquivo);
     if (!montarRemessa(*this, remessa))
         return false;
-    bsSalvarBytes(NomeArquivo, remessa.Bytes());
+    remessa.Concluir();
     return true;
 }

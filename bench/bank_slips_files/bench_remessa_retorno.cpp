@@ -162,6 +162,21 @@ void BM_Retorno(benchmark::State& state, Leiaute leiaute)
 BENCHMARK_CAPTURE(BM_Retorno, cnab400_341, Leiaute::Cnab400Banco341)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Retorno, cnab240_104, Leiaute::Cnab240Banco104)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What a return cannot go below: making and freeing the titles it reads, with no field read. Each
+// title is the published slip object (a QObject of about 3.5 KB), so this is bound by the memory
+// the machine writes and reads per second; shown beside the return's figure, with no target.
+void BM_TitulosNovos(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TbsTituloList lista;
+        for (int i = 0; i < kTitulos; ++i)
+            lista.Add(std::make_unique<TbsTitulo>());
+        benchmark::DoNotOptimize(lista.Count());
+    }
+    state.counters["titles/s"] = benchmark::Counter(double(kTitulos), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_TitulosNovos)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include "bank_slips/files/bsRemessaRetorno.h"
 #include "platform/core/Errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -32,6 +33,15 @@ QStringList linhas(TbsCobranca& cobranca)
     QStringList remessa;
     EXPECT_TRUE(bsMontarRemessa(cobranca, remessa));
     return remessa;
+}
+
+// Copies of the first title until the collection holds `titulos`.
+void completar(TbsCobranca& cobranca, int titulos)
+{
+    TbsTitulo modelo;
+    modelo.Assign(*cobranca.Titulos[0]);
+    while (cobranca.Titulos.Count() < titulos)
+        cobranca.Titulos.Add(modelo);
 }
 
 TEST(Remessa, GoldenFilesByteForByte)
@@ -216,6 +226,35 @@ TEST(Remessa, Bank104Cnab400RefusesValuesItsRecordCannotCarry)
     cobranca->Titulos[0]->ValorDesconto = Currency(10.0);
     cobranca->NomeArquivo = dir.filePath(QStringLiteral("remessa240.rem"));
     EXPECT_TRUE(cobranca->GerarRemessa());
+}
+
+// A remittance larger than the writer's buffer reaches the disk in parts before its last title is
+// read: a failure there still leaves the old file alone and no part of the new one, and a file
+// that replaces the old one keeps its permissions.
+TEST(Remessa, LargeRemittanceReplacesTheOldFileOnlyWhenWhole)
+{
+    auto cobranca = bsCobranca341();
+    completar(*cobranca, 2000);
+    QTemporaryDir dir;
+    cobranca->NomeArquivo = dir.filePath(QStringLiteral("remessa.rem"));
+    {
+        QFile anterior(cobranca->NomeArquivo);
+        ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+        anterior.write("remessa anterior\r\n");
+        ASSERT_TRUE(anterior.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    }
+    cobranca->Titulos[1999]->ValorDocumento = Currency(-1.0);
+    EXPECT_TRUE(falha([&] { cobranca->GerarRemessa(); }).contains(QStringLiteral("tem um valor negativo")));
+    EXPECT_EQ(bsBytes(cobranca->NomeArquivo), QByteArray("remessa anterior\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("remessa.rem")});
+
+    cobranca->Titulos[1999]->ValorDocumento = Currency(1.0);
+    ASSERT_TRUE(cobranca->GerarRemessa());
+    EXPECT_EQ(bsBytes(cobranca->NomeArquivo).size(), 2002 * 402);
+    const QFileDevice::Permissions donoGrupoOutros(0x7077); // the "user" bits repeat the owner's
+    EXPECT_EQ(QFile::permissions(cobranca->NomeArquivo) & donoGrupoOutros,
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("remessa.rem")});
 }
 
 TEST(Remessa, FileThatCannotBeWrittenIsReported)
@@ -435,10 +474,9 @@ TEST(Remessa, FieldBytesAreWhatTheFormatterGives)
 TEST(Remessa, Cnab240LotHoldsAtMost49999Titles)
 {
     auto cobranca = bsCobranca104Cnab240();
+    completar(*cobranca, 49999);
     TbsTitulo modelo;
     modelo.Assign(*cobranca->Titulos[0]);
-    while (cobranca->Titulos.Count() < 49999)
-        cobranca->Titulos.Add(modelo);
     QTemporaryDir dir;
     cobranca->NomeArquivo = dir.filePath(QStringLiteral("remessa.rem"));
     ASSERT_TRUE(cobranca->GerarRemessa());
