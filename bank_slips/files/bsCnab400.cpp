@@ -68,10 +68,11 @@ bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno,
         throw cg::Error(ACobranca.NomeArquivo + leiaute.naoEhRetorno);
     if (cabecalho.texto(77, 79) != leiaute.codigo)
         bsFalharBancoRetorno(leiaute.codigo, leiaute.nome);
-    // What the header says of every title; each detail fills the rest of its own title.
-    TbsTitulo modelo;
-    modelo.Cedente.Nome = cabecalho.aparado(47, 76);
-    modelo.Cedente.ContaBancaria.Banco.SetCodigo(cabecalho.texto(77, 79));
+    // What the header says of every title (the beneficiary's name and bank); each detail fills the
+    // rest of its own title.
+    const QString nomeCedente = cabecalho.aparado(47, 76);
+    TbsBanco banco;
+    banco.SetCodigo(cabecalho.texto(77, 79));
     ACobranca.DataArquivo = cabecalho.dataDDMMAA(95, 100);
     ACobranca.NumeroArquivo = cabecalho.inteiro(leiaute.numeroDe, leiaute.numeroAte);
 
@@ -92,8 +93,8 @@ bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno,
         if (!detalhe)
             continue;
         auto titulo = std::make_unique<TbsTitulo>();
-        // Only the beneficiary differs from a new title in the header's model.
-        titulo->Cedente.Assign(modelo.Cedente);
+        titulo->Cedente.Nome = nomeCedente;
+        titulo->Cedente.ContaBancaria.Banco.Assign(banco);
         leiaute.lerDetalhe(*titulo, bsRegistroLido(linha, n, &repetidos));
         ACobranca.Titulos.Add(std::move(titulo));
     }

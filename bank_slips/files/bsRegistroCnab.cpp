@@ -266,10 +266,9 @@ QChar bsRegistroLido::caractere(int posicao) const
     return linha_.at(posicao - 1);
 }
 
-void bsRegistroLido::dentro(int de, int ate) const
+void bsRegistroLido::foraDaLinha(int de, int ate) const
 {
-    if (de < 1 || ate > linha_.size())
-        recusar(de, ate, QStringLiteral("a linha termina antes destas posições"));
+    recusar(de, ate, QStringLiteral("a linha termina antes destas posições"));
 }
 
 QString bsTextosRepetidos::Texto(const char* linha, int de, int ate, bool aparado)

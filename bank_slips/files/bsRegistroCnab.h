@@ -388,7 +388,12 @@ public:
 
 private:
     // The positions inside the line (refused otherwise) as indexes from 0.
-    void dentro(int de, int ate) const;
+    void dentro(int de, int ate) const
+    {
+        if (de < 1 || ate > linha_.size()) [[unlikely]]
+            foraDaLinha(de, ate);
+    }
+    [[noreturn]] void foraDaLinha(int de, int ate) const;
     // The digits of the field without its blanks, at most `maximo` of them; false for anything else.
     bool digitos(int de, int ate, int maximo, qint64& valor) const;
     // Whether the field holds only zeros or only blanks (no date, no count).
