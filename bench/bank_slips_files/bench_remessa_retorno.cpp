@@ -1,6 +1,7 @@
 // Remittance of 100 000 titles and the return of the same titles, in bank 341's CNAB 400 and in bank
 // 104's CNAB 240, in titles per second. A CNAB 240 lot numbers its records in five digits, so its
-// remittance and its return hold the 49 999 titles one lot can carry (two segments each).
+// remittance and its return hold the 49 999 titles one lot can carry (two segments each). Beside
+// them, the making of 100 000 empty titles: the floor under any return's figure.
 #include "bank_slips/bsCobranca.h"
 #include "bank_slips/files/bsArquivoTexto.h"
 #include "bank_slips/files/bsRemessaRetorno.h"
