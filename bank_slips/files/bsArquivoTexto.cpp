@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <atomic>
@@ -134,12 +135,30 @@ void bsSalvarBytes(const QString& caminho, const QByteArray& conteudo)
     arquivo.Concluir();
 }
 
+namespace {
+
+// The file a link leads to (through links to links), so that writing a file through a link replaces
+// the file and keeps the link; the name itself when it is no link or its chain does not end.
+QString destinoFinal(const QString& caminho)
+{
+    QFileInfo arquivo(caminho);
+    for (int profundidade = 0; arquivo.isSymLink(); ++profundidade) {
+        if (profundidade == 40)
+            return caminho;
+        arquivo.setFile(arquivo.symLinkTarget());
+    }
+    return arquivo.filePath();
+}
+
+} // namespace
+
 bsArquivoNovo::bsArquivoNovo(QString caminho) : caminho_(std::move(caminho))
 {
     // Beside the final file, so that putting it in place is a rename within one file system; the
     // process id and a counter keep writers of the same name apart.
     static std::atomic<unsigned> contador{0};
-    const QByteArray destino = QFile::encodeName(caminho_);
+    destino_ = QFile::encodeName(destinoFinal(caminho_));
+    const QByteArray& destino = destino_;
     struct stat atual {};
     const bool existe = ::stat(destino.constData(), &atual) == 0;
     for (int tentativa = 0; fd_ < 0; ++tentativa) {
@@ -188,7 +207,7 @@ void bsArquivoNovo::Escrever(const char* bytes, qsizetype tamanho)
 void bsArquivoNovo::Concluir()
 {
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 || ::rename(provisorio_.constData(), QFile::encodeName(caminho_).constData()) != 0) {
+    if (::close(fd) != 0 || ::rename(provisorio_.constData(), destino_.constData()) != 0) {
         const int erro = errno;
         ::unlink(provisorio_.constData());
         falhar(erro);

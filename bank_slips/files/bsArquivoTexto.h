@@ -44,9 +44,9 @@ void bsSalvarBytes(const QString& caminho, const QByteArray& conteudo);
 
 // A file written aside, piece by piece, and put in place of `caminho` only by `Concluir`: until
 // then any file of that name stays as it was, and a writer destroyed without concluding removes
-// what it wrote. The new file keeps the permissions of the file it replaces. It is not synced to
-// disk: a bank file is made again from its titles, and waiting for the disk would cost more than
-// writing it.
+// what it wrote. The new file keeps the permissions of the file it replaces; through a link, the
+// file the link leads to is replaced and the link stays. It is not synced to disk: a bank file is
+// made again from its titles, and waiting for the disk would cost more than writing it.
 class bsArquivoNovo {
 public:
     explicit bsArquivoNovo(QString caminho);
@@ -61,7 +61,8 @@ public:
 private:
     [[noreturn]] void falhar(int erro);
     QString caminho_;
-    QByteArray provisorio_; // the aside file's path, in the file system's encoding
+    QByteArray destino_;    // the file replaced (past any link), in the file system's encoding
+    QByteArray provisorio_; // the aside file's path, beside it
     int fd_ = -1;
 };
 // Writes `linhas` to `caminho`, replacing any file of that name. The file is written aside and put in

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -255,6 +256,15 @@ TEST(Remessa, LargeRemittanceReplacesTheOldFileOnlyWhenWhole)
     EXPECT_EQ(QFile::permissions(cobranca->NomeArquivo) & donoGrupoOutros,
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("remessa.rem")});
+
+    // Written through a link, the file it leads to is replaced and the link stays.
+    const QString ligacao = dir.filePath(QStringLiteral("ligacao.rem"));
+    ASSERT_TRUE(QFile::link(cobranca->NomeArquivo, ligacao));
+    ASSERT_TRUE(QFile::resize(cobranca->NomeArquivo, 0));
+    cobranca->NomeArquivo = ligacao;
+    ASSERT_TRUE(cobranca->GerarRemessa());
+    EXPECT_TRUE(QFileInfo(ligacao).isSymLink());
+    EXPECT_EQ(bsBytes(dir.filePath(QStringLiteral("remessa.rem"))).size(), 2002 * 402);
 }
 
 TEST(Remessa, FileThatCannotBeWrittenIsReported)
