@@ -118,6 +118,14 @@ void Query::sqlChanged()
     if (state_ != dsInactive)
         Close();
     paramsDirty_ = true;
+    translation_.reset();
+}
+
+std::shared_ptr<const sql::Translation> Query::translation()
+{
+    if (!translation_)
+        translation_ = std::make_shared<const sql::Translation>(sql::translate(sql_.Text()));
+    return translation_;
 }
 
 void Query::rescanParams()
@@ -163,7 +171,8 @@ void Query::Open()
     fire(BeforeOpen, *this);
     Database& db = resolve();
     rescanParams();
-    const sql::Translation tr = sql::translate(sql_.Text());
+    const std::shared_ptr<const sql::Translation> translated = translation();
+    const sql::Translation& tr = *translated;
     if (tr.steps.empty())
         throw Error(QStringLiteral("O comando SQL da consulta está vazio."));
     int rows = 0;
@@ -257,7 +266,8 @@ void Query::ExecSQL()
 {
     Database& db = resolve();
     rescanParams();
-    const sql::Translation tr = sql::translate(sql_.Text());
+    const std::shared_ptr<const sql::Translation> translated = translation();
+    const sql::Translation& tr = *translated;
     int rows = -1;
     exec::run(db, tr, paramBinder(), &rows);
     rowsAffected_ = rows;

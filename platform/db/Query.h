@@ -28,6 +28,9 @@ class Database;
 namespace values {
 struct Wire;
 }
+namespace sql {
+struct Translation;
+}
 
 enum DataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
@@ -199,6 +202,10 @@ private:
     SqlLines sql_;
     Params params_;
     bool paramsDirty_ = true;
+    // The SQL as it is sent, translated once while the SQL stays the same (a list opened again and
+    // again sends the same long statement).
+    std::shared_ptr<const sql::Translation> translation_;
+    std::shared_ptr<const sql::Translation> translation();
     DataSetState state_ = dsInactive;
     std::vector<std::unique_ptr<Field>> fields_;   // fields of the open result, in order
     std::vector<std::unique_ptr<Field>> retired_;  // fields of earlier results (kept for pointers)
