@@ -194,7 +194,7 @@ QStringList SqlOrdemCompra()
     // and fewer owners. MATERIALIZED keeps the server from folding those calls back into the rows
     // of the orders.
     //
-    // The orders' joins (LOOKUP_1 .. LOOKUP) carry only the keys and the looked-up columns, and the
+    // The orders' joins carry only the keys and the looked-up columns, and the
     // order's own wide row joins them once at the end, so that the server does not copy some 110
     // columns through every join. Each group of joins is a subquery the server plans apart
     // (OFFSET 0): planning them as one join of some 20 tables costs more than running it. The
@@ -245,8 +245,10 @@ QStringList SqlOrdemCompra()
         QStringLiteral("SELECT EA.ID_ENTIDADE, EA.CODIGO_ENTIDADE, EA.NOME,"),
         QStringLiteral("       %1 CARTAO").arg(escapa(QStringLiteral("substr(concat('Ass: ', EA.NOME), 1, 25)"))),
         QStringLiteral("  FROM (SELECT DISTINCT O.ID_ENTIDADE_ACESSOR FROM CHAVES O) K"),
-        QStringLiteral("  JOIN TORVA_VEN.ENTIDADE EA ON EA.ID_ENTIDADE = K.ID_ENTIDADE_ACESSOR),"),
-        QStringLiteral("LOOKUP_1 AS ("),
+        QStringLiteral("  JOIN TORVA_VEN.ENTIDADE EA ON EA.ID_ENTIDADE = K.ID_ENTIDADE_ACESSOR)"),
+    };
+    // The orders' lookups, in groups: each group reads the one before as a subquery planned apart.
+    QStringList juncoes{
         QStringLiteral("SELECT C.ID_ORDEM_COMPRA_GADO, C.ID_ENTIDADE_PROPRIETARIO_RECEB, C.ID_ENTIDADE_RESPONSAVEL_ABATE,"),
         QStringLiteral("       C.ID_PROPRIEDADE_RURAL_RECEB, C.ID_DESTINO_ABATE, C.SEQUENCIAL_TRANSPORTADORA, C.CODIGO_FUNCIONARIO,"),
         QStringLiteral("       C.ID_ORDEM_RECEBIMENTO, C.ID_CONTRATO_MP, C.ID_LINHA_PRODUCAO, C.DATA_ABATE, C.ID_PROPRIEDADE_RURAL,"),
@@ -260,47 +262,57 @@ QStringList SqlOrdemCompra()
         QStringLiteral("  LEFT JOIN ASSESSOR EA ON EA.ID_ENTIDADE = C.ID_ENTIDADE_ACESSOR"),
         QStringLiteral("  LEFT JOIN PROPRIETARIO P ON P.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO"),
     };
-    sql << filtro;
+    juncoes << filtro;
+    const auto grupo = [&juncoes](const QStringList& colunas, const QStringList& juncao) {
+        QStringList g = colunas;
+        g << QStringLiteral("  FROM (") << juncoes << QStringLiteral("OFFSET 0) L") << juncao;
+        juncoes = g;
+    };
+    grupo(
+        {
+            QStringLiteral("SELECT L.*, EPR.CODIGO_ENTIDADE EPR_CODIGO, EPR.NOME EPR_NOME, ER.CODIGO_ENTIDADE ER_CODIGO,"),
+            QStringLiteral("       ER.NOME ER_NOME, PRR.DESCRICAO PRR_DESCRICAO, DA.SIGLA, DA.DESCRICAO DA_DESCRICAO,"),
+            QStringLiteral("       DA.EXIGE_CONFERENCIA_ASSINATURA"),
+        },
+        {
+            QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE EPR ON EPR.ID_ENTIDADE = L.ID_ENTIDADE_PROPRIETARIO_RECEB"),
+            QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = L.ID_ENTIDADE_RESPONSAVEL_ABATE"),
+            QStringLiteral("  LEFT JOIN TORVA_PEC.PROPRIEDADE_RURAL PRR ON PRR.ID_PROPRIEDADE_RURAL = L.ID_PROPRIEDADE_RURAL_RECEB"),
+            QStringLiteral("  LEFT JOIN TORVA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
+        });
+    grupo(
+        {
+            QStringLiteral("SELECT L.*, T.RAZAO_SOCIAL, F.NOME F_NOME, ORC.PROCEDENCIA, CM.DIAS_MEDIA_INDICADORES,"),
+            QStringLiteral("       CM.DATA_VIGENCIA_INICIAL, CM.DATA_VIGENCIA_FINAL"),
+        },
+        {
+            QStringLiteral("  LEFT JOIN TORVA_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = L.SEQUENCIAL_TRANSPORTADORA"),
+            QStringLiteral("  LEFT JOIN TORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = L.CODIGO_FUNCIONARIO"),
+            QStringLiteral("  LEFT JOIN TORVA_PEC.ORDEM_COMPRA_GADO ORC ON ORC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_RECEBIMENTO"),
+            QStringLiteral("  LEFT JOIN TORVA_PEC.CONTRATO_MP CM ON CM.ID_CONTRATO_MP = L.ID_CONTRATO_MP"),
+        });
+    grupo(
+        {
+            QStringLiteral("SELECT L.*, PG.VIAGENS, IT.VALOR_TOTAL, E.SITUACAO ESCALA, PR.DESCRICAO PR_DESCRICAO, PR.CIDADE, PR.UF,"),
+            QStringLiteral("       PR.TERRA, PR.ASFALTO, PR.CNPJ_PROPRIEDADE, PR.NUMERO_CAR"),
+        },
+        {
+            QStringLiteral("  LEFT JOIN (SELECT P.ID_ORDEM_COMPRA_GADO, count(*) VIAGENS FROM TORVA_PEC.PESAGEM_GADO P"),
+            QStringLiteral("              GROUP BY P.ID_ORDEM_COMPRA_GADO) PG ON PG.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+            QStringLiteral("  LEFT JOIN (SELECT IO.ID_ORDEM_COMPRA_GADO,"),
+            QStringLiteral("                    round(sum(IO.PESO_MEDIO * IO.VALOR_ARROBA * IO.QUANTIDADE), 2) VALOR_TOTAL"),
+            QStringLiteral("               FROM TORVA_PEC.ITEM_ORDEM_COMPRA_GADO IO"),
+            QStringLiteral("              GROUP BY IO.ID_ORDEM_COMPRA_GADO) IT ON IT.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+            // Each order finds exactly one row of each key: arrays compare NULL elements as equal, so an
+            // order without a line, a date or a property finds its key too, through a hash join. The
+            // outer join keeps the server's estimate of the orders' rows (it cannot know that every key
+            // matches), and with it the plan of the joins above.
+            QStringLiteral("  LEFT JOIN ESCALA E ON ARRAY[E.ID_LINHA_PRODUCAO] = ARRAY[L.ID_LINHA_PRODUCAO]"),
+            QStringLiteral("                     AND ARRAY[E.DATA_ABATE] = ARRAY[L.DATA_ABATE]"),
+            QStringLiteral("  LEFT JOIN PROPRIEDADE PR"),
+            QStringLiteral("         ON ARRAY[PR.ID_PROPRIEDADE_RURAL, PR.CODIGO_EMPRESA] = ARRAY[L.ID_PROPRIEDADE_RURAL, L.CODIGO_EMPRESA]"),
+        });
     sql << QStringList{
-        QStringLiteral("OFFSET 0),"),
-        QStringLiteral("LOOKUP_2 AS ("),
-        QStringLiteral("SELECT L.*, EPR.CODIGO_ENTIDADE EPR_CODIGO, EPR.NOME EPR_NOME, ER.CODIGO_ENTIDADE ER_CODIGO,"),
-        QStringLiteral("       ER.NOME ER_NOME, PRR.DESCRICAO PRR_DESCRICAO, DA.SIGLA, DA.DESCRICAO DA_DESCRICAO,"),
-        QStringLiteral("       DA.EXIGE_CONFERENCIA_ASSINATURA"),
-        QStringLiteral("  FROM LOOKUP_1 L"),
-        QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE EPR ON EPR.ID_ENTIDADE = L.ID_ENTIDADE_PROPRIETARIO_RECEB"),
-        QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = L.ID_ENTIDADE_RESPONSAVEL_ABATE"),
-        QStringLiteral("  LEFT JOIN TORVA_PEC.PROPRIEDADE_RURAL PRR ON PRR.ID_PROPRIEDADE_RURAL = L.ID_PROPRIEDADE_RURAL_RECEB"),
-        QStringLiteral("  LEFT JOIN TORVA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
-        QStringLiteral("OFFSET 0),"),
-        QStringLiteral("LOOKUP_3 AS ("),
-        QStringLiteral("SELECT L.*, T.RAZAO_SOCIAL, F.NOME F_NOME, ORC.PROCEDENCIA, CM.DIAS_MEDIA_INDICADORES,"),
-        QStringLiteral("       CM.DATA_VIGENCIA_INICIAL, CM.DATA_VIGENCIA_FINAL"),
-        QStringLiteral("  FROM LOOKUP_2 L"),
-        QStringLiteral("  LEFT JOIN TORVA_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = L.SEQUENCIAL_TRANSPORTADORA"),
-        QStringLiteral("  LEFT JOIN TORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = L.CODIGO_FUNCIONARIO"),
-        QStringLiteral("  LEFT JOIN TORVA_PEC.ORDEM_COMPRA_GADO ORC ON ORC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_RECEBIMENTO"),
-        QStringLiteral("  LEFT JOIN TORVA_PEC.CONTRATO_MP CM ON CM.ID_CONTRATO_MP = L.ID_CONTRATO_MP"),
-        QStringLiteral("OFFSET 0),"),
-        QStringLiteral("LOOKUP AS ("),
-        QStringLiteral("SELECT L.*, PG.VIAGENS, IT.VALOR_TOTAL, E.SITUACAO ESCALA, PR.DESCRICAO PR_DESCRICAO, PR.CIDADE, PR.UF,"),
-        QStringLiteral("       PR.TERRA, PR.ASFALTO, PR.CNPJ_PROPRIEDADE, PR.NUMERO_CAR"),
-        QStringLiteral("  FROM LOOKUP_3 L"),
-        QStringLiteral("  LEFT JOIN (SELECT P.ID_ORDEM_COMPRA_GADO, count(*) VIAGENS FROM TORVA_PEC.PESAGEM_GADO P"),
-        QStringLiteral("              GROUP BY P.ID_ORDEM_COMPRA_GADO) PG ON PG.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
-        QStringLiteral("  LEFT JOIN (SELECT IO.ID_ORDEM_COMPRA_GADO,"),
-        QStringLiteral("                    round(sum(IO.PESO_MEDIO * IO.VALOR_ARROBA * IO.QUANTIDADE), 2) VALOR_TOTAL"),
-        QStringLiteral("               FROM TORVA_PEC.ITEM_ORDEM_COMPRA_GADO IO"),
-        QStringLiteral("              GROUP BY IO.ID_ORDEM_COMPRA_GADO) IT ON IT.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
-        // Each order finds exactly one row of each key: arrays compare NULL elements as equal, so an
-        // order without a line, a date or a property finds its key too, through a hash join. The
-        // outer join keeps the server's estimate of the orders' rows (it cannot know that every key
-        // matches), and with it the plan of the joins above.
-        QStringLiteral("  LEFT JOIN ESCALA E ON ARRAY[E.ID_LINHA_PRODUCAO] = ARRAY[L.ID_LINHA_PRODUCAO]"),
-        QStringLiteral("                     AND ARRAY[E.DATA_ABATE] = ARRAY[L.DATA_ABATE]"),
-        QStringLiteral("  LEFT JOIN PROPRIEDADE PR"),
-        QStringLiteral("         ON ARRAY[PR.ID_PROPRIEDADE_RURAL, PR.CODIGO_EMPRESA] = ARRAY[L.ID_PROPRIEDADE_RURAL, L.CODIGO_EMPRESA]"),
-        QStringLiteral("OFFSET 0)"),
         QStringLiteral("SELECT C.ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", C.ID_ORDEM_COMPRA_GADO,"),
         QStringLiteral("       C.DATA_COMPRA \"Data\", L.EA_CODIGO \"Código Assessor\", L.EA_NOME \"Assessor Pecuário\","),
         QStringLiteral("       L.EP_CODIGO \"Código Pecuarista\", L.EP_NOME \"Pecuarista\","),
@@ -349,7 +361,9 @@ QStringList SqlOrdemCompra()
     };
     sql << cartao.split(u'\n');
     sql << QStringList{
-        QStringLiteral("  FROM LOOKUP L"),
+    };
+    sql << QStringLiteral("  FROM (") << juncoes << QStringLiteral("OFFSET 0) L");
+    sql << QStringList{
         QStringLiteral("  JOIN TORVA_PEC.ORDEM_COMPRA_GADO C ON C.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
         QStringLiteral("  CROSS JOIN LATERAL (SELECT PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO(C.ID_ORDEM_COMPRA_GADO)"),
         QStringLiteral("                             STATUS) SM"),
