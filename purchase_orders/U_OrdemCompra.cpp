@@ -207,10 +207,12 @@ void TF_OrdemCompra::abreParametros()
     for (cg::Query* q : {Q_Parametros, Q_Parametro_Compra}) {
         q->Close();
         q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa);
+        q->Prepare();
         q->Open();
     }
     Q_Permissao->Close();
     Q_Permissao->ParamByName(QStringLiteral("EMPRESA")).setAsFloat(empresa);
+    Q_Permissao->Prepare();
     Q_Permissao->Open();
     fechaPrevisao_ = !Q_Parametro_Compra->IsEmpty() &&
                      Q_Parametro_Compra->FieldByName(QStringLiteral("UTILIZA_FECHAMENTO_PREVISAO")).AsInteger() == 1;
@@ -249,6 +251,9 @@ void TF_OrdemCompra::B_LocalizaClick()
         const PeriodoCalendario periodo = periodoCalendario(cxDatePeriodo->date());
         ParametrosListaOrdemCompra(*MainTable, CodigoEmpresa(), IdLinhaProducao(), periodo.inicio, periodo.fim);
         ReposicionarCalendario();
+        // Every refresh sends the same statement (until the filter or the order rewrites it): the
+        // session keeps it prepared.
+        MainTable->Prepare();
         MainTable->Open();
     }
     ReposicionarCalendario();

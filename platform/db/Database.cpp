@@ -12,6 +12,8 @@
 #include <QSqlError>
 #include <libpq-fe.h>
 
+#include <atomic>
+
 namespace cg {
 namespace {
 
@@ -254,6 +256,7 @@ void Database::Close()
     }
     routineKinds_.clear();
     fieldTypes_.clear();
+    prepared_.clear();
 }
 
 bool Database::Connected() const { return pgOf(connection_) != nullptr; }
@@ -268,6 +271,28 @@ void Database::EnsureConnected()
 }
 
 PGconn* Database::handle() const { return pgOf(connection_); }
+
+QByteArray Database::preparedName(const QByteArray& key)
+{
+    PGconn* c = handle();
+    const int pid = c ? PQbackendPID(c) : 0;
+    if (c != preparedOn_ || pid != preparedPid_) {
+        prepared_.clear();
+        preparedOn_ = c;
+        preparedPid_ = pid;
+    }
+    return prepared_.value(key);
+}
+
+void Database::rememberPrepared(const QByteArray& key, const QByteArray& name) { prepared_.insert(key, name); }
+
+void Database::forgetPrepared(const QByteArray& key) { prepared_.remove(key); }
+
+QByteArray Database::newPreparedName()
+{
+    static std::atomic<quint64> serial{0};
+    return "cg_statement_" + QByteArray::number(++serial);
+}
 
 void Database::requireConnected() const
 {

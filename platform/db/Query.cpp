@@ -118,6 +118,7 @@ void Query::sqlChanged()
     if (state_ != dsInactive)
         Close();
     paramsDirty_ = true;
+    prepared_ = false;
     translation_.reset();
 }
 
@@ -162,7 +163,11 @@ Param& Query::ParamByName(const QString& name) { return ParamsList().ParamByName
 
 int Query::ParamCount() { return ParamsList().Count(); }
 
-void Query::Prepare() { rescanParams(); }
+void Query::Prepare()
+{
+    rescanParams();
+    prepared_ = true;
+}
 
 void Query::Open()
 {
@@ -176,7 +181,7 @@ void Query::Open()
     if (tr.steps.empty())
         throw Error(QStringLiteral("O comando SQL da consulta está vazio."));
     int rows = 0;
-    exec::Result res = exec::run(db, tr, paramBinder(), &rows);
+    exec::Result res = exec::run(db, tr, paramBinder(), &rows, prepared_);
     if (!res || PQresultStatus(res.get()) != PGRES_TUPLES_OK)
         throw Error(QStringLiteral("O comando não retorna registros:\n%1").arg(sql_.Text().trimmed()));
 
@@ -269,7 +274,7 @@ void Query::ExecSQL()
     const std::shared_ptr<const sql::Translation> translated = translation();
     const sql::Translation& tr = *translated;
     int rows = -1;
-    exec::run(db, tr, paramBinder(), &rows);
+    exec::run(db, tr, paramBinder(), &rows, prepared_);
     rowsAffected_ = rows;
 }
 

@@ -67,8 +67,12 @@ public:
     Param& ParamByName(const QString& name);
     int ParamCount();
 
+    // Prepare keeps the statement prepared on the session for the Opens and ExecSQLs that follow
+    // while the SQL stays the same (a list opened again and again is neither parsed nor described
+    // by the server each time); changing the SQL or UnPrepare ends it.
     void Prepare();
-    void UnPrepare() {}
+    void UnPrepare() { prepared_ = false; }
+    bool Prepared() const { return prepared_; }
     void Open();
     void Close();
     bool Active() const { return state_ != dsInactive; }
@@ -202,6 +206,7 @@ private:
     SqlLines sql_;
     Params params_;
     bool paramsDirty_ = true;
+    bool prepared_ = false;
     // The SQL as it is sent, translated once while the SQL stays the same (a list opened again and
     // again sends the same long statement).
     std::shared_ptr<const sql::Translation> translation_;
