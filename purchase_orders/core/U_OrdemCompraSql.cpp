@@ -194,9 +194,9 @@ QStringList SqlOrdemCompra()
     // and fewer owners. MATERIALIZED keeps the server from folding those calls back into the rows
     // of the orders.
     //
-    // The orders' joins carry only the keys and the looked-up columns, and the
-    // order's own wide row joins them once at the end, so that the server does not copy some 110
-    // columns through every join. Each group of joins is a subquery the server plans apart
+    // The orders' joins carry only the keys and the looked-up columns, and the order's own wide
+    // row joins them once at the end, so that the server does not copy some 110 columns through
+    // every join. Each group of joins is a subquery the server plans apart
     // (OFFSET 0): planning them as one join of some 20 tables costs more than running it. The
     // orders are read from the table, not from CHAVES, so that the server estimates their joins
     // from the table's statistics (a plan over a CTE's rows, of unknown spread, is costed high
@@ -232,9 +232,10 @@ QStringList SqlOrdemCompra()
         QStringLiteral("SELECT K.ID_ENTIDADE, K.CODIGO_ENTIDADE, K.NOME, K.TIPO_ENTIDADE, K.ID_PECUARISTA, K.PREVIDENCIA,"),
         QStringLiteral("       K.UTILIZA_VALIDADE_OC,"),
         QStringLiteral("       %1 CARTAO,").arg(escapa(QStringLiteral("substr(concat('Pec: ', K.NOME), 1, 25)"))),
+        // A person's number (its digits, at most 11) zero-filled to 11 and written 999.999.999-99.
         QStringLiteral("       CASE WHEN length(K.NUMEROS) <= 11 THEN"),
-        QStringLiteral("                 regexp_replace(lpad(K.NUMEROS, 11, '0'), '^(\\d{3})(\\d{3})(\\d{3})(\\d{2})$',"),
-        QStringLiteral("                                '\\1.\\2.\\3-\\4')"),
+        QStringLiteral("                 substr(lpad(K.NUMEROS, 11, '0'), 1, 3) || '.' || substr(lpad(K.NUMEROS, 11, '0'), 4, 3) || '.' ||"),
+        QStringLiteral("                 substr(lpad(K.NUMEROS, 11, '0'), 7, 3) || '-' || substr(lpad(K.NUMEROS, 11, '0'), 10, 2)"),
         QStringLiteral("            ELSE TORVA.FORMATA_CNPJ(K.NUMEROS) END DOCUMENTO"),
         QStringLiteral("  FROM (SELECT K.ID_ENTIDADE, EP.CODIGO_ENTIDADE, EP.NOME, EP.TIPO_ENTIDADE, EP.ID_ENTIDADE ID_PECUARISTA,"),
         QStringLiteral("               PC.PREVIDENCIA, PC.UTILIZA_VALIDADE_OC, TORVA.SO_NUMERO(EP.CPF_CNPJ) NUMEROS"),
@@ -367,6 +368,11 @@ QStringList SqlOrdemCompra()
         QStringLiteral("  JOIN TORVA_PEC.ORDEM_COMPRA_GADO C ON C.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
         QStringLiteral("  CROSS JOIN LATERAL (SELECT PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO(C.ID_ORDEM_COMPRA_GADO)"),
         QStringLiteral("                             STATUS) SM"),
+    };
+    // The order's row is read with the same criteria, so that the server reads the chosen orders
+    // through the table's indexes rather than the whole table to join them.
+    sql << filtro;
+    sql << QStringList{
         QStringLiteral(") ORDEM"),
         QStringLiteral("/* Clausula WHERE */"),
         QStringLiteral("/* Clausula ORDER BY */"),
