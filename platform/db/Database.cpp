@@ -6,6 +6,7 @@
 #include "platform/db/Values.h"
 
 #include <QAtomicInt>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -290,8 +291,12 @@ void Database::forgetPrepared(const QByteArray& key) { prepared_.remove(key); }
 
 QByteArray Database::newPreparedName()
 {
+    // The host's session outlives a load of the library, and another load starts its count again:
+    // each load names its statements with a prefix of its own.
+    static const QByteArray prefix =
+        "cg_statement_" + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + '_';
     static std::atomic<quint64> serial{0};
-    return "cg_statement_" + QByteArray::number(++serial);
+    return prefix + QByteArray::number(++serial);
 }
 
 void Database::requireConnected() const

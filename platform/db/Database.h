@@ -115,7 +115,7 @@ public:
     // Internal: the statements kept prepared on the live session for queries that run again and
     // again (Query::Prepare), by key (the statement's text and parameter types). preparedName is
     // empty for a key not prepared on this session; newPreparedName is a name no other statement
-    // of the process takes.
+    // of the session takes (the library may be loaded again on the host's session).
     QByteArray preparedName(const QByteArray& key);
     void rememberPrepared(const QByteArray& key, const QByteArray& name);
     void forgetPrepared(const QByteArray& key);
