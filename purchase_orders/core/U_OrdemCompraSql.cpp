@@ -196,11 +196,12 @@ QStringList SqlOrdemCompra()
     //
     // The orders' joins carry only the keys and the looked-up columns, and the order's own wide
     // row joins them once at the end, so that the server does not copy some 110 columns through
-    // every join. Each group of joins is a subquery the server plans apart
-    // (OFFSET 0): planning them as one join of some 20 tables costs more than running it. The
-    // orders are read from the table, not from CHAVES, so that the server estimates their joins
-    // from the table's statistics (a plan over a CTE's rows, of unknown spread, is costed high
-    // enough to be compiled first, which takes longer than the whole statement).
+    // every join. Each group of joins is a subquery the server plans apart (OFFSET 0): planning
+    // them as one join of some 20 tables costs more than running it. The orders are read from the
+    // table, not from CHAVES, so that the server estimates their joins from the table's statistics
+    // (a plan over a CTE's rows, of unknown spread, is costed high enough to be compiled first,
+    // which takes longer than the whole statement). Inside the keys' rows, OFFSET 0 keeps each
+    // call and each owner's digits worked out once per key before the joins that describe it.
     QStringList sql{
         QStringLiteral("SELECT * FROM ("),
         QStringLiteral("WITH CHAVES AS MATERIALIZED ("),
