@@ -89,9 +89,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
                            .forecast = QStringLiteral("SITUACAO_ESCALA_OC")});
     DBPlanner2->fontColor = [](const QVariant& situacao) { return CorFonteCartao(situacao.toString()); };
     DBPlanner2->cardColor = [this](const QVariant& escala) -> std::optional<QColor> {
-        const bool fecha = Q_Parametro_Compra->Active() && !Q_Parametro_Compra->IsEmpty() &&
-                           Q_Parametro_Compra->FieldByName(QStringLiteral("UTILIZA_FECHAMENTO_PREVISAO")).AsInteger() == 1;
-        return CorFundoCartao(fecha, escala.toString());
+        return CorFundoCartao(fechaPrevisao_, escala.toString());
     };
     DBPlanner2->setDataSource(DS_MainTable);
     cxDatePeriodo->setDate(QDate::currentDate());
@@ -209,13 +207,16 @@ void TF_OrdemCompra::abreParametros()
     for (cg::Query* q : {Q_Parametros, Q_Parametro_Compra}) {
         q->Close();
         q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa);
+        q->Prepare();
         q->Open();
     }
     Q_Permissao->Close();
     Q_Permissao->ParamByName(QStringLiteral("EMPRESA")).setAsFloat(empresa);
+    Q_Permissao->Prepare();
     Q_Permissao->Open();
-    btnFecharPrevisao->setVisible(!Q_Parametro_Compra->IsEmpty() &&
-                                  Q_Parametro_Compra->FieldByName(QStringLiteral("UTILIZA_FECHAMENTO_PREVISAO")).AsInteger() == 1);
+    fechaPrevisao_ = !Q_Parametro_Compra->IsEmpty() &&
+                     Q_Parametro_Compra->FieldByName(QStringLiteral("UTILIZA_FECHAMENTO_PREVISAO")).AsInteger() == 1;
+    btnFecharPrevisao->setVisible(fechaPrevisao_);
     arrumaBotoes();
 }
 
@@ -237,11 +238,24 @@ void TF_OrdemCompra::B_LocalizaClick()
 {
     TF_EntryGrid5::B_LocalizaClick();
     abreParametros();
-    MainTable->Close();
-    const PeriodoCalendario periodo = periodoCalendario(cxDatePeriodo->date());
-    ParametrosListaOrdemCompra(*MainTable, CodigoEmpresa(), IdLinhaProducao(), periodo.inicio, periodo.fim);
-    ReposicionarCalendario();
-    MainTable->Open();
+    {
+        // The planner reads the cards once the list is open again, not at each of the record's
+        // notifications on the way (a closed and an open state, then the new rows); it follows
+        // the record again whatever happens.
+        struct Planejador {
+            TF_OrdemCompra& w;
+            Planejador(TF_OrdemCompra& janela) : w(janela) { w.DBPlanner2->setDataSource(nullptr); }
+            ~Planejador() { w.DBPlanner2->setDataSource(w.DS_MainTable); }
+        } planejador{*this};
+        MainTable->Close();
+        const PeriodoCalendario periodo = periodoCalendario(cxDatePeriodo->date());
+        ParametrosListaOrdemCompra(*MainTable, CodigoEmpresa(), IdLinhaProducao(), periodo.inicio, periodo.fim);
+        ReposicionarCalendario();
+        // Every refresh sends the same statement (until the filter or the order rewrites it): the
+        // session keeps it prepared.
+        MainTable->Prepare();
+        MainTable->Open();
+    }
     ReposicionarCalendario();
 }
 

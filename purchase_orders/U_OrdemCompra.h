@@ -75,6 +75,10 @@ private:
     void aposRolagem();
     void abreParametros();
     void arrumaBotoes();
+
+    // The company closes the slaughter forecast (UTILIZA_FECHAMENTO_PREVISAO): read when the
+    // parameter rows open, not once per card.
+    bool fechaPrevisao_ = false;
 };
 
 // The list's before-post handler of its order record, the save of an order from any window: the

@@ -6,11 +6,14 @@
 #include "platform/db/Values.h"
 
 #include <QAtomicInt>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <libpq-fe.h>
+
+#include <atomic>
 
 namespace cg {
 namespace {
@@ -254,6 +257,7 @@ void Database::Close()
     }
     routineKinds_.clear();
     fieldTypes_.clear();
+    prepared_.clear();
 }
 
 bool Database::Connected() const { return pgOf(connection_) != nullptr; }
@@ -268,6 +272,32 @@ void Database::EnsureConnected()
 }
 
 PGconn* Database::handle() const { return pgOf(connection_); }
+
+QByteArray Database::preparedName(const QByteArray& key)
+{
+    PGconn* c = handle();
+    const int pid = c ? PQbackendPID(c) : 0;
+    if (c != preparedOn_ || pid != preparedPid_) {
+        prepared_.clear();
+        preparedOn_ = c;
+        preparedPid_ = pid;
+    }
+    return prepared_.value(key);
+}
+
+void Database::rememberPrepared(const QByteArray& key, const QByteArray& name) { prepared_.insert(key, name); }
+
+void Database::forgetPrepared(const QByteArray& key) { prepared_.remove(key); }
+
+QByteArray Database::newPreparedName()
+{
+    // The host's session outlives a load of the library, and another load starts its count again:
+    // each load names its statements with a prefix of its own.
+    static const QByteArray prefix =
+        "cg_statement_" + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + '_';
+    static std::atomic<quint64> serial{0};
+    return prefix + QByteArray::number(++serial);
+}
 
 void Database::requireConnected() const
 {

@@ -76,7 +76,7 @@ class Runner {
 public:
     Runner(Database& db, const Binder& bind) : db_(db), bind_(bind), conn_(connectionOf(db)) {}
 
-    Result statement(const QString& text, const QStringList& names, bool untyped, bool protect)
+    Result statement(const QString& text, const QStringList& names, bool untyped, bool protect, bool prepared = false)
     {
         std::vector<values::Wire> wires;
         wires.reserve(static_cast<size_t>(names.size()));
@@ -96,9 +96,14 @@ public:
         if (savepoint)
             control(conn_, "SAVEPOINT cg_statement");
         const QByteArray utf8 = text.toUtf8();
+        const auto unprepared = [&] {
+            return wrap(PQexecParams(conn_, utf8.constData(), static_cast<int>(wires.size()), oids.data(), data.data(),
+                                     lengths.data(), formats.data(), 0));
+        };
         db_.countStatement();
-        Result r = wrap(PQexecParams(conn_, utf8.constData(), static_cast<int>(wires.size()), oids.data(),
-                                     data.data(), lengths.data(), formats.data(), 0));
+        Result r = prepared ? executePrepared(utf8, oids, data, lengths, formats, savepoint) : unprepared();
+        if (!r)
+            r = unprepared();
         if (!ok(r)) {
             if (savepoint) {
                 control(conn_, "ROLLBACK TO SAVEPOINT cg_statement");
@@ -109,6 +114,42 @@ public:
         if (savepoint)
             control(conn_, "RELEASE SAVEPOINT cg_statement");
         return r;
+    }
+
+    // Executes the statement prepared on the session, preparing it the first time (the server
+    // then neither parses it again nor sends its description). Returns nullptr when the session
+    // no longer knows it or its result changed shape (another session changed a table it reads):
+    // the caller then runs it unprepared, and the next execution prepares it afresh. A statement
+    // the server refuses to prepare fails as it would unprepared.
+    Result executePrepared(const QByteArray& utf8, const std::vector<Oid>& oids, const std::vector<const char*>& data,
+                           const std::vector<int>& lengths, const std::vector<int>& formats, bool savepoint)
+    {
+        QByteArray key = utf8;
+        key.append('\0').append(reinterpret_cast<const char*>(oids.data()), qsizetype(oids.size() * sizeof(Oid)));
+        QByteArray name = db_.preparedName(key);
+        if (name.isEmpty()) {
+            name = Database::newPreparedName();
+            Result p = wrap(PQprepare(conn_, name.constData(), utf8.constData(), static_cast<int>(oids.size()), oids.data()));
+            if (!ok(p))
+                return p;
+            db_.rememberPrepared(key, name);
+        }
+        Result r = wrap(PQexecPrepared(conn_, name.constData(), static_cast<int>(data.size()), data.data(),
+                                       lengths.data(), formats.data(), 0));
+        if (ok(r))
+            return r;
+        const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+        const QByteArray code = state ? QByteArray(state) : QByteArray();
+        // 26000: no such prepared statement; 0A000: the cached plan's result changed type.
+        if (code != "26000" && code != "0A000")
+            return r;
+        db_.forgetPrepared(key);
+        if (savepoint) {
+            control(conn_, "ROLLBACK TO SAVEPOINT cg_statement");
+        } else if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
+            return r; // inside the caller's transaction the failure stands
+        }
+        return nullptr;
     }
 
     // Runs the steps of a block; the caller keeps them atomic.
@@ -201,7 +242,7 @@ int affected(const Result& result)
     return n && *n ? atoi(n) : (PQresultStatus(result.get()) == PGRES_TUPLES_OK ? PQntuples(result.get()) : 0);
 }
 
-Result run(Database& db, const sql::Translation& tr, const Binder& bind, int* rowsAffected)
+Result run(Database& db, const sql::Translation& tr, const Binder& bind, int* rowsAffected, bool prepared)
 {
     *rowsAffected = -1;
     if (tr.steps.empty())
@@ -213,7 +254,7 @@ Result run(Database& db, const sql::Translation& tr, const Binder& bind, int* ro
         return r;
     }
     const sql::Step& s = tr.steps.front();
-    Result r = runner.statement(s.statement.text, s.statement.params, false, true);
+    Result r = runner.statement(s.statement.text, s.statement.params, false, true, prepared);
     *rowsAffected = affected(r);
     return r;
 }

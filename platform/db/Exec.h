@@ -21,8 +21,10 @@ using Result = std::shared_ptr<PGresult>;
 using Binder = std::function<values::Wire(const QString& name, bool untyped)>;
 
 // Runs a translation; returns the result of its last statement (nullptr when nothing was sent) and
-// the rows it changed (-1 when nothing was sent).
-Result run(Database& db, const sql::Translation& translation, const Binder& bind, int* rowsAffected);
+// the rows it changed (-1 when nothing was sent). With `prepared`, a translation of one statement
+// is prepared on the session the first time and executed as prepared after that (Query::Prepare).
+Result run(Database& db, const sql::Translation& translation, const Binder& bind, int* rowsAffected,
+           bool prepared = false);
 
 // Sends a text as it stands (transaction control, session settings).
 void raw(Database& db, const char* sql);

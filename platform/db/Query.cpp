@@ -118,6 +118,15 @@ void Query::sqlChanged()
     if (state_ != dsInactive)
         Close();
     paramsDirty_ = true;
+    prepared_ = false;
+    translation_.reset();
+}
+
+std::shared_ptr<const sql::Translation> Query::translation()
+{
+    if (!translation_)
+        translation_ = std::make_shared<const sql::Translation>(sql::translate(sql_.Text()));
+    return translation_;
 }
 
 void Query::rescanParams()
@@ -154,7 +163,11 @@ Param& Query::ParamByName(const QString& name) { return ParamsList().ParamByName
 
 int Query::ParamCount() { return ParamsList().Count(); }
 
-void Query::Prepare() { rescanParams(); }
+void Query::Prepare()
+{
+    rescanParams();
+    prepared_ = true;
+}
 
 void Query::Open()
 {
@@ -163,11 +176,12 @@ void Query::Open()
     fire(BeforeOpen, *this);
     Database& db = resolve();
     rescanParams();
-    const sql::Translation tr = sql::translate(sql_.Text());
+    const std::shared_ptr<const sql::Translation> translated = translation();
+    const sql::Translation& tr = *translated;
     if (tr.steps.empty())
         throw Error(QStringLiteral("O comando SQL da consulta está vazio."));
     int rows = 0;
-    exec::Result res = exec::run(db, tr, paramBinder(), &rows);
+    exec::Result res = exec::run(db, tr, paramBinder(), &rows, prepared_);
     if (!res || PQresultStatus(res.get()) != PGRES_TUPLES_OK)
         throw Error(QStringLiteral("O comando não retorna registros:\n%1").arg(sql_.Text().trimmed()));
 
@@ -257,9 +271,10 @@ void Query::ExecSQL()
 {
     Database& db = resolve();
     rescanParams();
-    const sql::Translation tr = sql::translate(sql_.Text());
+    const std::shared_ptr<const sql::Translation> translated = translation();
+    const sql::Translation& tr = *translated;
     int rows = -1;
-    exec::run(db, tr, paramBinder(), &rows);
+    exec::run(db, tr, paramBinder(), &rows, prepared_);
     rowsAffected_ = rows;
 }
 

@@ -28,6 +28,9 @@ class Database;
 namespace values {
 struct Wire;
 }
+namespace sql {
+struct Translation;
+}
 
 enum DataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
@@ -64,8 +67,12 @@ public:
     Param& ParamByName(const QString& name);
     int ParamCount();
 
+    // Prepare keeps the statement prepared on the session for the Opens and ExecSQLs that follow
+    // while the SQL stays the same (a list opened again and again is neither parsed nor described
+    // by the server each time); changing the SQL or UnPrepare ends it.
     void Prepare();
-    void UnPrepare() {}
+    void UnPrepare() { prepared_ = false; }
+    bool Prepared() const { return prepared_; }
     void Open();
     void Close();
     bool Active() const { return state_ != dsInactive; }
@@ -199,6 +206,11 @@ private:
     SqlLines sql_;
     Params params_;
     bool paramsDirty_ = true;
+    bool prepared_ = false;
+    // The SQL as it is sent, translated once while the SQL stays the same (a list opened again and
+    // again sends the same long statement).
+    std::shared_ptr<const sql::Translation> translation_;
+    std::shared_ptr<const sql::Translation> translation();
     DataSetState state_ = dsInactive;
     std::vector<std::unique_ptr<Field>> fields_;   // fields of the open result, in order
     std::vector<std::unique_ptr<Field>> retired_;  // fields of earlier results (kept for pointers)

@@ -139,12 +139,14 @@ QStringList SqlOrdemCompra()
         QStringLiteral("CASE C.SITUACAO_NEGOCIACAO_M_FUTURO WHEN 'A' THEN '#9EBD79' WHEN 'R' THEN '#BD7176' "
                        "ELSE '#FFF493' END"),
         QStringLiteral("''"));
+    // The card's lines: the order number (digits, nothing to escape) and the owner's and adviser's
+    // lines as their keys' rows hold them escaped, or the bare label when the order has none.
     const QString cartao =
         QStringLiteral("       %1 || %2 ||").arg(monitoramento, crlf) + u'\n' +
-        QStringLiteral("       %1 || %2 ||").arg(escapa(QStringLiteral("concat('O.C: Nº ', C.ID_ORDEM_COMPRA_GADO)")), crlf) +
-        u'\n' + QStringLiteral("       %1 || %2 ||").arg(escapa(QStringLiteral("substr(concat('Pec: ', EP.NOME), 1, 25)")), crlf) +
-        u'\n' + QStringLiteral("       %1 || %2 ||").arg(escapa(QStringLiteral("substr(concat('Ass: ', EA.NOME), 1, 25)")), crlf) +
-        u'\n' + QStringLiteral("       concat('Cabeças: ', C.CABECA) ||") + u'\n' +
+        QStringLiteral("       concat('O.C: Nº ', C.ID_ORDEM_COMPRA_GADO) || %1 ||").arg(crlf) + u'\n' +
+        QStringLiteral("       coalesce(L.EP_CARTAO, 'Pec: ') || %1 ||").arg(crlf) + u'\n' +
+        QStringLiteral("       coalesce(L.EA_CARTAO, 'Ass: ') || %1 ||").arg(crlf) + u'\n' +
+        QStringLiteral("       concat('Cabeças: ', C.CABECA) ||") + u'\n' +
         QStringLiteral("       CASE WHEN C.NEGOCIACAO_MERCADO_FUTURO = 1 THEN %1 || %2 ELSE '' END NUMERO_DESCRICAO_OC")
             .arg(crlf, mercadoFuturo);
 
@@ -184,20 +186,27 @@ QStringList SqlOrdemCompra()
         QStringLiteral("                    AND (:PROPRIETARIO = 0 OR N.ID_ENTIDADE_FORNECEDOR = :PROPRIETARIO))))"),
     };
 
-    // The keys of the chosen orders (CHAVES) give the forecast of each of their lines and slaughter
-    // dates (ESCALA), the distances of each of their properties and companies (DISTANCIA) and the
-    // shown form of each of their owners' documents (DOCUMENTO), each worked out once per key, not
-    // once per order, and joined back to the orders: a line of 1,000 orders has some 30 days, a
-    // few hundred properties and fewer owners. MATERIALIZED keeps the server from folding those
-    // calls back into the rows of the orders. The orders themselves are read from the table, not
-    // from CHAVES, so that the server estimates their joins from the table's statistics (a plan
-    // over a CTE's rows, of unknown spread, is costed high enough to be compiled first, which
-    // takes longer than the whole statement).
+    // The statement reads the chosen orders' keys once (CHAVES) and works out, once per key and not
+    // once per order, what depends only on that key: the forecast of each line and slaughter date
+    // (ESCALA); the distances, description, register and city of each property and company
+    // (PROPRIEDADE); the owner's names, document, social security and card line (PROPRIETARIO);
+    // the adviser's (ASSESSOR). A line of 1,000 orders has some 30 days, a few hundred properties
+    // and fewer owners. MATERIALIZED keeps the server from folding those calls back into the rows
+    // of the orders.
+    //
+    // The orders' joins carry only the keys and the looked-up columns, and the order's own wide
+    // row joins them once at the end, so that the server does not copy some 110 columns through
+    // every join. Each group of joins is a subquery the server plans apart (OFFSET 0): planning
+    // them as one join of some 20 tables costs more than running it. The orders are read from the
+    // table, not from CHAVES, so that the server estimates their joins from the table's statistics
+    // (a plan over a CTE's rows, of unknown spread, is costed high enough to be compiled first,
+    // which takes longer than the whole statement). Inside the keys' rows, OFFSET 0 keeps each
+    // call and each owner's digits worked out once per key before the joins that describe it.
     QStringList sql{
         QStringLiteral("SELECT * FROM ("),
         QStringLiteral("WITH CHAVES AS MATERIALIZED ("),
         QStringLiteral("SELECT C.ID_LINHA_PRODUCAO, C.DATA_ABATE, C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA,"),
-        QStringLiteral("       C.ID_ENTIDADE_PROPRIETARIO"),
+        QStringLiteral("       C.ID_ENTIDADE_PROPRIETARIO, C.ID_ENTIDADE_ACESSOR"),
         QStringLiteral("  FROM TORVA_PEC.ORDEM_COMPRA_GADO C"),
     };
     sql << filtro;
@@ -207,56 +216,143 @@ QStringList SqlOrdemCompra()
         QStringLiteral("SELECT K.ID_LINHA_PRODUCAO, K.DATA_ABATE,"),
         QStringLiteral("       PKG_ESCALA_ORDEM_COMPRA.SITUACAO_PREVISAO_EMPRESA(K.ID_LINHA_PRODUCAO, K.DATA_ABATE) SITUACAO"),
         QStringLiteral("  FROM (SELECT DISTINCT O.ID_LINHA_PRODUCAO, O.DATA_ABATE FROM CHAVES O) K),"),
-        QStringLiteral("DISTANCIA AS MATERIALIZED ("),
-        QStringLiteral("SELECT K.ID_PROPRIEDADE_RURAL, K.CODIGO_EMPRESA,"),
-        QStringLiteral("       PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(K.ID_PROPRIEDADE_RURAL, K.CODIGO_EMPRESA, 'T') TERRA,"),
-        QStringLiteral("       PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(K.ID_PROPRIEDADE_RURAL, K.CODIGO_EMPRESA, 'A') ASFALTO"),
-        QStringLiteral("  FROM (SELECT DISTINCT O.ID_PROPRIEDADE_RURAL, O.CODIGO_EMPRESA FROM CHAVES O) K),"),
-        QStringLiteral("DOCUMENTO AS MATERIALIZED ("),
-        QStringLiteral("SELECT K.CPF_CNPJ,"),
+        QStringLiteral("PROPRIEDADE AS MATERIALIZED ("),
+        QStringLiteral("SELECT K.ID_PROPRIEDADE_RURAL, K.CODIGO_EMPRESA, K.TERRA, K.ASFALTO, PR.DESCRICAO, PR.CNPJ_PROPRIEDADE,"),
+        QStringLiteral("       PR.NUMERO_CAR, CI.DESCRICAO CIDADE, CI.UF"),
+        QStringLiteral("  FROM (SELECT K.ID_PROPRIEDADE_RURAL, K.CODIGO_EMPRESA,"),
+        QStringLiteral("               PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(K.ID_PROPRIEDADE_RURAL, K.CODIGO_EMPRESA, 'T')"),
+        QStringLiteral("                 TERRA,"),
+        QStringLiteral("               PKG_PROPRIEDADE_RURAL_DISTANC.DISTANCIA_PROPRIEDADE_RURAL(K.ID_PROPRIEDADE_RURAL, K.CODIGO_EMPRESA, 'A')"),
+        QStringLiteral("                 ASFALTO"),
+        QStringLiteral("          FROM (SELECT DISTINCT O.ID_PROPRIEDADE_RURAL, O.CODIGO_EMPRESA FROM CHAVES O) K OFFSET 0) K"),
+        QStringLiteral("  LEFT JOIN TORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = K.ID_PROPRIEDADE_RURAL"),
+        QStringLiteral("  LEFT JOIN TORVA_FIN.CEP CE ON CE.CEP = PR.CEP"),
+        QStringLiteral("  LEFT JOIN TORVA_FIN.CIDADE CI ON CE.CODIGO_CIDADE = CI.CODIGO),"),
+        // An order without owner finds no row here: its owner's columns are NULL, as they were.
+        QStringLiteral("PROPRIETARIO AS MATERIALIZED ("),
+        QStringLiteral("SELECT K.ID_ENTIDADE, K.CODIGO_ENTIDADE, K.NOME, K.TIPO_ENTIDADE, K.ID_PECUARISTA, K.PREVIDENCIA,"),
+        QStringLiteral("       K.UTILIZA_VALIDADE_OC,"),
+        QStringLiteral("       %1 CARTAO,").arg(escapa(QStringLiteral("substr(concat('Pec: ', K.NOME), 1, 25)"))),
+        // A person's number (its digits, at most 11) zero-filled to 11 and written 999.999.999-99.
         QStringLiteral("       CASE WHEN length(K.NUMEROS) <= 11 THEN"),
-        QStringLiteral("                 regexp_replace(lpad(K.NUMEROS, 11, '0'), '^(\\d{3})(\\d{3})(\\d{3})(\\d{2})$',"),
-        QStringLiteral("                                '\\1.\\2.\\3-\\4')"),
+        QStringLiteral("                 substr(lpad(K.NUMEROS, 11, '0'), 1, 3) || '.' || substr(lpad(K.NUMEROS, 11, '0'), 4, 3) || '.' ||"),
+        QStringLiteral("                 substr(lpad(K.NUMEROS, 11, '0'), 7, 3) || '-' || substr(lpad(K.NUMEROS, 11, '0'), 10, 2)"),
         QStringLiteral("            ELSE TORVA.FORMATA_CNPJ(K.NUMEROS) END DOCUMENTO"),
-        QStringLiteral("  FROM (SELECT DISTINCT EP.CPF_CNPJ, TORVA.SO_NUMERO(EP.CPF_CNPJ) NUMEROS"),
-        QStringLiteral("          FROM CHAVES O LEFT JOIN TORVA_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO) K)"),
+        QStringLiteral("  FROM (SELECT K.ID_ENTIDADE, EP.CODIGO_ENTIDADE, EP.NOME, EP.TIPO_ENTIDADE, EP.ID_ENTIDADE ID_PECUARISTA,"),
+        QStringLiteral("               PC.PREVIDENCIA, PC.UTILIZA_VALIDADE_OC, TORVA.SO_NUMERO(EP.CPF_CNPJ) NUMEROS"),
+        QStringLiteral("          FROM (SELECT DISTINCT O.ID_ENTIDADE_PROPRIETARIO ID_ENTIDADE FROM CHAVES O) K"),
+        QStringLiteral("          LEFT JOIN TORVA_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = K.ID_ENTIDADE"),
+        QStringLiteral("          LEFT JOIN TORVA_PEC.PECUARISTA PC ON PC.ID_ENTIDADE = K.ID_ENTIDADE OFFSET 0) K),"),
+        QStringLiteral("ASSESSOR AS MATERIALIZED ("),
+        QStringLiteral("SELECT EA.ID_ENTIDADE, EA.CODIGO_ENTIDADE, EA.NOME,"),
+        QStringLiteral("       %1 CARTAO").arg(escapa(QStringLiteral("substr(concat('Ass: ', EA.NOME), 1, 25)"))),
+        QStringLiteral("  FROM (SELECT DISTINCT O.ID_ENTIDADE_ACESSOR FROM CHAVES O) K"),
+        QStringLiteral("  JOIN TORVA_VEN.ENTIDADE EA ON EA.ID_ENTIDADE = K.ID_ENTIDADE_ACESSOR)"),
+    };
+    // The orders' lookups, in groups: each group reads the one before as a subquery planned apart.
+    QStringList juncoes{
+        QStringLiteral("SELECT C.ID_ORDEM_COMPRA_GADO, C.ID_ENTIDADE_PROPRIETARIO_RECEB, C.ID_ENTIDADE_RESPONSAVEL_ABATE,"),
+        QStringLiteral("       C.ID_PROPRIEDADE_RURAL_RECEB, C.ID_DESTINO_ABATE, C.SEQUENCIAL_TRANSPORTADORA, C.CODIGO_FUNCIONARIO,"),
+        QStringLiteral("       C.ID_ORDEM_RECEBIMENTO, C.ID_CONTRATO_MP, C.ID_LINHA_PRODUCAO, C.DATA_ABATE, C.ID_PROPRIEDADE_RURAL,"),
+        QStringLiteral("       C.CODIGO_EMPRESA, I.DESCRICAO I_DESCRICAO, PA.HABILITADO_UE,"),
+        QStringLiteral("       EA.CODIGO_ENTIDADE EA_CODIGO, EA.NOME EA_NOME, EA.CARTAO EA_CARTAO,"),
+        QStringLiteral("       P.CODIGO_ENTIDADE EP_CODIGO, P.NOME EP_NOME, P.CARTAO EP_CARTAO, P.PREVIDENCIA, P.DOCUMENTO,"),
+        QStringLiteral("       P.UTILIZA_VALIDADE_OC, P.TIPO_ENTIDADE, P.ID_PECUARISTA"),
+        QStringLiteral("  FROM TORVA_PEC.ORDEM_COMPRA_GADO C"),
+        QStringLiteral("  JOIN TORVA_FIN.INDICE I ON I.CODIGO_INDICE = C.CODIGO_INDICE"),
+        QStringLiteral("  JOIN TORVA_PEC.PARAMETROS PA ON PA.CODIGO_EMPRESA = C.CODIGO_EMPRESA"),
+        QStringLiteral("  LEFT JOIN ASSESSOR EA ON EA.ID_ENTIDADE = C.ID_ENTIDADE_ACESSOR"),
+        QStringLiteral("  LEFT JOIN PROPRIETARIO P ON P.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO"),
+    };
+    juncoes << filtro;
+    const auto grupo = [&juncoes](const QStringList& colunas, const QStringList& juncao) {
+        QStringList g = colunas;
+        g << QStringLiteral("  FROM (") << juncoes << QStringLiteral("OFFSET 0) L") << juncao;
+        juncoes = g;
+    };
+    grupo(
+        {
+            QStringLiteral("SELECT L.*, EPR.CODIGO_ENTIDADE EPR_CODIGO, EPR.NOME EPR_NOME, ER.CODIGO_ENTIDADE ER_CODIGO,"),
+            QStringLiteral("       ER.NOME ER_NOME, PRR.DESCRICAO PRR_DESCRICAO, DA.SIGLA, DA.DESCRICAO DA_DESCRICAO,"),
+            QStringLiteral("       DA.EXIGE_CONFERENCIA_ASSINATURA"),
+        },
+        {
+            QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE EPR ON EPR.ID_ENTIDADE = L.ID_ENTIDADE_PROPRIETARIO_RECEB"),
+            QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = L.ID_ENTIDADE_RESPONSAVEL_ABATE"),
+            QStringLiteral("  LEFT JOIN TORVA_PEC.PROPRIEDADE_RURAL PRR ON PRR.ID_PROPRIEDADE_RURAL = L.ID_PROPRIEDADE_RURAL_RECEB"),
+            QStringLiteral("  LEFT JOIN TORVA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE"),
+        });
+    grupo(
+        {
+            QStringLiteral("SELECT L.*, T.RAZAO_SOCIAL, F.NOME F_NOME, ORC.PROCEDENCIA, CM.DIAS_MEDIA_INDICADORES,"),
+            QStringLiteral("       CM.DATA_VIGENCIA_INICIAL, CM.DATA_VIGENCIA_FINAL"),
+        },
+        {
+            QStringLiteral("  LEFT JOIN TORVA_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = L.SEQUENCIAL_TRANSPORTADORA"),
+            QStringLiteral("  LEFT JOIN TORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = L.CODIGO_FUNCIONARIO"),
+            QStringLiteral("  LEFT JOIN TORVA_PEC.ORDEM_COMPRA_GADO ORC ON ORC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_RECEBIMENTO"),
+            QStringLiteral("  LEFT JOIN TORVA_PEC.CONTRATO_MP CM ON CM.ID_CONTRATO_MP = L.ID_CONTRATO_MP"),
+        });
+    grupo(
+        {
+            QStringLiteral("SELECT L.*, PG.VIAGENS, IT.VALOR_TOTAL, E.SITUACAO ESCALA, PR.DESCRICAO PR_DESCRICAO, PR.CIDADE, PR.UF,"),
+            QStringLiteral("       PR.TERRA, PR.ASFALTO, PR.CNPJ_PROPRIEDADE, PR.NUMERO_CAR"),
+        },
+        {
+            QStringLiteral("  LEFT JOIN (SELECT P.ID_ORDEM_COMPRA_GADO, count(*) VIAGENS FROM TORVA_PEC.PESAGEM_GADO P"),
+            QStringLiteral("              GROUP BY P.ID_ORDEM_COMPRA_GADO) PG ON PG.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+            QStringLiteral("  LEFT JOIN (SELECT IO.ID_ORDEM_COMPRA_GADO,"),
+            QStringLiteral("                    round(sum(IO.PESO_MEDIO * IO.VALOR_ARROBA * IO.QUANTIDADE), 2) VALOR_TOTAL"),
+            QStringLiteral("               FROM TORVA_PEC.ITEM_ORDEM_COMPRA_GADO IO"),
+            QStringLiteral("              GROUP BY IO.ID_ORDEM_COMPRA_GADO) IT ON IT.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+            // Each order finds exactly one row of each key: arrays compare NULL elements as equal, so an
+            // order without a line, a date or a property finds its key too, through a hash join. The
+            // outer join keeps the server's estimate of the orders' rows (it cannot know that every key
+            // matches), and with it the plan of the joins above.
+            QStringLiteral("  LEFT JOIN ESCALA E ON ARRAY[E.ID_LINHA_PRODUCAO] = ARRAY[L.ID_LINHA_PRODUCAO]"),
+            QStringLiteral("                     AND ARRAY[E.DATA_ABATE] = ARRAY[L.DATA_ABATE]"),
+            QStringLiteral("  LEFT JOIN PROPRIEDADE PR"),
+            QStringLiteral("         ON ARRAY[PR.ID_PROPRIEDADE_RURAL, PR.CODIGO_EMPRESA] = ARRAY[L.ID_PROPRIEDADE_RURAL, L.CODIGO_EMPRESA]"),
+        });
+    sql << QStringList{
         QStringLiteral("SELECT C.ID_ORDEM_COMPRA_GADO \"Número Ordem Compra\", C.ID_ORDEM_COMPRA_GADO,"),
-        QStringLiteral("       C.DATA_COMPRA \"Data\", EA.CODIGO_ENTIDADE \"Código Assessor\", EA.NOME \"Assessor Pecuário\","),
-        QStringLiteral("       EP.CODIGO_ENTIDADE \"Código Pecuarista\", EP.NOME \"Pecuarista\","),
-        QStringLiteral("       C.CODIGO_FUNCIONARIO \"Código Funcionário\", F.NOME \"Comprador Ordem Compra\","),
+        QStringLiteral("       C.DATA_COMPRA \"Data\", L.EA_CODIGO \"Código Assessor\", L.EA_NOME \"Assessor Pecuário\","),
+        QStringLiteral("       L.EP_CODIGO \"Código Pecuarista\", L.EP_NOME \"Pecuarista\","),
+        QStringLiteral("       C.CODIGO_FUNCIONARIO \"Código Funcionário\", L.F_NOME \"Comprador Ordem Compra\","),
         QStringLiteral("       C.USUARIO \"Comprador\", C.SITUACAO \"Situação\","),
         QStringLiteral("       substr(PKG_ORDEM_COMPRA_GADO.DESCRICAO_SITUACAO(C.SITUACAO), 1, 10) \"Descrição Situação\","),
-        QStringLiteral("       C.CODIGO_EMPRESA \"Empresa\", PR.DESCRICAO \"Propriedade Rural\","),
+        QStringLiteral("       C.CODIGO_EMPRESA \"Empresa\", L.PR_DESCRICAO \"Propriedade Rural\","),
         QStringLiteral("       C.QUANTIDADE_CAMINHAO \"Quantidade Caminhão\", C.DATA_EMBARQUE \"Data Embarque\","),
         QStringLiteral("       C.DATA_ABATE \"Data Abate\", C.PESAR_BALANCA \"Pesar Balança\", C.PESO_MORTO \"Peso Morto\","),
         QStringLiteral("       C.FUNRURAL_LIVRE \"Funrural\", C.OBSERVACAO \"Observação\","),
-        QStringLiteral("       C.OBSERVACAO_RECEBIMENTO \"Observação Recebimento\", CI.DESCRICAO \"Cidade\", CI.UF,"),
-        QStringLiteral("       NVL(PG.VIAGENS, 0) \"Viagens\", NVL(C.KM_FRETE, 0) * NVL(PG.VIAGENS, 0) \"Total Km\","),
-        QStringLiteral("       to_char(current_date, 'DD') || ' de ' ||"),
-        QStringLiteral("       (ARRAY['janeiro', 'fevereiro', 'março', 'abril', 'maio', 'junho', 'julho', 'agosto',"),
-        QStringLiteral("              'setembro', 'outubro', 'novembro', 'dezembro'])[extract(month FROM current_date)]"),
-        QStringLiteral("       || ' de ' || to_char(current_date, 'YYYY') \"Emissão\","),
-        QStringLiteral("       C.CODIGO_INDICE \"Código Moeda\", I.DESCRICAO \"Descrição Moeda\", C.TIPO_FRETE \"Tipo Frete\","),
+        QStringLiteral("       C.OBSERVACAO_RECEBIMENTO \"Observação Recebimento\", L.CIDADE \"Cidade\", L.UF,"),
+        QStringLiteral("       NVL(L.VIAGENS, 0) \"Viagens\", NVL(C.KM_FRETE, 0) * NVL(L.VIAGENS, 0) \"Total Km\","),
+        // The day's date in words, worked out once for the statement.
+        QStringLiteral("       (SELECT to_char(current_date, 'DD') || ' de ' ||"),
+        QStringLiteral("               (ARRAY['janeiro', 'fevereiro', 'março', 'abril', 'maio', 'junho', 'julho', 'agosto',"),
+        QStringLiteral("                      'setembro', 'outubro', 'novembro', 'dezembro'])[extract(month FROM current_date)]"),
+        QStringLiteral("               || ' de ' || to_char(current_date, 'YYYY')) \"Emissão\","),
+        QStringLiteral("       C.CODIGO_INDICE \"Código Moeda\", L.I_DESCRICAO \"Descrição Moeda\", C.TIPO_FRETE \"Tipo Frete\","),
         QStringLiteral("       C.SEQUENCIAL_TRANSPORTADORA \"Código Transportadora\","),
-        QStringLiteral("       T.RAZAO_SOCIAL \"Razão Social Transportadora\","),
-        QStringLiteral("       D.TERRA \"Distância Terra\", D.ASFALTO \"Distância Asfalto\","),
-        QStringLiteral("       D.TERRA + D.ASFALTO \"Distância Total\", NVL(IT.VALOR_TOTAL, 0) \"Valor Total\","),
+        QStringLiteral("       L.RAZAO_SOCIAL \"Razão Social Transportadora\","),
+        QStringLiteral("       L.TERRA \"Distância Terra\", L.ASFALTO \"Distância Asfalto\","),
+        QStringLiteral("       L.TERRA + L.ASFALTO \"Distância Total\", NVL(L.VALOR_TOTAL, 0) \"Valor Total\","),
         QStringLiteral("       ") + colunasTabela.join(QStringLiteral(", ")) + u',',
-        QStringLiteral("       CASE PC.PREVIDENCIA WHEN 'I' THEN 'Contribuinte Individual' WHEN 'S' THEN 'Segurado Especial'"),
+        QStringLiteral("       CASE L.PREVIDENCIA WHEN 'I' THEN 'Contribuinte Individual' WHEN 'S' THEN 'Segurado Especial'"),
         QStringLiteral("            ELSE 'Não Informado' END PREVIDENCIA,"),
-        QStringLiteral("       CASE WHEN PR.CNPJ_PROPRIEDADE IS NOT NULL THEN PR.CNPJ_PROPRIEDADE ELSE DP.DOCUMENTO END CPF_CNPJ,"),
-        QStringLiteral("       E.SITUACAO SITUACAO_ESCALA_OC,"),
+        QStringLiteral("       CASE WHEN L.CNPJ_PROPRIEDADE IS NOT NULL THEN L.CNPJ_PROPRIEDADE ELSE L.DOCUMENTO END CPF_CNPJ,"),
+        QStringLiteral("       L.ESCALA SITUACAO_ESCALA_OC,"),
         QStringLiteral("       SM.STATUS STATUS_MONITORAMENTO,"),
         QStringLiteral("       CASE C.SITUACAO_NEGOCIACAO_M_FUTURO"),
         QStringLiteral("            WHEN 'A' THEN concat('Aceita - ', to_char(C.RESPOSTA_NEGOCIACAO_M_FUTURO, 'DD/MM/YYYY HH24:MI'))"),
         QStringLiteral("            WHEN 'R' THEN concat('Recusada - ', to_char(C.RESPOSTA_NEGOCIACAO_M_FUTURO, 'DD/MM/YYYY HH24:MI'))"),
         QStringLiteral("            ELSE 'Pendente' END DESCR_SIT_NEGOCIACAO_M_FUTURO,"),
-        QStringLiteral("       PC.UTILIZA_VALIDADE_OC, DA.SIGLA, DA.DESCRICAO, DA.DESCRICAO DESCRICAO_DESTINO_ABATE,"),
-        QStringLiteral("       DA.EXIGE_CONFERENCIA_ASSINATURA, PA.HABILITADO_UE, EP.TIPO_ENTIDADE, EP.ID_ENTIDADE ID_PECUARISTA,"),
-        QStringLiteral("       PR.NUMERO_CAR, ER.CODIGO_ENTIDADE CODIGO_RESPONSAVEL_ABATE, ER.NOME RESPONSAVEL_ABATE,"),
-        QStringLiteral("       EPR.CODIGO_ENTIDADE CODIGO_ENTIDADE_RECEB, EPR.NOME NOME_ENTIDADE_RECEB,"),
-        QStringLiteral("       PRR.DESCRICAO DESC_PROPRIEDADE_RECEBIMENTO, ORC.PROCEDENCIA PROCEDENCIA_ORDEM_RECEBIMENTO,"),
-        QStringLiteral("       CM.DIAS_MEDIA_INDICADORES, CM.DATA_VIGENCIA_INICIAL, CM.DATA_VIGENCIA_FINAL,"),
+        QStringLiteral("       L.UTILIZA_VALIDADE_OC, L.SIGLA, L.DA_DESCRICAO DESCRICAO, L.DA_DESCRICAO DESCRICAO_DESTINO_ABATE,"),
+        QStringLiteral("       L.EXIGE_CONFERENCIA_ASSINATURA, L.HABILITADO_UE, L.TIPO_ENTIDADE, L.ID_PECUARISTA,"),
+        QStringLiteral("       L.NUMERO_CAR, L.ER_CODIGO CODIGO_RESPONSAVEL_ABATE, L.ER_NOME RESPONSAVEL_ABATE,"),
+        QStringLiteral("       L.EPR_CODIGO CODIGO_ENTIDADE_RECEB, L.EPR_NOME NOME_ENTIDADE_RECEB,"),
+        QStringLiteral("       L.PRR_DESCRICAO DESC_PROPRIEDADE_RECEBIMENTO, L.PROCEDENCIA PROCEDENCIA_ORDEM_RECEBIMENTO,"),
+        QStringLiteral("       L.DIAS_MEDIA_INDICADORES, L.DATA_VIGENCIA_INICIAL, L.DATA_VIGENCIA_FINAL,"),
         QStringLiteral("       CAST(0 AS numeric) PESO_LIQUIDO_BALANCAO, CAST(0 AS numeric) MEDIA_INDICADORES,"),
         QStringLiteral("       CAST(0 AS numeric) PESO_APLICADO_INDICADORES, CAST(0 AS numeric) MEDIA_HEDGE,"),
         QStringLiteral("       CAST(0 AS numeric) PESO_APLICADO_HEDGE, CAST(0 AS numeric) VALOR_FAT_BASE,"),
@@ -267,41 +363,15 @@ QStringList SqlOrdemCompra()
     };
     sql << cartao.split(u'\n');
     sql << QStringList{
-        QStringLiteral("  FROM TORVA_PEC.ORDEM_COMPRA_GADO C"),
-        QStringLiteral("  JOIN TORVA_FIN.INDICE I ON I.CODIGO_INDICE = C.CODIGO_INDICE"),
-        QStringLiteral("  JOIN TORVA_PEC.PARAMETROS PA ON PA.CODIGO_EMPRESA = C.CODIGO_EMPRESA"),
-        QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE EA ON EA.ID_ENTIDADE = C.ID_ENTIDADE_ACESSOR"),
-        QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO"),
-        QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE EPR ON EPR.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO_RECEB"),
-        QStringLiteral("  LEFT JOIN TORVA_VEN.ENTIDADE ER ON ER.ID_ENTIDADE = C.ID_ENTIDADE_RESPONSAVEL_ABATE"),
-        QStringLiteral("  LEFT JOIN TORVA_PEC.PECUARISTA PC ON PC.ID_ENTIDADE = C.ID_ENTIDADE_PROPRIETARIO"),
-        QStringLiteral("  LEFT JOIN TORVA_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL"),
-        QStringLiteral("  LEFT JOIN TORVA_PEC.PROPRIEDADE_RURAL PRR ON PRR.ID_PROPRIEDADE_RURAL = C.ID_PROPRIEDADE_RURAL_RECEB"),
-        QStringLiteral("  LEFT JOIN TORVA_FIN.CEP CE ON CE.CEP = PR.CEP"),
-        QStringLiteral("  LEFT JOIN TORVA_FIN.CIDADE CI ON CE.CODIGO_CIDADE = CI.CODIGO"),
-        QStringLiteral("  LEFT JOIN TORVA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = C.ID_DESTINO_ABATE"),
-        QStringLiteral("  LEFT JOIN TORVA_VEN.TRANSPORTADORA T ON T.SEQUENCIAL_TRANSPORTADORA = C.SEQUENCIAL_TRANSPORTADORA"),
-        QStringLiteral("  LEFT JOIN TORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO"),
-        QStringLiteral("  LEFT JOIN TORVA_PEC.ORDEM_COMPRA_GADO ORC ON ORC.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_RECEBIMENTO"),
-        QStringLiteral("  LEFT JOIN TORVA_PEC.CONTRATO_MP CM ON CM.ID_CONTRATO_MP = C.ID_CONTRATO_MP"),
-        QStringLiteral("  LEFT JOIN (SELECT P.ID_ORDEM_COMPRA_GADO, count(*) VIAGENS FROM TORVA_PEC.PESAGEM_GADO P"),
-        QStringLiteral("              GROUP BY P.ID_ORDEM_COMPRA_GADO) PG ON PG.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO"),
-        QStringLiteral("  LEFT JOIN (SELECT IO.ID_ORDEM_COMPRA_GADO,"),
-        QStringLiteral("                    round(sum(IO.PESO_MEDIO * IO.VALOR_ARROBA * IO.QUANTIDADE), 2) VALOR_TOTAL"),
-        QStringLiteral("               FROM TORVA_PEC.ITEM_ORDEM_COMPRA_GADO IO"),
-        QStringLiteral("              GROUP BY IO.ID_ORDEM_COMPRA_GADO) IT ON IT.ID_ORDEM_COMPRA_GADO = C.ID_ORDEM_COMPRA_GADO"),
-        // Each order finds exactly one row of each key: arrays compare NULL elements as equal, so an
-        // order without a line, a date, a property or an owner's document finds its key too, through
-        // a hash join. The outer join keeps the server's estimate of the orders' rows (it cannot
-        // know that every key matches), and with it the plan of the joins above.
-        QStringLiteral("  LEFT JOIN ESCALA E ON ARRAY[E.ID_LINHA_PRODUCAO] = ARRAY[C.ID_LINHA_PRODUCAO]"),
-        QStringLiteral("                     AND ARRAY[E.DATA_ABATE] = ARRAY[C.DATA_ABATE]"),
-        QStringLiteral("  LEFT JOIN DISTANCIA D"),
-        QStringLiteral("         ON ARRAY[D.ID_PROPRIEDADE_RURAL, D.CODIGO_EMPRESA] = ARRAY[C.ID_PROPRIEDADE_RURAL, C.CODIGO_EMPRESA]"),
-        QStringLiteral("  LEFT JOIN DOCUMENTO DP ON ARRAY[DP.CPF_CNPJ] = ARRAY[EP.CPF_CNPJ]"),
+    };
+    sql << QStringLiteral("  FROM (") << juncoes << QStringLiteral("OFFSET 0) L");
+    sql << QStringList{
+        QStringLiteral("  JOIN TORVA_PEC.ORDEM_COMPRA_GADO C ON C.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
         QStringLiteral("  CROSS JOIN LATERAL (SELECT PKG_ORDEM_COMPRA_MONITORAMENTO.STATUS_MONITORAMENTO(C.ID_ORDEM_COMPRA_GADO)"),
         QStringLiteral("                             STATUS) SM"),
     };
+    // The order's row is read with the same criteria, so that the server reads the chosen orders
+    // through the table's indexes rather than the whole table to join them.
     sql << filtro;
     sql << QStringList{
         QStringLiteral(") ORDEM"),

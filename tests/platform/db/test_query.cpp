@@ -283,6 +283,65 @@ TEST_F(Dataset, FailedStatementInTransactionFailsAloneAndNamesItself)
     EXPECT_EQ(scalar(QStringLiteral("SELECT max(numero) FROM ordem")).toInt(), 5);
 }
 
+// A prepared query is prepared on the session once and executed as prepared while its SQL stays
+// the same; each run counts as one statement. It keeps working when the session forgets it or a
+// table it reads changes shape, fails alone inside a transaction, and a changed SQL is prepared
+// anew.
+TEST_F(Dataset, PreparedQueryRunsAgainWithoutBeingPreparedAgain)
+{
+    run("INSERT INTO ordem (numero, descricao) VALUES (1, 'um'), (2, 'dois')");
+    const auto preparadas = [&] {
+        return scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements WHERE name LIKE 'cg\\_statement\\_%'"))
+            .toInt();
+    };
+    auto q = query(QStringLiteral("SELECT * FROM ordem WHERE numero >= :n ORDER BY numero"));
+    const auto abre = [&](int n) {
+        q->Close();
+        q->ParamByName(QStringLiteral("n")).setAsInteger(n);
+        q->Prepare();
+        const quint64 antes = db.StatementCount();
+        q->Open();
+        EXPECT_EQ(db.StatementCount() - antes, 1u);
+        return q->RecordCount();
+    };
+    EXPECT_EQ(abre(1), 2);
+    EXPECT_EQ(preparadas(), 1);
+    EXPECT_EQ(abre(2), 1);
+    EXPECT_EQ(preparadas(), 1);
+
+    // The table changes shape: the result follows it.
+    run("ALTER TABLE ordem ADD COLUMN observacao varchar(10)");
+    EXPECT_EQ(abre(1), 2);
+    EXPECT_NE(q->FindField(QStringLiteral("observacao")), nullptr);
+    EXPECT_EQ(abre(1), 2);
+    // The session forgets its prepared statements: the run after the next prepares it again.
+    run("DEALLOCATE ALL");
+    EXPECT_EQ(abre(2), 1);
+    EXPECT_EQ(abre(2), 1);
+    EXPECT_EQ(preparadas(), 1);
+
+    // Inside a transaction, a failing prepared statement fails alone.
+    db.StartTransaction();
+    auto ins = query(QStringLiteral("INSERT INTO ordem (numero) VALUES (:n)"));
+    ins->ParamByName(QStringLiteral("n")).setAsInteger(1);
+    ins->Prepare();
+    EXPECT_THROW(ins->ExecSQL(), cg::Error);
+    EXPECT_TRUE(db.InTransaction());
+    ins->ParamByName(QStringLiteral("n")).setAsInteger(3);
+    ins->ExecSQL();
+    run("ALTER TABLE ordem DROP COLUMN observacao");
+    EXPECT_EQ(abre(1), 3);
+    db.Commit();
+    EXPECT_EQ(q->FindField(QStringLiteral("observacao")), nullptr);
+
+    // A changed SQL is no longer prepared until asked again.
+    q->Close();
+    q->SQL().setText(QStringLiteral("SELECT numero FROM ordem WHERE numero = :n"));
+    EXPECT_FALSE(q->Prepared());
+    EXPECT_EQ(abre(3), 1);
+    EXPECT_EQ(preparadas(), 3);
+}
+
 TEST_F(Dataset, CommentOnlyStatementIsNotSent)
 {
     cg::Database closed(QStringLiteral("Sem_Conexao")); // no connection, no parameters
