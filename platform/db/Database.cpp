@@ -273,7 +273,7 @@ void Database::EnsureConnected()
 
 PGconn* Database::handle() const { return pgOf(connection_); }
 
-QByteArray Database::preparedName(const QByteArray& key)
+Database::PreparedStatement* Database::preparedStatement(const QByteArray& key)
 {
     PGconn* c = handle();
     const int pid = c ? PQbackendPID(c) : 0;
@@ -282,10 +282,14 @@ QByteArray Database::preparedName(const QByteArray& key)
         preparedOn_ = c;
         preparedPid_ = pid;
     }
-    return prepared_.value(key);
+    const auto found = prepared_.find(key);
+    return found == prepared_.end() ? nullptr : &found.value();
 }
 
-void Database::rememberPrepared(const QByteArray& key, const QByteArray& name) { prepared_.insert(key, name); }
+Database::PreparedStatement* Database::rememberPrepared(const QByteArray& key, const QByteArray& name)
+{
+    return &prepared_.insert(key, PreparedStatement{name, 0}).value();
+}
 
 void Database::forgetPrepared(const QByteArray& key) { prepared_.remove(key); }
 

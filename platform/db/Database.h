@@ -113,11 +113,15 @@ public:
     // The connection (for the layer itself).
     PGconn* handle() const;
     // Internal: the statements kept prepared on the live session for queries that run again and
-    // again (Query::Prepare), by key (the statement's text and parameter types). preparedName is
-    // empty for a key not prepared on this session; newPreparedName is a name no other statement
+    // again (Query::Prepare), by key (the statement's text and parameter types). preparedStatement is
+    // null for a key not prepared on this session; newPreparedName is a name no other statement
     // of the session takes (the library may be loaded again on the host's session).
-    QByteArray preparedName(const QByteArray& key);
-    void rememberPrepared(const QByteArray& key, const QByteArray& name);
+    struct PreparedStatement {
+        QByteArray name;
+        int executions = 0;
+    };
+    PreparedStatement* preparedStatement(const QByteArray& key);
+    PreparedStatement* rememberPrepared(const QByteArray& key, const QByteArray& name);
     void forgetPrepared(const QByteArray& key);
     static QByteArray newPreparedName();
     // The QSqlDatabase connection name in use, empty when not connected.
@@ -145,7 +149,7 @@ private:
     QHash<unsigned, FieldType> fieldTypes_;
     quint64 statements_ = 0;
     // The prepared statements of the session they were prepared on (a new session has none).
-    QHash<QByteArray, QByteArray> prepared_;
+    QHash<QByteArray, PreparedStatement> prepared_;
     PGconn* preparedOn_ = nullptr;
     int preparedPid_ = 0;
 };

@@ -101,7 +101,12 @@ public:
                                      lengths.data(), formats.data(), 0));
         };
         db_.countStatement();
-        Result r = prepared ? executePrepared(utf8, oids, data, lengths, formats, savepoint) : unprepared();
+        // Only outside a transaction: there a statement the session lost, or whose result changed
+        // shape, fails alone and runs again unprepared, where inside one it would end the caller's
+        // transaction.
+        Result r;
+        if (prepared && PQtransactionStatus(conn_) == PQTRANS_IDLE)
+            r = executePrepared(utf8, oids, data, lengths, formats);
         if (!r)
             r = unprepared();
         if (!ok(r)) {
@@ -117,24 +122,33 @@ public:
     }
 
     // Executes the statement prepared on the session, preparing it the first time (the server
-    // then neither parses it again nor sends its description). Returns nullptr when the session
-    // no longer knows it or its result changed shape (another session changed a table it reads):
-    // the caller then runs it unprepared, and the next execution prepares it afresh. A statement
-    // the server refuses to prepare fails as it would unprepared.
+    // then does not parse it again). A preparation serves five executions and is then made
+    // afresh: after five the server may keep one plan for every value, and for a list's optional
+    // criteria ("value = 0 or column = value") that plan reads the whole tables. Returns nullptr
+    // when the session no longer knows the statement or its result changed shape (another session
+    // changed a table it reads): the caller then runs it unprepared, and the next execution
+    // prepares it afresh. A statement the server refuses to prepare fails as it would unprepared.
     Result executePrepared(const QByteArray& utf8, const std::vector<Oid>& oids, const std::vector<const char*>& data,
-                           const std::vector<int>& lengths, const std::vector<int>& formats, bool savepoint)
+                           const std::vector<int>& lengths, const std::vector<int>& formats)
     {
+        constexpr int kExecucoesPorPreparo = 5;
         QByteArray key = utf8;
         key.append('\0').append(reinterpret_cast<const char*>(oids.data()), qsizetype(oids.size() * sizeof(Oid)));
-        QByteArray name = db_.preparedName(key);
-        if (name.isEmpty()) {
-            name = Database::newPreparedName();
+        Database::PreparedStatement* statement = db_.preparedStatement(key);
+        if (statement && statement->executions == kExecucoesPorPreparo) {
+            deallocate(statement->name);
+            db_.forgetPrepared(key);
+            statement = nullptr;
+        }
+        if (!statement) {
+            const QByteArray name = Database::newPreparedName();
             Result p = wrap(PQprepare(conn_, name.constData(), utf8.constData(), static_cast<int>(oids.size()), oids.data()));
             if (!ok(p))
                 return p;
-            db_.rememberPrepared(key, name);
+            statement = db_.rememberPrepared(key, name);
         }
-        Result r = wrap(PQexecPrepared(conn_, name.constData(), static_cast<int>(data.size()), data.data(),
+        ++statement->executions;
+        Result r = wrap(PQexecPrepared(conn_, statement->name.constData(), static_cast<int>(data.size()), data.data(),
                                        lengths.data(), formats.data(), 0));
         if (ok(r))
             return r;
@@ -143,14 +157,15 @@ public:
         // 26000: no such prepared statement; 0A000: the cached plan's result changed type.
         if (code != "26000" && code != "0A000")
             return r;
+        if (code == "0A000")
+            deallocate(statement->name);
         db_.forgetPrepared(key);
-        if (savepoint) {
-            control(conn_, "ROLLBACK TO SAVEPOINT cg_statement");
-        } else if (PQtransactionStatus(conn_) != PQTRANS_IDLE) {
-            return r; // inside the caller's transaction the failure stands
-        }
         return nullptr;
     }
+
+    // Frees a statement prepared on the session (outside a transaction; a statement the session
+    // no longer knows is no failure).
+    void deallocate(const QByteArray& name) { wrap(PQexec(conn_, ("DEALLOCATE " + name).constData())); }
 
     // Runs the steps of a block; the caller keeps them atomic.
     void steps(const std::vector<sql::Step>& list)

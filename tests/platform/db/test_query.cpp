@@ -320,7 +320,13 @@ TEST_F(Dataset, PreparedQueryRunsAgainWithoutBeingPreparedAgain)
     EXPECT_EQ(abre(2), 1);
     EXPECT_EQ(preparadas(), 1);
 
-    // Inside a transaction, a failing prepared statement fails alone.
+    // Each preparation serves five runs: the server never turns to one plan for every value.
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(abre(2), 1);
+    EXPECT_EQ(preparadas(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT coalesce(sum(generic_plans), 0) FROM pg_prepared_statements")).toInt(), 0);
+
+    // Inside a transaction a prepared query runs unprepared, so that a failure is the statement's own.
     db.StartTransaction();
     auto ins = query(QStringLiteral("INSERT INTO ordem (numero) VALUES (:n)"));
     ins->ParamByName(QStringLiteral("n")).setAsInteger(1);
@@ -339,7 +345,7 @@ TEST_F(Dataset, PreparedQueryRunsAgainWithoutBeingPreparedAgain)
     q->SQL().setText(QStringLiteral("SELECT numero FROM ordem WHERE numero = :n"));
     EXPECT_FALSE(q->Prepared());
     EXPECT_EQ(abre(3), 1);
-    EXPECT_EQ(preparadas(), 3);
+    EXPECT_EQ(preparadas(), 2);
 }
 
 TEST_F(Dataset, CommentOnlyStatementIsNotSent)
