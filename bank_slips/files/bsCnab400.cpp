@@ -4,6 +4,8 @@
 #include "bank_slips/files/bsRemessaRetorno.h"
 #include "platform/core/Errors.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTamanho = 400;
@@ -12,7 +14,7 @@ constexpr int kTamanho = 400;
 bool doBanco(const TbsTitulo& titulo, const QString& codigo)
 {
     const QString& banco = titulo.Cedente.ContaBancaria.Banco.Codigo();
-    if (banco.size() == 3 && banco == codigo)
+    if (banco.size() == 3 && codigo.size() == 3 && std::equal(banco.begin(), banco.end(), codigo.begin()))
         return true; // three digits are their own field
     bsTexto formatado;
     bsFormatarCampoEm(formatado, banco, 3, false, u'0');
@@ -118,7 +120,7 @@ void bsLerDetalheComumCnab400(TbsTitulo& t, const bsRegistroLido& r)
     t.Sacado.Nome = r.texto(325, 354);
 }
 
-const char16_t* bsTipoInscricao400(TTipoInscricao tipo)
+bsValor bsTipoInscricao400(TTipoInscricao tipo)
 {
     switch (tipo) {
     case tiPessoaFisica:

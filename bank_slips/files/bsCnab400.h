@@ -33,6 +33,6 @@ bool bsLerRetornoCnab400(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno,
 void bsLerDetalheComumCnab400(TbsTitulo& titulo, const bsRegistroLido& registro);
 
 // Values of the CNAB 400 records.
-const char16_t* bsTipoInscricao400(TTipoInscricao tipo); // "01", "02", "03"
+bsValor bsTipoInscricao400(TTipoInscricao tipo); // "01", "02", "03"
 TTipoInscricao bsLerTipoInscricao400(const bsRegistroLido& registro, int de); // two characters at `de`
 bsValor bsEnderecoCnab(const TbsEndereco& endereco);     // street, number and complement

@@ -10,20 +10,6 @@
 #include <cstring>
 #include <limits>
 
-namespace {
-
-// The characters of `digitos` for the number, from the right; zeros once the number is spent.
-template <class Caractere>
-void escreverDigitos(Caractere* fim, quint64 numero, int digitos)
-{
-    for (; digitos > 0 && numero != 0; --digitos, numero /= 10)
-        *--fim = Caractere('0' + numero % 10);
-    for (; digitos > 0; --digitos)
-        *--fim = Caractere('0');
-}
-
-} // namespace
-
 QStringView bsValor::VistaPropria() const
 {
     switch (tipo_) {
@@ -43,7 +29,7 @@ QStringView bsValor::VistaPropria() const
         const int sinal = numero_ < 0 ? 1 : 0;
         if (sinal)
             digitosTexto_[0] = u'-';
-        escreverDigitos(digitosTexto_ + sinal + digitos, magnitude, digitos);
+        bsEscreverDigitosAte(digitosTexto_ + sinal + digitos, magnitude, digitos);
         return QStringView(digitosTexto_, sinal + digitos);
     }
     }
@@ -58,10 +44,6 @@ void bsAjustarPeloFormatador(char* destino, QStringView valor, int largura, bsAj
         destino[k] = bsByteWindows1252(campo[k]);
 }
 
-void bsEscreverDigitos(char* destino, int largura, qint64 numero)
-{
-    escreverDigitos(destino + largura, quint64(numero), largura);
-}
 
 void bsSaidaArquivo::Registro(QByteArrayView registro)
 {

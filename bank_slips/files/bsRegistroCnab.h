@@ -165,9 +165,34 @@ inline void bsAjustarBytes(char* destino, QStringView valor, int largura, bsAjus
         bsAjustarPeloFormatador(destino, valor, largura, ajuste);
 }
 
+// The decimal digits of 0 to 99, two by two: numbers are written a pair of digits at a time.
+inline constexpr char kParesDeDigitos[] = "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+                                          "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+// The characters of `numero`'s last `digitos` digits, written backwards from `fim`; with `zeros`,
+// zeros fill the places the number leaves.
+template <class Caractere>
+void bsEscreverDigitosAte(Caractere* fim, quint64 numero, int digitos, bool zeros = true)
+{
+    for (; digitos >= 2 && numero >= 10; digitos -= 2, numero /= 100) {
+        const char* par = kParesDeDigitos + 2 * (numero % 100);
+        *--fim = Caractere(par[1]);
+        *--fim = Caractere(par[0]);
+    }
+    if (digitos > 0 && numero != 0) {
+        *--fim = Caractere('0' + numero % 10);
+        --digitos;
+    }
+    for (; zeros && digitos > 0; --digitos)
+        *--fim = Caractere('0');
+}
+
 // The last `largura` digits of `numero` (not negative), zeros in front: what the formatter makes
 // of its text in a numeric field.
-void bsEscreverDigitos(char* destino, int largura, qint64 numero);
+inline void bsEscreverDigitos(char* destino, int largura, qint64 numero)
+{
+    bsEscreverDigitosAte(destino + largura, quint64(numero), largura);
+}
 // `valor` as bsAjustarBytes fits its text; a number that is not negative in a numeric field goes in
 // as digits.
 inline void bsAjustarValorBytes(char* destino, const bsValor& valor, int largura, bsAjuste ajuste,
@@ -179,8 +204,7 @@ inline void bsAjustarValorBytes(char* destino, const bsValor& valor, int largura
     else if (!preenchido)
         bsEscreverDigitos(destino, largura, numero);
     else // the zeros are in place: only the number's own digits are written
-        for (auto [n, fim] = std::pair(quint64(numero), destino + largura); n != 0 && fim != destino; n /= 10)
-            *--fim = char('0' + n % 10);
+        bsEscreverDigitosAte(destino + largura, quint64(numero), largura, false);
 }
 
 // A record of `tamanho` bytes that `campos` describe. The fields without a value of their own (fixed
