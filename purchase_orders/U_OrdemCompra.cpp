@@ -20,6 +20,7 @@
 #include "services/ConsultaCNPJ.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QStyle>
 
 QPointer<TF_OrdemCompra> F_OrdemCompra;
@@ -238,24 +239,17 @@ void TF_OrdemCompra::B_LocalizaClick()
 {
     TF_EntryGrid5::B_LocalizaClick();
     abreParametros();
-    {
-        // The planner reads the cards once the list is open again, not at each of the record's
-        // notifications on the way (a closed and an open state, then the new rows); it follows
-        // the record again whatever happens.
-        struct Planejador {
-            TF_OrdemCompra& w;
-            Planejador(TF_OrdemCompra& janela) : w(janela) { w.DBPlanner2->setDataSource(nullptr); }
-            ~Planejador() { w.DBPlanner2->setDataSource(w.DS_MainTable); }
-        } planejador{*this};
-        MainTable->Close();
-        const PeriodoCalendario periodo = periodoCalendario(cxDatePeriodo->date());
-        ParametrosListaOrdemCompra(*MainTable, CodigoEmpresa(), IdLinhaProducao(), periodo.inicio, periodo.fim);
-        ReposicionarCalendario();
-        // Every refresh sends the same statement (until the filter or the order rewrites it): the
-        // session keeps it prepared.
-        MainTable->Prepare();
-        MainTable->Open();
-    }
+    // The linked controls (grid, planner) read the list once it is open again, not at each step.
+    MainTable->DisableControls();
+    const auto reabilita = qScopeGuard([this] { MainTable->EnableControls(); });
+    MainTable->Close();
+    const PeriodoCalendario periodo = periodoCalendario(cxDatePeriodo->date());
+    ParametrosListaOrdemCompra(*MainTable, CodigoEmpresa(), IdLinhaProducao(), periodo.inicio, periodo.fim);
+    ReposicionarCalendario();
+    // Every refresh sends the same statement (until the filter or the order rewrites it): the
+    // session keeps it prepared.
+    MainTable->Prepare();
+    MainTable->Open();
     ReposicionarCalendario();
 }
 

@@ -158,11 +158,10 @@ bsArquivoNovo::bsArquivoNovo(QString caminho) : caminho_(std::move(caminho))
     // process id and a counter keep writers of the same name apart.
     static std::atomic<unsigned> contador{0};
     destino_ = QFile::encodeName(destinoFinal(caminho_));
-    const QByteArray& destino = destino_;
     struct stat atual {};
-    const bool existe = ::stat(destino.constData(), &atual) == 0;
+    const bool existe = ::stat(destino_.constData(), &atual) == 0;
     for (int tentativa = 0; fd_ < 0; ++tentativa) {
-        provisorio_ = destino + '.' + QByteArray::number(qint64(::getpid())) + '.'
+        provisorio_ = destino_ + '.' + QByteArray::number(qint64(::getpid())) + '.'
             + QByteArray::number(contador.fetch_add(1)) + ".tmp";
         fd_ = ::open(provisorio_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && (errno != EEXIST || tentativa == 100))

@@ -44,7 +44,6 @@ void bsAjustarPeloFormatador(char* destino, QStringView valor, int largura, bsAj
         destino[k] = bsByteWindows1252(campo[k]);
 }
 
-
 void bsSaidaArquivo::Registro(QByteArrayView registro)
 {
     const qsizetype n = registro.size() + 2;

@@ -66,8 +66,9 @@ void Planner::setDataSource(DataSource* source)
                               .contains(field->FieldName(), Qt::CaseInsensitive))
                 reload();
         });
+        // A state change alone (into or out of editing) changes no card; one that changes the rows
+        // (open, close, post, cancel) also reports its data, so the cards are read once for it.
         links_ << cg::on(source, &DataSource::dataSetChanged, this, [this] { reload(); });
-        links_ << cg::on(source, &DataSource::stateChanged, this, [this] { reload(); });
         links_ << cg::on(source, &DataSource::scrolled, this, [this] { followCursor(); });
     }
     reload();
