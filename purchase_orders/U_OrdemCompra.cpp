@@ -208,13 +208,11 @@ void TF_OrdemCompra::abreParametros()
     for (cg::Query* q : {Q_Parametros, Q_Parametro_Compra}) {
         q->Close();
         q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa);
-        q->Prepare();
-        q->Open();
     }
     Q_Permissao->Close();
     Q_Permissao->ParamByName(QStringLiteral("EMPRESA")).setAsFloat(empresa);
-    Q_Permissao->Prepare();
-    Q_Permissao->Open();
+    // The three reads go out together: one round trip.
+    cg::Query::OpenTogether({Q_Parametros, Q_Parametro_Compra, Q_Permissao});
     fechaPrevisao_ = !Q_Parametro_Compra->IsEmpty() &&
                      Q_Parametro_Compra->FieldByName(QStringLiteral("UTILIZA_FECHAMENTO_PREVISAO")).AsInteger() == 1;
     btnFecharPrevisao->setVisible(fechaPrevisao_);

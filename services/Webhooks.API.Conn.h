@@ -3,10 +3,12 @@
 // receives the ERP's JSON documents. It offers the document builders the registry lookups, the
 // operation letters, one request with its checks, and the integration log.
 //
-// A TConexao lives for one document post. It opens a database session of its own, cloned from
-// the login of the shared connection "Data_Base"; the log rows and the resource's last-integration
-// columns are written there in auto-commit, so they stay when the caller rolls its transaction
-// back. The registry lookups and the log's key sequence run on "Data_Base".
+// A TConexao lives for one document post. It works on a database session of the library's own,
+// cloned from the login of the shared connection "Data_Base" when first needed and kept for the
+// library's life (opened again only when the source's session changes, or once when it is found
+// lost); the log rows and the resource's last-integration columns are written there in
+// auto-commit, so they stay when the caller rolls its transaction back. The registry lookups and
+// the log's key sequence run on "Data_Base".
 #include "platform/db/Database.h"
 #include "platform/http/HttpClient.h"
 
@@ -85,9 +87,12 @@ public:
     static QString TextoParaMostrar(const QString& texto);
 
     // The own session and the HTTP client (tests read them).
-    cg::Database Conexao;
+    cg::Database& Conexao;
     cg::HttpClient idHTTP;
 
 private:
-    void ConexaoAfterConnect(cg::Database& sender);
+    cg::Database& origem_;
 };
+
+// Closes the integration log's session kept by the library (when it unloads).
+void FechaSessaoIntegracao();

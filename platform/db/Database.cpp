@@ -26,6 +26,13 @@ QHash<QString, Database*>& registry()
 
 QString key(const QString& alias) { return alias.toCaseFolded(); }
 
+std::atomic<quint64> todasAsViagens{0};
+
+// Waits for the server's answer that opening a session of its own costs: the login's exchange
+// (start, the password's challenge and its proof) and the session settings the driver sends
+// after it.
+constexpr quint64 kViagensParaAbrir = 8;
+
 PGconn* pgOf(const QString& connection)
 {
     if (connection.isEmpty())
@@ -39,10 +46,6 @@ PGconn* pgOf(const QString& connection)
     return *static_cast<PGconn* const*>(h.constData());
 }
 
-std::unique_ptr<PGresult, decltype(&PQclear)> plain(PGconn* conn, const char* sql)
-{
-    return {PQexec(conn, sql), &PQclear};
-}
 
 // The connect options as the QPSQL driver takes them: keyword='value' pairs joined by ";" (which
 // it turns into the blanks of a libpq connection string), each value quoted as libpq reads it.
@@ -76,6 +79,14 @@ Database::~Database()
     auto it = registry().find(key(alias_));
     if (it != registry().end() && it.value() == this)
         registry().erase(it);
+}
+
+quint64 Database::RoundTripsAll() { return todasAsViagens.load(std::memory_order_relaxed); }
+
+void Database::countRoundTrip(quint64 trips)
+{
+    roundTrips_ += trips;
+    todasAsViagens.fetch_add(trips, std::memory_order_relaxed);
 }
 
 Database* Database::byAlias(const QString& alias) { return registry().value(key(alias), nullptr); }
@@ -199,6 +210,7 @@ void Database::Open()
     connection_ = name;
     own_ = true;
     attached_ = false;
+    countRoundTrip(kViagensParaAbrir);
     if (AfterConnect)
         AfterConnect(*this);
 }
@@ -330,7 +342,8 @@ void Database::Commit()
     requireConnected();
     if (!InTransaction())
         return;
-    auto r = plain(handle(), "COMMIT");
+    countRoundTrip();
+    std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(handle(), "COMMIT"), &PQclear);
     const QString status = QString::fromLatin1(PQcmdStatus(r.get()));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
         throw Error(QStringLiteral("Erro ao gravar a transação."), QString::fromUtf8(PQresultErrorMessage(r.get())));
@@ -397,6 +410,7 @@ char Database::routineKind(const QString& schema, const QString& name)
         return it.value();
     const QByteArray s = schema.toLower().toUtf8(), n = name.toLower().toUtf8();
     const char* values[2] = {n.constData(), s.constData()};
+    countRoundTrip();
     std::unique_ptr<PGresult, decltype(&PQclear)> r(
         PQexecParams(handle(),
                      "SELECT p.prokind FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n "
@@ -421,6 +435,7 @@ FieldType Database::fieldTypeOf(unsigned oid)
         return it.value();
     const QByteArray o = QByteArray::number(oid);
     const char* values[1] = {o.constData()};
+    countRoundTrip();
     std::unique_ptr<PGresult, decltype(&PQclear)> r(
         PQexecParams(handle(),
                      "SELECT t.typcategory, coalesce(b.oid, 0), coalesce(b.typcategory, t.typcategory) "

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 typedef struct pg_result PGresult;
 
@@ -25,6 +26,21 @@ using Binder = std::function<values::Wire(const QString& name, bool untyped)>;
 // is prepared on the session the first time and executed as prepared after that (Query::Prepare).
 Result run(Database& db, const sql::Translation& translation, const Binder& bind, int* rowsAffected,
            bool prepared = false);
+
+// Statements sent together (libpq's pipeline mode): one round trip for all of them, each under
+// its own savepoint inside an open transaction. The results come in the same order; after the
+// first statement that failed (its error given, its savepoint rolled back) the rest are not run
+// and come back empty.
+struct Item {
+    const sql::Statement* statement;
+    Binder bind;
+};
+struct Together {
+    Result result;
+    QString error;  // the message of a failed statement; empty otherwise
+    QString detail;
+};
+std::vector<Together> runTogether(Database& db, const std::vector<Item>& items);
 
 // Sends a text as it stands (transaction control, session settings).
 void raw(Database& db, const char* sql);

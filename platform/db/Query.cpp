@@ -181,7 +181,57 @@ void Query::Open()
     if (tr.steps.empty())
         throw Error(QStringLiteral("O comando SQL da consulta está vazio."));
     int rows = 0;
-    exec::Result res = exec::run(db, tr, paramBinder(), &rows, prepared_);
+    openWith(db, exec::run(db, tr, paramBinder(), &rows, prepared_));
+}
+
+void Query::OpenTogether(const QList<Query*>& queries)
+{
+    // What can go together: single statements on one database, queries not open yet. The rest
+    // (blocks, routine calls, a second database) opens on its own at its turn.
+    struct Pendente {
+        Query* query;
+        std::shared_ptr<const sql::Translation> translation;
+        int item = -1;
+    };
+    std::vector<Pendente> pendentes;
+    std::vector<exec::Item> items;
+    Database* db = nullptr;
+    for (Query* q : queries) {
+        if (!q || q->state_ != dsInactive)
+            continue;
+        fire(q->BeforeOpen, *q);
+        Database& d = q->resolve();
+        q->rescanParams();
+        Pendente p{q, q->translation()};
+        if (p.translation->steps.empty())
+            throw Error(QStringLiteral("O comando SQL da consulta está vazio."));
+        const sql::Step& step = p.translation->steps.front();
+        if (!p.translation->block && step.kind == sql::Step::Run && (!db || db == &d)) {
+            db = &d;
+            p.item = static_cast<int>(items.size());
+            items.push_back({&step.statement, q->paramBinder()});
+        }
+        pendentes.push_back(std::move(p));
+    }
+    std::vector<exec::Together> results;
+    if (db)
+        results = exec::runTogether(*db, items);
+    for (Pendente& p : pendentes) {
+        Database& d = p.query->resolve();
+        if (p.item < 0) {
+            int rows = 0;
+            p.query->openWith(d, exec::run(d, *p.translation, p.query->paramBinder(), &rows, p.query->prepared_));
+            continue;
+        }
+        exec::Together& t = results[size_t(p.item)];
+        if (!t.error.isEmpty())
+            throw Error(t.error, t.detail);
+        p.query->openWith(d, t.result);
+    }
+}
+
+void Query::openWith(Database& db, const std::shared_ptr<pg_result>& res)
+{
     if (!res || PQresultStatus(res.get()) != PGRES_TUPLES_OK)
         throw Error(QStringLiteral("O comando não retorna registros:\n%1").arg(sql_.Text().trimmed()));
 
