@@ -18,6 +18,7 @@
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/U_OrdemCompraRelatorio.h"
 #include "services/ConsultaCNPJ.h"
+#include "platform/db/RoundTrips.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -212,7 +213,7 @@ void TF_OrdemCompra::abreParametros()
     Q_Permissao->Close();
     Q_Permissao->ParamByName(QStringLiteral("EMPRESA")).setAsFloat(empresa);
     // The three reads go out together: one round trip.
-    cg::Query::OpenTogether({Q_Parametros, Q_Parametro_Compra, Q_Permissao});
+    cg::OpenTogether({Q_Parametros, Q_Parametro_Compra, Q_Permissao});
     fechaPrevisao_ = !Q_Parametro_Compra->IsEmpty() &&
                      Q_Parametro_Compra->FieldByName(QStringLiteral("UTILIZA_FECHAMENTO_PREVISAO")).AsInteger() == 1;
     btnFecharPrevisao->setVisible(fechaPrevisao_);

@@ -22,6 +22,7 @@
 #include "purchase_orders/U_OrdemCompraContratosJanela.h"
 #include "purchase_orders/core/U_OrdemCompraContratos.h"
 #include "purchase_orders/core/U_OrdemCompraPesos.h"
+#include "platform/db/RoundTrips.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -333,11 +334,10 @@ void TF_OrdemCompraDetalhe::ativaBotoes(const EntradaRegrasOrdem& entrada)
 void TF_OrdemCompraDetalhe::FormShow()
 {
     cg::Query& m = *MainTable;
-    cg::Database& db = cg::Database::require(QStringLiteral("Data_Base"));
     consultasPorPasso.fill(0);
-    quint64 marca = db.StatementCount();
+    quint64 marca = cg::RoundTripsAll();
     const auto passo = [&](int n) {
-        const quint64 agora = db.StatementCount();
+        const quint64 agora = cg::RoundTripsAll();
         consultasPorPasso[size_t(n)] += agora - marca;
         marca = agora;
     };

@@ -97,14 +97,6 @@ std::unique_ptr<cg::Query> consulta(cg::Database& db, const QStringList& linhas)
     return q;
 }
 
-// A column of the first resource whose other column equals the value, by the registry's rule; the
-// value itself when there is none.
-QString primeiroRecurso(const QString& api, const QString& coluna, const QString& colunaChave, const QString& valor)
-{
-    const auto q = RecursosIntegracao(api, coluna, colunaChave, valor);
-    return q->IsEmpty() ? valor : q->Fields(0).AsString();
-}
-
 int configuracaoMs(const QString& chave, int padrao)
 {
     bool ok = false;
@@ -222,19 +214,57 @@ TConexao::TConexao(cg::Database& origem, QObject* owner)
 
 TConexao::~TConexao() = default;
 
+const QList<std::pair<QString, QString>>& TConexao::recursos(const QString& ANomeApi)
+{
+    if (recursosLidos_ && apiDosRecursos_ == ANomeApi)
+        return recursos_;
+    auto q = consulta(cg::Database::require(QStringLiteral("Data_Base")),
+                      {QStringLiteral("SELECT R.NOME_RECURSO, R.STORED_PROCEDURE"),
+                       QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO R"),
+                       QStringLiteral("  JOIN TORVA_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"),
+                       QStringLiteral(" WHERE STRPOS(UPPER(A.NOME), UPPER(:API)) > 0"),
+                       QStringLiteral("   AND NULLIF(A.URL, '') IS NOT NULL"),
+                       QStringLiteral(" ORDER BY R.ID_INTEGRACAO_RECURSO")});
+    q->ParamByName(QStringLiteral("API")).setAsString(ANomeApi);
+    q->Open();
+    recursos_.clear();
+    for (q->First(); !q->Eof(); q->Next())
+        recursos_.append({q->Fields(0).AsString(), q->Fields(1).AsString()});
+    apiDosRecursos_ = ANomeApi;
+    recursosLidos_ = true;
+    return recursos_;
+}
+
+namespace {
+
+// Names compared as the registry's lookups compare them: whole, in upper case; an empty name (NULL
+// on the server) matches nothing.
+bool mesmoNome(const QString& a, const QString& b) { return !a.isEmpty() && !b.isEmpty() && a.toUpper() == b.toUpper(); }
+
+} // namespace
+
 bool TConexao::RecursoHabilitado(const QString& ANomeApi, const QString& ANomeRecurso)
 {
-    return ExisteRecursoIntegracao(ANomeApi, ANomeRecurso);
+    for (const auto& [nome, servico] : recursos(ANomeApi))
+        if (mesmoNome(nome, ANomeRecurso))
+            return true;
+    return false;
 }
 
 QString TConexao::RetornaNomeServico(const QString& ANomeApi, const QString& ANomeRecurso)
 {
-    return primeiroRecurso(ANomeApi, QStringLiteral("STORED_PROCEDURE"), QStringLiteral("NOME_RECURSO"), ANomeRecurso);
+    for (const auto& [nome, servico] : recursos(ANomeApi))
+        if (mesmoNome(nome, ANomeRecurso))
+            return servico;
+    return ANomeRecurso;
 }
 
 QString TConexao::RetornaNomeRecurso(const QString& ANomeApi, const QString& AServico)
 {
-    return primeiroRecurso(ANomeApi, QStringLiteral("NOME_RECURSO"), QStringLiteral("STORED_PROCEDURE"), AServico);
+    for (const auto& [nome, servico] : recursos(ANomeApi))
+        if (mesmoNome(servico, AServico))
+            return nome;
+    return AServico;
 }
 
 QString TConexao::RetornaOperacao(const QString& AOperacao)
@@ -442,29 +472,23 @@ void TConexao::GravaLogIntegracao(const QString& AServico, TTipoOperacao ATipo, 
     // message is the answer as the user is shown it.
     const QString mensagem = AMensagem.isEmpty() ? TextoParaMostrar(AJsonRetorno) : AMensagem;
 
+    const QString nomeRecurso = RetornaNomeRecurso(ANomeApi, AServico);
+    // One statement: the resource found and the row written by the server (its key and time, the
+    // resolution of the earlier open rows of the same resource, identifier and key, and, when
+    // there was none, the resource's last integration); nothing when the resource is not found.
     // A session found lost is opened again once and the row written there.
     naSessao(Conexao, origem_, [&] {
-        auto recurso = consulta(Conexao, {QStringLiteral("SELECT ID_INTEGRACAO_RECURSO"),
-                                          QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO"),
-                                          QStringLiteral(" WHERE UPPER(NOME_RECURSO) = UPPER(:nome_recurso)"),
-                                          QStringLiteral("   AND STRPOS(UPPER(STORED_PROCEDURE), :stored_procedure) > 0"),
-                                          QStringLiteral(" ORDER BY ID_INTEGRACAO_RECURSO")});
-        recurso->ParamByName(QStringLiteral("nome_recurso")).setAsString(RetornaNomeRecurso(ANomeApi, AServico));
-        recurso->ParamByName(QStringLiteral("stored_procedure")).setAsString(AServico.toUpper());
-        recurso->Open();
-        if (recurso->IsEmpty())
-            return;
-        const double idRecurso = recurso->Fields(0).AsFloat();
-        recurso->Close();
-
-        // The server writes the row: its key and time, the resolution of the earlier open rows of the
-        // same resource, identifier and key, and, when there was none, the resource's last integration.
-        auto linha = consulta(Conexao, {QStringLiteral("BEGIN"),
-                                        QStringLiteral("  TORVA_MAT.PKG_INTEGRACAO_LOG.INSERIR_LOG(:p_id_integracao_recurso, :p_identificador,"),
-                                        QStringLiteral("    :p_chave, :p_situacao, :p_jsonenvio, :p_jsonretorno, :p_mensagemretorno,"),
-                                        QStringLiteral("    :p_resolve_pendencia, :p_id_vellumorapi_contingencia, :p_ultima_mensagem);"),
-                                        QStringLiteral("END;")});
-        linha->ParamByName(QStringLiteral("p_id_integracao_recurso")).setAsFloat(idRecurso);
+        auto linha = consulta(Conexao, {QStringLiteral("SELECT pkg_integracao_log.inserir_log(r.id_integracao_recurso,"),
+                                        QStringLiteral("         :p_identificador, :p_chave, :p_situacao, :p_jsonenvio, :p_jsonretorno,"),
+                                        QStringLiteral("         :p_mensagemretorno, :p_resolve_pendencia, :p_id_vellumorapi_contingencia,"),
+                                        QStringLiteral("         :p_ultima_mensagem) ID_INTEGRACAO_LOG"),
+                                        QStringLiteral("  FROM (SELECT ID_INTEGRACAO_RECURSO"),
+                                        QStringLiteral("          FROM TORVA_MAT.INTEGRACAO_RECURSO"),
+                                        QStringLiteral("         WHERE UPPER(NOME_RECURSO) = UPPER(:nome_recurso)"),
+                                        QStringLiteral("           AND STRPOS(UPPER(STORED_PROCEDURE), :stored_procedure) > 0"),
+                                        QStringLiteral("         ORDER BY ID_INTEGRACAO_RECURSO LIMIT 1) r")});
+        linha->ParamByName(QStringLiteral("nome_recurso")).setAsString(nomeRecurso);
+        linha->ParamByName(QStringLiteral("stored_procedure")).setAsString(AServico.toUpper());
         linha->ParamByName(QStringLiteral("p_identificador")).setAsString(identificador);
         linha->ParamByName(QStringLiteral("p_chave")).setAsString(AChave);
         linha->ParamByName(QStringLiteral("p_situacao")).setAsString(status.situacao);
@@ -474,7 +498,7 @@ void TConexao::GravaLogIntegracao(const QString& AServico, TTipoOperacao ATipo, 
         linha->ParamByName(QStringLiteral("p_resolve_pendencia")).setAsFloat(status.resolve);
         linha->ParamByName(QStringLiteral("p_id_vellumorapi_contingencia")).setAsFloat(0);
         linha->ParamByName(QStringLiteral("p_ultima_mensagem")).setAsString(status.ultimaMensagem);
-        linha->ExecSQL();
+        linha->Open();
     });
 }
 

@@ -43,7 +43,7 @@ public:
     ~TConexao() override;
 
     // Whether an API whose name contains ANomeApi (any case), with a URL, has the resource
-    // ANomeRecurso (whole name, any case).
+    // ANomeRecurso (whole name, any case). These three read the API's resources once.
     bool RecursoHabilitado(const QString& ANomeApi, const QString& ANomeRecurso);
     // The resource's service path; the resource's name when there is none.
     QString RetornaNomeServico(const QString& ANomeApi, const QString& ANomeRecurso);
@@ -91,6 +91,11 @@ public:
     cg::HttpClient idHTTP;
 
 private:
+    // The resources of the API read once for the post (name and service path, by key).
+    const QList<std::pair<QString, QString>>& recursos(const QString& ANomeApi);
+    QList<std::pair<QString, QString>> recursos_;
+    QString apiDosRecursos_;
+    bool recursosLidos_ = false;
     cg::Database& origem_;
 };
 

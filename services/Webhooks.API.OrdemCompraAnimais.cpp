@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/Field.h"
+#include "platform/db/RoundTrips.h"
 
 #include <cmath>
 
@@ -133,8 +134,9 @@ TJson TOrdemCompraAnimais::MontaDocumento(const QString& AId_OrdemCompraAnimais,
     for (cg::Query* q : {&TDadosOrdemCompraAnimais, &TFormaPagamentoOrdemCompraAnimais, &TItemOrdemCompraAnimal}) {
         q->Close();
         q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(numero ? id : 0);
-        q->Open();
     }
+    // The head, the payment terms and the items in one round trip.
+    cg::OpenTogether({&TDadosOrdemCompraAnimais, &TFormaPagamentoOrdemCompraAnimais, &TItemOrdemCompraAnimal});
     if (TDadosOrdemCompraAnimais.IsEmpty()) {
         // The head needs the purchasing parameters of the order's company: an order of a company
         // without them is told apart from a missing order.

@@ -5,6 +5,7 @@
 #include "bench/BenchSupport.h"
 #include "platform/db/Database.h"
 #include "tests/support/TestDatabase.h"
+#include "platform/db/RoundTrips.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -50,9 +51,9 @@ void geraParcelas(benchmark::State& state)
         pedido.quantidade = QString::number(parcelas);
         pedido.prazo = PrazoParcela::DiaFixo;
         pedido.dataBase = QDate(2024, 1, 31);
-        const quint64 before = cg::Database::RoundTripsAll();
+        const quint64 before = cg::RoundTripsAll();
         const GeracaoParcelas feito = GeraParcelas(pedido, sim);
-        trips += cg::Database::RoundTripsAll() - before;
+        trips += cg::RoundTripsAll() - before;
         ++runs;
         if (feito.geradas != parcelas) {
             static std::string erro;

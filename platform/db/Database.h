@@ -106,19 +106,9 @@ public:
     void ExecuteDirect(const QString& sql);
 
     // Statements the code sent on this database so far (the layer's own savepoints and
-    // transaction control not counted).
+    // transaction control not counted), for round-trip budgets.
     quint64 StatementCount() const { return statements_; }
     void countStatement() { ++statements_; }
-    // Round trips to the server on this database so far: every wait for the server's answer
-    // (a statement with the savepoint and release sent along with it, a prepare, BEGIN, COMMIT,
-    // ROLLBACK, a savepoint of a block, a catalogue lookup, the opening of a session of its own).
-    // What goes out together in one pipeline is one round trip. The budgets of user actions are
-    // held in these.
-    quint64 RoundTripCount() const { return roundTrips_; }
-    // The round trips of every database of the process (every session the library opens, the
-    // integration log's included), for an action that works on more than one session.
-    static quint64 RoundTripsAll();
-    void countRoundTrip(quint64 trips = 1);
 
     // The connection (for the layer itself).
     PGconn* handle() const;
@@ -158,7 +148,6 @@ private:
     QHash<QString, char> routineKinds_;
     QHash<unsigned, FieldType> fieldTypes_;
     quint64 statements_ = 0;
-    quint64 roundTrips_ = 0;
     // The prepared statements of the session they were prepared on (a new session has none).
     QHash<QByteArray, PreparedStatement> prepared_;
     PGconn* preparedOn_ = nullptr;

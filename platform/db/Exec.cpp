@@ -2,7 +2,10 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
+#include "platform/db/RoundTrips.h"
 
+#include <QByteArrayList>
+#include <QHash>
 #include <libpq-fe.h>
 
 namespace cg::exec {
@@ -53,13 +56,61 @@ bool inTransaction(PGconn* c)
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
 }
 
-// One text of transaction control (several may go in one text, ";" between them): one round trip.
+// Transaction control waiting for the session's next statement, by session: a BEGIN first, then
+// releases of blocks' savepoints.
+QHash<PGconn*, QByteArrayList>& adiados()
+{
+    static QHash<PGconn*, QByteArrayList> porSessao;
+    return porSessao;
+}
+
+// Takes what waits as it still applies to the session: a BEGIN while the server is in no
+// transaction (the host may have begun one since), a release while it is in one or the BEGIN
+// goes first (the host may have ended the transaction since).
+QByteArrayList tomaAdiados(PGconn* c)
+{
+    const auto it = adiados().find(c);
+    if (it == adiados().end())
+        return {};
+    const QByteArrayList lista = std::move(it.value());
+    adiados().erase(it);
+    const bool emTransacao = inTransaction(c);
+    QByteArrayList r;
+    bool comBegin = false;
+    for (const QByteArray& t : lista) {
+        if (t == "BEGIN") {
+            if (!emTransacao) {
+                r << t;
+                comBegin = true;
+            }
+        } else if (emTransacao || comBegin) {
+            r << t;
+        }
+    }
+    return r;
+}
+
+bool beginPendente(PGconn* c)
+{
+    const auto it = adiados().constFind(c);
+    return it != adiados().cend() && it.value().contains("BEGIN") && !inTransaction(c);
+}
+
+bool temAdiados(PGconn* c) { return adiados().contains(c); }
+
+void adia(PGconn* c, const QByteArray& texto) { adiados()[c] << texto; }
+
+// One text of transaction control (several may go in one text, ";" between them), after what
+// waits for the session: one round trip.
 void control(Database& db, PGconn* c, const char* sql)
 {
-    db.countRoundTrip();
-    Result r = wrap(PQexec(c, sql));
+    QByteArrayList textos = tomaAdiados(c);
+    textos << QByteArray(sql);
+    const QByteArray texto = textos.join("; ");
+    countRoundTrip(db);
+    Result r = wrap(PQexec(c, texto.constData()));
     if (!ok(r))
-        fail(QString::fromLatin1(sql), r, c);
+        fail(QString::fromLatin1(texto), r, c);
 }
 
 // Transaction control sent through a query is run as it stands, never under a savepoint.
@@ -124,14 +175,14 @@ public:
         std::vector<Result> results(commands_.size());
         if (commands_.empty())
             return results;
-        db_.countRoundTrip();
+        countRoundTrip(db_);
         if (commands_.size() == 1) {
             results[0] = wrap(sendAndWait(commands_[0]));
             return results;
         }
         if (!PQenterPipelineMode(conn_)) {
             // Not idle (or a server too old for pipelines): one command after the other.
-            db_.countRoundTrip(commands_.size() - 1);
+            countRoundTrip(db_, commands_.size() - 1);
             for (size_t i = 0; i < commands_.size(); ++i) {
                 results[i] = wrap(sendAndWait(commands_[i]));
                 if (!ok(results[i]))
@@ -230,6 +281,29 @@ private:
     std::vector<Command> commands_;
 };
 
+// A statement's text and values, as one key.
+QByteArray chaveDe(const QByteArray& utf8, const Bound& b)
+{
+    QByteArray k = utf8;
+    for (const values::Wire& w : b.wires) {
+        k.append('\0').append(w.null ? 'N' : 'V').append(QByteArray::number(w.oid)).append(':');
+        k.append(QByteArray::number(w.format)).append(':').append(QByteArray::number(w.data.size())).append(':');
+        k.append(w.data);
+    }
+    return k;
+}
+
+// Results of statements sent ahead together, waiting for their query's opening.
+struct Adiantado {
+    const Database* db;
+    Together resultado;
+};
+std::vector<Adiantado>& adiantados()
+{
+    static std::vector<Adiantado> lista;
+    return lista;
+}
+
 const char* const kSavepoint = "SAVEPOINT cg_statement";
 const char* const kRelease = "RELEASE SAVEPOINT cg_statement";
 const char* const kUndo = "ROLLBACK TO SAVEPOINT cg_statement; RELEASE SAVEPOINT cg_statement";
@@ -241,14 +315,29 @@ public:
     Result statement(const QString& text, const QStringList& names, bool untyped, bool protect, bool prepared = false)
     {
         const Bound bound(names, bind_, untyped);
-        // A transaction the host left failed gets no savepoint: the statement fails by itself.
-        const bool savepoint = protect && PQtransactionStatus(conn_) == PQTRANS_INTRANS && !isTransactionControl(text);
         const QByteArray utf8 = text.toUtf8();
+        // Sent ahead with others: its result is here already.
+        if (!adiantados().empty()) {
+            const QByteArray chave = chaveDe(utf8, bound);
+            auto& lista = adiantados();
+            for (auto it = lista.begin(); it != lista.end(); ++it) {
+                if (it->db != &db_ || it->resultado.key != chave)
+                    continue;
+                const Together t = std::move(it->resultado);
+                lista.erase(it);
+                if (!t.error.isEmpty())
+                    throw Error(t.error, t.detail);
+                return t.result;
+            }
+        }
+        // A transaction the host left failed gets no savepoint: the statement fails by itself.
+        const bool emTransacao = PQtransactionStatus(conn_) == PQTRANS_INTRANS || beginPendente(conn_);
+        const bool savepoint = protect && emTransacao && !isTransactionControl(text);
         db_.countStatement();
         // Only outside a transaction: there a statement the session lost, or whose result changed
         // shape, fails alone and runs again unprepared, where inside one it would end the caller's
         // transaction.
-        if (prepared && pending_.isEmpty() && PQtransactionStatus(conn_) == PQTRANS_IDLE)
+        if (prepared && pending_.isEmpty() && !temAdiados(conn_) && PQtransactionStatus(conn_) == PQTRANS_IDLE)
             if (Result r = executePrepared(utf8, bound)) {
                 if (!ok(r))
                     fail(text, r, conn_);
@@ -384,8 +473,9 @@ public:
     Result block(const sql::Translation& tr)
     {
         // The block is one unit: on its own transaction when none is open, else under a savepoint;
-        // the opening goes out with the block's first statement.
-        const bool outer = inTransaction(conn_);
+        // the opening goes out with the block's first statement, the release with the session's
+        // next one.
+        const bool outer = inTransaction(conn_) || beginPendente(conn_);
         const QByteArray opening = outer ? "SAVEPOINT cg_block" : "BEGIN";
         pending_ << opening;
         if (outer)
@@ -401,8 +491,12 @@ public:
             }
             throw;
         }
-        if (!dropPending(opening))
-            control(db_, conn_, outer ? "RELEASE SAVEPOINT cg_block" : "COMMIT");
+        if (!dropPending(opening)) {
+            if (outer)
+                adia(conn_, "RELEASE SAVEPOINT cg_block");
+            else
+                control(db_, conn_, "COMMIT");
+        }
         return last_;
     }
 
@@ -410,15 +504,16 @@ public:
     int rows_ = -1;
 
 private:
-    // The openings not sent yet go out ahead of the next statement, in its trip.
+    // What waits for the session and the block's openings not sent yet go out ahead of the next
+    // statement, in its trip.
     int sendPending(Pipeline& p)
     {
-        for (const QByteArray& t : std::as_const(pending_))
-            p.text(t);
-        const int n = static_cast<int>(pending_.size());
-        sent_ = pending_;
+        sent_ = tomaAdiados(conn_);
+        sent_ << pending_;
         pending_.clear();
-        return n;
+        for (const QByteArray& t : std::as_const(sent_))
+            p.text(t);
+        return static_cast<int>(sent_.size());
     }
     void checkPending(const std::vector<Result>& results, int count)
     {
@@ -483,15 +578,20 @@ std::vector<Together> runTogether(Database& db, const std::vector<Item>& items)
     if (items.empty())
         return out;
     PGconn* conn = connectionOf(db);
-    const bool savepoint = PQtransactionStatus(conn) == PQTRANS_INTRANS;
+    const bool savepoint = PQtransactionStatus(conn) == PQTRANS_INTRANS || beginPendente(conn);
     std::vector<std::unique_ptr<Bound>> bounds;
     std::vector<QByteArray> texts;
     std::vector<int> indexes;
     bounds.reserve(items.size());
+    texts.reserve(items.size());
     Pipeline p(db, conn);
+    const QByteArrayList antes = tomaAdiados(conn);
+    for (const QByteArray& t : antes)
+        p.text(t);
     for (const Item& item : items) {
         bounds.push_back(std::make_unique<Bound>(item.statement->params, item.bind, false));
         texts.push_back(item.statement->text.toUtf8());
+        out[texts.size() - 1].key = chaveDe(texts.back(), *bounds.back());
         db.countStatement();
         if (savepoint)
             p.text(kSavepoint);
@@ -500,6 +600,9 @@ std::vector<Together> runTogether(Database& db, const std::vector<Item>& items)
             p.text(kRelease);
     }
     const std::vector<Result> results = p.run();
+    for (qsizetype i = 0; i < antes.size(); ++i)
+        if (!ok(results[size_t(i)]))
+            fail(QString::fromLatin1(antes.at(i)), results[size_t(i)], conn);
     bool failed = false;
     for (size_t i = 0; i < items.size(); ++i) {
         const int index = indexes[i];
@@ -525,6 +628,48 @@ std::vector<Together> runTogether(Database& db, const std::vector<Item>& items)
     return out;
 }
 
+void runAhead(Database& db, const std::vector<Item>& items)
+{
+    forgetAhead();
+    std::vector<Together> resultados = runTogether(db, items);
+    for (Together& t : resultados) {
+        if (!t.result && t.error.isEmpty())
+            break; // not run: after a failure
+        adiantados().push_back({&db, std::move(t)});
+    }
+}
+
+void forgetAhead() { adiantados().clear(); }
+
 void raw(Database& db, const char* sql) { control(db, connectionOf(db), sql); }
+
+void deferBegin(Database& db)
+{
+    PGconn* c = connectionOf(db);
+    QByteArrayList& lista = adiados()[c];
+    if (!lista.contains("BEGIN"))
+        lista.prepend("BEGIN");
+}
+
+bool beginDeferred(const Database& db)
+{
+    PGconn* c = db.handle();
+    return c && beginPendente(c);
+}
+
+bool settleDeferred(Database& db)
+{
+    PGconn* c = db.handle();
+    if (!c)
+        return false;
+    const QByteArrayList lista = tomaAdiados(c);
+    return lista.contains("BEGIN");
+}
+
+void forgetDeferred(const Database& db)
+{
+    if (PGconn* c = db.handle())
+        adiados().remove(c);
+}
 
 } // namespace cg::exec

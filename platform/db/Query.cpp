@@ -4,8 +4,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Exec.h"
 #include "platform/db/OracleSql.h"
+#include "platform/db/RoundTrips.h"
 #include "platform/db/Values.h"
 
+#include <QScopeGuard>
 #include <libpq-fe.h>
 #include <string_view>
 #include <unordered_map>
@@ -181,57 +183,7 @@ void Query::Open()
     if (tr.steps.empty())
         throw Error(QStringLiteral("O comando SQL da consulta está vazio."));
     int rows = 0;
-    openWith(db, exec::run(db, tr, paramBinder(), &rows, prepared_));
-}
-
-void Query::OpenTogether(const QList<Query*>& queries)
-{
-    // What can go together: single statements on one database, queries not open yet. The rest
-    // (blocks, routine calls, a second database) opens on its own at its turn.
-    struct Pendente {
-        Query* query;
-        std::shared_ptr<const sql::Translation> translation;
-        int item = -1;
-    };
-    std::vector<Pendente> pendentes;
-    std::vector<exec::Item> items;
-    Database* db = nullptr;
-    for (Query* q : queries) {
-        if (!q || q->state_ != dsInactive)
-            continue;
-        fire(q->BeforeOpen, *q);
-        Database& d = q->resolve();
-        q->rescanParams();
-        Pendente p{q, q->translation()};
-        if (p.translation->steps.empty())
-            throw Error(QStringLiteral("O comando SQL da consulta está vazio."));
-        const sql::Step& step = p.translation->steps.front();
-        if (!p.translation->block && step.kind == sql::Step::Run && (!db || db == &d)) {
-            db = &d;
-            p.item = static_cast<int>(items.size());
-            items.push_back({&step.statement, q->paramBinder()});
-        }
-        pendentes.push_back(std::move(p));
-    }
-    std::vector<exec::Together> results;
-    if (db)
-        results = exec::runTogether(*db, items);
-    for (Pendente& p : pendentes) {
-        Database& d = p.query->resolve();
-        if (p.item < 0) {
-            int rows = 0;
-            p.query->openWith(d, exec::run(d, *p.translation, p.query->paramBinder(), &rows, p.query->prepared_));
-            continue;
-        }
-        exec::Together& t = results[size_t(p.item)];
-        if (!t.error.isEmpty())
-            throw Error(t.error, t.detail);
-        p.query->openWith(d, t.result);
-    }
-}
-
-void Query::openWith(Database& db, const std::shared_ptr<pg_result>& res)
-{
+    exec::Result res = exec::run(db, tr, paramBinder(), &rows, prepared_);
     if (!res || PQresultStatus(res.get()) != PGRES_TUPLES_OK)
         throw Error(QStringLiteral("O comando não retorna registros:\n%1").arg(sql_.Text().trimmed()));
 
@@ -996,6 +948,49 @@ void Query::notifyData(Field* field)
         pendingNotify_ = true;
     else
         emit dataChanged(field);
+}
+
+void OpenTogether(const QList<Query*>& queries)
+{
+    // What can go together: single statements on one database whose parameters all have values.
+    // Each query then opens as usual and takes its statement's result sent ahead (a query whose
+    // statement or values changed on the way, as in its BeforeOpen, sends its own).
+    std::vector<exec::Item> items;
+    std::vector<std::shared_ptr<const sql::Translation>> traducoes;
+    Database* db = nullptr;
+    for (Query* q : queries) {
+        if (!q || q->Active())
+            continue;
+        try {
+            Database& d = q->database();
+            if (db && db != &d)
+                continue;
+            auto tr = std::make_shared<const sql::Translation>(sql::translate(q->SQL().Text()));
+            if (tr->block || tr->steps.size() != 1 || tr->steps.front().kind != sql::Step::Run)
+                continue;
+            Params& params = q->ParamsList();
+            bool completos = true;
+            for (const QString& nome : tr->steps.front().statement.params) {
+                const Param* p = params.FindParam(nome);
+                completos = completos && p && p->Bound();
+            }
+            if (!completos)
+                continue;
+            db = &d;
+            items.push_back({&tr->steps.front().statement, [&params](const QString& nome, bool untyped) {
+                                 return values::toServer(*params.FindParam(nome), untyped);
+                             }});
+            traducoes.push_back(std::move(tr));
+        } catch (const Error&) {
+            continue; // its own opening says what is wrong
+        }
+    }
+    const auto esquece = qScopeGuard([] { exec::forgetAhead(); });
+    if (db && items.size() > 1)
+        exec::runAhead(*db, items);
+    for (Query* q : queries)
+        if (q)
+            q->Open();
 }
 
 } // namespace cg

@@ -22,8 +22,6 @@
 #include <memory>
 #include <vector>
 
-typedef struct pg_result PGresult;
-
 namespace cg {
 
 class Database;
@@ -76,12 +74,6 @@ public:
     void UnPrepare() { prepared_ = false; }
     bool Prepared() const { return prepared_; }
     void Open();
-    // Opens the queries with their statements sent together: one round trip to the server for
-    // all of them (inside a transaction each still under its own savepoint). For reads that do not
-    // depend on each other's results. Each opens as Open does, in the order given; a query already
-    // open stays as it is. A failed statement raises its error once the queries before it are
-    // open; the queries after it stay closed.
-    static void OpenTogether(const QList<Query*>& queries);
     void Close();
     bool Active() const { return state_ != dsInactive; }
     void setActive(bool active) { active ? Open() : Close(); }
@@ -186,7 +178,6 @@ private:
     };
 
     void sqlChanged();
-    void openWith(Database& db, const std::shared_ptr<pg_result>& res);
     void insertRow(bool append);
     std::function<values::Wire(const QString&, bool)> paramBinder();
     void rescanParams();

@@ -277,6 +277,30 @@ void InsereLog(qint64 idOrdem, const QString& tipo)
     q->ExecSQL();
 }
 
+namespace {
+
+// After the approval's server call: the history row of what the server left, and the closing
+// stamps when an undo left the order closed again.
+void SeguimentoAprovacao(qint64 idOrdem)
+{
+    auto q = ConsultaOrdemCompra(
+        {QStringLiteral("with s as (select coalesce(nullif(trim(o.situacao), ''), 'PE') situacao"),
+         QStringLiteral("             from torva_pec.ordem_compra_gado o where o.id_ordem_compra_gado = :ordem_compra),"),
+         QStringLiteral("     f as (update torva_pec.ordem_compra_gado"),
+         QStringLiteral("              set data_fechamento = cast(sysdate as date), usuario_fechamento = user"),
+         QStringLiteral("            where id_ordem_compra_gado = :ordem_compra and (select situacao from s) = 'FE'"),
+         QStringLiteral("        returning 1)"),
+         QStringLiteral("insert into torva_pec.historico_aprovacao_compra"),
+         QStringLiteral("  (id_historico_aprovacao_compra, id_ordem_compra_gado, tipo)"),
+         QStringLiteral("select torva_pec.sq_historico_aprovacao_compra.nextval, :ordem_compra,"),
+         QStringLiteral("       case when (select situacao from s) = 'FE' then 'CA' else 'AP' end"),
+         QStringLiteral("  from (select count(*) from f) fechada")});
+    q->ParamByName(QStringLiteral("ordem_compra")).setAsFloat(double(idOrdem));
+    q->ExecSQL();
+}
+
+} // namespace
+
 bool EnviaWebhookOrdemCompraAnimais(qint64 idOrdem, const QString& operacao)
 {
     if (!ExisteRecursoIntegracao(QStringLiteral("VellumorWebhooks"), QStringLiteral("OrdemCompraAnimais")))
@@ -498,13 +522,9 @@ ResultadoAcao AprovarOrdemCompra(qint64 id, S vista, ContextoAcaoOrdem& c)
         executaBloco(desfazer ? QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.DESFAZER_APROVAR(:ID_ORDEM_COMPRA_GADO);")
                               : QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.APROVAR(:ID_ORDEM_COMPRA_GADO);"),
                      id);
-        // What the server left decides the follow-up: approved, or closed again after an undo.
-        if (situacao_ordem_compra(double(id)) != QLatin1String("FE")) {
-            InsereLog(id, QStringLiteral("AP"));
-        } else {
-            Colunas().fechamento().grava(id);
-            InsereLog(id, QStringLiteral("CA"));
-        }
+        // What the server left decides the follow-up, in one statement: approved (history "AP"),
+        // or closed again after an undo (the closing date and user, the server's, and history "CA").
+        SeguimentoAprovacao(id);
         postado = EnviaWebhookOrdemCompraAnimais(id, desfazer ? QStringLiteral("D") : QStringLiteral("I"));
     } catch (...) {
         transacao.rollback();

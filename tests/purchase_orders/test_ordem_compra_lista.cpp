@@ -16,6 +16,7 @@
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/Shots.h"
 #include "tests/support/StatusRoad.h"
+#include "platform/db/RoundTrips.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -627,9 +628,9 @@ TEST_F(Lista, RefreshingALineOfAThousandOrdersTakesTwoRoundTrips)
         " current_date + (g % 29) - 14, g % 50, 1 FROM generate_series(1, 993) g"));
     cg::Database& db = cg::Database::require(QStringLiteral("Data_Base"));
     for (int vez = 0; vez < 7; ++vez) {
-        const quint64 antes = cg::Database::RoundTripsAll();
+        const quint64 antes = cg::RoundTripsAll();
         lista->B_Localiza->click();
-        EXPECT_LE(cg::Database::RoundTripsAll() - antes, 2u) << vez;
+        EXPECT_LE(cg::RoundTripsAll() - antes, 2u) << vez;
     }
     EXPECT_EQ(db.InTransaction(), false);
     EXPECT_EQ(lista->MainTable->RecordCount(), 1000);

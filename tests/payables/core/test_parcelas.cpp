@@ -3,6 +3,7 @@
 #include "payables/core/ParcelasTitulo.h"
 #include "platform/db/Database.h"
 #include "tests/payables/core/TitulosFixture.h"
+#include "platform/db/RoundTrips.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -143,9 +144,9 @@ TEST_F(Geracao, AnyNumberOfInstallmentsTakesTheSameRoundTrips)
                     .arg(++numero));
         perguntas.expectConfirm(QStringLiteral("Confirma a criação das parcelas?"), true);
         perguntas.expectTell(QStringLiteral("Parcelas geradas com sucesso !"));
-        const quint64 antes = cg::Database::RoundTripsAll();
+        const quint64 antes = cg::RoundTripsAll();
         const GeracaoParcelas feito = GeraParcelas(pedido(1, QString::number(quantidade)), perguntas);
-        const quint64 agora = cg::Database::RoundTripsAll() - antes;
+        const quint64 agora = cg::RoundTripsAll() - antes;
         EXPECT_EQ(feito.geradas, quantidade);
         EXPECT_EQ(feito.ultimoNumero, QStringLiteral("L%1-%2").arg(numero).arg(quantidade));
         EXPECT_LE(agora, 6u) << quantidade;

@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/platform/db/Print.h"
 #include "tests/support/TestDatabase.h"
+#include "platform/db/RoundTrips.h"
 
 #include <QSqlQuery>
 #include <ctime>
@@ -284,9 +285,10 @@ TEST_F(Dataset, FailedStatementInTransactionFailsAloneAndNamesItself)
 }
 
 // Round trips, the unit of the budgets: inside a transaction a statement goes out with its
-// savepoint and release in one trip, and one that fails costs one more (back to its savepoint),
-// fails alone and leaves the transaction usable. A block sends its own savepoint with its first
-// statement.
+// savepoint and release in one trip (the first with the BEGIN too), and one that fails costs one
+// more (back to its savepoint), fails alone and leaves the transaction usable. A block sends its
+// own savepoint with its first statement and its release with the next statement; a transaction
+// that sent nothing ends without a trip.
 TEST_F(Dataset, SavepointStatementAndReleaseAreOneRoundTrip)
 {
     run("INSERT INTO ordem (numero) VALUES (1)");
@@ -300,21 +302,27 @@ TEST_F(Dataset, SavepointStatementAndReleaseAreOneRoundTrip)
         {"UPDATE ordem SET valor = 10 WHERE numero = 2", false, 1},
         {"UPDATE ordem SET valor = 1 / (numero - 2) WHERE numero = 2", true, 2},
         {"SELECT numero FROM ordem", false, 1},
-        {"BEGIN INSERT INTO ordem (numero) VALUES (3); END;", false, 2},
+        {"BEGIN INSERT INTO ordem (numero) VALUES (3); END;", false, 1},
         {"BEGIN INSERT INTO ordem (numero) VALUES (4); INSERT INTO ordem (numero) VALUES (1); END;", true, 3},
         {"INSERT INTO ordem (numero) VALUES (5)", false, 1},
     };
-    const quint64 inicio = db.RoundTripCount();
+    const quint64 inicio = cg::RoundTripCount(db);
     db.StartTransaction();
-    EXPECT_EQ(db.RoundTripCount() - inicio, 1u);
+    EXPECT_TRUE(db.InTransaction());
+    db.Commit();
+    db.StartTransaction();
+    db.Rollback();
+    EXPECT_FALSE(db.InTransaction());
+    db.StartTransaction();
+    EXPECT_EQ(cg::RoundTripCount(db) - inicio, 0u);
     for (const auto& c : casos) {
         auto q = query(QString::fromUtf8(c.sql));
-        const quint64 antes = db.RoundTripCount();
+        const quint64 antes = cg::RoundTripCount(db);
         if (c.falha)
             EXPECT_THROW(q->ExecSQL(), cg::Error) << c.sql;
         else
             EXPECT_NO_THROW(q->ExecSQL()) << c.sql;
-        EXPECT_EQ(db.RoundTripCount() - antes, c.viagens) << c.sql;
+        EXPECT_EQ(cg::RoundTripCount(db) - antes, c.viagens) << c.sql;
         EXPECT_TRUE(db.InTransaction()) << c.sql;
     }
     // Each failure undid only itself; the savepoints are gone with their statements.
@@ -325,7 +333,7 @@ TEST_F(Dataset, SavepointStatementAndReleaseAreOneRoundTrip)
     db.Rollback();
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ordem")).toInt(), 1);
     // Every database of the process adds to the total.
-    EXPECT_GE(cg::Database::RoundTripsAll(), db.RoundTripCount());
+    EXPECT_GE(cg::RoundTripsAll(), cg::RoundTripCount(db));
 }
 
 // Reads that do not depend on each other go out together: one round trip, each query opened as by
@@ -344,9 +352,9 @@ TEST_F(Dataset, IndependentReadsOpenInOneRoundTrip)
         b->ParamByName(QStringLiteral("n")).setAsInteger(3);
         int abertas = 0;
         c->AfterOpen = [&](cg::Query&) { ++abertas; };
-        const quint64 antes = db.RoundTripCount();
-        cg::Query::OpenTogether({a.get(), b.get(), c.get()});
-        EXPECT_EQ(db.RoundTripCount() - antes, 1u);
+        const quint64 antes = cg::RoundTripCount(db);
+        cg::OpenTogether({a.get(), b.get(), c.get()});
+        EXPECT_EQ(cg::RoundTripCount(db) - antes, 1u);
         EXPECT_EQ(a->RecordCount(), 2);
         EXPECT_EQ(b->Fields(0).AsString(), QStringLiteral("três"));
         EXPECT_EQ(c->FieldByName(QStringLiteral("TOTAL")).AsInteger(), 3);
@@ -356,7 +364,7 @@ TEST_F(Dataset, IndependentReadsOpenInOneRoundTrip)
         auto falha = query(QStringLiteral("SELECT 1 / (numero - 1) FROM ordem"));
         c->Close();
         try {
-            cg::Query::OpenTogether({a.get(), falha.get(), c.get()});
+            cg::OpenTogether({a.get(), falha.get(), c.get()});
             ADD_FAILURE() << "division by zero accepted";
         } catch (const cg::Error& e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("division by zero"))) << e.message().toStdString();
@@ -391,10 +399,10 @@ TEST_F(Dataset, PreparedQueryRunsAgainWithoutBeingPreparedAgain)
         q->ParamByName(QStringLiteral("n")).setAsInteger(n);
         q->Prepare();
         const quint64 antes = db.StatementCount();
-        const quint64 antesViagens = db.RoundTripCount();
+        const quint64 antesViagens = cg::RoundTripCount(db);
         q->Open();
         EXPECT_EQ(db.StatementCount() - antes, 1u);
-        viagens = db.RoundTripCount() - antesViagens;
+        viagens = cg::RoundTripCount(db) - antesViagens;
         return q->RecordCount();
     };
     EXPECT_EQ(abre(1), 2);
