@@ -214,23 +214,39 @@ TConexao::TConexao(cg::Database& origem, QObject* owner)
 
 TConexao::~TConexao() = default;
 
+QList<cg::Query*> TConexao::ConsultasRegistro(const QString& ANomeApi)
+{
+    if (!recursosConsulta_ || apiDoRegistro_ != ANomeApi) {
+        recursosLidos_ = false;
+        recursosConsulta_ = consulta(origem_, {QStringLiteral("SELECT R.NOME_RECURSO, R.STORED_PROCEDURE"),
+                                               QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO R"),
+                                               QStringLiteral("  JOIN TORVA_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"),
+                                               QStringLiteral(" WHERE STRPOS(UPPER(A.NOME), UPPER(:API)) > 0"),
+                                               QStringLiteral("   AND NULLIF(A.URL, '') IS NOT NULL"),
+                                               QStringLiteral(" ORDER BY R.ID_INTEGRACAO_RECURSO")});
+        recursosConsulta_->ParamByName(QStringLiteral("API")).setAsString(ANomeApi);
+        apiConsulta_ = consulta(origem_, {QStringLiteral("SELECT ID_INTEGRACAO_API, NOME,"),
+                                          QStringLiteral("       CASE WHEN RIGHT(URL, 1) = '/' THEN LEFT(URL, -1) ELSE URL END URL,"),
+                                          QStringLiteral("       TRIM(USUARIO) USUARIO, TRIM(SENHA) SENHA"),
+                                          QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_API"),
+                                          QStringLiteral(" WHERE UPPER(NOME) = :nome_api"),
+                                          QStringLiteral(" ORDER BY ID_INTEGRACAO_API")});
+        apiConsulta_->ParamByName(QStringLiteral("nome_api")).setAsString(ANomeApi.toUpper());
+        apiDoRegistro_ = ANomeApi;
+    }
+    return {recursosConsulta_.get(), apiConsulta_.get()};
+}
+
 const QList<std::pair<QString, QString>>& TConexao::recursos(const QString& ANomeApi)
 {
-    if (recursosLidos_ && apiDosRecursos_ == ANomeApi)
+    if (recursosLidos_ && apiDoRegistro_ == ANomeApi)
         return recursos_;
-    auto q = consulta(cg::Database::require(QStringLiteral("Data_Base")),
-                      {QStringLiteral("SELECT R.NOME_RECURSO, R.STORED_PROCEDURE"),
-                       QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO R"),
-                       QStringLiteral("  JOIN TORVA_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"),
-                       QStringLiteral(" WHERE STRPOS(UPPER(A.NOME), UPPER(:API)) > 0"),
-                       QStringLiteral("   AND NULLIF(A.URL, '') IS NOT NULL"),
-                       QStringLiteral(" ORDER BY R.ID_INTEGRACAO_RECURSO")});
-    q->ParamByName(QStringLiteral("API")).setAsString(ANomeApi);
-    q->Open();
+    ConsultasRegistro(ANomeApi);
+    cg::Query& q = *recursosConsulta_;
+    q.Open();
     recursos_.clear();
-    for (q->First(); !q->Eof(); q->Next())
-        recursos_.append({q->Fields(0).AsString(), q->Fields(1).AsString()});
-    apiDosRecursos_ = ANomeApi;
+    for (q.First(); !q.Eof(); q.Next())
+        recursos_.append({q.Fields(0).AsString(), q.Fields(1).AsString()});
     recursosLidos_ = true;
     return recursos_;
 }
@@ -347,14 +363,9 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
 
     FalhaRequest falha;
     try {
-        auto api = consulta(Conexao, {QStringLiteral("SELECT ID_INTEGRACAO_API, NOME,"),
-                                      QStringLiteral("       CASE WHEN RIGHT(URL, 1) = '/' THEN LEFT(URL, -1) ELSE URL END URL,"),
-                                      QStringLiteral("       TRIM(USUARIO) USUARIO, TRIM(SENHA) SENHA"),
-                                      QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_API"),
-                                      QStringLiteral(" WHERE UPPER(NOME) = :nome_api"),
-                                      QStringLiteral(" ORDER BY ID_INTEGRACAO_API")});
-        api->ParamByName(QStringLiteral("nome_api")).setAsString(ANomeApi.toUpper());
-        naSessao(Conexao, origem_, [&] { api->Open(); });
+        ConsultasRegistro(ANomeApi);
+        cg::Query* api = apiConsulta_.get();
+        api->Open();
         const QString url = api->IsEmpty() ? QString() : api->FieldByName(QStringLiteral("URL")).AsString();
         // A blank address is no address, as the ERP's server stores an empty text as NULL.
         if (url.isEmpty())

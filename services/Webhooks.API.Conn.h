@@ -12,9 +12,12 @@
 #include "platform/db/Database.h"
 #include "platform/http/HttpClient.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 using TJson = nlohmann::ordered_json;
 
@@ -90,12 +93,19 @@ public:
     cg::Database& Conexao;
     cg::HttpClient idHTTP;
 
+    // The API's registry on the source connection, set up and not yet read: its resources (what
+    // the three lookups above answer from) and its own row (address and login, which RequestJson
+    // reads). The caller may send them together with its own reads (cg::OpenTogether); whatever
+    // it leaves unread is read at the first need. Read once for the post.
+    QList<cg::Query*> ConsultasRegistro(const QString& ANomeApi);
+
 private:
-    // The resources of the API read once for the post (name and service path, by key).
     const QList<std::pair<QString, QString>>& recursos(const QString& ANomeApi);
     QList<std::pair<QString, QString>> recursos_;
-    QString apiDosRecursos_;
     bool recursosLidos_ = false;
+    std::unique_ptr<cg::Query> recursosConsulta_;
+    std::unique_ptr<cg::Query> apiConsulta_;
+    QString apiDoRegistro_;
     cg::Database& origem_;
 };
 

@@ -144,6 +144,14 @@ int EntidadeAtiva(double idEntidade)
 std::unique_ptr<cg::Query> RecursosIntegracao(const QString& apiNome, const QString& coluna,
                                               const QString& colunaChave, const QString& valor)
 {
+    auto q = ConsultaRecursosIntegracao(apiNome, coluna, colunaChave, valor);
+    q->Open();
+    return q;
+}
+
+std::unique_ptr<cg::Query> ConsultaRecursosIntegracao(const QString& apiNome, const QString& coluna,
+                                                      const QString& colunaChave, const QString& valor)
+{
     auto q = ConsultaBanco({QStringLiteral("SELECT R.") + coluna,
                             QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO R"),
                             QStringLiteral("  JOIN TORVA_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"),
@@ -153,7 +161,6 @@ std::unique_ptr<cg::Query> RecursosIntegracao(const QString& apiNome, const QStr
                             QStringLiteral(" ORDER BY R.ID_INTEGRACAO_RECURSO")});
     q->ParamByName(QStringLiteral("VALOR")).setAsString(valor);
     q->ParamByName(QStringLiteral("API")).setAsString(apiNome);
-    q->Open();
     return q;
 }
 

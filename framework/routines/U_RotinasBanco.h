@@ -60,6 +60,9 @@ int EntidadeAtiva(double idEntidade);
 // on "Data_Base" with the resource's column `coluna`.
 std::unique_ptr<cg::Query> RecursosIntegracao(const QString& apiNome, const QString& coluna,
                                               const QString& colunaChave, const QString& valor);
+// The same query with its values, not yet open (to go out together with others).
+std::unique_ptr<cg::Query> ConsultaRecursosIntegracao(const QString& apiNome, const QString& coluna,
+                                                      const QString& colunaChave, const QString& valor);
 // Whether an API whose name contains apiNome (any case) and whose url is set (not blank) has the
 // resource named recursoNome (whole name, any case).
 bool ExisteRecursoIntegracao(const QString& apiNome, const QString& recursoNome);

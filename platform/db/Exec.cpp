@@ -578,14 +578,20 @@ std::vector<Together> runTogether(Database& db, const std::vector<Item>& items)
     if (items.empty())
         return out;
     PGconn* conn = connectionOf(db);
-    const bool savepoint = PQtransactionStatus(conn) == PQTRANS_INTRANS || beginPendente(conn);
+    // Outside a transaction the statements go in one of their own, each under its savepoint, so
+    // that one that fails leaves the ones before it done and the ones after it not run, as one
+    // after the other.
+    const bool propria = PQtransactionStatus(conn) == PQTRANS_IDLE && !beginPendente(conn);
+    const bool savepoint = propria || PQtransactionStatus(conn) == PQTRANS_INTRANS || beginPendente(conn);
     std::vector<std::unique_ptr<Bound>> bounds;
     std::vector<QByteArray> texts;
     std::vector<int> indexes;
     bounds.reserve(items.size());
     texts.reserve(items.size());
     Pipeline p(db, conn);
-    const QByteArrayList antes = tomaAdiados(conn);
+    QByteArrayList antes = tomaAdiados(conn);
+    if (propria)
+        antes << "BEGIN";
     for (const QByteArray& t : antes)
         p.text(t);
     for (const Item& item : items) {
@@ -599,10 +605,14 @@ std::vector<Together> runTogether(Database& db, const std::vector<Item>& items)
         if (savepoint)
             p.text(kRelease);
     }
+    const int commit = propria ? p.text("COMMIT") : -1;
     const std::vector<Result> results = p.run();
     for (qsizetype i = 0; i < antes.size(); ++i)
-        if (!ok(results[size_t(i)]))
+        if (!ok(results[size_t(i)])) {
+            if (propria && inTransaction(conn) && PQstatus(conn) == CONNECTION_OK)
+                control(db, conn, "ROLLBACK");
             fail(QString::fromLatin1(antes.at(i)), results[size_t(i)], conn);
+        }
     bool failed = false;
     for (size_t i = 0; i < items.size(); ++i) {
         const int index = indexes[i];
@@ -623,8 +633,12 @@ std::vector<Together> runTogether(Database& db, const std::vector<Item>& items)
         t.error = QStringLiteral("Erro no comando SQL: %1\n%2").arg(serverMessage(bad, conn), text.trimmed());
         t.detail = fullMessage(bad, conn);
         if (savepoint && savepointOk && PQstatus(conn) == CONNECTION_OK)
-            control(db, conn, kUndo);
+            control(db, conn, propria ? "ROLLBACK TO SAVEPOINT cg_statement; RELEASE SAVEPOINT cg_statement; COMMIT" : kUndo);
+        else if (propria && inTransaction(conn) && PQstatus(conn) == CONNECTION_OK)
+            control(db, conn, "ROLLBACK");
     }
+    if (!failed && commit >= 0 && !ok(results[size_t(commit)]))
+        fail(QStringLiteral("COMMIT"), results[size_t(commit)], conn);
     return out;
 }
 

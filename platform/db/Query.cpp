@@ -7,7 +7,6 @@
 #include "platform/db/RoundTrips.h"
 #include "platform/db/Values.h"
 
-#include <QScopeGuard>
 #include <libpq-fe.h>
 #include <string_view>
 #include <unordered_map>
@@ -950,11 +949,9 @@ void Query::notifyData(Field* field)
         emit dataChanged(field);
 }
 
-void OpenTogether(const QList<Query*>& queries)
+SentTogether::SentTogether(const QList<Query*>& queries)
 {
     // What can go together: single statements on one database whose parameters all have values.
-    // Each query then opens as usual and takes its statement's result sent ahead (a query whose
-    // statement or values changed on the way, as in its BeforeOpen, sends its own).
     std::vector<exec::Item> items;
     std::vector<std::shared_ptr<const sql::Translation>> traducoes;
     Database* db = nullptr;
@@ -982,12 +979,20 @@ void OpenTogether(const QList<Query*>& queries)
                              }});
             traducoes.push_back(std::move(tr));
         } catch (const Error&) {
-            continue; // its own opening says what is wrong
+            continue; // its own Open or ExecSQL says what is wrong
         }
     }
-    const auto esquece = qScopeGuard([] { exec::forgetAhead(); });
     if (db && items.size() > 1)
         exec::runAhead(*db, items);
+}
+
+SentTogether::~SentTogether() { exec::forgetAhead(); }
+
+void OpenTogether(const QList<Query*>& queries)
+{
+    // Each query opens as usual and takes its statement's result sent ahead (a query whose
+    // statement or values changed on the way, as in its BeforeOpen, sends its own).
+    const SentTogether juntas(queries);
     for (Query* q : queries)
         if (q)
             q->Open();

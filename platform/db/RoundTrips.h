@@ -28,4 +28,18 @@ void countRoundTrip(Database& db, quint64 trips = 1);
 // queries after it stay closed.
 void OpenTogether(const QList<Query*>& queries);
 
+// Sends the statements of the queries together, one round trip for all; each query's Open or
+// ExecSQL that follows (while this lives, in the same order) with the same statement and values
+// takes its result from there without a trip of its own, and a failed one raises its error there.
+// A statement that depends on what an earlier one changed on the server may go along (the server
+// runs them in order); one whose values come from an earlier one's answer may not. After a failed
+// statement the rest were not run: their queries send their own.
+class SentTogether {
+public:
+    explicit SentTogether(const QList<Query*>& queries);
+    ~SentTogether();
+    SentTogether(const SentTogether&) = delete;
+    SentTogether& operator=(const SentTogether&) = delete;
+};
+
 } // namespace cg

@@ -160,7 +160,8 @@ TEST_F(Geracao, AnyNumberOfInstallmentsTakesTheSameRoundTrips)
     perguntas.expectTell(QStringLiteral("Parcelas geradas com sucesso !"));
     EXPECT_EQ(GeraParcelas(pedido(1, QStringLiteral("2")), perguntas).geradas, 2);
     EXPECT_EQ(rows(QStringLiteral("SELECT numero_titulo FROM torva_fin.titulo_pagar WHERE numero_titulo LIKE 'Q%' ORDER BY 1")),
-              (QStringList{QStringLiteral("Q\"\\,{x} 'y-1"), QStringLiteral("Q\"\\,{x} 'y-2")}));
+              (QStringList{QStringLiteral("Q\"\\,{x} 'y-0"), QStringLiteral("Q\"\\,{x} 'y-1"),
+                           QStringLiteral("Q\"\\,{x} 'y-2")}));
     EXPECT_EQ(titulos(), 3 + 1 + 24 + 300 + 2);
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM torva_fin.titulo_pagar t WHERE t.sequencial_titulo_pagar > 100"
                                   " AND t.valor <> (SELECT sum(c.valor) FROM torva_fin.custo_titulo_pagar c"

@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/ScriptedQuestions.h"
 #include "platform/db/Database.h"
+#include "platform/db/RoundTrips.h"
 #include "purchase_orders/core/U_OrdemCompraAcoes.h"
 #include "services/Post_OrdemCompraAnimais.h"
 #include "services/Webhooks.API.OrdemCompraAnimais.h"
@@ -110,6 +111,35 @@ TEST_F(Acoes, ApprovalRoadPostsToTheWebhookAndItsUndoClosesAgain)
     EXPECT_EQ(AprovarOrdemCompra(57, S::FE, contexto).estado, ResultadoAcao::Desistiu);
     EXPECT_EQ(api.requests().size(), 2);
     EXPECT_EQ(historico(57), QStringLiteral("AP,CA"));
+}
+
+// An approval from the list and its undo, each with its webhook post to a peer on loopback, take
+// a few round trips to the database, both sessions counted: the log's session is opened on the
+// first post and kept.
+TEST_F(Acoes, AnApprovalAndItsUndoTakeAtMostEightRoundTrips)
+{
+    cgtest::HttpsPeer api([](const cgtest::PeerRequest&) {
+        return cgtest::PeerResponse::json(200, R"({"status":"OK","message":"x"})");
+    });
+    exec(QStringLiteral("UPDATE torva_mat.integracao_api SET url = '%1/hooks/';"
+                        "UPDATE torva_mat.integracao_recurso SET stored_procedure = 'ordem'")
+             .arg(api.origin()));
+    situacao(57, "FE");
+    for (int vez = 0; vez < 2; ++vez) {
+        for (const bool desfazer : {false, true}) {
+            loginComprador();
+            perguntas.expectConfirm(desfazer ? QStringLiteral("Deseja desfazer aprovação?")
+                                             : QStringLiteral("Deseja aprovar a ordem selecionada?"),
+                                    true);
+            const quint64 antes = cg::RoundTripsAll();
+            EXPECT_TRUE(AprovarOrdemCompra(57, desfazer ? S::AP : S::FE, contexto).feita());
+            if (vez > 0)
+                EXPECT_LE(cg::RoundTripsAll() - antes, 8u) << desfazer;
+        }
+    }
+    EXPECT_EQ(historico(57), QStringLiteral("AP,CA,AP,CA"));
+    EXPECT_EQ(api.requests().size(), 4);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_mat.integracao_log")), QStringLiteral("4"));
 }
 
 TEST_F(Acoes, AWebhookErrorRollsTheApprovalBack)
