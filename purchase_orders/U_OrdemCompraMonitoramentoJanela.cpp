@@ -13,6 +13,7 @@
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -160,8 +161,13 @@ struct Monitoramento {
 std::vector<cg::GridColumn> colunas(std::initializer_list<std::pair<const char*, const char*>> lista)
 {
     std::vector<cg::GridColumn> v;
-    for (const auto& [campo, titulo] : lista)
-        v.push_back({.fieldName = QLatin1String(campo), .caption = QString::fromUtf8(titulo), .width = 90});
+    // Each column as wide as its caption, dates with their time.
+    for (const auto& [campo, titulo] : lista) {
+        const QString caption = QString::fromUtf8(titulo);
+        const bool data = QByteArray(campo).startsWith("DATA_");
+        v.push_back({.fieldName = QLatin1String(campo), .caption = caption,
+                     .width = std::max(data ? 130 : 90, int(caption.size()) * 8 + 16)});
+    }
     return v;
 }
 

@@ -220,5 +220,5 @@ TEST(OrderServerFunctions, AnswerAsTheListReadsThem)
          " pkg_ordem_compra_monitoramento.status_monitoramento(4)", "Bloqueado/Em Análise/Liberado"},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(value(b, QLatin1String(k.sql)).toString(), QLatin1String(k.expected)) << k.sql;
+        EXPECT_EQ(value(b, QLatin1String(k.sql)).toString(), QString::fromUtf8(k.expected)) << k.sql;
 }
