@@ -15,6 +15,12 @@ class Query;
 class Params;
 }
 
+// The IN-list scratch table: empties a key, adds one value to a key. Values of type int, short,
+// byte, float or double go to NUMERO, dates to DATA, texts to CARACTER; any other type (null,
+// bool, 64-bit or unsigned integers...) raises "Tipo de dado inválido!".
+void LimpaClausulaIn(int chave);
+void InsereClausulaIn(int chave, const QVariant& valor);
+
 // A new query on the shared connection over these lines, not yet open.
 std::unique_ptr<cg::Query> ConsultaBanco(const QStringList& linhas);
 

@@ -8,6 +8,7 @@
 #include "platform/db/RoundTrips.h"
 #include "platform/db/Transaction.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
+#include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "services/Post_OrdemCompraAnimais.h"
 
 namespace {
@@ -352,9 +353,8 @@ ResultadoAcao FecharOrdemCompra(qint64 id, S vista, ContextoAcaoOrdem& c)
             return ResultadoAcao::desistiu();
         if (auto r = VerificaPercentuaisFechamento(id))
             return ResultadoAcao::recusada(*r);
-        if (c.verificaMonitoramento)
-            if (auto r = c.verificaMonitoramento())
-                return ResultadoAcao::recusada(*r);
+        if (auto r = ValidaNumeroMonitoramento(id, p))
+            return ResultadoAcao::recusada(*r);
     }
     const std::optional<OrdemCompra> ordem = LeOrdemCompra(id);
     if (!ordem)

@@ -237,6 +237,33 @@ TEST_F(Acoes, AReceivedOrderIsNotCancelled)
 
 // ---- Close -------------------------------------------------------------------------------------
 
+TEST_F(Acoes, CloseNeedsTheStoredMonitoringNumberWhenTheCompanyMakesItMandatory)
+{
+    const struct {
+        int obrigatorio;
+        const char* numero;   // SQL literal
+        bool recusa;
+    } casos[] = {{0, "NULL", false}, {1, "NULL", true}, {1, "'   '", true}, {1, "' 123 '", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        situacao(57, "PE");
+        exec(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET obrigat_numero_monitoramento = %1;"
+                            "UPDATE torva_pec.ordem_compra_gado SET numero_monitoramento_tac = %2 WHERE id_ordem_compra_gado = 57")
+                 .arg(c.obrigatorio)
+                 .arg(QLatin1String(c.numero)));
+        perguntas.expectConfirm(QStringLiteral("Deseja fechar a ordem selecionada?"), true);
+        const ResultadoAcao r = FecharOrdemCompra(57, S::PE, contexto);
+        EXPECT_EQ(bool(r.recusa), c.recusa);
+        if (r.recusa) {
+            EXPECT_EQ(*r.recusa, cg::Refusal::warning(QStringLiteral("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" "),
+                                                      QStringLiteral("DBEdtNumeroTAC")));
+            EXPECT_EQ(ordem(57), QStringLiteral("PE"));
+        } else {
+            EXPECT_EQ(ordem(57), QStringLiteral("FE"));
+        }
+    }
+}
+
 TEST_F(Acoes, CloseWritesTheClosingDateAndUserAndItsUndoClearsThem)
 {
     perguntas.expectConfirm(QStringLiteral("Deseja fechar a ordem selecionada?"), true);
