@@ -715,11 +715,19 @@ TEST_F(Webhook, RespostaEnormeGuardadaUmaVezEMostradaCurta)
 }
 
 // JSON has no NaN nor infinity: a document holding one in any numeric column is refused, naming
-// the field, before any call and without a log row.
+// the field, before any call and without a log row. The plant's tables refuse such values
+// themselves; here their checks are dropped, as in a database that holds one all the same.
 TEST_F(Webhook, NumeroInvalidoRecusaODocumentoAntesDeQualquerChamada)
 {
     cgtest::HttpsPeer peer([](const PeerRequest&) { return PeerResponse::json(200, R"({"status":"OK","message":"x"})"); });
     registraApi(peer.origin() + QStringLiteral("/hooks/"));
+    db.exec(QStringLiteral(
+        "DO $$ DECLARE k record; BEGIN"
+        " FOR k IN SELECT conrelid::regclass AS t, conname FROM pg_constraint"
+        "  WHERE contype = 'c' AND pg_get_constraintdef(oid) LIKE '%NaN%'"
+        "   AND connamespace = 'torva_pec'::regnamespace LOOP"
+        "  EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', k.t, k.conname);"
+        " END LOOP; END $$"));
     db.exec(QStringLiteral(
         "INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,"
         "  codigo_forma_pagamento, sequencial_especie_titulo, data, porcentagem) VALUES (7, 57, 1, 5, '2024-03-20', 100);"
