@@ -20,8 +20,20 @@ SELECT format('CREATE FUNCTION torva.fuso_horario() RETURNS text LANGUAGE sql IM
 -- clock. Every date and time the server writes on a row comes from here, so a session that moves
 -- its TimeZone moves none of them.
 CREATE FUNCTION torva.data_hora_servidor() RETURNS timestamp(0)
-LANGUAGE sql STABLE PARALLEL SAFE SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE PARALLEL SAFE SET search_path = pg_catalog, pg_temp AS $$
   SELECT date_trunc('second', statement_timestamp() AT TIME ZONE torva.fuso_horario())::timestamp(0)
+$$;
+
+-- A write is the server's own when it runs with the rights of the schemas' owner (a SECURITY
+-- DEFINER routine of the server) or of a superuser (who installs the database); a session of the
+-- library's role writes with its own rights. The catalogue is read qualified: a session's
+-- temporary table of the same name never answers for it.
+CREATE FUNCTION torva.escrita_do_servidor() RETURNS boolean
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_roles r
+                  WHERE r.rolname = current_user
+                    AND (r.rolsuper OR r.oid = (SELECT n.nspowner FROM pg_catalog.pg_namespace n
+                                                 WHERE n.nspname = 'torva')))
 $$;
 
 -- The session's own key: the backend's process id and start time. A later backend that reuses the
@@ -33,7 +45,7 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$
   SELECT format('%s@%s', p_pid, extract(epoch FROM p_inicio))
 $$;
 CREATE FUNCTION torva.sessao_atual() RETURNS text
-LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE PARALLEL RESTRICTED SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT torva.chave_sessao(a.pid, a.backend_start)
     FROM pg_stat_get_activity(pg_backend_pid()) a
 $$;
@@ -106,7 +118,7 @@ CREATE TABLE torva.log_torva (
 );
 CREATE INDEX log_torva_data ON torva.log_torva (data);
 CREATE FUNCTION torva.log_torva_autor() RETURNS trigger
-LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
   NEW.usuario := session_user;
   NEW.data := torva.data_hora_servidor();
@@ -133,7 +145,7 @@ CREATE TABLE torva.usuario_empresa (
 
 -- 1 when the session's user may work for the company, else 0.
 CREATE FUNCTION torva.permissao_empresa(p_codigo_empresa double precision) RETURNS numeric
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT CASE WHEN EXISTS (SELECT 1 FROM torva.usuario_empresa u
                             WHERE u.usuario = session_user
                               AND u.codigo_empresa = p_codigo_empresa) THEN 1 ELSE 0 END::numeric
@@ -165,7 +177,7 @@ CREATE VIEW torva.dual AS
          (SELECT r.oid::bigint::numeric FROM pg_catalog.pg_roles r WHERE r.rolname = session_user) AS uid;
 CREATE VIEW public.dual AS SELECT * FROM torva.dual;
 CREATE FUNCTION torva.dual_inalterada() RETURNS trigger
-LANGUAGE plpgsql AS $$
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
   RETURN NEW;
 END $$;
@@ -198,15 +210,37 @@ LANGUAGE sql IMMUTABLE AS $$
 $$;
 
 -- Answers of the state tax registry, kept a day per document and state (both as the caller gave
--- them). The row's time is the server's at the insert, which the freshness test relies on.
+-- them). The row's time is the server's at the insert (stamped below), which the freshness test
+-- relies on.
 CREATE TABLE torva.cache_cadastro (
   cnpj varchar(20),
   uf   varchar(2),
   xml  text,
-  data timestamp(0) DEFAULT LOCALTIMESTAMP
+  data timestamp(0)
 );
 CREATE INDEX cache_cadastro_chave ON torva.cache_cadastro (cnpj, uf);
 GRANT SELECT, INSERT, DELETE ON torva.cache_cadastro TO torva_user;
+-- Who wrote each answer. A session writes only rows of its own: the server stamps its user and
+-- its clock (in the installation's zone); a row that names another user or another time is
+-- refused. The installation (a superuser or the owner) writes rows as it gives them.
+ALTER TABLE torva.cache_cadastro ADD COLUMN IF NOT EXISTS usuario varchar(128);
+CREATE FUNCTION torva.cache_cadastro_autor() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+  IF torva.escrita_do_servidor() THEN
+    NEW.data := coalesce(NEW.data, torva.data_hora_servidor());
+    RETURN NEW;
+  END IF;
+  IF NEW.data IS NOT NULL OR (NEW.usuario IS NOT NULL AND upper(trim(NEW.usuario)) <> upper(session_user)) THEN
+    RAISE EXCEPTION 'A data e o usuário de uma consulta de cadastro são gravados pelo servidor.'
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  NEW.data := torva.data_hora_servidor();
+  NEW.usuario := session_user;
+  RETURN NEW;
+END $$;
+CREATE TRIGGER cache_cadastro_autor BEFORE INSERT OR UPDATE ON torva.cache_cadastro
+  FOR EACH ROW EXECUTE FUNCTION torva.cache_cadastro_autor();
 
 -- A person's document written as 999.999.999-99 (its digits, 11 of them); another text is
 -- returned as it stands.

@@ -217,7 +217,7 @@ CREATE TABLE torva_fin.titulo_pagar (
   data_redirecionamento         timestamp(0),
   data_integracao               timestamp(0),
   data_envio                    timestamp(0),
-  data_criacao                  timestamp(0) DEFAULT localtimestamp(0),
+  data_criacao                  timestamp(0) DEFAULT torva.data_hora_servidor(),
   razao_social_favorecido       varchar(100),
   tipo_pessoa_favorecido        varchar(1),
   cnpj_cpf_favorecido           varchar(20),
@@ -293,7 +293,7 @@ CREATE TABLE torva_fin.historico_ocorrencia (
   usuario                 varchar(30),
   complemento             varchar(100),
   observacao              varchar(4000),
-  data_criacao            timestamp(0) DEFAULT localtimestamp(0),
+  data_criacao            timestamp(0) DEFAULT torva.data_hora_servidor(),
   sequencial_nota_entrada numeric,
   origem                  varchar(1)
 );
@@ -526,7 +526,7 @@ CREATE TABLE torva_fin.movimento_bancario (
   valor                         numeric,
   situacao                      varchar(1),
   usuario_criacao               varchar(30),
-  data_criacao                  timestamp(0) DEFAULT localtimestamp(0)
+  data_criacao                  timestamp(0) DEFAULT torva.data_hora_servidor()
 );
 
 -- Payments of titles: gross value, additions, deductions, liquid value, the currency and rate paid
@@ -542,7 +542,7 @@ ALTER TABLE torva_fin.pagamento_titulo
   ADD COLUMN sequencial_movimento_bancario numeric REFERENCES torva_fin.movimento_bancario,
   ADD COLUMN id_titulo_pagar_modalidade    numeric REFERENCES torva_fin.titulo_pagar_modalidade ON DELETE SET NULL,
   ADD COLUMN usuario                       varchar(30),
-  ADD COLUMN data_criacao                  timestamp(0) DEFAULT localtimestamp(0);
+  ADD COLUMN data_criacao                  timestamp(0) DEFAULT torva.data_hora_servidor();
 
 -- Invoice payments (a title settled against a receivable or a goods return).
 CREATE TABLE torva_fin.pagamento_fatura (
@@ -559,7 +559,7 @@ CREATE TABLE torva_fin.pagamento_fatura (
   observacao              varchar(500),
   origem_lancamento       varchar(3),
   usuario                 varchar(30),
-  data_criacao            timestamp(0) DEFAULT localtimestamp(0)
+  data_criacao            timestamp(0) DEFAULT torva.data_hora_servidor()
 );
 CREATE INDEX pagamento_fatura_titulo ON torva_fin.pagamento_fatura (sequencial_titulo_pagar);
 
@@ -569,7 +569,7 @@ CREATE TABLE torva_fin.estorno_pagamento (
   id_estorno_pagamento   numeric PRIMARY KEY,
   data                   timestamp(0) NOT NULL,
   usuario                varchar(30),
-  data_criacao           timestamp(0) DEFAULT localtimestamp(0),
+  data_criacao           timestamp(0) DEFAULT torva.data_hora_servidor(),
   codigo_indice          numeric,
   valor_cotacao          numeric,
   id_movimento_estornado numeric REFERENCES torva_fin.movimento_bancario,
@@ -621,7 +621,7 @@ CREATE TABLE torva_fin.titulo_pagar_anexos (
   nome_arquivo            varchar(255),
   arquivo                 bytea,
   usuario                 varchar(30),
-  data_criacao            timestamp(0) DEFAULT localtimestamp(0)
+  data_criacao            timestamp(0) DEFAULT torva.data_hora_servidor()
 );
 
 -- The shortest term a title's due date may have, per company and per commitment under the
@@ -647,8 +647,8 @@ CREATE TABLE torva_fin.temp_transacao_titulo_pagar (
   sequencial_titulo_pagar numeric NOT NULL
 );
 
-ALTER TABLE torva_fin.titulo_pagar_aprovacao ALTER COLUMN data SET DEFAULT localtimestamp(0);
-ALTER TABLE torva_fin.historico_ocorrencia ALTER COLUMN data SET DEFAULT current_date;
+ALTER TABLE torva_fin.titulo_pagar_aprovacao ALTER COLUMN data SET DEFAULT torva.data_hora_servidor();
+ALTER TABLE torva_fin.historico_ocorrencia ALTER COLUMN data SET DEFAULT date_trunc('day', torva.data_hora_servidor());
 CREATE INDEX titulo_pagar_usuario_criacao ON torva_fin.titulo_pagar (usuario_criacao);
 CREATE INDEX titulo_pagar_vencimento ON torva_fin.titulo_pagar (data_vencimento);
 

@@ -42,7 +42,7 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON torva_fis.inconsistencia_contabilizacao 
 -- see or take them. Deletes them and answers how many went. A row stays while a backend with its
 -- process id is alive, unless that backend's start time shows it is a later session.
 CREATE FUNCTION torva.limpa_sessoes_encerradas() RETURNS integer
-LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   WITH vivas AS (
     SELECT a.pid::text AS pid, a.backend_start AS inicio, torva.chave_sessao(a.pid, a.backend_start) AS sessao
       FROM pg_stat_get_activity(NULL) a

@@ -49,6 +49,8 @@ CREATE TABLE torva_mat.integracao_log (
 );
 CREATE INDEX integracao_log_aberto ON torva_mat.integracao_log (id_integracao_recurso, chave)
   WHERE resolve_integracao = 1;
+-- The database user of the session that wrote the row (stamped by the server).
+ALTER TABLE torva_mat.integracao_log ADD COLUMN IF NOT EXISTS usuario varchar(128);
 CREATE SEQUENCE torva_mat.sq_integracao_log;
 
 -- The log and the resources' last integration are written only by PKG_INTEGRACAO_LOG.INSERIR_LOG.

@@ -18,14 +18,14 @@ $$;
 
 -- The session user's restrictions (1 = forbidden); NULL for a user without restrictions.
 CREATE FUNCTION pkg_torva.get_no_insert() RETURNS numeric
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT r.no_insert FROM torva.restricao_usuario r WHERE r.usuario = session_user
 $$;
 CREATE FUNCTION pkg_torva.get_no_update() RETURNS numeric
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT r.no_update FROM torva.restricao_usuario r WHERE r.usuario = session_user
 $$;
 CREATE FUNCTION pkg_torva.get_no_delete() RETURNS numeric
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT r.no_delete FROM torva.restricao_usuario r WHERE r.usuario = session_user
 $$;

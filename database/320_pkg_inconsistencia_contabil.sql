@@ -9,7 +9,7 @@ GRANT USAGE ON SCHEMA pkg_inconsistencia_contabil TO torva_user;
 CREATE FUNCTION pkg_inconsistencia_contabil.registra_inconsistencia(
   p_codigo_empresa double precision, p_data timestamp, p_chave text, p_especie text,
   p_documento text, p_descricao_erro text) RETURNS void
-LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   INSERT INTO torva_sessao.inconsistencia_contabilizacao
          (pendente, codigo_empresa, data, chave, especie, documento, descricao_erro)
   VALUES (true, p_codigo_empresa, p_data, p_chave, p_especie, p_documento, p_descricao_erro)
@@ -17,14 +17,14 @@ $$;
 
 -- Records the session's noted inconsistencies for display.
 CREATE FUNCTION pkg_inconsistencia_contabil.grava_inconsistencia() RETURNS void
-LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   UPDATE torva_sessao.inconsistencia_contabilizacao SET pendente = false
    WHERE sessao = torva.sessao_atual() AND pendente
 $$;
 
 -- Forgets the session's noted inconsistencies.
 CREATE FUNCTION pkg_inconsistencia_contabil.zera_inconsistencia() RETURNS void
-LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   DELETE FROM torva_sessao.inconsistencia_contabilizacao
    WHERE sessao = torva.sessao_atual() AND pendente
 $$;

@@ -45,7 +45,7 @@ CREATE TABLE torva_ger.pagamento_fatura_wf (
   observacao              varchar(500),
   situacao                varchar(1) NOT NULL DEFAULT 'P',
   usuario                 varchar(30),
-  data_criacao            timestamp(0) DEFAULT localtimestamp(0)
+  data_criacao            timestamp(0) DEFAULT torva.data_hora_servidor()
 );
 CREATE INDEX pagamento_fatura_wf_titulo ON torva_ger.pagamento_fatura_wf (sequencial_titulo_pagar);
 
@@ -97,7 +97,7 @@ CREATE SCHEMA pkg_conta_contabil;
 GRANT USAGE ON SCHEMA pkg_conta_contabil TO torva_user;
 -- 1 when the account has child accounts, else 0.
 CREATE FUNCTION pkg_conta_contabil.possui_filhos(p_codigo_conta_contabil double precision) RETURNS numeric
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT CASE WHEN EXISTS (SELECT 1 FROM torva_fis.conta_contabil c
                             WHERE c.codigo_conta_contabil_pai = p_codigo_conta_contabil) THEN 1 ELSE 0 END::numeric
 $$;
@@ -193,7 +193,7 @@ GRANT SELECT ON torva_ger.empenho, torva_ger.objeto_custo, torva_ger.tabela_rate
 -- cheque request and the receipts of layout A read it).
 -- The liquid value of a title: what its payments and invoice payments paid.
 CREATE FUNCTION torva_fin.valor_liquido_pagar(p_sequencial double precision) RETURNS numeric
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT coalesce((SELECT sum(p.valor_liquido) FROM torva_fin.pagamento_titulo p
                     WHERE p.sequencial_titulo_pagar = p_sequencial), 0)
        + coalesce((SELECT sum(f.valor_liquido) FROM torva_fin.pagamento_fatura f
@@ -236,7 +236,7 @@ $$;
 CREATE SCHEMA pkg_titulo_receber;
 GRANT USAGE ON SCHEMA pkg_titulo_receber TO torva_user;
 CREATE FUNCTION pkg_titulo_receber.valor_aberto(p_sequencial double precision, p_data timestamp) RETURNS numeric
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT greatest(r.valor - coalesce((SELECT sum(f.valor_liquido) FROM torva_fin.recebimento_fatura f
                                        WHERE f.sequencial_titulo_receber = r.sequencial_titulo_receber
                                          AND f.data_recebimento < date_trunc('day', p_data) + interval '1 day'), 0), 0)
@@ -247,7 +247,7 @@ $$;
 CREATE SCHEMA pkg_ocorrencia_pagar;
 GRANT USAGE ON SCHEMA pkg_ocorrencia_pagar TO torva_user;
 CREATE FUNCTION pkg_ocorrencia_pagar.permissao_usuario(p_id_ocorrencia_pagar double precision) RETURNS numeric
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT CASE WHEN EXISTS (SELECT 1 FROM torva_fin.ocorrencia_pagar o
                             WHERE o.id_ocorrencia_pagar = p_id_ocorrencia_pagar) THEN 1 ELSE 0 END::numeric
 $$;
@@ -257,7 +257,7 @@ CREATE SCHEMA pkg_ordem_compra_entregue;
 GRANT USAGE ON SCHEMA pkg_ordem_compra_entregue TO torva_user;
 CREATE FUNCTION pkg_ordem_compra_entregue.concatena_ordem_compra(p_sequencial_nota_entrada double precision)
 RETURNS text
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT string_agg(DISTINCT n.id_ordem_compra_gado::text, ', ')
     FROM torva_mat.nota_entrada n
    WHERE n.sequencial_nota_entrada = p_sequencial_nota_entrada AND n.id_ordem_compra_gado IS NOT NULL
@@ -270,7 +270,7 @@ CREATE SCHEMA pkg_nota_entrada_custo;
 GRANT USAGE ON SCHEMA pkg_nota_entrada_custo TO torva_user;
 CREATE FUNCTION pkg_nota_entrada_custo.gera_custo_titulo_pagar(p_sequencial_nota_entrada double precision,
   p_sequencial_titulo_pagar double precision, p_data_vencimento timestamp) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_valor numeric; v_total numeric; v_soma numeric := 0; v_ultimo numeric; r record;
 BEGIN
@@ -302,7 +302,7 @@ CREATE SCHEMA pkg_tabela_rateio_item;
 GRANT USAGE ON SCHEMA pkg_tabela_rateio_item TO torva_user;
 CREATE FUNCTION pkg_tabela_rateio_item.incluir_custo_titulo_pagar(p_id_tabela_rateio double precision,
   p_sequencial_titulo_pagar double precision) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_valor numeric; v_soma numeric := 0; v_ultimo numeric; r record;
 BEGIN
@@ -329,7 +329,7 @@ END $$;
 -- titles paid on that day. The payee is the customer of a title with one, else its supplier.
 CREATE FUNCTION pkg_titulo_pagar.titulos_recibo(p_codigo double precision, p_data timestamp)
 RETURNS SETOF torva_fin.titulo_pagar
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT t.* FROM torva_fin.titulo_pagar t
    WHERE t.sequencial_titulo_pagar IN (SELECT c.numero FROM torva.clausula_in c WHERE c.chave = 0)
      AND coalesce(t.codigo_cliente, t.codigo_fornecedor) = p_codigo
@@ -343,21 +343,21 @@ LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
    ORDER BY t.data_vencimento, t.sequencial_titulo_pagar
 $$;
 CREATE FUNCTION pkg_titulo_pagar.concatena_numero_titulo(p_codigo double precision, p_data timestamp) RETURNS text
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT substr(string_agg(t.numero_titulo, ', '), 1, 4000) FROM pkg_titulo_pagar.titulos_recibo(p_codigo, p_data) t
 $$;
 CREATE FUNCTION pkg_titulo_pagar.concatena_data_emissao(p_codigo double precision, p_data timestamp) RETURNS text
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT substr(string_agg(to_char(t.data_emissao, 'DD/MM/YYYY'), ', '), 1, 4000)
     FROM pkg_titulo_pagar.titulos_recibo(p_codigo, p_data) t
 $$;
 CREATE FUNCTION pkg_titulo_pagar.concatena_data_vencimento(p_codigo double precision, p_data timestamp) RETURNS text
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT substr(string_agg(to_char(t.data_vencimento, 'DD/MM/YYYY'), ', '), 1, 4000)
     FROM pkg_titulo_pagar.titulos_recibo(p_codigo, p_data) t
 $$;
 CREATE FUNCTION pkg_titulo_pagar.concatena_obs_titulo_recibo(p_codigo double precision, p_data timestamp) RETURNS text
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT substr(string_agg(t.observacao, ' '), 1, 4000) FROM pkg_titulo_pagar.titulos_recibo(p_codigo, p_data) t
    WHERE t.observacao IS NOT NULL
 $$;

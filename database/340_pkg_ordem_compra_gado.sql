@@ -24,7 +24,7 @@ $$;
 -- (or a missing order) is refused with the action's name.
 CREATE FUNCTION pkg_ordem_compra_gado.mudar_situacao(p_id double precision, p_de text[], p_para text,
                                                      p_acao text) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_situacao text;
 BEGIN
@@ -45,33 +45,33 @@ END $$;
 REVOKE EXECUTE ON FUNCTION pkg_ordem_compra_gado.mudar_situacao(double precision, text[], text, text) FROM PUBLIC;
 
 CREATE FUNCTION pkg_ordem_compra_gado.fechar(p_id_ordem_compra_gado double precision) RETURNS void
-LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT pkg_ordem_compra_gado.mudar_situacao(p_id_ordem_compra_gado, ARRAY['PE'], 'FE', 'fechar')
 $$;
 
 CREATE FUNCTION pkg_ordem_compra_gado.desfazer_fechar(p_id_ordem_compra_gado double precision) RETURNS void
-LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT pkg_ordem_compra_gado.mudar_situacao(p_id_ordem_compra_gado, ARRAY['FE'], 'PE', 'desfazer o fechamento')
 $$;
 
 CREATE FUNCTION pkg_ordem_compra_gado.cancelar(p_id_ordem_compra_gado double precision) RETURNS void
-LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT pkg_ordem_compra_gado.mudar_situacao(p_id_ordem_compra_gado, ARRAY['PE', 'FE', 'AP'], 'CA', 'cancelar')
 $$;
 
 CREATE FUNCTION pkg_ordem_compra_gado.desfazer_cancelar(p_id_ordem_compra_gado double precision) RETURNS void
-LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT pkg_ordem_compra_gado.mudar_situacao(p_id_ordem_compra_gado, ARRAY['CA'], 'PE', 'desfazer o cancelamento')
 $$;
 
 CREATE FUNCTION pkg_ordem_compra_gado.calcular(p_id_ordem_compra_gado double precision,
                                                p_codigo_empresa double precision) RETURNS void
-LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT pkg_ordem_compra_gado.mudar_situacao(p_id_ordem_compra_gado, ARRAY['RE'], 'AC', 'calcular')
 $$;
 
 CREATE FUNCTION pkg_ordem_compra_gado.desfazer_calcular(p_id_ordem_compra_gado double precision) RETURNS void
-LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT pkg_ordem_compra_gado.mudar_situacao(p_id_ordem_compra_gado, ARRAY['AC'], 'RE', 'desfazer o cálculo')
 $$;
 
@@ -79,19 +79,20 @@ $$;
 -- history rows "AP" are written only by the routines below, which run with the rights of the
 -- schema's owner (SECURITY DEFINER); a session of the library's role writes with its own rights.
 -- So a write is the server's own when it runs as the owner of TORVA_PEC (or as a superuser, who
--- installs the database).
+-- installs the database). The catalogue is read qualified, so that no temporary table of the
+-- session stands in for it.
 CREATE FUNCTION pkg_ordem_compra_gado.escrita_do_servidor() RETURNS boolean
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
-  SELECT EXISTS (SELECT 1 FROM pg_roles r
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT EXISTS (SELECT 1 FROM pg_catalog.pg_roles r
                   WHERE r.rolname = current_user
-                    AND (r.rolsuper OR r.oid = (SELECT n.nspowner FROM pg_namespace n
+                    AND (r.rolsuper OR r.oid = (SELECT n.nspowner FROM pg_catalog.pg_namespace n
                                                  WHERE n.nspname = 'torva_pec')))
 $$;
 
 -- The session's user approves the orders of the company (PERMISSAO_APROVACAO, names compared as
 -- the library compares them: trimmed, in upper case); otherwise the approval is refused.
 CREATE FUNCTION pkg_ordem_compra_gado.exige_aprovador(p_codigo_empresa numeric) RETURNS void
-LANGUAGE plpgsql STABLE SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
   IF NOT EXISTS (SELECT 1 FROM torva_pec.permissao_aprovacao p
                   WHERE p.codigo_empresa = p_codigo_empresa
@@ -103,7 +104,7 @@ REVOKE EXECUTE ON FUNCTION pkg_ordem_compra_gado.exige_aprovador(numeric) FROM P
 
 -- The order's company, locked for the approval's change.
 CREATE FUNCTION pkg_ordem_compra_gado.empresa_da_ordem(p_id double precision) RETURNS numeric
-LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_empresa numeric;
 BEGIN
@@ -118,7 +119,7 @@ REVOKE EXECUTE ON FUNCTION pkg_ordem_compra_gado.empresa_da_ordem(double precisi
 
 -- Approved now: the status, the server's date and time, the session's user and a history row "AP".
 CREATE FUNCTION pkg_ordem_compra_gado.registra_aprovacao(p_id double precision) RETURNS void
-LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
   PERFORM pkg_ordem_compra_gado.mudar_situacao(p_id, ARRAY['FE'], 'AP', 'aprovar');
   UPDATE torva_pec.ordem_compra_gado
@@ -131,7 +132,7 @@ REVOKE EXECUTE ON FUNCTION pkg_ordem_compra_gado.registra_aprovacao(double preci
 
 -- Approval by an approver of the order's company.
 CREATE FUNCTION pkg_ordem_compra_gado.aprovar(p_id_ordem_compra_gado double precision) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
   PERFORM pkg_ordem_compra_gado.exige_aprovador(pkg_ordem_compra_gado.empresa_da_ordem(p_id_ordem_compra_gado));
   PERFORM pkg_ordem_compra_gado.registra_aprovacao(p_id_ordem_compra_gado);
@@ -140,7 +141,7 @@ END $$;
 -- Undo of the approval by an approver of the order's company: closed again, without approval date
 -- or user (the library writes the history row "CA" of the closed order).
 CREATE FUNCTION pkg_ordem_compra_gado.desfazer_aprovar(p_id_ordem_compra_gado double precision) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
   PERFORM pkg_ordem_compra_gado.exige_aprovador(pkg_ordem_compra_gado.empresa_da_ordem(p_id_ordem_compra_gado));
   PERFORM pkg_ordem_compra_gado.mudar_situacao(p_id_ordem_compra_gado, ARRAY['AP'], 'FE', 'desfazer a aprovação');
@@ -151,10 +152,40 @@ END $$;
 
 -- The close's automatic approval: an order just closed is approved at once when its company
 -- approves orders priced within the tolerance (VALIDAR_COTA_OC 2 and APROVACAO_PRECO_ACIMA_WF 1)
--- and no item (situation 'AM') nor negotiated price is above the margin. No approver is needed:
--- the company's parameters approve it.
+-- and no item nor negotiated price is above the margin. No approver is needed: the company's
+-- parameters approve it. The routine prices the items itself (pkg_ordem_compra_gado.acima_da_margem)
+-- instead of trusting the mark the items carry, which a session writes.
+-- True when an item of the order is priced above its table value plus the margin, or has no
+-- price in the table the order follows: with INFORMAR_PRECO_TABELA_OC 1 the order's negotiated
+-- lines (the lower of the line's copy of the table value and the table's own), else the items of
+-- the order's price table (ID_PRECO_ORIGINACAO). An item without a price is not compared.
+CREATE FUNCTION pkg_ordem_compra_gado.acima_da_margem(p_id numeric) RETURNS boolean
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
+  SELECT EXISTS (
+    SELECT 1
+      FROM torva_pec.item_ordem_compra_gado i
+      JOIN torva_pec.ordem_compra_gado o ON o.id_ordem_compra_gado = i.id_ordem_compra_gado
+      LEFT JOIN torva_pec.parametro_ordem_compra_gado p ON p.codigo_empresa = o.codigo_empresa
+     WHERE i.id_ordem_compra_gado = p_id
+       AND i.valor_arroba IS NOT NULL
+       AND NOT EXISTS (
+             SELECT 1 FROM torva_pec.preco_originacao_item t
+              WHERE coalesce(p.informar_preco_tabela_oc, 0) <> 1
+                AND t.id_preco_originacao = o.id_preco_originacao
+                AND t.id_especie_gado = i.id_especie_gado
+                AND i.valor_arroba <= coalesce(t.valor_base, 0) + coalesce(t.valor_margem_negociacao, 0)
+             UNION ALL
+             SELECT 1 FROM torva_pec.preco_originacao_item_oc n
+               JOIN torva_pec.preco_originacao_item t ON t.id_preco_originacao_item = n.id_preco_originacao_item
+              WHERE coalesce(p.informar_preco_tabela_oc, 0) = 1
+                AND n.id_ordem_compra_gado = p_id
+                AND t.id_especie_gado = i.id_especie_gado
+                AND i.valor_arroba <= least(coalesce(n.valor_tabela, t.valor_base), coalesce(t.valor_base, n.valor_tabela))
+                                      + coalesce(t.valor_margem_negociacao, 0)))
+$$;
+
 CREATE FUNCTION pkg_ordem_compra_gado.aprovar_fechamento(p_id_ordem_compra_gado double precision) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_id      numeric := p_id_ordem_compra_gado::numeric;
   v_empresa numeric := pkg_ordem_compra_gado.empresa_da_ordem(p_id_ordem_compra_gado);
@@ -167,6 +198,7 @@ BEGIN
   END IF;
   IF EXISTS (SELECT 1 FROM torva_pec.item_ordem_compra_gado i
               WHERE i.id_ordem_compra_gado = v_id AND i.situacao = 'AM')
+     OR pkg_ordem_compra_gado.acima_da_margem(v_id)
      OR EXISTS (SELECT 1 FROM torva_pec.preco_originacao_item_oc n
                   JOIN torva_pec.preco_originacao_item t ON t.id_preco_originacao_item = n.id_preco_originacao_item
                  WHERE n.id_ordem_compra_gado = v_id
@@ -178,7 +210,7 @@ END $$;
 
 -- Orders: the approval's status, date and user change only through the routines above.
 CREATE FUNCTION pkg_ordem_compra_gado.protege_aprovacao() RETURNS trigger
-LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
   IF pkg_ordem_compra_gado.escrita_do_servidor() THEN
     RETURN NEW;
@@ -203,7 +235,7 @@ CREATE TRIGGER protege_aprovacao BEFORE INSERT OR UPDATE ON torva_pec.ordem_comp
 -- for an order that is closed now. The library's own row "AP" after an approval finds it already
 -- written by the routine, and adds nothing.
 CREATE FUNCTION pkg_ordem_compra_gado.protege_historico() RETURNS trigger
-LANGUAGE plpgsql SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_situacao text;
   v_ultimo   text;
@@ -214,6 +246,14 @@ BEGIN
   SELECT trim(o.situacao) INTO v_situacao
     FROM torva_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = NEW.id_ordem_compra_gado;
   IF NEW.tipo = 'CA' AND v_situacao = 'FE' THEN
+    -- The modification writes its own withdrawal; the library's row after it adds nothing.
+    SELECT h.tipo INTO v_ultimo
+      FROM torva_pec.historico_aprovacao_compra h
+     WHERE h.id_ordem_compra_gado = NEW.id_ordem_compra_gado
+     ORDER BY h.id_historico_aprovacao_compra DESC LIMIT 1;
+    IF v_ultimo = 'CA' THEN
+      RETURN NULL;
+    END IF;
     RETURN NEW;
   END IF;
   IF NEW.tipo = 'AP' AND v_situacao = 'AP' THEN
@@ -234,7 +274,7 @@ CREATE TRIGGER protege_historico BEFORE INSERT ON torva_pec.historico_aprovacao_
 -- Starts the modification of an approved or received order: a pending modification with a copy
 -- of the items and payment terms as they were, named in the order's ID_MODIFICA_OC.
 CREATE FUNCTION pkg_ordem_compra_gado.gera_log_modificao_oc(p_id_ordem_compra_gado double precision) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_id       numeric := p_id_ordem_compra_gado::numeric;
   v_situacao text;
@@ -261,11 +301,21 @@ BEGIN
   SELECT v_modifica, v_id, f.id_forma_pagamen_ordem_compra, f.codigo_forma_pagamento, f.porcentagem, f.data
     FROM torva_pec.forma_pagamento_ordem_compra f WHERE f.id_ordem_compra_gado = v_id;
   UPDATE torva_pec.ordem_compra_gado SET id_modifica_oc = v_modifica WHERE id_ordem_compra_gado = v_id;
+  -- An approved order is closed again for the change, with the server's date and the session's
+  -- user as its closing, and its approval withdrawn in the history ("CA").
+  IF v_situacao = 'AP' THEN
+    UPDATE torva_pec.ordem_compra_gado
+       SET situacao = 'FE', data_fechamento = date_trunc('day', torva.data_hora_servidor()),
+           usuario_fechamento = upper(session_user)
+     WHERE id_ordem_compra_gado = v_id;
+    INSERT INTO torva_pec.historico_aprovacao_compra (id_historico_aprovacao_compra, id_ordem_compra_gado, tipo)
+    VALUES (nextval('torva_pec.sq_historico_aprovacao_compra'), v_id, 'CA');
+  END IF;
 END $$;
 
 -- Submits the order's pending modification for approval ('E').
 CREATE FUNCTION pkg_ordem_compra_gado.gera_aprov_modificacao_oc(p_id_ordem_compra_gado double precision) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
   UPDATE torva_pec.modifica_oc m SET situacao = 'E'
     FROM torva_pec.ordem_compra_gado o
@@ -281,7 +331,7 @@ END $$;
 -- the order's share of the daily cash is reprocessed.
 CREATE FUNCTION pkg_ordem_compra_gado.atualiza_ordem_compra_reproc(p_id_ordem_compra_gado double precision,
     p_data_abate timestamp, p_data_embarque timestamp, p_ativa_alcada_compra integer) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_empresa numeric;
 BEGIN
@@ -300,14 +350,27 @@ BEGIN
   END IF;
 END $$;
 
+-- Refuses a cancelled order (locked for the change that follows).
+CREATE FUNCTION pkg_ordem_compra_gado.exige_nao_cancelada(p_id double precision) RETURNS void
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+  PERFORM 1 FROM torva_pec.ordem_compra_gado o
+    WHERE o.id_ordem_compra_gado = p_id::numeric AND trim(o.situacao) = 'CA' FOR UPDATE;
+  IF FOUND THEN
+    RAISE EXCEPTION 'A Ordem de Compra % está cancelada: a operação não é permitida.', p_id::numeric;
+  END IF;
+END $$;
+REVOKE EXECUTE ON FUNCTION pkg_ordem_compra_gado.exige_nao_cancelada(double precision) FROM PUBLIC;
+
 -- Links a purchase order to a reception order (TIPO_REGISTRO 'R') not linked to any order: the
 -- reception order's receptions move to the purchase order, each remembering where it came from.
 CREATE FUNCTION pkg_ordem_compra_gado.vincular_ordem_recebimento(p_id_ordem_compra_gado double precision,
     p_id_ordem_recebimento double precision) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_tipo text;
 BEGIN
+  PERFORM pkg_ordem_compra_gado.exige_nao_cancelada(p_id_ordem_compra_gado);
   SELECT o.tipo_registro INTO v_tipo
     FROM torva_pec.ordem_compra_gado o
    WHERE o.id_ordem_compra_gado = p_id_ordem_recebimento::numeric
@@ -331,10 +394,11 @@ END $$;
 
 -- Undoes the link: exactly the receptions that came from the reception order go back to it.
 CREATE FUNCTION pkg_ordem_compra_gado.desvincular_ordem_recebimento(p_id_ordem_compra_gado double precision) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_recebimento numeric;
 BEGIN
+  PERFORM pkg_ordem_compra_gado.exige_nao_cancelada(p_id_ordem_compra_gado);
   SELECT o.id_ordem_recebimento INTO v_recebimento
     FROM torva_pec.ordem_compra_gado o
    WHERE o.id_ordem_compra_gado = p_id_ordem_compra_gado::numeric
@@ -350,3 +414,154 @@ BEGIN
 END $$;
 GRANT EXECUTE ON FUNCTION pkg_ordem_compra_gado.vincular_ordem_recebimento(double precision, double precision),
   pkg_ordem_compra_gado.desvincular_ordem_recebimento(double precision) TO torva_user;
+
+-- An approved order belongs to its approval: while it is "AP" a session neither moves its status
+-- (only the undo, the cancellation and the modification do, on the server) nor changes its
+-- company, parties, dates or commercial terms, and never deletes it. A user whose restrictions
+-- forbid deleting (PKG_TORVA.GET_NO_DELETE, what the windows read) deletes no order. The reception
+-- link (ID_ORDEM_RECEBIMENTO) is written only by the link routines; the settlement release is set
+-- only by LIBERAR_ACERTO, which stamps its user and time: a session may undo it (the record window
+-- clears it without a routine) but never stamps it, and never on a cancelled order.
+CREATE FUNCTION pkg_ordem_compra_gado.protege_ordem() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_aprovada boolean;
+BEGIN
+  IF pkg_ordem_compra_gado.escrita_do_servidor() THEN
+    RETURN coalesce(NEW, OLD);
+  END IF;
+  v_aprovada := trim(OLD.situacao) = 'AP';
+  IF TG_OP = 'DELETE' THEN
+    IF coalesce(pkg_torva.get_no_delete(), 0) = 1 THEN
+      RAISE EXCEPTION 'Usuário sem permissão para esta operação!' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF v_aprovada THEN
+      RAISE EXCEPTION 'A Ordem de Compra % está aprovada e não pode ser excluída.', OLD.id_ordem_compra_gado
+        USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    RETURN OLD;
+  END IF;
+  IF v_aprovada AND (trim(NEW.situacao) IS DISTINCT FROM 'AP'
+       OR (NEW.codigo_empresa, NEW.id_linha_producao, NEW.tipo_registro, NEW.id_propriedade_rural,
+           NEW.id_entidade_acessor, NEW.id_entidade_proprietario, NEW.data_compra, NEW.data_abate,
+           NEW.data_embarque, NEW.id_preco_originacao, NEW.id_contrato_mp, NEW.dias_prazo_negociado,
+           NEW.porcentagem_comissao, NEW.aliquota_icms, NEW.id_modifica_oc)
+          IS DISTINCT FROM
+          (OLD.codigo_empresa, OLD.id_linha_producao, OLD.tipo_registro, OLD.id_propriedade_rural,
+           OLD.id_entidade_acessor, OLD.id_entidade_proprietario, OLD.data_compra, OLD.data_abate,
+           OLD.data_embarque, OLD.id_preco_originacao, OLD.id_contrato_mp, OLD.dias_prazo_negociado,
+           OLD.porcentagem_comissao, OLD.aliquota_icms, OLD.id_modifica_oc)) THEN
+    RAISE EXCEPTION 'A Ordem de Compra % está aprovada: a situação, a empresa e os termos da compra mudam somente pelas rotinas do servidor.',
+      OLD.id_ordem_compra_gado USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  IF NEW.id_ordem_recebimento IS DISTINCT FROM OLD.id_ordem_recebimento THEN
+    RAISE EXCEPTION 'O vínculo da Ordem de Compra % com a Ordem de Recebimento é gravado somente pelas rotinas de vínculo.',
+      OLD.id_ordem_compra_gado USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  IF coalesce(NEW.liberado_para_acerto, 0) <> coalesce(OLD.liberado_para_acerto, 0) THEN
+    IF coalesce(NEW.liberado_para_acerto, 0) <> 0 THEN
+      RAISE EXCEPTION 'A liberação do acerto da Ordem de Compra % é gravada somente pela rotina de liberação.',
+        OLD.id_ordem_compra_gado USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    IF trim(OLD.situacao) = 'CA' THEN
+      RAISE EXCEPTION 'A Ordem de Compra % está cancelada: a operação não é permitida.', OLD.id_ordem_compra_gado
+        USING ERRCODE = 'insufficient_privilege';
+    END IF;
+    NEW.usuario_liberacao_acerto := NULL;
+    NEW.data_liberacao_acerto := NULL;
+  ELSE
+    -- Who released and when are the routine's stamps, whatever the session writes back.
+    NEW.usuario_liberacao_acerto := OLD.usuario_liberacao_acerto;
+    NEW.data_liberacao_acerto := OLD.data_liberacao_acerto;
+  END IF;
+  RETURN NEW;
+END $$;
+CREATE TRIGGER protege_ordem BEFORE UPDATE OR DELETE ON torva_pec.ordem_compra_gado
+  FOR EACH ROW EXECUTE FUNCTION pkg_ordem_compra_gado.protege_ordem();
+
+-- A new order is born without a reception link and unreleased: both come from their routines.
+CREATE FUNCTION pkg_ordem_compra_gado.protege_ordem_nova() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+  IF pkg_ordem_compra_gado.escrita_do_servidor() THEN
+    RETURN NEW;
+  END IF;
+  IF NEW.id_ordem_recebimento IS NOT NULL OR coalesce(NEW.liberado_para_acerto, 0) <> 0 THEN
+    RAISE EXCEPTION 'Uma Ordem de Compra nova não nasce vinculada nem liberada para acerto (Ordem de Compra %).',
+      NEW.id_ordem_compra_gado USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  NEW.usuario_liberacao_acerto := NULL;
+  NEW.data_liberacao_acerto := NULL;
+  RETURN NEW;
+END $$;
+CREATE TRIGGER protege_ordem_nova BEFORE INSERT ON torva_pec.ordem_compra_gado
+  FOR EACH ROW EXECUTE FUNCTION pkg_ordem_compra_gado.protege_ordem_nova();
+
+-- The rows that price an order (items, payment terms, negotiated prices) are the approval's while
+-- the order is "AP": a session neither adds, changes nor deletes them, nor moves them to or from
+-- an approved order.
+CREATE FUNCTION pkg_ordem_compra_gado.protege_linhas_aprovadas() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_ordem numeric;
+BEGIN
+  IF pkg_ordem_compra_gado.escrita_do_servidor() THEN
+    RETURN coalesce(NEW, OLD);
+  END IF;
+  FOR v_ordem IN SELECT DISTINCT x FROM unnest(ARRAY[CASE WHEN TG_OP <> 'INSERT' THEN OLD.id_ordem_compra_gado END,
+                                                     CASE WHEN TG_OP <> 'DELETE' THEN NEW.id_ordem_compra_gado END]) x
+                  WHERE x IS NOT NULL LOOP
+    IF EXISTS (SELECT 1 FROM torva_pec.ordem_compra_gado o
+                WHERE o.id_ordem_compra_gado = v_ordem AND trim(o.situacao) = 'AP') THEN
+      RAISE EXCEPTION 'A Ordem de Compra % está aprovada: seus itens, prazos e preços mudam somente pelas rotinas do servidor.',
+        v_ordem USING ERRCODE = 'insufficient_privilege';
+    END IF;
+  END LOOP;
+  RETURN coalesce(NEW, OLD);
+END $$;
+CREATE TRIGGER protege_linhas_aprovadas BEFORE INSERT OR UPDATE OR DELETE ON torva_pec.item_ordem_compra_gado
+  FOR EACH ROW EXECUTE FUNCTION pkg_ordem_compra_gado.protege_linhas_aprovadas();
+CREATE TRIGGER protege_linhas_aprovadas BEFORE INSERT OR UPDATE OR DELETE ON torva_pec.forma_pagamento_ordem_compra
+  FOR EACH ROW EXECUTE FUNCTION pkg_ordem_compra_gado.protege_linhas_aprovadas();
+CREATE TRIGGER protege_linhas_aprovadas BEFORE INSERT OR UPDATE OR DELETE ON torva_pec.preco_originacao_item_oc
+  FOR EACH ROW EXECUTE FUNCTION pkg_ordem_compra_gado.protege_linhas_aprovadas();
+
+-- The receptions change orders only through the link routines.
+CREATE FUNCTION pkg_ordem_compra_gado.protege_recebimento() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+BEGIN
+  IF NOT pkg_ordem_compra_gado.escrita_do_servidor()
+     AND (NEW.id_ordem_compra_gado, NEW.id_ordem_compra_gado_origem)
+         IS DISTINCT FROM (OLD.id_ordem_compra_gado, OLD.id_ordem_compra_gado_origem) THEN
+    RAISE EXCEPTION 'O Recebimento % muda de Ordem de Compra somente pelas rotinas de vínculo.', OLD.id_recebimento_gado
+      USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  RETURN NEW;
+END $$;
+CREATE TRIGGER protege_recebimento BEFORE UPDATE ON torva_pec.recebimento_gado
+  FOR EACH ROW EXECUTE FUNCTION pkg_ordem_compra_gado.protege_recebimento();
+
+-- The indicator values of a release: written by the session before the release and deleted after
+-- its undo, never while the order is released nor on a cancelled order.
+CREATE FUNCTION pkg_ordem_compra_gado.protege_indicadores() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
+DECLARE
+  v_ordem numeric;
+BEGIN
+  IF pkg_ordem_compra_gado.escrita_do_servidor() THEN
+    RETURN coalesce(NEW, OLD);
+  END IF;
+  FOR v_ordem IN SELECT DISTINCT x FROM unnest(ARRAY[CASE WHEN TG_OP <> 'INSERT' THEN OLD.id_ordem_compra_gado END,
+                                                     CASE WHEN TG_OP <> 'DELETE' THEN NEW.id_ordem_compra_gado END]) x
+                  WHERE x IS NOT NULL LOOP
+    IF EXISTS (SELECT 1 FROM torva_pec.ordem_compra_gado o
+                WHERE o.id_ordem_compra_gado = v_ordem
+                  AND (coalesce(o.liberado_para_acerto, 0) <> 0 OR trim(o.situacao) = 'CA')) THEN
+      RAISE EXCEPTION 'Os indicadores da Ordem de Compra % mudam somente pela liberação do acerto e seu desfazimento.',
+        v_ordem USING ERRCODE = 'insufficient_privilege';
+    END IF;
+  END LOOP;
+  RETURN coalesce(NEW, OLD);
+END $$;
+CREATE TRIGGER protege_indicadores BEFORE INSERT OR UPDATE OR DELETE ON torva_pec.ordem_compra_gado_indicador
+  FOR EACH ROW EXECUTE FUNCTION pkg_ordem_compra_gado.protege_indicadores();

@@ -16,7 +16,7 @@ $$;
 -- Closes the day's forecast; refused while an order of the day is pending.
 CREATE FUNCTION pkg_escala_ordem_compra.fechar_previsao_escala(p_id_linha_producao double precision,
                                                                p_data_abate timestamp) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_dia timestamp(0) := date_trunc('day', p_data_abate);
 BEGIN
@@ -37,7 +37,7 @@ END $$;
 -- Reopens the day's forecast; refused once a lot of the day has its schedule closed.
 CREATE FUNCTION pkg_escala_ordem_compra.reabrir_previsao_escala(p_id_linha_producao double precision,
                                                                 p_data_abate timestamp) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_dia timestamp(0) := date_trunc('day', p_data_abate);
 BEGIN

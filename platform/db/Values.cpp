@@ -267,6 +267,20 @@ QTime parseTime(const char* p, int len, int* used)
 
 } // namespace
 
+double floatFromServer(const char* text, int length, const QString& field)
+{
+    double v = 0;
+    const auto [fim, erro] = std::from_chars(text, text + length, v);
+    if (erro == std::errc{} && fim == text + length && std::isfinite(v))
+        return v;
+    QString valor = QString::fromLatin1(text, std::min(length, 24));
+    if (length > 24)
+        valor += QStringLiteral("...");
+    throw Error(field.isEmpty()
+                    ? QStringLiteral("Valor numérico inválido lido do banco de dados (%1).").arg(valor)
+                    : QStringLiteral("O campo \"%1\" tem um valor numérico inválido (%2).").arg(field, valor));
+}
+
 QVariant fromServer(const char* text, int length, FieldType type)
 {
     switch (type) {
@@ -275,11 +289,8 @@ QVariant fromServer(const char* text, int length, FieldType type)
         std::from_chars(text, text + length, v);
         return v;
     }
-    case FieldType::Float: {
-        double v = 0;
-        std::from_chars(text, text + length, v);
-        return v;
-    }
+    case FieldType::Float:
+        return floatFromServer(text, length);
     case FieldType::Boolean:
         return length > 0 && text[0] == 't';
     case FieldType::Date: {

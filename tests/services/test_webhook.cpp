@@ -714,12 +714,21 @@ TEST_F(Webhook, RespostaEnormeGuardadaUmaVezEMostradaCurta)
     EXPECT_EQ(TConexao::TextoParaMostrar(QStringLiteral("curto")), QStringLiteral("curto"));
 }
 
-// JSON has no NaN nor infinity: a document holding one in any numeric column is refused, naming
-// the field, before any call and without a log row.
+// JSON has no NaN nor infinity: a document holding one, or a number beyond a double's range, in
+// any numeric column is refused, naming the field, before any call and without a log row. The
+// plant's tables refuse such values themselves; here their checks are dropped, as in a database
+// that holds one all the same.
 TEST_F(Webhook, NumeroInvalidoRecusaODocumentoAntesDeQualquerChamada)
 {
     cgtest::HttpsPeer peer([](const PeerRequest&) { return PeerResponse::json(200, R"({"status":"OK","message":"x"})"); });
     registraApi(peer.origin() + QStringLiteral("/hooks/"));
+    db.exec(QStringLiteral(
+        "DO $$ DECLARE k record; BEGIN"
+        " FOR k IN SELECT conrelid::regclass AS t, conname FROM pg_constraint"
+        "  WHERE contype = 'c' AND pg_get_constraintdef(oid) LIKE '%NaN%'"
+        "   AND connamespace = 'torva_pec'::regnamespace LOOP"
+        "  EXECUTE format('ALTER TABLE %s DROP CONSTRAINT %I', k.t, k.conname);"
+        " END LOOP; END $$"));
     db.exec(QStringLiteral(
         "INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,"
         "  codigo_forma_pagamento, sequencial_especie_titulo, data, porcentagem) VALUES (7, 57, 1, 5, '2024-03-20', 100);"
@@ -747,9 +756,10 @@ TEST_F(Webhook, NumeroInvalidoRecusaODocumentoAntesDeQualquerChamada)
         {"torva_pec.item_ordem_compra_gado", "valor_arroba", "valor_unitario", true},
     };
     for (const Coluna& c : colunas) {
-        for (const char* invalido : {"NaN", "Infinity", "-Infinity"}) {
+        for (const char* invalido : {"NaN", "Infinity", "-Infinity", "1e400"}) {
             if (!c.infinito && qstrcmp(invalido, "NaN") != 0)
                 continue;
+            const bool enorme = qstrcmp(invalido, "1e400") == 0;
             SCOPED_TRACE(std::string(c.coluna) + " = " + invalido);
             const QString tabela = QString::fromLatin1(c.tabela), coluna = QString::fromLatin1(c.coluna);
             const QString antes = valor(QStringLiteral("SELECT %1::text FROM %2 LIMIT 1").arg(coluna, tabela)).toString();
@@ -757,7 +767,7 @@ TEST_F(Webhook, NumeroInvalidoRecusaODocumentoAntesDeQualquerChamada)
             const QString resultado = post();
             db.exec(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tabela, coluna, antes.isEmpty() ? QStringLiteral("NULL") : antes));
             EXPECT_TRUE(resultado.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.campo)))) << resultado.toStdString();
-            EXPECT_TRUE(resultado.contains(QLatin1String(invalido))) << resultado.toStdString();
+            EXPECT_TRUE(resultado.contains(enorme ? QStringLiteral("(100000") : QLatin1String(invalido))) << resultado.toStdString();
             EXPECT_TRUE(peer.requests().isEmpty());
             EXPECT_TRUE(linhas().isEmpty());
         }
