@@ -445,12 +445,12 @@ BEGIN
        OR (NEW.codigo_empresa, NEW.id_linha_producao, NEW.tipo_registro, NEW.id_propriedade_rural,
            NEW.id_entidade_acessor, NEW.id_entidade_proprietario, NEW.data_compra, NEW.data_abate,
            NEW.data_embarque, NEW.id_preco_originacao, NEW.id_contrato_mp, NEW.dias_prazo_negociado,
-           NEW.porcentagem_comissao, NEW.aliquota_icms, NEW.id_modifica_oc)
+           NEW.id_modifica_oc)
           IS DISTINCT FROM
           (OLD.codigo_empresa, OLD.id_linha_producao, OLD.tipo_registro, OLD.id_propriedade_rural,
            OLD.id_entidade_acessor, OLD.id_entidade_proprietario, OLD.data_compra, OLD.data_abate,
            OLD.data_embarque, OLD.id_preco_originacao, OLD.id_contrato_mp, OLD.dias_prazo_negociado,
-           OLD.porcentagem_comissao, OLD.aliquota_icms, OLD.id_modifica_oc)) THEN
+           OLD.id_modifica_oc)) THEN
     RAISE EXCEPTION 'A Ordem de Compra % está aprovada: a situação, a empresa e os termos da compra mudam somente pelas rotinas do servidor.',
       OLD.id_ordem_compra_gado USING ERRCODE = 'insufficient_privilege';
   END IF;

@@ -39,7 +39,8 @@ BEGIN
                  ('Conexão Recusada (Servidor não está online)', 'Não Houve Integração', 1),
                  ('ERRO DESCONHECIDO', 'Integração com pendências', 1),
                  ('Executada', NULL, 0),
-                 ('Falha na Execução', NULL, 0)) s (situacao, ultima_mensagem, resolve)
+                 ('Falha na Execução', NULL, 0),
+                 ('Falha', NULL, 0)) s (situacao, ultima_mensagem, resolve)
    WHERE s.situacao = p_situacao;
   IF NOT FOUND
      OR (p_ultima_mensagem IS NOT NULL AND p_ultima_mensagem IS DISTINCT FROM v_par.ultima_mensagem)

@@ -388,9 +388,13 @@ Wire toServer(const Param& param, bool untyped)
         w.oid = 17;
         w.format = 1;
         break;
-    default:
-        w.data = v.toString().toUtf8();
+    default: {
+        const QString text = v.toString();
+        if (text.contains(QChar(0)))
+            throw Error(QStringLiteral("O texto informado contém um caractere nulo, que o banco de dados não aceita."));
+        w.data = text.toUtf8();
         w.oid = 0;
+    }
     }
     if (untyped && w.format == 0)
         w.oid = 0;

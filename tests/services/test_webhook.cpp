@@ -215,7 +215,18 @@ TEST_F(Webhook, RespostasDoPeerViramResultadoELinhasDoLog)
     };
     const QString concluida = QStringLiteral("Integração Concluida");
     const QString cliente = QStringLiteral("Integração Pendente (Cliente)");
+    const QString invalida = QStringLiteral("Resposta inválida do WebHooks (status HTTP 200)");
+    const auto aninhado = [](int niveis) {
+        return QByteArray(R"({"status":"OK","message":"x","d":)") + QByteArray(niveis, '[') + QByteArray(niveis, ']') + '}';
+    };
     const Caso casos[] = {
+        // An answer that is no JSON object: one failed call, never a concluded one beside it.
+        {"200 que nao e JSON", 200, R"({"status":"OK","message":"x")", invalida, {cliente}, {1},
+         QStringLiteral(R"({"status":"OK","message":"x")"), invalida},
+        {"200 que e uma lista", 200, R"(["status","message"])", invalida, {cliente}, {1}, {}, invalida},
+        // Nested far beyond what any answer needs: refused while read, the process alive.
+        {"JSON aninhado demais", 200, aninhado(100000), invalida, {cliente}, {1}, {}, invalida},
+        {"JSON aninhado 500 niveis", 200, aninhado(499), QStringLiteral("OK"), {concluida}, {0}, {}, {}},
         {"status OK", 200, R"({"status":"OK","message":"x"})", QStringLiteral("OK"), {concluida}, {0}, {}, {}},
         {"mensagem em vez de message", 200, R"({"status":"OK","mensagem":"x"})", QStringLiteral("OK"), {concluida}, {0},
          QStringLiteral(R"({"status":"OK","message":"x"})"), {}},
