@@ -4,6 +4,7 @@
 #include "platform/core/Formats.h"
 
 #include <libpq-fe.h>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>

@@ -469,7 +469,7 @@ TEST(ProtecaoDoServidor, AprovacaoAutomaticaCalculaAMarcaDePreco)
     db.exec(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET informar_preco_tabela_oc = 1;"
                            "INSERT INTO torva_pec.preco_originacao_item_oc (id_preco_originacao_item_oc, id_ordem_compra_gado,"
                            " id_preco_originacao_item, valor_tabela, valor_negociado) VALUES (1, 1, 1, 900, 300)"));
-    run(b, QStringLiteral("UPDATE torva_pec.item_ordem_compra_gado SET id_especie_gado = 1"));
+    run(b, QStringLiteral("UPDATE torva_pec.item_ordem_compra_gado SET id_especie_gado = 1, valor_arroba = 306"));
     EXPECT_TRUE(failure(b, QStringLiteral("SELECT pkg_ordem_compra_gado.aprovar_fechamento(1)")).contains(acima));
     run(b, QStringLiteral("UPDATE torva_pec.item_ordem_compra_gado SET valor_arroba = 305"));
     run(b, QStringLiteral("SELECT pkg_ordem_compra_gado.aprovar_fechamento(1)"));
@@ -506,6 +506,26 @@ TEST(HoraDoServidor, TituloECacheGravamARelogioDoServidor)
         EXPECT_TRUE(hora >= antes && hora <= depois) << g.toStdString() << " fora de " << antes.toStdString();
         EXPECT_EQ(g.section(u'|', 1), db.cluster().buyer.toUpper());
     }
+}
+
+// No column default of the plant's schemas reads the session's clock: a default that stamps a
+// time takes the server's, in the installation's zone.
+TEST(HoraDoServidor, NenhumPadraoDeColunaLeORelogioDaSessao)
+{
+    TestDatabase db;
+    QSqlDatabase super = db.connect(db.cluster().superuser, db.cluster().superuserPassword);
+    EXPECT_EQ(value(super, QStringLiteral(
+                               "SELECT coalesce(string_agg(d.adrelid::regclass || '.' || a.attname || ' = '"
+                               " || pg_get_expr(d.adbin, d.adrelid), E'\n'), '')"
+                               "  FROM pg_catalog.pg_attrdef d"
+                               "  JOIN pg_catalog.pg_attribute a ON a.attrelid = d.adrelid AND a.attnum = d.adnum"
+                               "  JOIN pg_catalog.pg_class c ON c.oid = d.adrelid"
+                               "  JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+                               " WHERE n.nspowner = (SELECT nspowner FROM pg_catalog.pg_namespace WHERE nspname = 'torva')"
+                               "   AND pg_get_expr(d.adbin, d.adrelid) ~* '(localtimestamp|current_timestamp|current_date"
+                               "|current_time|now\\(|statement_timestamp|transaction_timestamp|clock_timestamp|sysdate)'"))
+                  .toString(),
+              QString());
 }
 
 // No numeric column of the plant's schemas takes NaN or an infinity: every column of every table

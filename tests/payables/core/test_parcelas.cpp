@@ -188,8 +188,8 @@ TEST_F(Geracao, RefusedRequestsWriteNothing)
         p.prazo = l.prazo;
         if (!l.recusa)
             perguntas.expectConfirm(QStringLiteral("Confirma a criação das parcelas?"), false);
-        EXPECT_EQ(GeraParcelas(p, perguntas).recusa,
-                  l.recusa ? l.recusa : cg::Refusal{cg::MessageKind::Information, {}, QStringLiteral("Edit1"), {}});
+        const cg::Refusal desistiu{cg::MessageKind::Information, {}, QStringLiteral("Edit1"), {}};
+        EXPECT_EQ(GeraParcelas(p, perguntas).recusa, l.recusa ? *l.recusa : desistiu);
     }
 
     // No to the question.
