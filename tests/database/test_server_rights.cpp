@@ -396,7 +396,7 @@ TEST(ProtecaoDoServidor, OsCaminhosDasJanelasContinuam)
     run(b, QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET liberado_para_acerto = 1, usuario_liberacao_acerto = 'X',"
                           " data_liberacao_acerto = '2000-01-01' WHERE id_ordem_compra_gado = 1"));
     EXPECT_EQ(linha(QStringLiteral("SELECT concat_ws('|', liberado_para_acerto, usuario_liberacao_acerto,"
-                                   " data_liberacao_acerto::date = torva.data_hora_servidor()::date)"
+                                   " (data_liberacao_acerto::date = torva.data_hora_servidor()::date)::text)"
                                    " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 1")),
               QStringLiteral("1|%1|true").arg(db.cluster().buyer.toUpper()));
     EXPECT_FALSE(failure(b, QStringLiteral("DELETE FROM torva_pec.ordem_compra_gado_indicador")).isEmpty());

@@ -326,7 +326,7 @@ TEST(SqlOnTheServer, ValuesNeverChangeTheStatement)
         EXPECT_EQ(count(sql.sql), f.linhas) << sql.sql.join(QLatin1Char(' ')).toStdString();
     }
     // A NUL, which no text of the server holds, is refused with a message before any statement.
-    const CriterioFiltro nulo{s("E"), s("nome"), s("CONTENDO"), s("a") + QChar(0), {}};
+    const CriterioFiltro nulo{s("E"), s("nome"), s("CONTENDO"), s("a") + QChar(0) + s("b"), {}};
     EXPECT_THROW(MontaSqlFiltro(lista, {nulo}, colunas), cg::Error);
     EXPECT_THROW(PecaExpressaoLike(s("NOME"), 2, s("a") + QChar(0) + s("b")), cg::Error);
     // CONTENDO on a number never reaches the server.

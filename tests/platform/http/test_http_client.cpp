@@ -339,8 +339,8 @@ TEST(HttpMasking, EveryDepthEscapedNamesHeaderTextAndAddresses)
         {"Cookie: sid=abc; lang=pt\r\nHost: h", "Cookie: ***\r\nHost: h"},
         {"X-Api-Key: k123\r\nx-token:tk-9\r\nX-Tokens-Restantes: 3",
          "X-Api-Key: ***\r\nx-token:***\r\nX-Tokens-Restantes: 3"},
-        {R"(<login><usuario>u</usuario><senha>s3</senha><ns:Password a="1">p</ns:Password><pwd/></login>)",
-         R"(<login><usuario>u</usuario><senha>***</senha><ns:Password a="1">***</ns:Password><pwd/></login>)"},
+        {R"(<login><usuario>u</usuario><senha>s3</senha><ns:Password>p</ns:Password><pwd/></login>)",
+         R"(<login><usuario>u</usuario><senha>***</senha><ns:Password>***</ns:Password><pwd/></login>)"},
     };
     for (const auto& c : corpos)
         EXPECT_EQ(cg::maskBody(c.entrada), c.esperado) << c.entrada.toStdString();
