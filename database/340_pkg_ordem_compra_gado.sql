@@ -301,16 +301,6 @@ BEGIN
   SELECT v_modifica, v_id, f.id_forma_pagamen_ordem_compra, f.codigo_forma_pagamento, f.porcentagem, f.data
     FROM torva_pec.forma_pagamento_ordem_compra f WHERE f.id_ordem_compra_gado = v_id;
   UPDATE torva_pec.ordem_compra_gado SET id_modifica_oc = v_modifica WHERE id_ordem_compra_gado = v_id;
-  -- An approved order is closed again for the change, with the server's date and the session's
-  -- user as its closing, and its approval withdrawn in the history ("CA").
-  IF v_situacao = 'AP' THEN
-    UPDATE torva_pec.ordem_compra_gado
-       SET situacao = 'FE', data_fechamento = date_trunc('day', torva.data_hora_servidor()),
-           usuario_fechamento = upper(session_user)
-     WHERE id_ordem_compra_gado = v_id;
-    INSERT INTO torva_pec.historico_aprovacao_compra (id_historico_aprovacao_compra, id_ordem_compra_gado, tipo)
-    VALUES (nextval('torva_pec.sq_historico_aprovacao_compra'), v_id, 'CA');
-  END IF;
 END $$;
 
 -- Submits the order's pending modification for approval ('E').
@@ -416,7 +406,8 @@ GRANT EXECUTE ON FUNCTION pkg_ordem_compra_gado.vincular_ordem_recebimento(doubl
   pkg_ordem_compra_gado.desvincular_ordem_recebimento(double precision) TO torva_user;
 
 -- An approved order belongs to its approval: while it is "AP" a session neither moves its status
--- (only the undo, the cancellation and the modification do, on the server) nor changes its
+-- (only the undo and the cancellation do, on the server, and the close that follows the start of
+-- a modification) nor changes its
 -- company, parties, dates or commercial terms, and never deletes it. A user whose restrictions
 -- forbid deleting (PKG_TORVA.GET_NO_DELETE, what the windows read) deletes no order. The reception
 -- link (ID_ORDEM_RECEBIMENTO) is written only by the link routines; the settlement release is set
@@ -425,12 +416,19 @@ GRANT EXECUTE ON FUNCTION pkg_ordem_compra_gado.vincular_ordem_recebimento(doubl
 CREATE FUNCTION pkg_ordem_compra_gado.protege_ordem() RETURNS trigger
 LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
-  v_aprovada boolean;
+  v_aprovada    boolean;
+  v_modificando boolean;
 BEGIN
   IF pkg_ordem_compra_gado.escrita_do_servidor() THEN
     RETURN coalesce(NEW, OLD);
   END IF;
   v_aprovada := trim(OLD.situacao) = 'AP';
+  -- The modification started by the server's routine (a pending change named by the order): the
+  -- record window closes the order again for it, with its withdrawal row in the history.
+  v_modificando := v_aprovada AND TG_OP = 'UPDATE' AND trim(NEW.situacao) = 'FE'
+    AND EXISTS (SELECT 1 FROM torva_pec.modifica_oc m
+                 WHERE m.id_modifica_oc = OLD.id_modifica_oc AND m.id_ordem_compra_gado = OLD.id_ordem_compra_gado
+                   AND m.situacao = 'P');
   IF TG_OP = 'DELETE' THEN
     IF coalesce(pkg_torva.get_no_delete(), 0) = 1 THEN
       RAISE EXCEPTION 'Usuário sem permissão para esta operação!' USING ERRCODE = 'insufficient_privilege';
@@ -441,7 +439,7 @@ BEGIN
     END IF;
     RETURN OLD;
   END IF;
-  IF v_aprovada AND (trim(NEW.situacao) IS DISTINCT FROM 'AP'
+  IF v_aprovada AND ((trim(NEW.situacao) IS DISTINCT FROM 'AP' AND NOT v_modificando)
        OR (NEW.codigo_empresa, NEW.id_linha_producao, NEW.tipo_registro, NEW.id_propriedade_rural,
            NEW.id_entidade_acessor, NEW.id_entidade_proprietario, NEW.data_compra, NEW.data_abate,
            NEW.data_embarque, NEW.id_preco_originacao, NEW.id_contrato_mp, NEW.dias_prazo_negociado,

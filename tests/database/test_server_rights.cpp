@@ -415,8 +415,8 @@ TEST(ProtecaoDoServidor, OsCaminhosDasJanelasContinuam)
     run(b, QStringLiteral("SELECT pkg_ordem_compra_gado.desvincular_ordem_recebimento(3)"));
     EXPECT_EQ(linha(QStringLiteral("SELECT id_ordem_compra_gado FROM torva_pec.recebimento_gado")), QStringLiteral("5"));
 
-    // The modification closes an approved order with its withdrawal row; the library's own "CA"
-    // row after it adds nothing; the items open again.
+    // Once the modification is started, the record window closes the approved order with its
+    // withdrawal row; the items open again.
     run(a, QStringLiteral("SELECT pkg_ordem_compra_gado.gera_log_modificao_oc(2)"));
     run(b, QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 2"));
     run(b, QStringLiteral("INSERT INTO torva_pec.historico_aprovacao_compra VALUES"

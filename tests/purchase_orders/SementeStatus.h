@@ -31,9 +31,9 @@ inline QString SementeStatusOrdem(const QString& comprador)
                " id_especie_gado, quantidade, peso_medio, valor_arroba) VALUES (1, 57, 1, 12, 520.5, 310.25);"
                // A price table that prices the item within its margin (orders name it when a test needs it).
                "INSERT INTO torva_pec.preco_originacao (id_preco_originacao, codigo_empresa, descricao, vigencia_inicial,"
-               " vigencia_final) VALUES (1, 1, 'Tabela do Boi', current_date - 30, current_date + 30);"
+               " vigencia_final) VALUES (9, 1, 'Tabela do Boi', current_date - 30, current_date + 30);"
                "INSERT INTO torva_pec.preco_originacao_item (id_preco_originacao_item, id_preco_originacao, id_especie_gado,"
-               " valor_base, valor_margem_negociacao) VALUES (1, 1, 1, 300, 20);"
+               " valor_base, valor_margem_negociacao) VALUES (9, 9, 1, 300, 20);"
                "INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,"
                " codigo_forma_pagamento, porcentagem, data) VALUES (1, 57, 1, 100, current_date + 30);"
                "INSERT INTO torva_pec.permissao_aprovacao (codigo_empresa, usuario) VALUES (1, '%1');"

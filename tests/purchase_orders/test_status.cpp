@@ -420,7 +420,7 @@ TEST_F(Status, AutomaticApprovalWritesDateUserAndOneHistoryRowWithoutPost)
 {
     exec(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET validar_cota_oc = 2, aprovacao_preco_acima_wf = 1,"
                         " aceite_negociacao_futura = 1;"
-                        "UPDATE torva_pec.ordem_compra_gado SET negociacao_mercado_futuro = 1, id_preco_originacao = 1"));
+                        "UPDATE torva_pec.ordem_compra_gado SET negociacao_mercado_futuro = 1, id_preco_originacao = 9"));
     RelerOrdem(*lista);
     posiciona(57);
     ui.script->expectMessage(kFechar, QMessageBox::Yes);

@@ -280,7 +280,7 @@ TEST_F(Acoes, APriceAboveTheMarginNeedsAJustification)
 TEST_F(Acoes, AutomaticApprovalWritesDateUserAndOneHistoryRowWithoutPost)
 {
     exec(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET validar_cota_oc = 2, aprovacao_preco_acima_wf = 1;"
-                        "UPDATE torva_pec.ordem_compra_gado SET id_preco_originacao = 1 WHERE id_ordem_compra_gado = 57"));
+                        "UPDATE torva_pec.ordem_compra_gado SET id_preco_originacao = 9 WHERE id_ordem_compra_gado = 57"));
     perguntas.expectConfirm(QStringLiteral("Deseja fechar a ordem selecionada?"), true);
     EXPECT_TRUE(FecharOrdemCompra(57, S::PE, contexto).feita());
     EXPECT_EQ(ordem(57, "situacao, (usuario_aprovacao is not null)::text, (data_aprovacao is not null)::text"), QStringLiteral("AP|true|true"));
