@@ -268,11 +268,13 @@ TRespostaCanal TCanalEDoc::Consulta(const TParametrosEDoc& p, const QString& CNP
         ajustes.basicPassword = p.senha.toUtf8();
     }
     const cg::HttpResponse resposta = http.send(pedido);
+    // A manager that echoes the login (plain, base64 or encoded) never has it shown, logged or
+    // cached: every text of the answer loses it here.
     if (!resposta.completed)
-        return {false, resposta.error, false};
+        return {false, http.hideCredentials(resposta.error), false};
     if (resposta.status < 200 || resposta.status > 299)
-        return {false, QString::fromUtf8(resposta.statusLine), false};
-    return {true, QString::fromUtf8(resposta.body), false};
+        return {false, http.hideCredentials(QString::fromUtf8(resposta.statusLine)), false};
+    return {true, http.hideCredentials(QString::fromUtf8(resposta.body)), false};
 }
 
 TRespostaCanal TCanalNFe::Consulta(const TParametrosEDoc&, const QString&, const QString&)

@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
 #include "platform/core/Instalacao.h"
+#include "platform/core/JsonLimitado.h"
 #include "platform/core/Questions.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -44,13 +45,17 @@ QString qtexto(const std::string& valor)
     return QString::fromStdString(valor);
 }
 
-// The answer read as JSON; an unreadable one fails with the parser's message.
+// The answer read as JSON; an unreadable one fails with the parser's message, one nested beyond
+// the limit with its own.
 Json le(const QString& resposta)
 {
     try {
-        return Json::parse(resposta.toStdString());
+        return cg::lerJsonLimitado<Json>(resposta.toStdString());
     } catch (const Json::exception& e) {
         throw cg::Error(QString::fromUtf8(e.what()));
+    } catch (const cg::JsonProfundoDemais&) {
+        throw cg::Error(QStringLiteral("A resposta do serviço tem mais de %1 níveis de aninhamento.")
+                            .arg(cg::kProfundidadeJson));
     }
 }
 
@@ -366,6 +371,9 @@ void tNicePlanetAPI::enviar(const QString& url, const QString& corpo, QString& r
             ConfiguracaoInstalacaoMs(QStringLiteral("monitoramento/connect_timeout_ms"), kMonitoramentoConnectMs);
         ajustes.timeoutMs = ConfiguracaoInstalacaoMs(QStringLiteral("monitoramento/timeout_ms"), kMonitoramentoTimeoutMs);
         ajustes.caFile = ConfiguracaoInstalacao(QStringLiteral("monitoramento/ca_file")).trimmed();
+        // The login's password and the session's token: an answer that echoes either (a quoted
+        // body, an echoed X-Token header) has it hidden in every text shown, logged or stored.
+        ajustes.otherSecrets = {FSenha.toUtf8(), token.toUtf8()};
         // Calls and results only: the bodies carry owners' documents and the login's password.
         http.setLogSink([](int nivel, const QString& linha) {
             if (nivel <= 2)
@@ -420,10 +428,11 @@ void tNicePlanetAPI::enviar(const QString& url, const QString& corpo, QString& r
 
         const cg::HttpResponse r = http.send(pedido);
         if (!r.completed)
-            throw cg::Error(r.error.isEmpty() ? QStringLiteral("Falha de comunicação com o serviço.") : r.error);
+            throw cg::Error(r.error.isEmpty() ? QStringLiteral("Falha de comunicação com o serviço.")
+                                              : http.hideCredentials(r.error));
         if (r.status >= 300)
-            throw cg::Error(QString::fromUtf8(r.statusLine));
-        resposta = QString::fromUtf8(r.body);
+            throw cg::Error(http.hideCredentials(QString::fromUtf8(r.statusLine)));
+        resposta = http.hideCredentials(QString::fromUtf8(r.body));
     } catch (const std::exception& e) {
         const cg::Error* falha = dynamic_cast<const cg::Error*>(&e);
         Json erro = Json::object();
@@ -1042,8 +1051,8 @@ QString textoMonitoramento(const QString& valorJson)
 {
     Json obj = Json::object();
     try {
-        obj["v"] = Json::parse(valorJson.toStdString());
-    } catch (const Json::exception&) {
+        obj["v"] = cg::lerJsonLimitado<Json>(valorJson.toStdString());
+    } catch (const std::exception&) {
         return {};
     }
     return leniente(obj, "v");

@@ -122,6 +122,10 @@ CepStructArray IKPWCep::chama(const QString& operacao, const QList<ParametroSoap
     const int tempo = cepAjuste("timeout_ms").trimmed().toInt(&ok);
     ajustes.connectTimeoutMs = ajustes.timeoutMs = ok && tempo > 0 ? tempo : kCepTempoPadraoMs;
     ajustes.maxRedirects = 0;
+    // The service's key: a fault that quotes it never shows it.
+    for (const ParametroSoap& p : parametros)
+        if (p.nome == QLatin1String("pHashAut"))
+            ajustes.otherSecrets.append(p.valor.toUtf8());
     cg::HttpRequest pedido;
     pedido.method = "POST";
     pedido.url = endereco_;
@@ -130,7 +134,7 @@ CepStructArray IKPWCep::chama(const QString& operacao, const QList<ParametroSoap
     pedido.body = cepEnvelope(operacao, parametros);
     const cg::HttpResponse resposta = http.send(pedido);
     if (!resposta.completed)
-        throw cg::Error(resposta.error);
+        throw cg::Error(http.hideCredentials(resposta.error));
     bool falha = false;
     QString textoFalha;
     const bool sucesso = resposta.status >= 200 && resposta.status <= 299;
@@ -140,12 +144,12 @@ CepStructArray IKPWCep::chama(const QString& operacao, const QList<ParametroSoap
     } catch (const cg::Error&) {
         if (sucesso)
             throw;
-        throw cg::Error(QString::fromUtf8(resposta.statusLine));
+        throw cg::Error(http.hideCredentials(QString::fromUtf8(resposta.statusLine)));
     }
     if (falha)
-        throw cg::Error(textoFalha.isEmpty() ? QStringLiteral("Falha do WebService CEP") : textoFalha);
+        throw cg::Error(textoFalha.isEmpty() ? QStringLiteral("Falha do WebService CEP") : http.hideCredentials(textoFalha));
     if (!sucesso)
-        throw cg::Error(QString::fromUtf8(resposta.statusLine));
+        throw cg::Error(http.hideCredentials(QString::fromUtf8(resposta.statusLine)));
     return itens;
 }
 

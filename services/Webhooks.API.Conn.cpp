@@ -3,6 +3,7 @@
 #include "framework/routines/U_RotinasBanco.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Instalacao.h"
+#include "platform/core/JsonLimitado.h"
 #include "platform/db/Query.h"
 
 #include <QLoggingCategory>
@@ -12,6 +13,7 @@
 #include <curl/curl.h>
 #include <libpq-fe.h>
 #include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcWebhook, "compragado.webhook")
 
@@ -25,47 +27,63 @@ constexpr int kTimeoutMs = 30000;
 constexpr int kConexaoRecusada = 10061;
 constexpr int kFalhaGeral = 404;
 
-void escreve(const TJson& json, std::string& out)
+// A number as the document writes it.
+void escreveNumero(double valor, std::string& out)
 {
-    switch (json.type()) {
-    case TJson::value_t::object: {
-        out += '{';
-        bool primeiro = true;
-        for (auto it = json.begin(); it != json.end(); ++it) {
-            if (!primeiro)
-                out += ',';
-            primeiro = false;
-            out += TJson(it.key()).dump(-1, ' ', false, TJson::error_handler_t::replace);
+    // JSON has no NaN nor infinity; a document holding one is never written.
+    if (!std::isfinite(valor))
+        throw cg::Error(QStringLiteral("Valor numérico inválido no documento JSON (NaN ou infinito)."));
+    // printf's %.15g in the C locale: "5", "0.3", "1e+20"; never nlohmann's "5.0" or 17 digits.
+    char buffer[32];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::general, 15);
+    out.append(buffer, r.ptr);
+}
+
+// The document written compactly. Nested arrays and objects are walked with a stack of their own,
+// so no nesting depth reaches the end of the thread's stack.
+void escreve(const TJson& raiz, std::string& out)
+{
+    struct Aberto {
+        const TJson* no;
+        TJson::const_iterator proximo;
+    };
+    std::vector<Aberto> abertos;
+    const auto valor = [&](const TJson& json) {
+        switch (json.type()) {
+        case TJson::value_t::object:
+            out += '{';
+            abertos.push_back({&json, json.cbegin()});
+            break;
+        case TJson::value_t::array:
+            out += '[';
+            abertos.push_back({&json, json.cbegin()});
+            break;
+        case TJson::value_t::number_float:
+            escreveNumero(json.get<double>(), out);
+            break;
+        default:
+            out += json.dump(-1, ' ', false, TJson::error_handler_t::replace);
+            break;
+        }
+    };
+    valor(raiz);
+    while (!abertos.empty()) {
+        Aberto& topo = abertos.back();
+        const bool objeto = topo.no->is_object();
+        if (topo.proximo == topo.no->cend()) {
+            out += objeto ? '}' : ']';
+            abertos.pop_back();
+            continue;
+        }
+        if (topo.proximo != topo.no->cbegin())
+            out += ',';
+        if (objeto) {
+            out += TJson(topo.proximo.key()).dump(-1, ' ', false, TJson::error_handler_t::replace);
             out += ':';
-            escreve(it.value(), out);
         }
-        out += '}';
-        break;
-    }
-    case TJson::value_t::array: {
-        out += '[';
-        for (size_t i = 0; i < json.size(); ++i) {
-            if (i > 0)
-                out += ',';
-            escreve(json[i], out);
-        }
-        out += ']';
-        break;
-    }
-    case TJson::value_t::number_float: {
-        const double valor = json.get<double>();
-        // JSON has no NaN nor infinity; a document holding one is never written.
-        if (!std::isfinite(valor))
-            throw cg::Error(QStringLiteral("Valor numérico inválido no documento JSON (NaN ou infinito)."));
-        // printf's %.15g in the C locale: "5", "0.3", "1e+20"; never nlohmann's "5.0" or 17 digits.
-        char buffer[32];
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::general, 15);
-        out.append(buffer, r.ptr);
-        break;
-    }
-    default:
-        out += json.dump(-1, ' ', false, TJson::error_handler_t::replace);
-        break;
+        const TJson& filho = *topo.proximo;
+        ++topo.proximo; // before the child is opened: opening it may move the stack
+        valor(filho);
     }
 }
 
@@ -434,18 +452,24 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
             throw cg::Error(QStringLiteral("Atenção Json fora do padrão esperado pelo Vellumor ERP! Campos "
                                            "esperados: status e message, por favor verifique!"));
         }
+        // Read before the call is logged: an answer that is no JSON object (or is nested beyond
+        // the limit) is one failed call, logged once with the answer, never a concluded one too.
+        TJson resposta;
+        if (AJsonRetorno == QLatin1String("N")) {
+            try {
+                resposta = cg::lerJsonLimitado<TJson>(retorno.toStdString());
+            } catch (const std::exception&) {
+                resposta = TJson();
+            }
+            if (!resposta.is_object()) {
+                falha.retorno = retorno;
+                throw cg::Error(QStringLiteral("Resposta inválida do WebHooks (status HTTP %1)").arg(AStatusCode));
+            }
+        }
         registra(AStatusCode, retorno, QString());
         if (AJsonRetorno != QLatin1String("N"))
             return retorno;
 
-        TJson resposta;
-        try {
-            resposta = TJson::parse(retorno.toStdString());
-        } catch (const std::exception& e) {
-            throw cg::Error(QString::fromUtf8(e.what()));
-        }
-        if (!resposta.is_object())
-            throw cg::Error(QStringLiteral("A resposta não é um objeto JSON: %1").arg(retorno));
         const auto texto = [](const TJson& valor) {
             return QString::fromStdString(valor.is_string() ? valor.get<std::string>() : valor.dump());
         };

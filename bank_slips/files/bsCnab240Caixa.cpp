@@ -509,5 +509,13 @@ bool bsLerRetornoCNAB240(TbsCobranca& ACobranca, const bsLinhasRetorno& Retorno)
         n += 2;
         ACobranca.Titulos.Add(std::move(titulo));
     }
+    // The segments' sequence shows a record missing in the middle of the lot, not after its last
+    // pair: only a trailer's count does. A file whose trailers count nothing may have lost its
+    // last titles, and is refused.
+    if (bsContagemEmBranco(bsRegistroLido(Retorno.at(total - 2), total - 1), 18, 23)
+        && bsContagemEmBranco(bsRegistroLido(Retorno.at(total - 1), total), 24, 29))
+        throw cg::Error(QStringLiteral("Os trailers do arquivo retorno não informam a quantidade de registros: não "
+                                       "é possível saber se faltam os últimos títulos. O arquivo está incompleto "
+                                       "ou danificado"));
     return true;
 }

@@ -550,10 +550,15 @@ void bsVerificarTrailer(const bsLinha& linha, int numeroLinha, int tamanho, int 
 }
 
 
-void bsVerificarContagem(const bsRegistroLido& trailer, int de, int ate, int registros, const QString& oque)
+bool bsContagemEmBranco(const bsRegistroLido& trailer, int de, int ate)
 {
     const QString campo = trailer.texto(de, ate);
-    if (campo.count(u'0') == campo.size() || campo.trimmed().isEmpty())
+    return campo.count(u'0') == campo.size() || campo.trimmed().isEmpty();
+}
+
+void bsVerificarContagem(const bsRegistroLido& trailer, int de, int ate, int registros, const QString& oque)
+{
+    if (bsContagemEmBranco(trailer, de, ate))
         return;
     const int contados = trailer.inteiro(de, ate);
     if (contados != registros)

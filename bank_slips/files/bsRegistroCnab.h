@@ -444,6 +444,8 @@ void bsVerificarTrailer(const bsLinha& linha, int numeroLinha, int tamanho, int 
 // Refuses a return whose trailer counts `contados` records where the file has `registros` (a line
 // deleted or added). A count of blanks or zeros is a trailer that carries none.
 void bsVerificarContagem(const bsRegistroLido& trailer, int de, int ate, int registros, const QString& oque);
+// True when the trailer's count is blanks or zeros (it carries none).
+bool bsContagemEmBranco(const bsRegistroLido& trailer, int de, int ate);
 // Refuses a record whose sequence number (positions `de` to `ate`) is not `esperado`: a record
 // missing, repeated or out of place, which the trailer's count (when it carries none) cannot show.
 void bsVerificarSequencia(const bsLinha& linha, int numeroLinha, int de, int ate, int esperado);

@@ -1,6 +1,7 @@
 #include "bank_slips/pix/PixSchemas.h"
 
 #include "bank_slips/pix/PixBase.h"
+#include "platform/core/JsonLimitado.h"
 
 namespace pix {
 
@@ -52,7 +53,11 @@ QDateTime LerDataHora(const QString& s)
 TPixJson LerJSON(const QByteArray& texto)
 {
     try {
-        return TPixJson::parse(texto.constData(), texto.constData() + texto.size());
+        return cg::lerJsonLimitado<TPixJson>(std::string_view(texto.constData(), size_t(texto.size())));
+    } catch (const cg::JsonProfundoDemais&) {
+        throw EPixException(QStringLiteral("JSON aninhado além de %1 níveis (%2 bytes)")
+                                .arg(cg::kProfundidadeJson)
+                                .arg(texto.size()));
     } catch (const nlohmann::json::parse_error& e) {
         // The reader's own message quotes the text read, which may be a token or other secret of
         // the answer: only where the text stops being JSON is told.

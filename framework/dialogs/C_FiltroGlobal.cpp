@@ -42,7 +42,7 @@ QString PecaExpressao(const ColunaFiltro& coluna, const QString& operador, const
 
 QString PecaExpressaoLike(const QString& coluna, int opcao, const QString& valor)
 {
-    const QString v = SemBrancos(valor);
+    const QString v = cg::likeText(SemBrancos(valor));
     if (valor.isEmpty())
         return {};
     QString padrao;

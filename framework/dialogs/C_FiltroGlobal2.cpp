@@ -84,9 +84,9 @@ QStringList LinhasCriterio(const QList<CriterioFiltro>& criterios, const QList<C
         else if (op == QLatin1String("MAIOR IGUAL")) { sqlOp = QStringLiteral(">="); valor = LiteralFiltro(v1, coluna->tipo); }
         else if (op == QLatin1String("MENOR")) { sqlOp = QStringLiteral("<"); valor = LiteralFiltro(v1, coluna->tipo); }
         else if (op == QLatin1String("MENOR IGUAL")) { sqlOp = QStringLiteral("<="); valor = LiteralFiltro(v1, coluna->tipo); }
-        else if (op == QLatin1String("INICIADO")) { sqlOp = QStringLiteral("LIKE"); valor = LiteralFiltro(v1 + QLatin1Char('%'), coluna->tipo); }
-        else if (op == QLatin1String("FINALIZADO")) { sqlOp = QStringLiteral("LIKE"); valor = LiteralFiltro(QLatin1Char('%') + v1, coluna->tipo); }
-        else if (op == QLatin1String("CONTENDO")) { sqlOp = QStringLiteral("LIKE"); valor = LiteralFiltro(QLatin1Char('%') + v1 + QLatin1Char('%'), coluna->tipo); }
+        else if (op == QLatin1String("INICIADO")) { sqlOp = QStringLiteral("LIKE"); valor = LiteralFiltro(cg::likeText(v1) + QLatin1Char('%'), coluna->tipo); }
+        else if (op == QLatin1String("FINALIZADO")) { sqlOp = QStringLiteral("LIKE"); valor = LiteralFiltro(QLatin1Char('%') + cg::likeText(v1), coluna->tipo); }
+        else if (op == QLatin1String("CONTENDO")) { sqlOp = QStringLiteral("LIKE"); valor = LiteralFiltro(QLatin1Char('%') + cg::likeText(v1) + QLatin1Char('%'), coluna->tipo); }
         else if (op == QLatin1String("ENTRE")) {
             sqlOp = QStringLiteral("BETWEEN");
             valor = LiteralFiltro(v1, coluna->tipo) + QStringLiteral(" AND ") + LiteralFiltro(v2, coluna->tipo);

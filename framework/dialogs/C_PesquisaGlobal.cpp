@@ -50,7 +50,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : cg::Form(parent)
 
 void TF_PesquisaGlobal::defineParametro()
 {
-    const QString texto = SemBrancos(Word_Search->text().toUpper());
+    const QString texto = cg::likeText(SemBrancos(Word_Search->text().toUpper()));
     QString padrao = QLatin1Char('%') + texto + QLatin1Char('%');
     if (RadioButton2->isChecked())
         padrao = texto + QLatin1Char('%');

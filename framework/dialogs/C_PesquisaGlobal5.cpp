@@ -68,11 +68,11 @@ QString Predicado(const QString& operador, const QString& valor)
 QString ValorPredicado(const QString& operador, const QString& valor)
 {
     if (operador == QLatin1String("Iniciado"))
-        return valor + QLatin1Char('%');
+        return cg::likeText(valor) + QLatin1Char('%');
     if (operador == QLatin1String("Finalizado"))
-        return QLatin1Char('%') + valor;
+        return QLatin1Char('%') + cg::likeText(valor);
     if (operador == QLatin1String("Contendo"))
-        return QLatin1Char('%') + valor + QLatin1Char('%');
+        return QLatin1Char('%') + cg::likeText(valor) + QLatin1Char('%');
     return valor;
 }
 

@@ -6,12 +6,15 @@
 #include "platform/core/Questions.h"
 #include "platform/db/Database.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 
 const QString kFocoQuantidade = QStringLiteral("Edit1");
+// The longest interval between two instalments (about 10,000 years).
+constexpr qint64 kMaiorIntervaloDias = 3652059;
 
 // The texts as the server reads an array literal: each element quoted, its quotes and
 // backslashes escaped (bound as a value, never part of a statement's text).
@@ -182,7 +185,27 @@ GeracaoParcelas GeraParcelas(const PedidoParcelas& pedido, cg::Questions& pergun
         if (!intervalo)
             return {cg::Refusal::error(QStringLiteral("'%1' não é um valor inteiro válido.").arg(pedido.intervalo),
                                        QStringLiteral("Edit2"))};
+        // Taken whole: an interval beyond an int never wraps into another one.
+        if (*intervalo < -kMaiorIntervaloDias || *intervalo > kMaiorIntervaloDias)
+            return {cg::Refusal::error(QStringLiteral("O intervalo de %1 dias entre as parcelas está fora do permitido "
+                                                      "(de -%2 a %2 dias).")
+                                           .arg(*intervalo)
+                                           .arg(kMaiorIntervaloDias),
+                                       QStringLiteral("Edit2"))};
         dias = static_cast<int>(*intervalo);
+    }
+    // Every due date must be a date the plant's database keeps (years 1 to 9999).
+    if (pedido.dataBase.isValid() && pedido.prazo != PrazoParcela::DataFixa) {
+        const qint64 n = std::min<qint64>(*quantidade, kMaiorIntervaloDias);
+        const QDate ultima = *quantidade > kMaiorIntervaloDias
+            ? QDate()
+            : pedido.prazo == PrazoParcela::DiaFixo ? pedido.dataBase.addMonths(int(n)) : pedido.dataBase.addDays(n * dias);
+        if (!ultima.isValid() || ultima.year() < 1 || ultima.year() > 9999)
+            return {cg::Refusal::error(QStringLiteral("Com %1 parcelas a partir de %2 o último vencimento passaria de "
+                                                      "31/12/9999: reduza a quantidade ou o intervalo.")
+                                           .arg(*quantidade)
+                                           .arg(cg::dateToStr(pedido.dataBase)),
+                                       kFocoQuantidade)};
     }
     if (!perguntas.confirm(QStringLiteral("Confirma a criação das parcelas?")))
         return {cg::Refusal{cg::MessageKind::Information, {}, kFocoQuantidade, {}}};

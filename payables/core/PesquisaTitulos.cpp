@@ -1,5 +1,7 @@
 #include "payables/core/PesquisaTitulos.h"
 
+#include "platform/db/SqlTemplate.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -80,11 +82,11 @@ QString ValorPesquisa(const QString& texto, const QString& operadorItem, int cai
     else if (caixa == 1)
         v = v.toLower();
     if (operadorItem == QLatin1String("Contendo"))
-        return u'%' + v + u'%';
+        return u'%' + cg::likeText(v) + u'%';
     if (operadorItem == QLatin1String("Iniciado"))
-        return v + u'%';
+        return cg::likeText(v) + u'%';
     if (operadorItem == QLatin1String("Finalizado"))
-        return u'%' + v;
+        return u'%' + cg::likeText(v);
     return v;
 }
 

@@ -22,7 +22,9 @@ bool telefoneValido(const QString& chave)
         && std::all_of(numero.begin(), numero.end(), digito);
 }
 
-bool controle(QChar c) { return c.category() == QChar::Other_Control; }
+// Control characters, and the invisible format characters (text-direction marks, zero-width
+// joiners and spaces) that make a key look like another one.
+bool controle(QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; }
 
 bool temControle(const QString& texto) { return std::any_of(texto.begin(), texto.end(), controle); }
 
@@ -85,8 +87,23 @@ TextoChave TeclaChavePix(const QString& texto, int cursor, QChar tecla, const QS
     return r;
 }
 
-ChavePix VerificaChavePix(const QString& texto, const QString& tipoChave)
+ChavePix VerificaChavePix(const QString& texto, const QString& tipoChaveInformado)
 {
+    // A key of no known type is checked by the rule of the type its shape belongs to, the strictest
+    // that applies: an "@" makes it an e-mail, a "+" a telephone, digits and punctuation alone a
+    // CPF/CNPJ, anything else a random key.
+    QString tipoChave = tipoChaveInformado;
+    if (tipoChave != kChaveTelefone && tipoChave != kChaveEmail && tipoChave != kChaveCpfCnpj
+        && tipoChave != kChaveAleatoria && tipoChave != kChaveDadosBancarios) {
+        const QString chave = texto.trimmed();
+        tipoChave = chave.contains(u'@')                                 ? kChaveEmail
+                    : chave.startsWith(u'+')                             ? kChaveTelefone
+                    : !chave.isEmpty()
+                            && std::all_of(chave.begin(), chave.end(),
+                                           [](QChar c) { return digito(c) || c == u'.' || c == u'-' || c == u'/' || c == u' '; })
+                        ? kChaveCpfCnpj
+                        : kChaveAleatoria;
+    }
     // White space of every kind around the key (a pasted key brings tabs, line breaks or no-break
     // spaces) is no part of it: it counts for no length and is not stored.
     const QString aparado = texto.trimmed();

@@ -32,7 +32,8 @@ TextoChave TeclaChavePix(const QString& texto, int cursor, QChar tecla, const QS
 // tabs, line breaks, no-break spaces); gives that key in upper case (letters a to z only). A CPF/CNPJ
 // key is 11 or 14 digits once its ".", "-", "/" and blanks are set aside (it is kept as typed); an
 // e-mail key has one "@" with text on both sides; e-mail, random and bank-data keys keep to their
-// type's length and hold no control character.
+// type's length and hold no control or invisible format character (Unicode category Cf). A key
+// with no type or an unknown one is checked by the rule of the type its shape belongs to.
 struct ChavePix {
     QString texto;
     std::optional<Recusa> recusa;

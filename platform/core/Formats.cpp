@@ -393,6 +393,10 @@ std::optional<double> tryStrToFloat(const QString& text)
     if (t.isEmpty())
         return std::nullopt;
     if (t.contains(u',')) {
+        // Thousands with "." and decimals with ","; a "." after the last "," is the other way
+        // round ("12,345.67") and is no number of this locale.
+        if (t.lastIndexOf(u'.') > t.lastIndexOf(u','))
+            return std::nullopt;
         t.remove(u'.');
         t.replace(u',', u'.');
     }

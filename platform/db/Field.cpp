@@ -100,12 +100,8 @@ double Field::AsFloat() const
 {
     const char* t;
     int n;
-    if (dataSet_->sourceCell(index_, &t, &n) && (type_ == FieldType::Integer || type_ == FieldType::Float || !t)) {
-        double v = 0;
-        if (t)
-            std::from_chars(t, t + n, v);
-        return v;
-    }
+    if (dataSet_->sourceCell(index_, &t, &n) && (type_ == FieldType::Integer || type_ == FieldType::Float || !t))
+        return t ? values::floatFromServer(t, n, name_) : 0;
     return values::toFloat(Value());
 }
 void Field::setAsFloat(double value) { setValue(value); }

@@ -27,7 +27,17 @@ QString nextDirection(const QString& ordering, const QString& orderWords)
 } // namespace
 
 QString quoteIdentifier(const QString& name) { return quoted(name, u'"'); }
-QString quoteText(const QString& text) { return quoted(text, u'\''); }
+QString quoteText(const QString& text)
+{
+    if (text.contains(QChar(0)))
+        throw Error(QStringLiteral("O texto informado contém um caractere nulo, que o banco de dados não aceita."));
+    return quoted(text, u'\'');
+}
+QString likeText(const QString& text)
+{
+    QString t = text;
+    return t.replace(u'\\', QStringLiteral("\\\\"));
+}
 
 SqlTemplate::Mark SqlTemplate::find(const QString& marker, int fromLine) const
 {

@@ -27,8 +27,13 @@ class Query;
 
 // The name as a quoted identifier: in double quotes, an inner double quote doubled.
 QString quoteIdentifier(const QString& name);
-// The text as a string literal: in single quotes, an inner single quote doubled.
+// The text as a string literal: in single quotes, an inner single quote doubled. A text holding a
+// NUL character, which the server's texts cannot hold, raises cg::Error.
 QString quoteText(const QString& text);
+// A user's text to be used in a LIKE pattern: its backslashes doubled, so that each stands for
+// itself as on the plant's server (whose LIKE has no escape character) and a text ending in one
+// is no broken pattern; "%" and "_" stay wildcards.
+QString likeText(const QString& text);
 
 class SqlTemplate {
 public:

@@ -4,6 +4,7 @@
 #include "platform/core/Formats.h"
 
 #include <libpq-fe.h>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -267,6 +268,20 @@ QTime parseTime(const char* p, int len, int* used)
 
 } // namespace
 
+double floatFromServer(const char* text, int length, const QString& field)
+{
+    double v = 0;
+    const auto [fim, erro] = std::from_chars(text, text + length, v);
+    if (erro == std::errc{} && fim == text + length && std::isfinite(v))
+        return v;
+    QString valor = QString::fromLatin1(text, std::min(length, 24));
+    if (length > 24)
+        valor += QStringLiteral("...");
+    throw Error(field.isEmpty()
+                    ? QStringLiteral("Valor numérico inválido lido do banco de dados (%1).").arg(valor)
+                    : QStringLiteral("O campo \"%1\" tem um valor numérico inválido (%2).").arg(field, valor));
+}
+
 QVariant fromServer(const char* text, int length, FieldType type)
 {
     switch (type) {
@@ -275,11 +290,8 @@ QVariant fromServer(const char* text, int length, FieldType type)
         std::from_chars(text, text + length, v);
         return v;
     }
-    case FieldType::Float: {
-        double v = 0;
-        std::from_chars(text, text + length, v);
-        return v;
-    }
+    case FieldType::Float:
+        return floatFromServer(text, length);
     case FieldType::Boolean:
         return length > 0 && text[0] == 't';
     case FieldType::Date: {
@@ -377,9 +389,13 @@ Wire toServer(const Param& param, bool untyped)
         w.oid = 17;
         w.format = 1;
         break;
-    default:
-        w.data = v.toString().toUtf8();
+    default: {
+        const QString text = v.toString();
+        if (text.contains(QChar(0)))
+            throw Error(QStringLiteral("O texto informado contém um caractere nulo, que o banco de dados não aceita."));
+        w.data = text.toUtf8();
         w.oid = 0;
+    }
     }
     if (untyped && w.format == 0)
         w.oid = 0;

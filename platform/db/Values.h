@@ -26,6 +26,10 @@ FieldType typeOfOid(unsigned oid);
 FieldType typeOfCategory(int category, unsigned baseOid);
 // A value in the server's text form read as the field's type.
 QVariant fromServer(const char* text, int length, FieldType type);
+// A number of the server's text; a text that is no finite double (NaN, infinity, beyond the range
+// of a double) raises cg::Error naming the field (when given) and the value: the library never
+// computes with such a value.
+double floatFromServer(const char* text, int length, const QString& field = {});
 
 // A parameter ready to send: its text (or bytes), type oid (0 lets the server decide) and format.
 struct Wire {

@@ -255,18 +255,26 @@ void HttpClient::log(int level, const QString& line) const
 QString HttpClient::hideCredentials(const QString& text) const
 {
     QList<QByteArray> secrets;
-    if (!settings_.basicUser.isEmpty()) {
-        const QByteArray encoded = (settings_.basicUser.toUtf8() + ':' + settings_.basicPassword).toBase64();
-        secrets << encoded;
+    // A secret's base64 (padded and not), also broken over lines as a mail or PEM writer breaks it.
+    QList<QByteArray> base64s;
+    const auto base64 = [&](const QByteArray& plain) {
+        const QByteArray encoded = plain.toBase64();
         QByteArray unpadded = encoded;
         while (unpadded.endsWith('='))
             unpadded.chop(1);
-        secrets << unpadded;
-    }
-    for (const QByteArray& secret : {settings_.basicPassword, settings_.bearerToken, settings_.proxyPassword,
-                                     settings_.keyPassword}) {
-        if (secret.size() >= kShortestHiddenSecret)
+        secrets << encoded << unpadded;
+        base64s << unpadded;
+    };
+    if (!settings_.basicUser.isEmpty())
+        base64(settings_.basicUser.toUtf8() + ':' + settings_.basicPassword);
+    QList<QByteArray> known = {settings_.basicPassword, settings_.bearerToken, settings_.proxyPassword,
+                               settings_.keyPassword};
+    known += settings_.otherSecrets;
+    for (const QByteArray& secret : std::as_const(known)) {
+        if (secret.size() >= kShortestHiddenSecret) {
             secrets << secret;
+            base64(secret);
+        }
     }
     if (secrets.isEmpty() || text.isEmpty())
         return text;
@@ -279,7 +287,14 @@ QString HttpClient::hideCredentials(const QString& text) const
             const QString json = jsonEscaped(plain, ascii);
             forms << json << QString(json).replace(u'/', QStringLiteral("\\/"));
         }
-        forms << plain << QString::fromLatin1(secret.toPercentEncoding());
+        const QString percent = QString::fromLatin1(secret.toPercentEncoding());
+        QString lower = percent;
+        for (qsizetype k = 0; k + 2 < lower.size(); ++k)
+            if (lower[k] == u'%') {
+                lower[k + 1] = lower[k + 1].toLower();
+                lower[k + 2] = lower[k + 2].toLower();
+            }
+        forms << plain << percent << lower;
     }
     std::sort(forms.begin(), forms.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     forms.removeDuplicates();
@@ -287,6 +302,16 @@ QString HttpClient::hideCredentials(const QString& text) const
     for (const QString& form : forms) {
         if (!form.isEmpty())
             out.replace(form, QStringLiteral("***"));
+    }
+    // Base64 split by line breaks (and the blanks a folded header adds) anywhere inside it.
+    for (const QByteArray& b : base64s) {
+        if (b.size() < 8)
+            continue;
+        QStringList partes;
+        for (const char c : b)
+            partes << QRegularExpression::escape(QString(QLatin1Char(c)));
+        const QRegularExpression quebrado(partes.join(QStringLiteral("(?:\\r?\\n[ \\t]*|\\\\r\\\\n|\\\\n)?")));
+        out.replace(quebrado, QStringLiteral("***"));
     }
     return out;
 }
@@ -474,8 +499,7 @@ HttpResponse HttpClient::sendOnce(const HttpRequest& request)
         response.errorCode = int(code);
         response.error = QStringLiteral("A resposta de %1 passou do limite de %2 bytes da instalação; "
                                         "a chamada foi interrompida")
-                             .arg(maskUrl(request.url))
-                             .arg(maxBody);
+                             .arg(maskUrl(request.url), QString::number(maxBody));
         log(2, QStringLiteral("  Erro: ") + response.error);
     } else {
         response.errorCode = int(code);
@@ -500,7 +524,7 @@ HttpResponse HttpClient::sendOnce(const HttpRequest& request)
 bool isSecretName(const QByteArray& name)
 {
     const QByteArray n = name.trimmed().toLower();
-    if (n == "cookie" || n == "set-cookie")
+    if (n == "cookie" || n == "set-cookie" || n == "pwd" || n == "pass" || n == "passwd")
         return true;
     for (const char* word : {"token", "secret", "password", "senha", "auth", "api-key", "api_key", "apikey"})
         if (n.contains(word))
@@ -530,13 +554,73 @@ QString maskHeaders(const QList<QByteArray>& lines)
     return out.join(QStringLiteral("\r\n"));
 }
 
+namespace {
+
+// JSON written inside a JSON string (an answer that quotes a request, a log that keeps a document
+// as text): each string whose content is an object or array is masked as JSON of its own and
+// written back as a string; a few levels deep at most.
+QString maskJsonInStrings(const QString& t, int depth = 0)
+{
+    if (depth > 4 || !t.contains(u'"'))
+        return t;
+    QString out;
+    qsizetype from = 0;
+    qsizetype i = 0;
+    while (i < t.size()) {
+        if (t[i] != u'"') {
+            ++i;
+            continue;
+        }
+        QString content;
+        const qsizetype end = jsonString(t, i, &content);
+        const QString head = content.trimmed();
+        if (head.startsWith(u'{') || head.startsWith(u'[')) {
+            const QString masked = maskJsonMembers(maskJsonInStrings(content, depth + 1));
+            if (masked != content) {
+                out += QStringView(t).mid(from, i - from);
+                out += u'"' + jsonEscaped(masked, false) + u'"';
+                from = end;
+            }
+        }
+        i = end;
+    }
+    out += QStringView(t).mid(from);
+    return out;
+}
+
+// XML elements with a secret name (any namespace prefix): their text is masked.
+QString maskXmlElements(const QString& t)
+{
+    if (!t.contains(u'<'))
+        return t;
+    static const QRegularExpression element(
+        QStringLiteral("(<\\s*(?:[A-Za-z_][\\w.-]*:)?([A-Za-z_][\\w.-]*)(?:\\s[^<>]*)?>)([^<]*)(</)"));
+    QString out;
+    qsizetype from = 0;
+    auto it = element.globalMatch(t);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(3).isEmpty() || !isSecretName(m.captured(2).toUtf8()))
+            continue;
+        out += QStringView(t).mid(from, m.capturedStart(3) - from);
+        out += QStringLiteral("***");
+        from = m.capturedEnd(3);
+    }
+    out += QStringView(t).mid(from);
+    return out;
+}
+
+} // namespace
+
 QByteArray maskBody(const QByteArray& body)
 {
     // Only the head of a large body is copied and masked; a value cut at the end of the head is
     // masked like a whole one.
     QString text = QString::fromUtf8(body.left(kMaskedBodyBytes));
-    // JSON members at any depth, whatever their value.
-    text = maskJsonMembers(text);
+    // JSON members at any depth, whatever their value, also in JSON written inside a string.
+    text = maskJsonMembers(maskJsonInStrings(text));
+    // XML elements of secret names.
+    text = maskXmlElements(text);
     // Form fields: name=value
     static const QRegularExpression form(QStringLiteral("((?:^|&)([^&=]*)=)[^&]*"));
     text = maskMatches(text, form, QStringLiteral("***"));
@@ -547,6 +631,14 @@ QByteArray maskBody(const QByteArray& body)
                        "[^\\s\"'\\\\,;]+"),
         QRegularExpression::CaseInsensitiveOption);
     text.replace(header, QStringLiteral("\\1***"));
+    // Cookies and key headers as text: the whole cookie list, the key itself.
+    static const QRegularExpression cookie(QStringLiteral("((?:set-)?cookie\\s*:\\s*)[^\\r\\n\"\\\\]+"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    text.replace(cookie, QStringLiteral("\\1***"));
+    static const QRegularExpression chave(
+        QStringLiteral("((?:x-api-key|api-key|x-token|x-auth-token|x-access-token)\\s*:\\s*)[^\\s\"'\\\\,;]+"),
+        QRegularExpression::CaseInsensitiveOption);
+    text.replace(chave, QStringLiteral("\\1***"));
     QByteArray out = text.toUtf8();
     if (body.size() > kMaskedBodyBytes)
         out += "... (" + QByteArray::number(body.size()) + " bytes)";

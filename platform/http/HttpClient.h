@@ -76,6 +76,9 @@ struct HttpSettings {
     QString basicUser;
     QByteArray basicPassword;
     QByteArray bearerToken;
+    // Other secrets the requests carry (a token header of the service's own, a password in the
+    // body): hidden like the ones above in every text the client logs or hides credentials from.
+    QList<QByteArray> otherSecrets;
     // Redirects followed at most (same origin only).
     int maxRedirects = 11;
     bool decompress = true;

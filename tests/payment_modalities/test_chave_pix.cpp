@@ -105,6 +105,7 @@ TEST(ChavePix, SaidaPorTipo)
     const Recusa email = Recusa::erro("O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar.");
     const Recusa cpf = Recusa::erro("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar.");
     const Recusa invalida = Recusa::erro("Chave PIX inválida para o tipo informado.\r\nFavor verificar.");
+    const Recusa telefone = Recusa::erro("O padrão do Tipo Chave Telefone está incorreto\r\nFavor verificar.");
     const QString email77 = QString(70, u'a') + "@b.com";
     struct Caso {
         QString tipo, texto;
@@ -143,6 +144,23 @@ TEST(ChavePix, SaidaPorTipo)
         {kChaveDadosBancarios, QString(41, u'1'), invalida, ""},
         {kChaveDadosBancarios, "0001\r\n12345", invalida, ""},
         {kChaveDadosBancarios, u"00\u008501"_s, invalida, ""},
+        // Invisible format characters (direction marks, zero-width) make a key look like another.
+        {kChaveEmail, u"a\u200e@b.com"_s, email, ""},
+        {kChaveEmail, u"a@b\u200b.com"_s, email, ""},
+        {kChaveEmail, u"\u202ea@b.com"_s, email, ""},
+        {kChaveEmail, u"a@b.com\ufeff"_s, email, ""},
+        {kChaveAleatoria, u"abc\u200ddef"_s, invalida, ""},
+        // No type, or an unknown one: the rule of the type the key's shape belongs to.
+        {"", "a@b.com", std::nullopt, "A@B.COM"},
+        {"", "ab@", email, ""},
+        {"", u"a\u200b@b.com"_s, email, ""},
+        {"", "+551199", telefone, ""},
+        {"", "+5511987654321", std::nullopt, "+5511987654321"},
+        {"", "123.456.789-012", cpf, ""},
+        {"", "12345678901", std::nullopt, "12345678901"},
+        {"", QString(41, u'f'), invalida, ""},
+        {"99", "abc\tdef", invalida, ""},
+        {"99", "abc-def", std::nullopt, "ABC-DEF"},
     };
     for (const Caso& c : casos) {
         const ChavePix r = VerificaChavePix(c.texto, c.tipo);

@@ -92,6 +92,12 @@ TEST_F(Cep, ConsultaChamaOServicoEGravaCidadeECep)
     EXPECT_EQ(valor(QStringLiteral("SELECT cep || '/' || logradouro || '/' || bairro FROM torva_fin.cep")).toString(),
               QStringLiteral("01310-100/Avenida Paulista/Bela Vista"));
 
+    // A fault that quotes the key shows it masked.
+    servico({cgtest::faltaCep(QStringLiteral("Hash ") + QString::fromLatin1(hash) + QStringLiteral("3 recusado"))}, 500);
+    TConsultaCep falha;
+    EXPECT_EQ(falha.Consulta(QStringLiteral("01310-100")), 9);
+    EXPECT_EQ(falha.Erro, QStringLiteral("Hash *** recusado"));
+
     // The same again: the city and the postal code exist, nothing more is written.
     servico({cgtest::respostaCep(QStringLiteral("ConsultaCep"), {kPaulista})});
     EXPECT_EQ(c.Consulta(QStringLiteral("01310-100")), 0);

@@ -302,6 +302,51 @@ TEST_F(Monitoramento, SenhaETokenNaoChegamAoRegistroHttp)
     EXPECT_FALSE(tudo.contains(QStringLiteral("tk-9"))) << tudo.toStdString();
 }
 
+// A service that echoes the login's password and the session's token (in a body, a quoted text,
+// an error's status line) has neither shown, logged in a row nor written to the debug log.
+TEST_F(Monitoramento, SenhaETokenEcoadosNaoAparecemEmNenhumTexto)
+{
+    static QStringList registro;
+    registro.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        registro << m;
+    });
+    respostas.define("POST /api/autenticacao",
+                     PeerResponse::json(200, R"({"X-Token":"tk-9","eco":{"email":"compras","senha":"s3nh@"},"texto":"s3nh@"})"));
+    respostas.define("POST /api/solicitacao",
+                     comRazao(PeerResponse::json(500, R"({"message":"X-Token: tk-9 recusado"})"), "tk-9 recusado"));
+    tNicePlanetAPI api(Data_Base);
+    const TMonitoramento m = solicita(api);
+    qInstallMessageHandler(anterior);
+    QStringList textos = {m.smessage, m.status_servico, registro.join(u'\n'), falhas.join(u'\n')};
+    for (const Linha& l : linhas())
+        textos << l.jsonEnvio << l.jsonRetorno << l.mensagem;
+    EXPECT_FALSE(m.smessage.isEmpty());
+    for (const QString& t : textos) {
+        EXPECT_FALSE(t.contains(QStringLiteral("tk-9"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("s3nh@"))) << t.toStdString();
+    }
+}
+
+// An answer nested beyond any reason fails with a text of its own; one within the limit is read.
+TEST_F(Monitoramento, RespostaAninhadaDemaisFalhaSemDerrubarOProcesso)
+{
+    const auto aninhado = [](int niveis) {
+        return QByteArray(R"({"X-Token":"tk-9","d":)") + QByteArray(niveis, '[') + QByteArray(niveis, ']') + '}';
+    };
+    respostas.define("POST /api/solicitacao", PeerResponse::json(200, kSolicitacaoOk));
+    respostas.define("POST /api/autenticacao", PeerResponse::json(200, aninhado(100000)));
+    {
+        tNicePlanetAPI api(Data_Base);
+        const TMonitoramento m = solicita(api);
+        EXPECT_TRUE(m.smessage.contains(QStringLiteral("níveis de aninhamento"))) << m.smessage.toStdString();
+        EXPECT_TRUE(m.idSolicitacao.isEmpty());
+    }
+    respostas.define("POST /api/autenticacao", PeerResponse::json(200, aninhado(500)));
+    tNicePlanetAPI api(Data_Base);
+    EXPECT_EQ(solicita(api).idSolicitacao, QStringLiteral("77"));
+}
+
 TEST_F(Monitoramento, LoginRecusadoFalhaComALinhaDeStatus)
 {
     respostas.define("POST /api/autenticacao", comRazao(PeerResponse::json(401, R"({"message":"sem acesso"})"), "Unauthorized"));

@@ -392,6 +392,37 @@ TEST_F(Sefaz, FalhasDoGerenciadorNaoSaoGuardadas)
     EXPECT_EQ(progresso.last(), QStringLiteral("Retorno:  - Parametros NFE não configurado para a empresa"));
 }
 
+// A manager that echoes its login (plain, in base64, percent-encoded) has it neither shown nor
+// cached; the cached answer names the session's user and the server's time.
+TEST_F(Sefaz, CredenciaisEcoadasPeloGerenciadorNaoSaoMostradasNemGuardadas)
+{
+    const QByteArray basico = QByteArray("edoc:s3nh@:x").toBase64();
+    const QByteArray eco = "<eco>Basic " + basico + " s3nh@:x " + QByteArray("s3nh@:x").toPercentEncoding().toLower()
+                           + " " + QByteArray("s3nh@:x").toBase64() + "</eco>";
+    cgtest::HttpsPeer peer([&](const PeerRequest&) {
+        return PeerResponse{200, "OK", {}, resposta111("1").toUtf8().replace("<cStat>", eco + "<cStat>")};
+    });
+    parametros(QStringLiteral("127.0.0.1"), QString::number(peer.port()), QStringLiteral("M"));
+    TConsultaCadastro c;
+    EXPECT_EQ(consulta(c), 0);
+    ASSERT_EQ(cacheados(), 1);
+    const QString guardado = valor(QStringLiteral("SELECT xml FROM torva.cache_cadastro")).toString();
+    for (const QString& texto : {guardado, c.XMLCadastro.XML, c.XMLCadastro.MotivoRetorno}) {
+        EXPECT_FALSE(texto.contains(QStringLiteral("s3nh"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QString::fromLatin1(basico.left(8)))) << texto.toStdString();
+    }
+    EXPECT_EQ(valor(QStringLiteral("SELECT upper(usuario) || '|' || (data BETWEEN torva.data_hora_servidor() - interval '1 minute'"
+                                   " AND torva.data_hora_servidor()) FROM torva.cache_cadastro")).toString(),
+              db.cluster().buyer.toUpper() + QStringLiteral("|true"));
+    // An error status line that quotes it.
+    db.exec(QStringLiteral("DELETE FROM torva.cache_cadastro"));
+    cgtest::HttpsPeer recusa([&](const PeerRequest&) { return PeerResponse{401, "s3nh@:x negada", {}, "x"}; });
+    parametros(QStringLiteral("127.0.0.1"), QString::number(recusa.port()), QStringLiteral("M"));
+    TConsultaCadastro r;
+    EXPECT_EQ(consulta(r), -1);
+    EXPECT_EQ(r.XMLCadastro.MotivoRetorno, QStringLiteral("HTTP/1.1 401 *** negada"));
+}
+
 TEST_F(Sefaz, CanalNFeIndisponivel)
 {
     parametros(QStringLiteral("127.0.0.1"), QStringLiteral("1"), QStringLiteral("N"));

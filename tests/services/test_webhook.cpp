@@ -215,7 +215,18 @@ TEST_F(Webhook, RespostasDoPeerViramResultadoELinhasDoLog)
     };
     const QString concluida = QStringLiteral("Integração Concluida");
     const QString cliente = QStringLiteral("Integração Pendente (Cliente)");
+    const QString invalida = QStringLiteral("Resposta inválida do WebHooks (status HTTP 200)");
+    const auto aninhado = [](int niveis) {
+        return QByteArray(R"({"status":"OK","message":"x","d":)") + QByteArray(niveis, '[') + QByteArray(niveis, ']') + '}';
+    };
     const Caso casos[] = {
+        // An answer that is no JSON object: one failed call, never a concluded one beside it.
+        {"200 que nao e JSON", 200, R"({"status":"OK","message":"x")", invalida, {cliente}, {1},
+         QStringLiteral(R"({"status":"OK","message":"x")"), invalida},
+        {"200 que e uma lista", 200, R"(["status","message"])", invalida, {cliente}, {1}, {}, invalida},
+        // Nested far beyond what any answer needs: refused while read, the process alive.
+        {"JSON aninhado demais", 200, aninhado(100000), invalida, {cliente}, {1}, {}, invalida},
+        {"JSON aninhado 500 niveis", 200, aninhado(499), QStringLiteral("OK"), {concluida}, {0}, {}, {}},
         {"status OK", 200, R"({"status":"OK","message":"x"})", QStringLiteral("OK"), {concluida}, {0}, {}, {}},
         {"mensagem em vez de message", 200, R"({"status":"OK","mensagem":"x"})", QStringLiteral("OK"), {concluida}, {0},
          QStringLiteral(R"({"status":"OK","message":"x"})"), {}},
@@ -714,9 +725,10 @@ TEST_F(Webhook, RespostaEnormeGuardadaUmaVezEMostradaCurta)
     EXPECT_EQ(TConexao::TextoParaMostrar(QStringLiteral("curto")), QStringLiteral("curto"));
 }
 
-// JSON has no NaN nor infinity: a document holding one in any numeric column is refused, naming
-// the field, before any call and without a log row. The plant's tables refuse such values
-// themselves; here their checks are dropped, as in a database that holds one all the same.
+// JSON has no NaN nor infinity: a document holding one, or a number beyond a double's range, in
+// any numeric column is refused, naming the field, before any call and without a log row. The
+// plant's tables refuse such values themselves; here their checks are dropped, as in a database
+// that holds one all the same.
 TEST_F(Webhook, NumeroInvalidoRecusaODocumentoAntesDeQualquerChamada)
 {
     cgtest::HttpsPeer peer([](const PeerRequest&) { return PeerResponse::json(200, R"({"status":"OK","message":"x"})"); });
@@ -755,9 +767,10 @@ TEST_F(Webhook, NumeroInvalidoRecusaODocumentoAntesDeQualquerChamada)
         {"torva_pec.item_ordem_compra_gado", "valor_arroba", "valor_unitario", true},
     };
     for (const Coluna& c : colunas) {
-        for (const char* invalido : {"NaN", "Infinity", "-Infinity"}) {
+        for (const char* invalido : {"NaN", "Infinity", "-Infinity", "1e400"}) {
             if (!c.infinito && qstrcmp(invalido, "NaN") != 0)
                 continue;
+            const bool enorme = qstrcmp(invalido, "1e400") == 0;
             SCOPED_TRACE(std::string(c.coluna) + " = " + invalido);
             const QString tabela = QString::fromLatin1(c.tabela), coluna = QString::fromLatin1(c.coluna);
             const QString antes = valor(QStringLiteral("SELECT %1::text FROM %2 LIMIT 1").arg(coluna, tabela)).toString();
@@ -765,7 +778,7 @@ TEST_F(Webhook, NumeroInvalidoRecusaODocumentoAntesDeQualquerChamada)
             const QString resultado = post();
             db.exec(QStringLiteral("UPDATE %1 SET %2 = %3").arg(tabela, coluna, antes.isEmpty() ? QStringLiteral("NULL") : antes));
             EXPECT_TRUE(resultado.contains(QStringLiteral("\"%1\"").arg(QLatin1String(c.campo)))) << resultado.toStdString();
-            EXPECT_TRUE(resultado.contains(QLatin1String(invalido))) << resultado.toStdString();
+            EXPECT_TRUE(resultado.contains(enorme ? QStringLiteral("(100000") : QLatin1String(invalido))) << resultado.toStdString();
             EXPECT_TRUE(peer.requests().isEmpty());
             EXPECT_TRUE(linhas().isEmpty());
         }

@@ -398,10 +398,14 @@ TEST(Retorno, TitlesNotPaidHaveNoCreditDate)
     EXPECT_TRUE(bsDataZero(r.cobranca->DataArquivo));
 }
 
-// A line deleted from (or added to) a return is caught by the trailer's count of records; the
-// collection keeps the titles it had.
+// A line deleted from (or added to) a return is caught by the trailer's count of records; a CNAB
+// 240 return whose trailers count nothing is refused (its last titles may be gone); the collection
+// keeps the titles it had.
 TEST(Retorno, TrailerCountMismatchRefusesTheFile)
 {
+    const QString kSemContagem240 = QStringLiteral(
+        "Os trailers do arquivo retorno não informam a quantidade de registros: não é possível saber se faltam os "
+        "últimos títulos. O arquivo está incompleto ou danificado");
     QStringList sem341 = linhas("retorno_341.ret");
     sem341.removeAt(3);
     QStringList sem400 = linhas("retorno_104_400.ret");
@@ -416,6 +420,11 @@ TEST(Retorno, TrailerCountMismatchRefusesTheFile)
     QStringList semContagem240 = linhas("retorno_104_240.ret");
     semContagem240[semContagem240.size() - 2].replace(17, 6, QStringLiteral("      "));
     semContagem240.last().replace(23, 6, QStringLiteral("000000"));
+    QStringList semUltimoPar240 = semContagem240; // its last T and U gone: nothing tells
+    semUltimoPar240.removeAt(semUltimoPar240.size() - 3);
+    semUltimoPar240.removeAt(semUltimoPar240.size() - 3);
+    QStringList soContagemLote240 = semUltimoPar240; // the lot trailer's count still tells
+    soContagemLote240[soContagemLote240.size() - 2].replace(17, 6, QStringLiteral("000006"));
     const struct {
         const char* nome;
         QStringList retorno;
@@ -436,7 +445,11 @@ TEST(Retorno, TrailerCountMismatchRefusesTheFile)
         {"CNAB 400 trailer without a count", semContagem,
          QStringLiteral("Linha 5 do arquivo retorno com o número sequencial \"000000\" onde se esperava 5: "
                         "falta ou sobra um registro. O arquivo está incompleto ou danificado")},
-        {"CNAB 240 trailers without a count", semContagem240, QString()},
+        {"CNAB 240 trailers without a count", semContagem240, kSemContagem240},
+        {"CNAB 240 without its last pair, no count", semUltimoPar240, kSemContagem240},
+        {"CNAB 240 without its last pair, the lot's count", soContagemLote240,
+         QStringLiteral("O arquivo retorno tem 4 registros no lote, mas o seu trailer informa 6. "
+                        "O arquivo está incompleto ou danificado")},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nome);

@@ -128,8 +128,8 @@ TEST_F(Filtro, RefusedCriteriaLeaveTheListAsItWas)
         {crit("E", "codigo", "CONTENDO", "1"), QStringLiteral("Erro no Critério de Seleção!")},
         {crit("E", "codigo", "IGUAL", "1) or (1=1"), QStringLiteral("Erro no Critério de Seleção!")},
         {crit("E", "data", "IGUAL", "31/13/2024"), QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA")},
-        // A pattern the server refuses only when it reads the rows.
-        {crit("E", "nome", "FINALIZADO", "\\"), QStringLiteral("Erro no Critério de Seleção!")},
+        // (A backslash, which the server's patterns once took for an escape, is now a character
+        // like any other: the search statements' own table shows it.)
     };
     for (const Case& c : cases) {
         filtra([&](TF_FiltroGlobal2& f) { f.InsereCriterio(c.c); }, script, true, c.mensagem);

@@ -295,6 +295,10 @@ TEST(SqlOnTheServer, ValuesNeverChangeTheStatement)
         {"Código", "Contendo", "2", ModoPesquisa::Maiusculas, 2},
         {"Código", "=", "12", ModoPesquisa::Identico, 1},
         {"Código", "<", "3", ModoPesquisa::Identico, 2},
+        // A backslash stands for itself, at the end of the text too.
+        {"Nome", "Contendo", "joão\\", ModoPesquisa::Maiusculas, 0},
+        {"Nome", "Finalizado", "\\", ModoPesquisa::Identico, 0},
+        {"Nome", "Iniciado", "O\\'B", ModoPesquisa::Maiusculas, 0},
     };
     for (const Case& c : lookups) {
         QStringList sql = SqlPesquisa(select, s("Nome"));
@@ -312,6 +316,8 @@ TEST(SqlOnTheServer, ValuesNeverChangeTheStatement)
         {{crit("E", "nome", "IGUAL", "x') or 1=1 --")}, 0},
         {{crit("E", "codigo", "DENTRO", "1, 2, 3")}, 3},
         {{crit("E", "data", "ENTRE", "01/01/2024", "31/01/2024")}, 1},
+        {{crit("E", "nome", "FINALIZADO", "x\\")}, 0},
+        {{crit("E", "nome", "INICIADO", "\\")}, 0},
         {{crit("E", "nome", "DENTRO", "'JOÃO', MARIA"), crit("OU", "data", "NULO", "")}, 3},
     };
     for (const Filtro& f : filtros) {
@@ -319,6 +325,10 @@ TEST(SqlOnTheServer, ValuesNeverChangeTheStatement)
         EXPECT_GE(count(sql.teste), 0) << sql.teste.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(count(sql.sql), f.linhas) << sql.sql.join(QLatin1Char(' ')).toStdString();
     }
+    // A NUL, which no text of the server holds, is refused with a message before any statement.
+    const CriterioFiltro nulo{s("E"), s("nome"), s("CONTENDO"), s("a") + QChar(0) + s("b"), {}};
+    EXPECT_THROW(MontaSqlFiltro(lista, {nulo}, colunas), cg::Error);
+    EXPECT_THROW(PecaExpressaoLike(s("NOME"), 2, s("a") + QChar(0) + s("b")), cg::Error);
     // CONTENDO on a number never reaches the server.
     EXPECT_THROW(MontaSqlFiltro(lista, {crit("E", "codigo", "CONTENDO", "1")}, colunas), CriterioInvalido);
     EXPECT_EQ(count({s("SELECT * FROM pessoa")}), 4);

@@ -199,6 +199,37 @@ TEST_F(Geracao, RefusedRequestsWriteNothing)
     for (const QString& texto : {QStringLiteral("0"), QStringLiteral("-2")})
         EXPECT_EQ(GeraParcelas(pedido(1, texto), perguntas).recusa,
                   cg::Refusal::information(QStringLiteral("Nenhuma parcela foi gerada!"), QStringLiteral("Edit1")));
+    // Intervals and counts whose last due date a date up to 9999 cannot hold: refused before the
+    // question, never wrapped into another interval.
+    const QString alemDe9999 = QStringLiteral("Com %1 parcelas a partir de 10/01/2024 o último vencimento passaria de "
+                                              "31/12/9999: reduza a quantidade ou o intervalo.");
+    const struct {
+        const char* quantidade;
+        const char* intervalo;
+        PrazoParcela prazo;
+        std::optional<cg::Refusal> recusa;
+    } limites[] = {
+        {"2", "4294967326", PrazoParcela::ProjecaoDias,
+         cg::Refusal::error(QStringLiteral("O intervalo de 4294967326 dias entre as parcelas está fora do permitido "
+                                           "(de -3652059 a 3652059 dias)."), QStringLiteral("Edit2"))},
+        {"2", "99999999999999999999", PrazoParcela::ProjecaoDias,
+         cg::Refusal::error(QStringLiteral("'99999999999999999999' não é um valor inteiro válido."), QStringLiteral("Edit2"))},
+        {"2", "3652059", PrazoParcela::ProjecaoDias, cg::Refusal::error(alemDe9999.arg(2), QStringLiteral("Edit1"))},
+        {"1000", "3000", PrazoParcela::ProjecaoDias, cg::Refusal::error(alemDe9999.arg(1000), QStringLiteral("Edit1"))},
+        {"1000", "-3000", PrazoParcela::ProjecaoDias, cg::Refusal::error(alemDe9999.arg(1000), QStringLiteral("Edit1"))},
+        {"96000", "30", PrazoParcela::DiaFixo, cg::Refusal::error(alemDe9999.arg(96000), QStringLiteral("Edit1"))},
+        {"3000", "900", PrazoParcela::ProjecaoDias, std::nullopt}, // up to 9416: asked
+    };
+    for (const auto& l : limites) {
+        SCOPED_TRACE(std::string(l.quantidade) + " x " + l.intervalo);
+        PedidoParcelas p = pedido(1, QString::fromLatin1(l.quantidade));
+        p.intervalo = QString::fromLatin1(l.intervalo);
+        p.prazo = l.prazo;
+        if (!l.recusa)
+            perguntas.expectConfirm(QStringLiteral("Confirma a criação das parcelas?"), false);
+        const cg::Refusal desistiu{cg::MessageKind::Information, {}, QStringLiteral("Edit1"), {}};
+        EXPECT_EQ(GeraParcelas(p, perguntas).recusa, l.recusa ? *l.recusa : desistiu);
+    }
 
     // No to the question.
     perguntas.expectConfirm(QStringLiteral("Confirma a criação das parcelas?"), false);

@@ -50,6 +50,9 @@ TEST(Formats, FloatToStrAndBack)
     const Case cases[] = {
         {"1.234,56", 1234.56}, {"1234,56", 1234.56}, {"1234.56", 1234.56}, {"-5", -5.0},
         {" 7 ", 7.0},          {"abc", std::nullopt}, {"", std::nullopt},   {"1,2,3", std::nullopt},
+        // Both separators the other way round, and numbers beyond a double.
+        {"12,345.67", std::nullopt}, {"1,5.", std::nullopt}, {"1.234.567,89", 1234567.89},
+        {"1e400", std::nullopt},     {"-1e400", std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cg::tryStrToFloat(QString::fromUtf8(c.text)), c.value) << c.text;

@@ -250,13 +250,14 @@ TEST_F(HttpClientTest, AnswersPastTheCapFailTheCall)
     const QByteArray bomba = zerosDeflated(200LL * 1024 * 1024);
     ASSERT_LT(bomba.size(), cap / 2);   // the packed answer is well within the cap
     HttpsPeer peer(server, [&](const PeerRequest& r) {
-        if (r.target == "/grande")
+        if (r.target.startsWith("/grande"))
             return PeerResponse::json(200, QByteArray(cap + 1, 'x'));
         PeerResponse resp = PeerResponse::json(200, r.target == "/bomba" ? bomba : zerosDeflated(cap / 2));
         resp.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
         return resp;
     });
-    for (const char* caminho : {"/grande", "/bomba"}) {
+    // The address stays as it was asked for in the message ("%2F" is no place holder of it).
+    for (const char* caminho : {"/grande", "/grande%2Fx%20y", "/bomba"}) {
         SCOPED_TRACE(caminho);
         cg::HttpClient http;
         trust(http);
@@ -268,7 +269,8 @@ TEST_F(HttpClientTest, AnswersPastTheCapFailTheCall)
         EXPECT_TRUE(resp.bodyTooLarge);
         EXPECT_TRUE(resp.body.isEmpty());
         EXPECT_EQ(resp.error, QStringLiteral("A resposta de %1 passou do limite de %2 bytes da instalação; "
-                                             "a chamada foi interrompida").arg(peer.origin() + caminho).arg(cap));
+                                             "a chamada foi interrompida")
+                                  .arg(peer.origin() + QLatin1String(caminho), QString::number(cap)));
         EXPECT_TRUE(log.join('\n').contains(resp.error));
     }
     // Within the cap the unpacked answer is whole.
@@ -330,6 +332,15 @@ TEST(HttpMasking, EveryDepthEscapedNamesHeaderTextAndAddresses)
         {R"({"eco":"proxy-authorization:Bearer abc.def\r\nX: y"})", R"({"eco":"proxy-authorization:Bearer ***\r\nX: y"})"},
         {"authorization: tok123", "authorization: ***"},
         {R"({"autorizacao_pedido":"sim"})", R"({"autorizacao_pedido":"sim"})"},
+        // JSON written inside a string, the short names of passwords, header text of cookies and
+        // keys, XML elements.
+        {R"({"eco":"{\"password\":\"p1\",\"n\":1}"})", R"({"eco":"{\"password\":\"***\",\"n\":1}"})"},
+        {R"({"pwd":"a","pass":"b","PWD":3,"passo":1})", R"({"pwd":"***","pass":"***","PWD":"***","passo":1})"},
+        {"Cookie: sid=abc; lang=pt\r\nHost: h", "Cookie: ***\r\nHost: h"},
+        {"X-Api-Key: k123\r\nx-token:tk-9\r\nX-Tokens-Restantes: 3",
+         "X-Api-Key: ***\r\nx-token:***\r\nX-Tokens-Restantes: 3"},
+        {R"(<login><usuario>u</usuario><senha>s3</senha><ns:Password>p</ns:Password><pwd/></login>)",
+         R"(<login><usuario>u</usuario><senha>***</senha><ns:Password>***</ns:Password><pwd/></login>)"},
     };
     for (const auto& c : corpos)
         EXPECT_EQ(cg::maskBody(c.entrada), c.esperado) << c.entrada.toStdString();
@@ -368,6 +379,11 @@ TEST(HttpMasking, TheClientsOwnCredentialsInEveryForm)
         QStringLiteral("s3nh@:secreta?\\\"ç"),
         QStringLiteral("s3nh@:secreta?\\\"\\u00e7"),
         QString::fromLatin1(http.settings().basicPassword.toPercentEncoding()),
+        QString::fromLatin1(http.settings().basicPassword.toPercentEncoding()).toLower(),
+        QString::fromLatin1(http.settings().basicPassword.toBase64()),
+        QString::fromLatin1(QByteArray("tok-123456").toBase64()),
+        QString::fromLatin1(base64.left(10) + "\r\n " + base64.mid(10, 10) + "\n" + base64.mid(20)),
+        QString::fromLatin1(base64.left(16) + "\\r\\n" + base64.mid(16)),
         QStringLiteral("Bearer tok-123456"),
     };
     for (const QString& forma : formas) {
@@ -376,6 +392,7 @@ TEST(HttpMasking, TheClientsOwnCredentialsInEveryForm)
         EXPECT_TRUE(oculto.contains(QStringLiteral("***"))) << forma.toStdString();
         EXPECT_FALSE(oculto.contains(QStringLiteral("secreta"))) << oculto.toStdString();
         EXPECT_FALSE(oculto.contains(QString::fromLatin1(semPreenchimento.left(20)))) << oculto.toStdString();
+        EXPECT_FALSE(oculto.contains(QString::fromLatin1(base64.left(10)))) << oculto.toStdString();
         EXPECT_FALSE(oculto.contains(QStringLiteral("tok-123456"))) << oculto.toStdString();
         EXPECT_TRUE(oculto.startsWith(QStringLiteral("antes ")) && oculto.endsWith(QStringLiteral(" depois")));
     }
