@@ -664,3 +664,87 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON torva_fin.titulo_pagar_modalidade, torva
 GRANT SELECT, INSERT, UPDATE ON torva_fin.conta_corrente_entidade TO torva_user;
 GRANT USAGE, SELECT ON torva_fin.sq_titulo_pagar_modalidade, torva_fin.sq_titulo_pagar_anexos,
   torva_fin.sq_conta_corrente_entidade TO torva_user;
+
+-- Bank registry ---------------------------------------------------------------------------------
+-- The banks the company pays through: the web page, the default current account, the procedure
+-- that prints the bank's slips, the cheque print layout (line and column of each printed element,
+-- extra columns for the second and third cheque of a sheet) and what other windows read of a bank.
+ALTER TABLE torva_fin.banco
+  ADD COLUMN home_page                    varchar(100),
+  ADD COLUMN sequencial_conta_corrente    numeric REFERENCES torva_fin.conta_corrente ON DELETE SET NULL,
+  ADD COLUMN procedure_imprime_boleto     varchar(100),
+  ADD COLUMN quantidade_linhas            numeric,
+  ADD COLUMN largura                      numeric,
+  ADD COLUMN impressao_oitavos            numeric,
+  ADD COLUMN quantidade_cheques           numeric,
+  ADD COLUMN linha_valor                  numeric,
+  ADD COLUMN coluna_valor                 numeric,
+  ADD COLUMN linha_extenso1               numeric,
+  ADD COLUMN coluna_extenso1              numeric,
+  ADD COLUMN linha_extenso2               numeric,
+  ADD COLUMN coluna_extenso2              numeric,
+  ADD COLUMN linha_nominal                numeric,
+  ADD COLUMN coluna_nominal               numeric,
+  ADD COLUMN linha_data                   numeric,
+  ADD COLUMN coluna_data                  numeric,
+  ADD COLUMN linha_ano                    numeric,
+  ADD COLUMN coluna_ano                   numeric,
+  ADD COLUMN coluna_valor_cheque2         numeric,
+  ADD COLUMN coluna_extenso1_cheque2      numeric,
+  ADD COLUMN coluna_extenso2_cheque2      numeric,
+  ADD COLUMN coluna_nominal_cheque2       numeric,
+  ADD COLUMN coluna_data_cheque2          numeric,
+  ADD COLUMN coluna_ano_cheque2           numeric,
+  ADD COLUMN coluna_valor_cheque3         numeric,
+  ADD COLUMN coluna_extenso1_cheque3      numeric,
+  ADD COLUMN coluna_extenso2_cheque3      numeric,
+  ADD COLUMN coluna_nominal_cheque3       numeric,
+  ADD COLUMN coluna_data_cheque3          numeric,
+  ADD COLUMN coluna_ano_cheque3           numeric,
+  ADD COLUMN taxa                         numeric,
+  ADD COLUMN endereco                     varchar(100),
+  ADD COLUMN cidade                       varchar(60),
+  ADD COLUMN cep                          varchar(9),
+  ADD COLUMN sequencial_conta_garantida   numeric,
+  ADD COLUMN incide_fluxo                 varchar(1),
+  ADD COLUMN sequencial_conta_cobranca    numeric,
+  ADD COLUMN leiaute_pagfor               varchar(30),
+  ADD COLUMN remessa_pagamento_eletronico varchar(1);
+CREATE INDEX agencia_banco ON torva_fin.agencia (codigo_banco);
+CREATE INDEX conta_corrente_numero ON torva_fin.conta_corrente (numero_conta);
+
+-- Where each field of a bank's slip sits: TIPO 0 in the bar code, 1 in the typed line; the
+-- characters POSICAO to POSICAO + TAMANHO - 1 are the value of the column NOME_CAMPO. A row
+-- inserted without a key takes the sequence's next value.
+CREATE SEQUENCE torva_fin.sq_config_boleto;
+CREATE TABLE torva_fin.config_boleto (
+  sequencial_config_boleto numeric PRIMARY KEY DEFAULT nextval('torva_fin.sq_config_boleto'),
+  ordem                    numeric,
+  codigo_banco             numeric NOT NULL REFERENCES torva_fin.banco,
+  nome_campo               varchar(30),
+  posicao                  numeric,
+  tamanho                  numeric,
+  descricao                varchar(60),
+  tipo                     numeric NOT NULL DEFAULT 0
+);
+CREATE INDEX config_boleto_banco ON torva_fin.config_boleto (codigo_banco, tipo, ordem);
+
+-- The bar-code types of a bank; CODIGO_BARRA_PADRAO 1 marks the bank's default type.
+CREATE TABLE torva_fin.tipo_codbar (
+  id_tipo_codbar      numeric PRIMARY KEY,
+  descricao           varchar(60),
+  codigo_banco        numeric NOT NULL REFERENCES torva_fin.banco,
+  codigo_barra_padrao numeric
+);
+CREATE INDEX tipo_codbar_banco ON torva_fin.tipo_codbar (codigo_banco);
+
+-- Each layout row once per bar-code type of its bank, so that a reader finds the rows by type.
+CREATE VIEW torva_fin.v_config_boleto AS
+SELECT t.id_tipo_codbar, c.tipo, c.ordem, c.nome_campo, c.posicao, c.tamanho, c.descricao, c.codigo_banco,
+       c.sequencial_config_boleto
+  FROM torva_fin.config_boleto c
+  JOIN torva_fin.tipo_codbar t ON t.codigo_banco = c.codigo_banco;
+
+GRANT SELECT, INSERT, UPDATE, DELETE ON torva_fin.banco, torva_fin.config_boleto TO torva_user;
+GRANT SELECT ON torva_fin.tipo_codbar, torva_fin.v_config_boleto TO torva_user;
+GRANT USAGE, SELECT ON torva_fin.sq_config_boleto TO torva_user;

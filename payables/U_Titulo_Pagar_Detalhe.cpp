@@ -1,6 +1,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 
 #include "framework/routines/U_Rotinas.h"
+#include "payables/U_Banco.h"
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "payables/core/CompensacaoTitulo.h"
@@ -750,4 +751,6 @@ void RegistraJanelasTituloPagar()
         selecao.empresa = titulos.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger();
         prompt->Recibos(selecao, &lista);
     };
+    // The payment modalities' "Cadastrar Bancos" opens the bank list.
+    RegistraCadastroBancosTituloPagar();
 }

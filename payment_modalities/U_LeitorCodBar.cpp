@@ -3,6 +3,7 @@
 #include "framework/routines/U_Rotinas.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
 
 #include <algorithm>
 #include <array>

@@ -4,8 +4,8 @@
 #include "bank_slips/bsBancoRegra.h"
 #include "bank_slips/bsCodBar.h"
 #include "framework/routines/U_RotinasTexto.h"
-#include "payment_modalities/U_CodBarArrecadacao.h"
-#include "payment_modalities/U_CodBarBoleto.h"
+#include "payment_modalities/core/U_CodBarArrecadacao.h"
+#include "payment_modalities/core/U_CodBarBoleto.h"
 #include "platform/core/Clock.h"
 #include "tests/bank_slips/core/ApoioTestes.h"
 

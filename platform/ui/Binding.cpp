@@ -67,9 +67,11 @@ void bindDataControls(QWidget* window)
             if (const QVariant v = w->property("valueUnchecked"); v.isValid())
                 check->ValueUnchecked = v;
         }
+        if (auto* edit = qobject_cast<DBEdit*>(w); edit && text(w, "charCase") == u"upper")
+            edit->setUpperCase(true);
         const QString field = text(w, "dataField");
         DataSource* source = sourceNamed(window, w, "dataSource");
-        if (!(link<DBEdit>(w, source, field) || link<DBMemo>(w, source, field) || link<DBText>(w, source, field)
+        if (!(link<DBEdit>(w, source, field) || link<DBMemo>(w, source, field) || link<DBText>(w, source, field) || link<DBSpinEdit>(w, source, field)
               || link<DBCheckBox>(w, source, field) || link<DBRadioGroup>(w, source, field)
               || link<DBComboBox>(w, source, field) || link<DBLookupComboBox>(w, source, field)))
             throw Error(QStringLiteral("O controle %1 de %2 declara o campo %3 mas não é um controle de dados.")

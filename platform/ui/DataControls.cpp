@@ -6,6 +6,7 @@
 #include "platform/ui/Guard.h"
 
 #include <QButtonGroup>
+#include <QValidator>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -123,6 +124,27 @@ void DBEdit::UpdateRecord()
     refresh();
 }
 
+namespace {
+// Upper-cases what reaches the edit, typed or pasted.
+class Maiusculas : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+} // namespace
+
+void DBEdit::setUpperCase(bool upper)
+{
+    if (upper)
+        setValidator(new Maiusculas(this));
+    else
+        setValidator(nullptr);
+}
+
 void DBEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
@@ -207,6 +229,39 @@ void DBMemo::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
     leaveControl(this, e, [this] { UpdateRecord(); }, OnExit);
+}
+
+// ---- DBSpinEdit
+
+DBSpinEdit::DBSpinEdit(QWidget* parent) : QSpinBox(parent), link_(new FieldLink(this, [this] { refresh(); }))
+{
+    setRange(0, 9999);
+    connect(this, &QSpinBox::valueChanged, this, [this](int v) { changed(v); });
+}
+
+void DBSpinEdit::refresh()
+{
+    Field* f = link_->field();
+    const int v = f && !f->IsNull() ? int(f->AsInteger()) : minimum();
+    if (v == value())
+        return;
+    loading_ = true;
+    setValue(v);
+    loading_ = false;
+}
+
+void DBSpinEdit::changed(int v)
+{
+    if (loading_ || !link_->field())
+        return;
+    guarded([&] {
+        if (!link_->edit())
+            return;
+        Field* f = link_->field();
+        if (f->IsNull() || f->AsInteger() != v)
+            f->setAsInteger(v);
+    });
+    refresh();
 }
 
 // ---- DBText

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QVariant>
 
 class QButtonGroup;
@@ -38,6 +39,8 @@ public:
     Field* field() const { return link_->field(); }
     // Writes typed text to the field now (nothing when the text was not changed).
     void UpdateRecord();
+    // Letters typed or pasted become upper case (the form's `charCase` = "upper").
+    void setUpperCase(bool upper);
     ExitHandler OnExit;
 
 protected:
@@ -80,6 +83,23 @@ private:
     void refresh();
     FieldLink* link_;
     bool modified_ = false;
+    bool loading_ = false;
+};
+
+// A whole number with spin arrows. A value typed or stepped goes to the field at once (the query
+// goes into edit first); the field's value shows, NULL as the minimum's blank.
+class DBSpinEdit : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit DBSpinEdit(QWidget* parent = nullptr);
+    void setDataSource(DataSource* source) { link_->setDataSource(source); }
+    void setDataField(const QString& name) { link_->setFieldName(name); }
+    Field* field() const { return link_->field(); }
+
+private:
+    void refresh();
+    void changed(int value);
+    FieldLink* link_;
     bool loading_ = false;
 };
 

@@ -1,5 +1,5 @@
 // PIX keys: the keystroke rule, the length by type, the check on leaving and Banrisul's lock.
-#include "payment_modalities/U_ChavePix.h"
+#include "payment_modalities/core/U_ChavePix.h"
 
 #include "tests/platform/db/Print.h"
 

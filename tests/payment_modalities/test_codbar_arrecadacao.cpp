@@ -1,5 +1,5 @@
 // Collection bar codes of utility and tax bills, and their typed line in four blocks.
-#include "payment_modalities/U_CodBarArrecadacao.h"
+#include "payment_modalities/core/U_CodBarArrecadacao.h"
 
 #include "tests/platform/db/Print.h"
 

@@ -1,6 +1,6 @@
 // Slip bar codes and typed lines: the entry check, the split by a bank's layout rows and the
 // layout-field grid.
-#include "payment_modalities/U_CodBarBoleto.h"
+#include "payment_modalities/core/U_CodBarBoleto.h"
 #include "tests/platform/ui/UiFixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // position and size as two 32-bit integers (any value, the extremes included); the rest is the
 // entry, as Latin-1 text. The split and the typed-line and bar-code checks must end with values or
 // a refusal; a crash, another exception or values that break the split's promises are faults.
-#include "payment_modalities/U_CodBarBoleto.h"
+#include "payment_modalities/core/U_CodBarBoleto.h"
 
 #include "framework/routines/U_RotinasTexto.h"
 

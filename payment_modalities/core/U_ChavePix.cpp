@@ -1,4 +1,4 @@
-#include "payment_modalities/U_ChavePix.h"
+#include "payment_modalities/core/U_ChavePix.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "payment_modalities/U_TextosCompartilhados.h"
+#include "payment_modalities/core/U_TextosCompartilhados.h"
 
 TextosCompartilhados::TextosCompartilhados(qsizetype caracteres, qsizetype textos)
     : buffer_(QTypedArrayData<char16_t>::allocate(caracteres + textos))

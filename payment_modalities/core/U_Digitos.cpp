@@ -1,4 +1,4 @@
-#include "payment_modalities/U_Digitos.h"
+#include "payment_modalities/core/U_Digitos.h"
 
 #include <algorithm>
 #include <cstdint>

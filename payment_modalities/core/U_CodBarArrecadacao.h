@@ -3,7 +3,7 @@
 // digit in position 4 (module 10 or 11 by the value identifier in position 3), the value in
 // positions 5-15 and, for most segments, a due date; typed as four blocks of 11 digits each
 // followed by its own check digit.
-#include "payment_modalities/U_RecusaModalidade.h"
+#include "payment_modalities/core/Recusa.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 // PIX keys typed on the modality window: the length allowed by the key type, the keystroke rule,
 // the check and upper-casing on leaving the key box, and the lock of Banrisul's supplier account.
-#include "payment_modalities/U_RecusaModalidade.h"
+#include "payment_modalities/core/Recusa.h"
 
 #include <QChar>
 #include <QString>

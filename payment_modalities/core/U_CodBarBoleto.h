@@ -2,7 +2,7 @@
 // Bank slips paid by bar code or typed line: the check of the entry, the split of the entry into
 // the columns of the modality row by the bank's layout rows, and the rows of the layout-field grid
 // with their way back into the row.
-#include "payment_modalities/U_RecusaModalidade.h"
+#include "payment_modalities/core/Recusa.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "payment_modalities/U_CodBarArrecadacao.h"
+#include "payment_modalities/core/U_CodBarArrecadacao.h"
 
 #include "framework/routines/U_RotinasTexto.h"
-#include "payment_modalities/U_Digitos.h"
-#include "payment_modalities/U_TextosCompartilhados.h"
+#include "payment_modalities/core/U_Digitos.h"
+#include "payment_modalities/core/U_TextosCompartilhados.h"
 
 #include <algorithm>
 #include <array>

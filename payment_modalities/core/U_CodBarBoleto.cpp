@@ -1,8 +1,8 @@
-#include "payment_modalities/U_CodBarBoleto.h"
+#include "payment_modalities/core/U_CodBarBoleto.h"
 
 #include "framework/routines/U_RotinasTexto.h"
-#include "payment_modalities/U_Digitos.h"
-#include "payment_modalities/U_TextosCompartilhados.h"
+#include "payment_modalities/core/U_Digitos.h"
+#include "payment_modalities/core/U_TextosCompartilhados.h"
 #include "platform/core/Formats.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
