@@ -367,7 +367,7 @@ CREATE TABLE torva_fin.titulo_receber (
   data_baixa                timestamp(0)
 );
 CREATE TABLE torva_fin.recebimento_fatura (
-  id_recebimento_fatura     numeric PRIMARY KEY,
+  sequencial_recebimento_fatura numeric PRIMARY KEY,
   sequencial_titulo_receber numeric NOT NULL REFERENCES torva_fin.titulo_receber ON DELETE CASCADE,
   data_recebimento          timestamp(0) NOT NULL,
   valor_liquido             numeric NOT NULL

@@ -451,10 +451,36 @@ void TF_Titulo_Pagar_Detalhe::AtualizaFechamentoCambio()
     MainTable->FieldByName(QStringLiteral("VALOR_FECHAMENTO_CAMBIO")).setAsFloat(0);
 }
 
+void TF_Titulo_Pagar_Detalhe::gravaRegistro()
+{
+    if (!registro_) {
+        transacaoGrava();
+        return;
+    }
+    textoPendente();
+    try {
+        registro_->Grava();
+    } catch (...) {
+        // The row goes back to editing, so that the user can correct it; the save's error is the
+        // one reported.
+        try {
+            if (MainTable->State() == cg::dsBrowse)
+                Altera();
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::Grava()
+{
+    ExecutaOnExit();
+    gravaRegistro();
+}
+
 void TF_Titulo_Pagar_Detalhe::Gravar()
 {
-    textoPendente();
-    transacaoGrava();
+    gravaRegistro();
     Altera();
 }
 
@@ -482,7 +508,9 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
     if (!GeraCustoAplica(titulo, !nota.IsNull(), valorAlterado, dataDe(*MainTable, "DATA_EMISSAO")))
         return;
     if (MainTable->State() == cg::dsEdit) {
-        // The server reads the title's value: the value being edited is stored first.
+        // The server reads the title's value: the value being edited is stored first, in the save's
+        // transaction, so that a refused save leaves the stored value as it was.
+        cg::Transaction transacao(MainTable->database());
         auto atualiza = std::make_unique<cg::Query>();
         atualiza->setDatabaseName(QStringLiteral("Data_Base"));
         atualiza->SQL().setText(QStringLiteral("UPDATE /*PRG #4044*/ TORVA_FIN.TITULO_PAGAR SET VALOR = :VALOR"
@@ -491,6 +519,7 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
         atualiza->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setAsInteger(titulo);
         atualiza->ExecSQL();
         Gravar();
+        transacao.commit();
     }
     const QDate vencimento = cg::tryStrToDate(DBDateEdit3->text().trimmed()).value_or(dataDe(*MainTable, "DATA_VENCIMENTO"));
     if (const std::optional<QString> erro = ::GeraCustoTituloPagar(nota.AsInteger(), titulo, vencimento))
@@ -500,6 +529,7 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
 
 void TF_Titulo_Pagar_Detalhe::LigaRegistro(RegistroTituloPagar& registro)
 {
+    registro_ = &registro;
     registro.aposGravar = [this] {
         GeraCustoTituloPagar();
         desabilita_origem_avulso();
@@ -581,7 +611,7 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick()
 
 void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso()
 {
-    if (!F_Titulo_Pagar || !F_Titulo_Pagar->isVisible() || !MainTable->Active())
+    if (!listaNaTela || !listaNaTela() || !MainTable->Active())
         return;
     const QString origem = MainTable->FieldByName(QStringLiteral("ORIGEM")).AsString();
     if (origem != QLatin1String("D") && origem != QLatin1String("P"))
@@ -694,6 +724,7 @@ void RegistraJanelasTituloPagar()
     TF_Titulo_Pagar::FabricaDetalhe = [](TF_Titulo_Pagar& lista) -> std::unique_ptr<DetalheTituloPagar> {
         auto detalhe = std::make_unique<TF_Titulo_Pagar_Detalhe>(*lista.Q_TituloPagar, &lista);
         detalhe->lista = lista.Lista.get();
+        detalhe->listaNaTela = [&lista] { return lista.isVisible(); };
         detalhe->LigaRegistro(*lista.Registro);
         return detalhe;
     };

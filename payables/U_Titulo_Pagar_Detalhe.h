@@ -46,6 +46,9 @@ public:
     // The list that opens the titles by key (the list window's); the installments reopen it on the
     // last one generated.
     ListaTitulosPagar* lista = nullptr;
+    // Whether the list window is on screen (the manual origins' rule); set by the list that opens
+    // the window, false without one.
+    std::function<bool()> listaNaTela;
 
     cg::DataSource* DS_TituloPagar;
     cg::Query* Q_Custo_Titulo_Pagar;
@@ -101,6 +104,10 @@ public:
     void DBEdit7Exit();
 
     void B_NovoClick() override;
+    // Every save of the window (save, save-and-new, close with Yes, the value's and installments'
+    // saves) goes through the title record: the checks, the statements and the audit row of an
+    // alteration in one transaction.
+    void Grava() override;
 
     // What the list asks of it: a new title, the current title for editing or for viewing, the
     // sales-order caption.
@@ -112,6 +119,10 @@ protected:
     void FormShow() override;
 
 private:
+    RegistroTituloPagar* registro_ = nullptr;
+    // The title record's save (or the base's when the window has no record), then back to editing
+    // on a failure.
+    void gravaRegistro();
     bool emEdicao() const;
     TermosTitulo termos() const;
     void escreveTermos(const TermosTitulo& antes, const TermosTitulo& depois);

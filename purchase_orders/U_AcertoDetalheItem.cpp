@@ -35,8 +35,21 @@ TF_AcertoDetalheItem::TF_AcertoDetalheItem(cg::Query& linhas, const ContextoLinh
     edtFormaPagamento->OnExit = [this](QWidget*) { SaidaFormaPagamento(); };
     edtPercentagem->OnExit = [this](QWidget*) { SaidaPercentagem(); };
     edtEmpenho->OnExit = [this](QWidget*) { SaidaEmpenho(); };
+    // The ledger account is checked on every post of the line: save, and close answered Yes alike.
+    antesGravar_ = linhas.BeforePost;
+    linhas.BeforePost = [this](cg::Query& q) {
+        if (antesGravar_)
+            antesGravar_(q);
+        verificaLinha();
+    };
     cg::on(btnFormaPagamento, &QToolButton::clicked, this, [this] { btnFormaPagamentoClick(); });
     cg::on(btnEmpenho, &QToolButton::clicked, this, [this] { btnEmpenhoClick(); });
+}
+
+TF_AcertoDetalheItem::~TF_AcertoDetalheItem()
+{
+    if (MainTable)
+        MainTable->BeforePost = antesGravar_;
 }
 
 double TF_AcertoDetalheItem::Redonda(quint8 casas, double VR) const { return ::Redonda(casas, VR); }
@@ -134,14 +147,12 @@ void TF_AcertoDetalheItem::btnEmpenhoClick()
     SaidaEmpenho();
 }
 
-void TF_AcertoDetalheItem::B_GravaClick()
+void TF_AcertoDetalheItem::verificaLinha()
 {
-    textoPendente();
     if (plano_contas_unificado == 1)
         if (std::optional<cg::Refusal> recusa = VerificaContaContabil(
                 contexto_.codigoEmpresa, MainTable->FieldByName(QStringLiteral("CODIGO_EMPENHO")).AsString())) {
             recusa->focus = edtEmpenho->objectName();
             cg::showRefusal(*recusa, this);
         }
-    TF_DetailGrid5::B_GravaClick();
 }

@@ -18,6 +18,7 @@ class TF_AcertoDetalheItem : public TF_DetailGrid5, public Ui_TF_AcertoDetalheIt
     Q_OBJECT
 public:
     TF_AcertoDetalheItem(cg::Query& linhas, const ContextoLinhaAcerto& contexto, QWidget* parent = nullptr);
+    ~TF_AcertoDetalheItem() override;
 
     cg::Query* Q_EspecieTitulo;
     cg::DataSource* DS_EspecieTitulo;
@@ -25,7 +26,6 @@ public:
     int plano_contas_unificado = 0;
 
     void B_NovoClick() override {}
-    void B_GravaClick() override;
 
     // Rounds to `casas` decimals, an exact half to the even neighbour.
     double Redonda(quint8 casas, double VR) const;
@@ -41,5 +41,8 @@ protected:
 
 private:
     void habilitaVencimento(bool editavel);
+    // The unified chart's ledger account of the line (plano_contas_unificado 1).
+    void verificaLinha();
     ContextoLinhaAcerto contexto_;
+    std::function<void(cg::Query&)> antesGravar_; // the lines' own handler, put back when the dialog goes
 };

@@ -13,6 +13,7 @@
 #include "purchase_orders/U_OrdemCompraControles.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
+#include "purchase_orders/core/U_OrdemCompraGravacao.h"
 #include "purchase_orders/core/U_OrdemCompraRegras.h"
 #include "purchase_orders/U_OrdemCompraReprogramar.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
@@ -28,9 +29,8 @@
 
 QPointer<TF_OrdemCompra> F_OrdemCompra;
 
-void VerificaGravacaoOrdem(cg::Query& ordem, ContextoGravacaoOrdem contexto)
+void VerificaGravacaoOrdem(cg::Query& ordem, ContextoGravacaoOrdem contexto, TF_OrdemCompraDetalhe* janela)
 {
-    TF_OrdemCompraDetalhe* janela = F_OrdemCompraDetalhe.data();
     contexto.atualizandoSituacao = janela && janela->v_atualizando_situacao;
     contexto.modifica = janela && janela->v_modifica;
     contexto.janelaExibida = janela && janela->isVisible();
@@ -43,6 +43,8 @@ void VerificaGravacaoOrdem(cg::Query& ordem, ContextoGravacaoOrdem contexto)
     GravaAntesDaOrdem(ordem, gravacao);
     if (janela)
         janela->v_reprocessar_saldo = gravacao.reprocessaSaldo;
+    // The save writes what changed, and only while no other user changed the same columns.
+    PreparaModificacaoOrdem(ordem);
 }
 
 TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
@@ -104,7 +106,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
     MainTable->BeforePost = [this](cg::Query& m) {
         ContextoGravacaoOrdem contexto;
         contexto.parametros = LeParametrosOrdemCompra(CodigoEmpresa());
-        VerificaGravacaoOrdem(m, contexto);
+        VerificaGravacaoOrdem(m, contexto, janelaRegistro_.data());
     };
     MainTable->BeforeDelete = [this](cg::Query& m) {
         AntesExcluirOrdem(m, static_cast<int>(Q_Parametros->Active() && !Q_Parametros->IsEmpty()
@@ -127,6 +129,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
         janela->imagem = [&lista](Glifo g) { return lista.Imagem(g); };
         janela->aposAcao = [&lista] { lista.AtivaBotoes(*lista.MainTable); };
         F_OrdemCompraDetalhe = janela.get();
+        lista.janelaRegistro_ = janela.get();
         return janela;
     };
     // The status buttons run the order's actions on the current row's order, with their questions

@@ -17,6 +17,8 @@ enum class Glifo;
 // The form: the status buttons SpeedButton1 to SpeedButton4, btnReprogramar and
 // btnFecharPrevisao on the toolbar; the line box DBLookupComboBox1 (over DS_Empresa), the chosen
 // date cxDatePeriodo, the planner DBPlanner2 and the colour legend.
+class TF_OrdemCompraDetalhe;
+
 class TF_OrdemCompra : public TF_EntryGrid5, public Ui_TF_OrdemCompra {
     Q_OBJECT
 public:
@@ -80,15 +82,18 @@ private:
     // The company closes the slaughter forecast (UTILIZA_FECHAMENTO_PREVISAO): read when the
     // parameter rows open, not once per card.
     bool fechaPrevisao_ = false;
+    // The record window this list opened last (its save checks read its state).
+    QPointer<TF_OrdemCompraDetalhe> janelaRegistro_;
 };
 
 // The list's before-post handler of its order record, the save of an order from any window: the
-// save checks with the state of the record window in use (status rewrite, modification, shown) and
+// save checks with the state of the record window in use (`janela`, the one the list opened; none
+// for a list action) (status rewrite, modification, shown) and
 // the registered tax-registry consultation; a refusal is shown over that window, which puts the
 // focus on the control it names, and stops the post; otherwise what the checks asked for is
 // written (the receptions and invoices follow a moved owner or property) and the reprocess of the
 // daily purchase authority is left to the record window's save.
-void VerificaGravacaoOrdem(cg::Query& ordem, ContextoGravacaoOrdem contexto);
+void VerificaGravacaoOrdem(cg::Query& ordem, ContextoGravacaoOrdem contexto, TF_OrdemCompraDetalhe* janela);
 
 // The list window of the last call that opened one; the record window and the order's dialogs
 // reach the list's record through it. Null once that window is freed.

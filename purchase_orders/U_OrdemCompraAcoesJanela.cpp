@@ -109,6 +109,24 @@ void RelerOrdem(cg::Query& m)
         m.Locate(kNumeroOrdem, numero);
 }
 
+void TomaComoGravado(cg::Query& m, const std::vector<std::pair<QString, QVariant>>& colunas)
+{
+    const bool emEdicao = m.State() == cg::dsEdit;
+    if (emEdicao)
+        m.Post();
+    QVariantList valores;
+    for (int i = 0; i < m.FieldCount(); ++i)
+        valores << m.Fields(i).Value();
+    const QStringList nomes = m.FieldNames();
+    for (const auto& [campo, valor] : colunas)
+        for (int i = 0; i < nomes.size(); ++i)
+            if (nomes[i].compare(campo, Qt::CaseInsensitive) == 0)
+                valores[i] = valor;
+    m.RefreshCurrentRow(valores);
+    if (emEdicao)
+        m.Edit();
+}
+
 bool ExecutaAcaoOrdem(cg::Query& m, QWidget* janela, ContextoAcaoOrdem& contexto, const AcaoOrdem& acao)
 {
     return ExecutaAcaoOrdem(m, qint64(NumeroOrdem(m)), SituacaoDasLetras(SituacaoOrdem(m)), janela, contexto, acao);

@@ -6,6 +6,10 @@
 #include "platform/ui/DialogQuestions.h"
 #include "purchase_orders/core/U_OrdemCompraAcoes.h"
 
+#include <QVariant>
+#include <utility>
+#include <vector>
+
 class QWidget;
 namespace cg {
 class Query;
@@ -37,3 +41,6 @@ bool ExecutaAcaoOrdem(cg::Query& registro, qint64 id, SituacaoOrdemCompra vista,
 // Reads the record again (pending changes dropped) and puts it on the same order when it still
 // lists it.
 void RelerOrdem(cg::Query& registro);
+// The record's columns take the values the server now holds (written by an action, or read by
+// key), as if read again: nothing is left to save of them. A record in edit is put back in edit.
+void TomaComoGravado(cg::Query& registro, const std::vector<std::pair<QString, QVariant>>& colunas);

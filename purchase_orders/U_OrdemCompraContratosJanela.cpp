@@ -6,6 +6,7 @@
 #include "platform/ui/DialogQuestions.h"
 #include "platform/ui/Dialogs.h"
 #include "purchase_orders/U_Acerto.h"
+#include "purchase_orders/U_OrdemCompraAcoesJanela.h"
 #include "purchase_orders/core/U_OrdemCompraAcerto.h"
 #include "purchase_orders/core/U_OrdemCompraContratos.h"
 #include "purchase_orders/core/U_OrdemCompraDetalheExibicao.h"
@@ -51,7 +52,7 @@ void PreparaConsultasContratos(cg::Query& qIndice, cg::Query& qContratoHedge)
 }
 
 void AtualizaPrecosContratosRegistro(cg::Query& m, cg::Query& qIndice, cg::Query& qContratoHedge, int utilizaContratoMp,
-                                     const QString& formaPagamentoAtual)
+                                     const QString& formaPagamentoAtual, bool gravaColunas)
 {
     const OrdemContrato ordem{qint64(NumeroOrdem(m)),
                               utilizaContratoMp,
@@ -80,15 +81,17 @@ void AtualizaPrecosContratosRegistro(cg::Query& m, cg::Query& qIndice, cg::Query
             f.setAsFloat(valor);
     };
     poe("MEDIA_INDICADORES", p.mediaIndicadores);
-    poe("PESO_APLICADO_CONTRATO", p.pesoAplicadoContrato);
     poe("MEDIA_HEDGE", p.mediaHedge);
     poe("PESO_APLICADO_INDICADORES", p.pesoAplicadoIndicadores);
+    poe("VALOR_FAT_ACERTO", p.valorFatAcerto);
+    if (!gravaColunas)
+        return;
+    poe("PESO_APLICADO_CONTRATO", p.pesoAplicadoContrato);
     poe("VALOR_BASE_MACHO", p.valorBaseMacho);
     poe("AJUSTE_MACHO_PRAZO", p.ajusteMachoPrazo);
     poe("PERCENTUAL_ACRESCIMO_FUNRURAL", p.percentualAcrescimoFunrural);
     if (cg::Field& tipo = m.FieldByName(QStringLiteral("TIPO_AJUSTE_MACHO_PRAZO")); tipo.AsString() != p.tipoAjusteMachoPrazo)
         tipo.setAsString(p.tipoAjusteMachoPrazo);
-    poe("VALOR_FAT_ACERTO", p.valorFatAcerto);
 }
 
 void IncluiContratoHedgeJanela(QWidget* janela, cg::Query& m, cg::Query& qContratoHedge, const std::function<void()>& atualiza)
@@ -143,22 +146,10 @@ void LiberarAcertoJanela(QWidget* janela, cg::Query& m, QAbstractButton& botao,
         return;
     // The record was saved before the writes; it now takes the columns as stored, as if read from
     // the server, so that neither a later save nor a discard changes them.
-    if (m.State() == cg::dsEdit)
-        m.Post();
-    QVariantList valores;
-    for (int i = 0; i < m.FieldCount(); ++i)
-        valores << m.Fields(i).Value();
-    const QStringList nomes = m.FieldNames();
-    const auto poe = [&](const QString& campo, const QVariant& valor) {
-        for (int i = 0; i < nomes.size(); ++i)
-            if (nomes[i].compare(campo, Qt::CaseInsensitive) == 0)
-                valores[i] = valor;
-    };
-    poe(QStringLiteral("liberado_para_acerto"), r.gravada.liberado ? 1 : 0);
-    poe(QStringLiteral("usuario_liberacao_acerto"), r.gravada.liberado ? QVariant(r.gravada.usuario) : QVariant());
-    poe(QStringLiteral("data_liberacao_acerto"), r.gravada.liberado ? QVariant(r.gravada.data) : QVariant());
-    m.RefreshCurrentRow(valores);
-    if (emEdicao)
+    TomaComoGravado(m, {{QStringLiteral("liberado_para_acerto"), r.gravada.liberado ? 1 : 0},
+                        {QStringLiteral("usuario_liberacao_acerto"), r.gravada.liberado ? QVariant(r.gravada.usuario) : QVariant()},
+                        {QStringLiteral("data_liberacao_acerto"), r.gravada.liberado ? QVariant(r.gravada.data) : QVariant()}});
+    if (emEdicao && m.State() != cg::dsEdit)
         m.Edit();
     botao.setText(TextoLiberacaoAcerto(r.gravada.liberado));
 }

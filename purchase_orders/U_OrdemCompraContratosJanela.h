@@ -23,9 +23,12 @@ void PreparaConsultasContratos(cg::Query& qIndice, cg::Query& qContratoHedge);
 // atualizaPrecosContratos: the record put into edit and its contract-price fields computed for
 // its company, property, slaughter date and contract; Q_Indice and Q_ContratoHedge reopened for
 // the window and the order. Nothing unless UTILIZA_CONTRATO_MP is 1 or 2. `formaPagamentoAtual`
-// is FORMA_PAGAMENTO of the current payment term.
+// is FORMA_PAGAMENTO of the current payment term. With `gravaColunas` false (the window being
+// shown) only the figures computed for display are set, so that opening an order never leaves it
+// with changes to save; the contract page chosen, a changed slaughter date or property, or a hedge
+// attached or removed set the stored columns too.
 void AtualizaPrecosContratosRegistro(cg::Query& registro, cg::Query& qIndice, cg::Query& qContratoHedge,
-                                     int utilizaContratoMp, const QString& formaPagamentoAtual);
+                                     int utilizaContratoMp, const QString& formaPagamentoAtual, bool gravaColunas = true);
 
 // btnAddContrato: the checks, the look-up of the owner's negotiations, the attach; then the hedges
 // reloaded and `atualiza` run. A refusal is shown and aborts.

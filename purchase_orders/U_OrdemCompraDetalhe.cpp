@@ -9,6 +9,7 @@
 #include "platform/ui/Guard.h"
 #include "purchase_orders/U_OrdemCompraAcoesJanela.h"
 #include "purchase_orders/U_OrdemCompraControles.h"
+#include "purchase_orders/core/U_OrdemCompraGravacao.h"
 #include "purchase_orders/core/U_OrdemCompraRegras.h"
 #include "platform/db/Transaction.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
@@ -353,18 +354,16 @@ void TF_OrdemCompraDetalhe::FormShow()
     const double id = double(idOrdem);
     const double empresa = m.FieldByName(QStringLiteral("Empresa")).AsFloat();
 
-    // 1, 2. A stored status that differs from the list's row is taken and saved before anything.
+    // 1, 2. A stored status that differs from the list's row is taken before anything, as the
+    // server holds it: there is nothing to write back.
     v_modifica = false;
     passo(1);
     if (m.State() == cg::dsEdit) {
         v_atualizando_situacao = true;
         auto volta = qScopeGuard([this] { v_atualizando_situacao = false; });
         const QString guardada = situacao_ordem_compra(id);
-        if (SituacaoOrdem(m) != guardada) {
-            m.FieldByName(kSituacaoOrdem).setAsString(guardada);
-            Grava();
-            m.Edit();
-        }
+        if (SituacaoOrdem(m) != guardada)
+            TomaComoGravado(m, {{kSituacaoOrdem, guardada}});
     }
     passo(2);
     // 3, 4.
@@ -377,7 +376,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     v_id_modifica_oc = modificacaoDe(m);
     passo(4);
     // 5, 8. The purchasing parameters, the configuration and the user's employee row, at once.
-    parametros = LeEntradaExibicaoOrdem(id, empresa);
+    parametros = LeEntradaExibicaoOrdem(m, empresa);
     gera_faturamento_ordem_compra = parametros.geraFaturamentoOrdemCompra;
     passo(5);
     // 6.
@@ -505,7 +504,7 @@ void TF_OrdemCompraDetalhe::FormShow()
     corre(habilitaBotoesLote);
     if (exibicao.abrePrecosNegociados)
         corre(abrePrecosNegociados);
-    corre(atualizaPrecosContratos);
+    corre(exibePrecosContratos);
     passo(28);
     // 29.
     btnLiberarAcerto->setText(TextoLiberacaoAcerto(int(m.FieldByName(QStringLiteral("LIBERADO_PARA_ACERTO")).AsInteger())));
@@ -518,7 +517,7 @@ void TF_OrdemCompraDetalhe::FormClose(bool& canClose)
     // 1, 2.
     if (DBEdit1->isEnabled() && emEdicao(m) && DBEdit1->isVisibleTo(this))
         DBEdit1->setFocus();
-    TF_DetailGrid5::FormClose(canClose);
+    comOrdemAtual([&] { TF_DetailGrid5::FormClose(canClose); });
     if (!canClose)
         return;
     // 3. The server stops generating the lot price rows.
@@ -585,6 +584,25 @@ void TF_OrdemCompraDetalhe::mantemOrdem()
 
 void TF_OrdemCompraDetalhe::gravaComOrdem(cg::Query& satelite) { satelites_.emplace_back(&satelite); }
 
+void TF_OrdemCompraDetalhe::comOrdemAtual(const std::function<void()>& gravacao)
+{
+    try {
+        gravacao();
+    } catch (const OrdemAlteradaPorOutroUsuario& e) {
+        // Nothing was written: the window shows the order as it now stands, in edit again, then
+        // says why.
+        cg::Query& m = *MainTable;
+        RelerOrdem(m);
+        mantemOrdem();
+        if (MainTable->Active() && !MainTable->IsEmpty() && MainTable->State() == cg::dsBrowse)
+            MainTable->Edit();
+        cg::showMessage(e.message(), cg::MessageKind::Error, QMessageBox::Ok, this);
+        throw cg::Abort();
+    }
+}
+
+void TF_OrdemCompraDetalhe::Grava() { comOrdemAtual([this] { TF_DetailGrid5::Grava(); }); }
+
 void TF_OrdemCompraDetalhe::B_GravaClick()
 {
     // Pending term and lot edits go into their caches first; the save applies them inside its
@@ -592,7 +610,7 @@ void TF_OrdemCompraDetalhe::B_GravaClick()
     for (const QPointer<cg::Query>& q : satelites_)
         if (q && (q->State() == cg::dsEdit || q->State() == cg::dsInsert))
             q->Post();
-    TF_DetailGrid5::B_GravaClick();
+    comOrdemAtual([this] { TF_DetailGrid5::B_GravaClick(); });
 }
 
 void TF_OrdemCompraDetalhe::B_NovoClick()
@@ -600,7 +618,7 @@ void TF_OrdemCompraDetalhe::B_NovoClick()
     for (const QPointer<cg::Query>& q : satelites_)
         if (q && (q->State() == cg::dsEdit || q->State() == cg::dsInsert))
             q->Post();
-    TF_DetailGrid5::B_NovoClick();
+    comOrdemAtual([this] { TF_DetailGrid5::B_NovoClick(); });
     // 2. to 8.
     if (parametros.permissaoOrdemCompraGado)
         PageControl2->setTabVisible(PageControl2->indexOf(TabSheet12), *parametros.permissaoOrdemCompraGado == 1);
@@ -611,8 +629,7 @@ void TF_OrdemCompraDetalhe::B_NovoClick()
         auto fim = qScopeGuard([this] { exibindo_ = false; });
         PageControl2->setCurrentWidget(TabSheet2);
     }
-    if (F_OrdemCompraDetalhe)
-        HabilitaControles(F_OrdemCompraDetalhe, true);
+    HabilitaControles(this, true);
     AtivaBotoes(*MainTable);
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit7, DBEdit1, DBEdit2, DBEDT_ResponsavelAbate, DBEdit3})
         w->setEnabled(true);
@@ -789,6 +806,8 @@ void TF_OrdemCompraDetalhe::aplicaExibicao(const ExibicaoOrdem& x)
 
 void TF_OrdemCompraDetalhe::mostraSaida(const SaidaCampo& saida)
 {
+    for (const cg::Refusal& antes : saida.avisosAnteriores)
+        cg::showMessage(antes.text, antes.kind, QMessageBox::Ok, this, antes.caption);
     if (saida.aviso && !saida.aviso->text.isEmpty())
         cg::showMessage(saida.aviso->text, saida.aviso->kind, QMessageBox::Ok, this, saida.aviso->caption);
     if (saida.aviso && !saida.aviso->focus.isEmpty())
@@ -832,6 +851,7 @@ void TF_OrdemCompraDetalhe::ligaCampos()
     DBEdit4->OnExit = [this](QWidget*) { SaidaMoeda(*MainTable); };
     DBEdit6->OnExit = [this](QWidget*) { SaidaTransportadora(*MainTable); };
     DBEdit7->OnExit = [this](QWidget*) { mostraSaida(SaidaComprador(*MainTable)); };
+    AdrockDBDateTimeEdit2->OnExit = [this](QWidget*) { SaidaDataAbate(); };
     DBEditDiasPrazo->OnExit = [this](QWidget*) { SaidaPrazo(); };
     DBEditOrdemRecebimento->OnExit = [this](QWidget*) { SaidaOrdemRecebimento(*MainTable); };
     DBEditPecuaristaReceb->OnExit = [this](QWidget*) { mostraSaida(SaidaPecuaristaRecebimento(*MainTable, tipos())); };
@@ -1000,6 +1020,17 @@ void TF_OrdemCompraDetalhe::SaidaPropriedade()
     mostraSaida(r);
 }
 
+void TF_OrdemCompraDetalhe::SaidaDataAbate()
+{
+    // Another slaughter date may fall under another contract (the save takes the contract in force
+    // on it): its prices and terms replace those of the contract the order had.
+    cg::Query& m = *MainTable;
+    if (!emEdicao(m) || m.FieldByName(QStringLiteral("Data Abate")).AsDate() == dataAbatePrecos_)
+        return;
+    if (atualizaPrecosContratos)
+        atualizaPrecosContratos();
+}
+
 void TF_OrdemCompraDetalhe::EntradaPrazo()
 {
     cg::Query& m = *MainTable;
@@ -1093,8 +1124,9 @@ void TF_OrdemCompraDetalhe::HabilitaNegociacaoMercadoFuturo(bool AHabilitar)
 
 void TF_OrdemCompraDetalhe::atualizaAliquotaFunrural()
 {
-    // Only while the rural-tax line of the lot totals is on (its own flag, whatever page shows).
-    if (lblDescontoFunrural->isHidden() && !(parametros.imprimeInss == 1))
+    // Only while the rural-tax line of the lot totals is on (its own flag, whatever page shows): an
+    // order free of the tax hides it and keeps the rate 0, whatever a settlement holds.
+    if (lblDescontoFunrural->isHidden())
         return;
     const AliquotaFunrural a = CalculaAliquotaFunrural(*MainTable, parametros.funruralPessoaFisica, parametros.funruralPessoaJuridica,
                                                        {v_aliquota_funrural, lblFunrural->text()});
@@ -1271,6 +1303,7 @@ void TF_OrdemCompraDetalhe::ligaContratos()
     Q_ContratoHedge = ConsultaOrdemCompra(this, QStringLiteral("Q_ContratoHedge"), {});
     PreparaConsultasContratos(*Q_Indice, *Q_ContratoHedge);
     Q_ContratoVenda = ConsultaOrdemCompra(this, QStringLiteral("Q_ContratoVenda"), SqlContratosVendaOrdem());
+    InstalaFormatoValorContrato(*Q_ContratoVenda);
     DS_Indice->setDataSet(Q_Indice);
     DS_ContratoHedge->setDataSet(Q_ContratoHedge);
     grdIndice->setColumns({{.fieldName = QStringLiteral("DATA_INDICADOR"), .caption = QStringLiteral("Data"), .width = 80},
@@ -1289,8 +1322,14 @@ void TF_OrdemCompraDetalhe::ligaContratos()
     grdContratoHedge->setReadOnly(true);
 
     atualizaPrecosContratos = [this] {
+        dataAbatePrecos_ = MainTable->FieldByName(QStringLiteral("Data Abate")).AsDate();
         AtualizaPrecosContratosRegistro(*MainTable, *Q_Indice, *Q_ContratoHedge, parametros.utilizaContratoMp,
                                         formaPagamentoAtual());
+    };
+    exibePrecosContratos = [this] {
+        dataAbatePrecos_ = MainTable->FieldByName(QStringLiteral("Data Abate")).AsDate();
+        AtualizaPrecosContratosRegistro(*MainTable, *Q_Indice, *Q_ContratoHedge, parametros.utilizaContratoMp,
+                                        formaPagamentoAtual(), false);
     };
     abreContratoVenda = [this] {
         Q_ContratoVenda->Close();

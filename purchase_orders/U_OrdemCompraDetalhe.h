@@ -12,6 +12,7 @@
 #include "purchase_orders/core/U_OrdemCompraPartes.h"
 #include "ui_U_OrdemCompraDetalhe.h"
 
+#include <QDate>
 #include <QIcon>
 #include <QPointer>
 #include <array>
@@ -98,6 +99,7 @@ public:
     std::function<void()> abreLoteAbateNegociacao;     // Q_LoteAbateNegociacao by the order
     std::function<void()> habilitaBotoesLote;          // the lot buttons
     std::function<void()> atualizaPrecosContratos;     // the contract prices
+    std::function<void()> exibePrecosContratos;        // their figures for display only (show, page)
     std::function<void()> Ativa_Adiantamento;          // the advances
     std::function<void(bool)> liberaDadosNegociacao;   // the negotiation data unlocked (New)
     std::function<void()> aposMudarLotes;              // the lots page entered (its own steps)
@@ -168,6 +170,9 @@ public:
     void visualizaCartaoAssinatura();
 
     // ---- Toolbar and pages ----
+    // The base's save of the order record; when another user changed what it would write, nothing
+    // is written, the window reads the order again and says so.
+    void Grava();
     void B_NovoClick() override;
     void B_GravaClick() override;
     void B_SairClick() override;
@@ -229,6 +234,12 @@ private:
     // The order's receptions, then the heads of the current one.
     void abreRecebimentos(double idOrdemCompraGado);
     void abreGadoRecebido();
+    // Runs a save of the base; a refusal for another user's change reads the order again, shows
+    // the refusal and aborts.
+    void comOrdemAtual(const std::function<void()>& gravacao);
+    // The slaughter date the contract prices were last computed for; a changed one recomputes them.
+    QDate dataAbatePrecos_;
+    void SaidaDataAbate();
     bool cartaoNaBarra_ = false;
     bool exibindo_ = false; // the show (or New) changes pages itself
     TComissaoEspecie comissaoEspecie_;

@@ -115,7 +115,7 @@ UPDATE torva_fin.adiantamento_fornecedor a SET sequencial_titulo_pagar = t.seque
 INSERT INTO torva_fin.titulo_receber (sequencial_titulo_receber, codigo_empresa, numero_titulo, data_emissao,
        data_vencimento, valor, data_baixa)
 VALUES (1, 1, 'RES-1', current_date - 6, current_date - 3, 100, current_date - 3);
-INSERT INTO torva_fin.recebimento_fatura (id_recebimento_fatura, sequencial_titulo_receber, data_recebimento, valor_liquido)
+INSERT INTO torva_fin.recebimento_fatura (sequencial_recebimento_fatura, sequencial_titulo_receber, data_recebimento, valor_liquido)
 VALUES (1, 1, current_date - 3, 100);
 INSERT INTO torva_fin.adiantamento_resarcimento (id_adiantamento_resarcimento, id_adiantamento_fornecedor,
        sequencial_titulo_receber)

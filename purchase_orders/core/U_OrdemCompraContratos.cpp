@@ -355,3 +355,18 @@ QString FormataValorContrato(double valor, const QString& mascara)
 {
     return cg::formatFloat(mascara.trimmed().isEmpty() ? QStringLiteral(",0.00") : mascara, valor);
 }
+
+void InstalaFormatoValorContrato(cg::Query& q)
+{
+    // The value of the current link takes its currency's mask: on opening and on every move.
+    const auto formata = [](cg::Query& aberta) {
+        cg::Field* valor = aberta.FindField(QStringLiteral("VALOR"));
+        cg::Field* mascara = aberta.FindField(QStringLiteral("MASCARA_MOEDA"));
+        if (!valor || !mascara)
+            return;
+        const QString m = mascara->AsString().trimmed();
+        valor->setDisplayFormat(m.isEmpty() ? QStringLiteral(",0.00") : m);
+    };
+    q.AfterOpen = formata;
+    q.AfterScroll = formata;
+}

@@ -12,6 +12,10 @@
 #include <optional>
 #include <vector>
 
+namespace cg {
+class Query;
+}
+
 // ---- The computation --------------------------------------------------------------------------
 
 // What the contract price is computed from.
@@ -150,3 +154,6 @@ inline const QString kSemPesoHedge = QStringLiteral("Atenção! Não há peso di
 QStringList SqlContratosVendaOrdem();
 // The text of a contract value in its currency's mask (",0.00" style; empty: ",0.00").
 QString FormataValorContrato(double valor, const QString& mascara);
+// The sales-contract links (SqlContratosVendaOrdem) show the VALOR of the current link in its
+// currency's mask (as FormataValorContrato), from their opening on.
+void InstalaFormatoValorContrato(cg::Query& contratosVenda);

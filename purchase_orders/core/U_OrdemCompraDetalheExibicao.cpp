@@ -1,5 +1,6 @@
 #include "purchase_orders/core/U_OrdemCompraDetalheExibicao.h"
 
+#include "platform/core/Formats.h"
 #include "platform/db/Query.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 
@@ -69,7 +70,7 @@ ExibicaoOrdem ExibicaoDaOrdem(const EntradaExibicaoOrdem& e)
             for (const char* nome : funrural)
                 mostra(nome, false);
         } else {
-            escreve("lblFunrural", QString::number(e.funruralPessoaFisica));
+            escreve("lblFunrural", cg::floatToStr(e.funruralPessoaFisica));
             escreve("lblDescontoFunrural", e.descricaoFunrural);
         }
         x.atualizaAliquotaFunrural = true;
@@ -94,12 +95,18 @@ ExibicaoOrdem ExibicaoDaOrdem(const EntradaExibicaoOrdem& e)
     return x;
 }
 
-EntradaExibicaoOrdem LeEntradaExibicaoOrdem(double idOrdemCompraGado, double codigoEmpresa)
+EntradaExibicaoOrdem LeEntradaExibicaoOrdem(cg::Query& registro, double codigoEmpresa)
 {
+    // The order's own values come from the record being edited (a new order has no stored row;
+    // an edited one may hold changes not yet saved); the owner's validity flag and the price
+    // table's term prices are read by the record's keys.
+    const auto numero = [&](const char* nome) {
+        const cg::Field* f = registro.FindField(QLatin1String(nome));
+        return f && !f->IsNull() ? f->AsFloat() : 0.0;
+    };
     auto q = ConsultaOrdemCompra({
         QStringLiteral("SELECT /*PRG# 3362*/ NVL(PC.UTILIZA_VALIDADE_OC, 0) UTILIZA_VALIDADE_OC,"),
-        QStringLiteral("       NVL(O.FUNRURAL_LIVRE, 0) FUNRURAL_LIVRE, NVL(O.PESO_MORTO, 0) PESO_MORTO,"),
-        QStringLiteral("       NVL(O.ID_PRECO_ORIGINACAO, 0) ID_PRECO_ORIGINACAO, NVL(PO.UTILIZA_PRECO_DIAS_PRAZO, 0) UTILIZA_PRECO_DIAS_PRAZO,"),
+        QStringLiteral("       NVL(PO.UTILIZA_PRECO_DIAS_PRAZO, 0) UTILIZA_PRECO_DIAS_PRAZO,"),
         QStringLiteral("       NVL(CT.UTILIZA_ORDEM_RECEBIMENTO, 0) UTILIZA_ORDEM_RECEBIMENTO,"),
         QStringLiteral("       NVL(CT.GERA_FATURAMENTO_ORDEM_COMPRA, 0) GERA_FATURAMENTO_ORDEM_COMPRA,"),
         QStringLiteral("       NVL(G.VISUALIZA_NEGOCIACAO_PESO_VIVO, 0) VISUALIZA_NEGOCIACAO_PESO_VIVO,"),
@@ -121,24 +128,24 @@ EntradaExibicaoOrdem LeEntradaExibicaoOrdem(double idOrdemCompraGado, double cod
         QStringLiteral("       F.PERMISSAO_ORDEM_COMPRA_GADO, CASE WHEN F.CODIGO_FUNCIONARIO IS NULL THEN 0 ELSE 1 END EXISTE_FUNCIONARIO,"),
         QStringLiteral("       NVL(E.UTILIZA_INTEG_API_VELLUMOR, 0) UTILIZA_INTEG_API_VELLUMOR"),
         QStringLiteral("  FROM DUAL"),
-        QStringLiteral("  LEFT JOIN TORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
-        QStringLiteral("  LEFT JOIN TORVA_PEC.PECUARISTA PC ON PC.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO"),
-        QStringLiteral("  LEFT JOIN TORVA_PEC.PRECO_ORIGINACAO PO ON PO.ID_PRECO_ORIGINACAO = O.ID_PRECO_ORIGINACAO"),
+        QStringLiteral("  LEFT JOIN TORVA_PEC.PECUARISTA PC ON PC.ID_ENTIDADE = :ID_ENTIDADE_PROPRIETARIO"),
+        QStringLiteral("  LEFT JOIN TORVA_PEC.PRECO_ORIGINACAO PO ON PO.ID_PRECO_ORIGINACAO = :ID_PRECO_ORIGINACAO"),
         QStringLiteral("  LEFT JOIN (SELECT * FROM TORVA.CONFIG_TORVA LIMIT 1) CT ON 1 = 1"),
         QStringLiteral("  LEFT JOIN TORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO G ON G.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
         QStringLiteral("  LEFT JOIN TORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
         QStringLiteral("  LEFT JOIN TORVA_RH.FUNCIONARIO F ON UPPER(F.USERNAME) = UPPER(USER)"),
         QStringLiteral("  LEFT JOIN TORVA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = :CODIGO_EMPRESA")});
-    q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(idOrdemCompraGado);
+    q->ParamByName(QStringLiteral("ID_ENTIDADE_PROPRIETARIO")).setAsFloat(numero("ID_ENTIDADE_PROPRIETARIO"));
+    q->ParamByName(QStringLiteral("ID_PRECO_ORIGINACAO")).setAsFloat(numero("ID_PRECO_ORIGINACAO"));
     q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa);
     q->Open();
     const auto i = [&](const char* nome) { return int(q->FieldByName(QLatin1String(nome)).AsInteger()); };
     const auto d = [&](const char* nome) { return q->FieldByName(QLatin1String(nome)).AsFloat(); };
     EntradaExibicaoOrdem e;
     e.utilizaValidadeOc = i("UTILIZA_VALIDADE_OC");
-    e.funrural = i("FUNRURAL_LIVRE");
-    e.pesoMorto = i("PESO_MORTO");
-    e.idPrecoOriginacao = d("ID_PRECO_ORIGINACAO");
+    e.funrural = int(numero("Funrural"));
+    e.pesoMorto = int(numero("Peso Morto"));
+    e.idPrecoOriginacao = numero("ID_PRECO_ORIGINACAO");
     e.utilizaPrecoDiasPrazo = i("UTILIZA_PRECO_DIAS_PRAZO");
     e.utilizaOrdemRecebimento = i("UTILIZA_ORDEM_RECEBIMENTO");
     e.geraFaturamentoOrdemCompra = i("GERA_FATURAMENTO_ORDEM_COMPRA");

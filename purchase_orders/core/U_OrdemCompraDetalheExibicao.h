@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+namespace cg {
+class Query;
+}
+
 // The parameter rows, as read for one order ("= 1" means the stored number 1; a missing row or a
 // null reads as 0).
 struct EntradaExibicaoOrdem {
@@ -75,8 +79,9 @@ struct ExibicaoOrdem {
 ExibicaoOrdem ExibicaoDaOrdem(const EntradaExibicaoOrdem& e);
 
 // The rows for an order of a company, for the connection's user, in one statement. The order's
-// own columns are read from the stored order.
-EntradaExibicaoOrdem LeEntradaExibicaoOrdem(double idOrdemCompraGado, double codigoEmpresa);
+// own values ("Peso Morto", "Funrural", its price table and owner) are those of the record being
+// edited, a new order's included.
+EntradaExibicaoOrdem LeEntradaExibicaoOrdem(cg::Query& registro, double codigoEmpresa);
 
 // The caption of the settlement release button for liberado_para_acerto.
 QString TextoLiberacaoAcerto(int liberadoParaAcerto);

@@ -242,11 +242,11 @@ ResultadoPecuarista SaidaPecuarista(cg::Query& m, const TiposEntidadeOrdem& tipo
                     campo(m, QStringLiteral("Código Pecuarista")).AsString() + QStringLiteral(" - ") +
                     campo(m, QStringLiteral("Pecuarista")).AsString(),
                 QStringLiteral("DBEdit2"), true);
-            // An informing message already given stays the one shown first; the stop is this one.
-            if (!r.aviso)
-                static_cast<SaidaCampo&>(r) = aviso;
-            else
-                r.aborta = true;
+            // An informing message already given is shown first; the stop is this one.
+            if (r.aviso)
+                r.avisosAnteriores.push_back(*r.aviso);
+            r.aviso = aviso.aviso;
+            r.aborta = true;
             return r;
         }
     } else {
@@ -602,7 +602,7 @@ AliquotaFunrural CalculaAliquotaFunrural(cg::Query& m, double pf, double pj, con
             r.aliquota = f("TIPO_PESSOA").AsString() == QLatin1String("F") ? pf : pj;
         else if (incidencia == QLatin1String("F"))
             r.aliquota = f("ALIQUOTA_FUNRURAL").AsFloat();
-        r.texto = QString::number(r.aliquota);
+        r.texto = cg::floatToStr(r.aliquota);
     }
     if (!f("ID_PECUARISTA").IsNull() && campo(m, QStringLiteral("Funrural")).AsInteger() == 1) {
         r.aliquota = 0;

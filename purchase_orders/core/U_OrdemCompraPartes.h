@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 namespace cg {
 class Query;
@@ -29,6 +30,9 @@ TiposEntidadeOrdem LeTiposEntidade();
 struct SaidaCampo {
     std::optional<cg::Refusal> aviso;
     bool aborta = false;
+    // Messages of the exit shown before `aviso`, in their order (an informing one that a later
+    // stop follows).
+    std::vector<cg::Refusal> avisosAnteriores = {};
 };
 
 // ---- Adviser ("Código Assessor") -----------------------------------------------------------------

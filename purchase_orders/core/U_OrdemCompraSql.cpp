@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 
+
 namespace {
 
 // The columns the insert writes, in order, each with the record field it takes its value from.
@@ -401,6 +402,17 @@ void PreparaAtualizacaoOrdemCompra(cg::UpdateSQL& update)
                                  QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :\"OLD_Número Ordem Compra\"")});
     update.DeleteSQL().setLines({QStringLiteral("DELETE FROM TORVA_PEC.ORDEM_COMPRA_GADO"),
                                  QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :\"OLD_Número Ordem Compra\"")});
+}
+
+std::vector<std::pair<QString, QString>> ColunasModificacaoOrdem()
+{
+    std::vector<std::pair<QString, QString>> colunas;
+    for (const Coluna& c : kInsercao)
+        if (!soInsercao(c.coluna))
+            colunas.emplace_back(QLatin1String(c.coluna), QString::fromUtf8(c.campo ? c.campo : c.coluna));
+    for (const char* c : kSoModificacao)
+        colunas.emplace_back(QLatin1String(c), QLatin1String(c));
+    return colunas;
 }
 
 void ParametrosListaOrdemCompra(cg::Query& m, double empresa, double idLinhaProducao, const QDate& inicio,

@@ -7,6 +7,8 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QObject;
 
@@ -35,6 +37,9 @@ QStringList SqlOrdemCompra();
 // delete statements of the order record. TIPO_REGISTRO comes from the table's default; the
 // display columns are never written.
 void PreparaAtualizacaoOrdemCompra(cg::UpdateSQL& update);
+
+// The columns the modify statement may write, each with the record's field that holds it.
+std::vector<std::pair<QString, QString>> ColunasModificacaoOrdem();
 
 // The list's parameters: the company's orders of the line (0 = every line) of any status whose
 // slaughter date lies between the two dates, both included, with no other criterion.

@@ -32,6 +32,7 @@ constexpr Renomeada kRenomeadas[] = {
     {"torva_fin", "cidade", "id_cidade", nullptr},
     {"torva_ven", "tipo_entidade", "codigo_tipo_entidade", "codigo"},
     {"torva_pec", "adiantamento_compra_gado", "deduz_acerto_final", "desconta_acerto_final"},
+    {"torva_fin", "recebimento_fatura", "sequencial_recebimento_fatura", "id_recebimento_fatura"},
 };
 
 // The columns of every table of the stand-in, by upper-case table name (with and without its

@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "purchase_orders/U_OrdemCompra.h"
+#include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -33,7 +34,7 @@ inline void abreListaDoHost(cg::Query& lista, cg::UpdateSQL& atualizacao)
     lista.BeforePost = [](cg::Query& m) {
         ContextoGravacaoOrdem contexto;
         contexto.parametros = LeParametrosOrdemCompra(1);
-        VerificaGravacaoOrdem(m, contexto);
+        VerificaGravacaoOrdem(m, contexto, F_OrdemCompraDetalhe.data());
     };
     ParametrosListaOrdemCompra(lista, 1, 0, QDate::currentDate().addDays(-14), QDate::currentDate().addDays(14));
     lista.Open();

@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
 #include "purchase_orders/U_OrdemCompra.h"
+#include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 
 // The list's own record and statements over `lista`, for company 1's orders of the days around
@@ -17,7 +18,7 @@ inline void AbreRegistroDaLista(cg::Query& lista, cg::UpdateSQL& upd)
     lista.BeforePost = [](cg::Query& m) {
         ContextoGravacaoOrdem c;
         c.parametros = LeParametrosOrdemCompra(1);
-        VerificaGravacaoOrdem(m, c);
+        VerificaGravacaoOrdem(m, c, F_OrdemCompraDetalhe.data());
     };
     lista.Open();
 }

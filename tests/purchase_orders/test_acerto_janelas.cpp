@@ -124,6 +124,59 @@ TEST(AcertoJanelas, ASettlementsLineIsIncludedThroughTheLineDialog)
     EXPECT_TRUE(t.errors.isEmpty()) << t.errors.join(u'\n').toStdString();
 }
 
+// Under the unified chart a line whose ledger account the company does not have is refused on every way out that
+// saves it: "Gravar", "&Sair" answered Yes, the close box answered Yes. The line dialog stays open
+// and nothing is stored.
+TEST(AcertoJanelas, AnInvalidLedgerAccountIsRefusedOnEverySave)
+{
+    Acertos t;
+    t.db.exec(QStringLiteral("UPDATE torva.config_torva SET plano_contas_unificado = 1"));
+    const QString invalida = QStringLiteral("Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo "
+                                            "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! ");
+    const QString alterados = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+    const struct {
+        const char* caminho;
+        bool pergunta; // the close asks whether to save, answered Yes
+        std::function<void(TF_AcertoDetalheItem&)> sai;
+    } casos[] = {
+        {"Gravar", false, [](TF_AcertoDetalheItem& i) { i.B_Grava->click(); }},
+        {"Sair", true, [](TF_AcertoDetalheItem& i) { i.B_Sair->click(); }},
+        {"close box", true, [](TF_AcertoDetalheItem& i) { i.close(); }},
+    };
+    TF_Acerto lista;
+    lista.FIdOrdemCompraGado = 70;
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caminho);
+        t.script->expectWindow(QStringLiteral("TF_AcertoDetalhe"), [&](QDialog&) {
+            TF_AcertoDetalhe& d = *lista.F_AcertoDetalhe;
+            t.script->expectWindow(QStringLiteral("TF_AcertoDetalheItem"), [&](QDialog& item) {
+                auto& i = static_cast<TF_AcertoDetalheItem&>(item);
+                digita(i.edtFormaPagamento, QStringLiteral("2"));
+                QTest::keyClick(i.edtFormaPagamento, Qt::Key_Tab);
+                digita(i.edtPercentagem, QStringLiteral("10"));
+                QTest::keyClick(i.edtPercentagem, Qt::Key_Tab);
+                // The cash commitment 2101 is filled in: active, but no ledger account of the company.
+                EXPECT_EQ(i.edtEmpenho->text(), QStringLiteral("2101"));
+                if (c.pergunta)
+                    t.script->expectMessage(alterados, QMessageBox::Yes);
+                t.script->expectMessage(invalida);
+                c.sai(i);
+                EXPECT_TRUE(i.isVisible());
+                // Left without saving.
+                t.script->expectMessage(alterados, QMessageBox::No);
+                i.B_Sair->click();
+            });
+            d.btnIncluiFormaPagamento->click();
+            d.B_Sair->click();
+        });
+        lista.B_Altera->click();
+        EXPECT_EQ(t.committed(QStringLiteral("SELECT count(*) FROM torva_pec.acerto_forma_pagamento")).toInt(), 1);
+    }
+    EXPECT_TRUE(t.errors.isEmpty()) << t.errors.join(u'\n').toStdString();
+}
+
 // The release button over a record like the window's: after the Yes the record is saved first,
 // then released; the record holds the stored columns also after a discard, and the caption
 // follows. A failing save leaves record, caption and database as they were.

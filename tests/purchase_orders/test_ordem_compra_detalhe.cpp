@@ -10,6 +10,7 @@
 #include "platform/ui/Guard.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
+#include "tests/payables/TitulosDemo.h"
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/purchase_orders/RegistroDaLista.h"
 #include "tests/purchase_orders/SementeStatus.h"
@@ -55,6 +56,17 @@ struct Detalhe : ::testing::Test {
         AbreRegistroDaLista(*lista, upd);
     }
     void posiciona(int id) { ASSERT_TRUE(lista->Locate(QStringLiteral("Número Ordem Compra"), id)); }
+    // The list read again, on order `id`, and a record window for it as the list makes one.
+    std::unique_ptr<TF_OrdemCompraDetalhe> janelaRelida(int id)
+    {
+        lista->Close();
+        lista->Open();
+        posiciona(id);
+        auto janela = std::make_unique<TF_OrdemCompraDetalhe>(*lista);
+        F_OrdemCompraDetalhe = janela.get();
+        janela->codigoEmpresaLinha = 1;
+        return janela;
+    }
     QVariant valor(const QString& sql) { return ui.committed(sql); }
     // The server's flag on the window's own connection.
     QString gerando()
@@ -308,8 +320,8 @@ TEST_F(Detalhe, ReceptionLinkFromTheWindow)
 }
 
 // An order whose stored status moved on since the list read it: the show takes the stored status
-// and saves it before anything else, and the window has nothing more to save.
-TEST_F(Detalhe, AStoredStatusThatDiffersIsTakenAndSavedFirst)
+// as the server holds it before anything else, and the window has nothing to save.
+TEST_F(Detalhe, AStoredStatusThatDiffersIsTakenFirst)
 {
     posiciona(57);
     ui.db.exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57"));
@@ -343,42 +355,18 @@ TEST_F(Detalhe, ANewOrderTakesTheUserAsBuyer)
     janela.NovoRegistro(*lista);
 }
 
-// g_gerar_registros: set at show step 14, outside the window's transaction; a show refused before
-// it leaves 0, an error after it leaves 1 until the window closes; a window freed without closing
-// puts 0 back.
+// g_gerar_registros: set at show step 14, outside the window's transaction; an error after it
+// leaves 1 until the window closes; a window freed without closing puts 0 back.
 TEST_F(Detalhe, ServerGenerationFlagFollowsTheWindow)
 {
     QStringList erros;
     cg::setErrorHandler([&](const std::exception& e) { erros << QString::fromUtf8(e.what()); });
-    // Step 2 saves a stored status that differs (the checks skipped); a save that fails stops the
-    // show there.
-    ui.db.exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET situacao = 'FE' WHERE id_ordem_compra_gado = 57"));
-    posiciona(57);
-    lista->Edit();
-    lista->FieldByName(QStringLiteral("Observação")).setAsString(QString(4001, u'x'));
-    {
-        TF_OrdemCompraDetalhe janela(*lista);
-        F_OrdemCompraDetalhe = &janela;
-        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
-            EXPECT_EQ(erros.size(), 1) << erros.join(u'\n').toStdString();
-            EXPECT_EQ(gerando(), QString());
-            EXPECT_FALSE(janela.gerandoRegistros);
-            ui.script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
-            janela.B_Sair->click();
-        });
-        janela.AlteraRegistro(*lista);
-    }
-    EXPECT_EQ(valor(QStringLiteral("SELECT situacao FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57")).toString(),
-              QStringLiteral("FE"));
-    erros.clear();
-    lista->Close();
-    lista->Open();
     posiciona(57);
     // An error after step 14 leaves the flag set while the window is open.
     {
         TF_OrdemCompraDetalhe janela(*lista);
         F_OrdemCompraDetalhe = &janela;
-        janela.atualizaPrecosContratos = [] { throw cg::Error(QStringLiteral("falha do passo 28")); };
+        janela.exibePrecosContratos = [] { throw cg::Error(QStringLiteral("falha do passo 28")); };
         ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
             EXPECT_EQ(gerando(), QStringLiteral("1"));
             janela.B_Sair->click();
@@ -538,4 +526,151 @@ TEST_F(Detalhe, MotiveDialogAsksAndWritesNothing)
     EXPECT_TRUE(d.motivo().isNull());
 }
 
+// A slaughter date moved into the next contract's validity: the save stores the new contract with
+// its own terms, not the terms of the contract the order had.
+TEST_F(Detalhe, AMovedSlaughterDateTakesTheNewContractsTerms)
+{
+    ui.db.exec(QStringLiteral(
+        "UPDATE torva_pec.parametro_ordem_compra_gado SET utiliza_contrato_mp = 1;"
+        "INSERT INTO torva_pec.contrato_mp (id_contrato_mp, codigo_empresa, situacao_aprovacao, data_vigencia_inicial,"
+        " data_vigencia_final, dias_media_indicadores, ajuste_preco_macho_aprazo, tp_ajuste_preco_macho_aprazo,"
+        " acrescimo_percentual_funrural) VALUES (5, 1, 'A', current_date - 30, current_date + 5, 1, 2, 'P', 1.5),"
+        " (6, 1, 'A', current_date + 6, current_date + 60, 1, 4, 'V', 3);"
+        "INSERT INTO torva_pec.contrato_mp_propriedades (id_contrato_mp, id_propriedade_rural) VALUES (5, 3), (6, 3);"
+        "UPDATE torva_pec.ordem_compra_gado SET id_contrato_mp = 5, tipo_ajuste_macho_prazo = 'P',"
+        " percentual_acrescimo_funrural = 1.5 WHERE id_ordem_compra_gado = 57"));
+    const auto detalhe = janelaRelida(57);
+    TF_OrdemCompraDetalhe& janela = *detalhe;
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        janela.AdrockDBDateTimeEdit2->setFocus();
+        janela.AdrockDBDateTimeEdit2->selectAll();
+        QTest::keyClicks(janela.AdrockDBDateTimeEdit2, QDate::currentDate().addDays(10).toString(QStringLiteral("dd/MM/yyyy")));
+        QTest::keyClick(janela.AdrockDBDateTimeEdit2, Qt::Key_Tab);
+        janela.B_Grava->click();
+    });
+    janela.AlteraRegistro(*lista);
+    EXPECT_EQ(valor(QStringLiteral("SELECT concat_ws('|', id_contrato_mp, tipo_ajuste_macho_prazo,"
+                                   " to_char(percentual_acrescimo_funrural, 'FM0.00'), pg_catalog.date(data_abate) - current_date)"
+                                   "  FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57"))
+                  .toString(),
+              QStringLiteral("6|V|3.00|10"));
+}
+
+// The rural-tax rate of the lot totals under IMPRIME_INSS: an order free of the tax keeps 0 with
+// its line hidden, whatever a live settlement holds; one that is not shows the owner's rate with a
+// decimal comma.
+TEST_F(Detalhe, TheRuralTaxRateOfAFreeOrderIsZero)
+{
+    ui.db.exec(QStringLiteral("UPDATE torva_pec.parametros SET imprime_inss = 1, funrural_pessoa_fisica = 1.5;"
+                              "UPDATE torva_pec.pecuarista SET destaca_funrural = 1, tipo_pessoa = 'F' WHERE id_pecuarista = 1"));
+    const struct {
+        int livre;
+        bool acerto;
+        double aliquota;
+        bool linhaVisivel;
+        const char* rotulo;
+    } casos[] = {{1, true, 0, false, "0"}, {0, false, 1.5, true, "1,5"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.livre);
+        ui.db.exec(QStringLiteral("DELETE FROM torva_pec.acerto;"
+                                  "UPDATE torva_pec.ordem_compra_gado SET funrural_livre = %1 WHERE id_ordem_compra_gado = 57")
+                       .arg(c.livre));
+        if (c.acerto)
+            ui.db.exec(QStringLiteral("INSERT INTO torva_pec.acerto (id_acerto, id_ordem_compra_gado, cancelado, aliquota_funrural)"
+                                      " VALUES (1, 57, 0, 2.3)"));
+        const auto detalhe = janelaRelida(57);
+        TF_OrdemCompraDetalhe& janela = *detalhe;
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+            EXPECT_EQ(janela.v_aliquota_funrural, c.aliquota);
+            EXPECT_EQ(!janela.lblFunrural->isHidden(), c.linhaVisivel);
+            EXPECT_EQ(janela.lblFunrural->text(), QString::fromUtf8(c.rotulo));
+            janela.B_Sair->click();
+        });
+        janela.AlteraRegistro(*lista);
+    }
+}
+
+// Two users on order 57. Another user reprograms it and edits its observation after the window
+// read it; the window's change of the heads is saved beside theirs. When the other user changed the
+// heads too, the window's save is refused, writes nothing and shows the order as it now stands.
+TEST_F(Detalhe, ASaveWritesOnlyWhatTheUserChangedAndRefusesAnotherUsersChangeOfIt)
+{
+    const QString gravada = QStringLiteral("SELECT concat_ws('|', cabeca, pg_catalog.date(data_abate) - current_date,"
+                                           " pg_catalog.date(data_embarque) - current_date, observacao)"
+                                           "  FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57");
+    const struct {
+        const char* caso;
+        const char* outroUsuario;
+        const char* esperado;
+        const char* recusa; // "" none
+    } casos[] = {
+        {"other columns", "data_abate = current_date + 3, data_embarque = current_date + 2, observacao = 'Reprogramada'",
+         "20|3|2|Reprogramada", ""},
+        {"the same column", "cabeca = 15", "15|0",
+         "Operação não permitida! A Ordem de Compra 57 foi alterada por outro usuário."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ui.db.exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET cabeca = 12, data_abate = current_date,"
+                                  " data_embarque = NULL, observacao = NULL WHERE id_ordem_compra_gado = 57"));
+        const auto detalhe = janelaRelida(57);
+        TF_OrdemCompraDetalhe& janela = *detalhe;
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+            ui.db.exec(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET %1 WHERE id_ordem_compra_gado = 57")
+                           .arg(QLatin1String(c.outroUsuario)));
+            janela.MainTable->FieldByName(QStringLiteral("CABECA")).setAsFloat(20);
+            if (!*c.recusa) {
+                janela.B_Grava->click();
+                return;
+            }
+            ui.script->expectMessage(QString::fromUtf8(c.recusa));
+            janela.B_Grava->click();
+            // The window shows the order as it now stands, with nothing left to save.
+            EXPECT_TRUE(janela.isVisible());
+            EXPECT_EQ(janela.MainTable->FieldByName(QStringLiteral("CABECA")).AsInteger(), 15);
+            janela.B_Sair->click();
+        });
+        janela.AlteraRegistro(*lista);
+        EXPECT_EQ(valor(gravada).toString(), QString::fromUtf8(c.esperado));
+    }
+}
+
 } // namespace
+
+// Each demo order in the list's days opened and closed with nothing typed: no question, nothing
+// written.
+struct DetalheDemo : cgtest::TitulosDemo {};
+
+TEST_F(DetalheDemo, OpeningAnOrderChangesNothing)
+{
+    QSqlDatabase outra = db.connectOwner();
+    const auto ordens = [&] {
+        QSqlQuery q(outra);
+        q.exec(QStringLiteral("SELECT md5(string_agg(o::text, '' ORDER BY o.id_ordem_compra_gado)) FROM torva_pec.ordem_compra_gado o"));
+        return q.next() ? q.value(0).toString() : QString();
+    };
+    auto lista = std::make_unique<cg::Query>();
+    lista->setDatabaseName(QStringLiteral("Data_Base"));
+    cg::UpdateSQL upd;
+    // As the list opens it: the figures computed for display are read-only.
+    lista->AfterOpen = [](cg::Query& q) { FormatosOrdemCompra(q); };
+    AbreRegistroDaLista(*lista, upd);
+    QVariantList numeros;
+    for (lista->First(); !lista->Eof(); lista->Next())
+        numeros << lista->FieldByName(kNumeroOrdem).Value();
+    ASSERT_GE(numeros.size(), 5);
+    const QString antes = ordens();
+    for (const QVariant& numero : numeros) {
+        SCOPED_TRACE(numero.toString().toStdString());
+        ASSERT_TRUE(lista->Locate(kNumeroOrdem, numero));
+        TF_OrdemCompraDetalhe janela(*lista);
+        F_OrdemCompraDetalhe = &janela;
+        janela.codigoEmpresaLinha = 1;
+        script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) { janela.B_Sair->click(); });
+        janela.AlteraRegistro(*lista);
+        EXPECT_FALSE(lista->UpdatesPending());
+    }
+    EXPECT_EQ(ordens(), antes);
+}

@@ -396,8 +396,9 @@ TEST_F(Monitoramento, NovasSolicitacoesQueOServicoRecusaOuJaConhece)
         EXPECT_EQ(m.status_solicitacao, c.estado);
         EXPECT_EQ(m.status_solicitacao_descricao, c.descricao);
         EXPECT_EQ(m.status_monitoramento, c.id.isEmpty() ? QStringLiteral("0") : QString());
-        if (!c.mensagem.isEmpty())
+        if (!c.mensagem.isEmpty()) {
             EXPECT_EQ(m.smessage, c.mensagem);
+        }
         EXPECT_EQ(m.smessage.isEmpty(), !c.id.isEmpty()) << m.smessage.toStdString();
         // No redirect is followed.
         EXPECT_EQ(caminhos().count(QStringLiteral("POST /api/solicitacao")), 1);

@@ -35,7 +35,7 @@ struct Compensacao : TitulosFixture {
             "INSERT INTO torva_mat.vencimentos_nota (sequencial_nota_entrada, sequencial_titulo_pagar, valor_pago)"
             " VALUES (50, 1, 300), (51, 1, 200), (50, 2, 300);"
             "INSERT INTO torva_fin.titulo_receber (sequencial_titulo_receber, valor) VALUES (1, 100), (2, 100);"
-            "INSERT INTO torva_fin.recebimento_fatura (id_recebimento_fatura, sequencial_titulo_receber,"
+            "INSERT INTO torva_fin.recebimento_fatura (sequencial_recebimento_fatura, sequencial_titulo_receber,"
             " data_recebimento, valor_liquido) VALUES (1, 1, current_date - 2, 100);"
             "INSERT INTO torva_fin.adiantamento_resarcimento VALUES (1, 1, 1), (2, 2, 2);"
             "UPDATE torva_fin.indice SET cifra = 'R$' WHERE codigo_indice = 1;"

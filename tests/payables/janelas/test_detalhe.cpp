@@ -250,6 +250,56 @@ TEST_F(Detalhe, TheCostRegenerationAfterThePostJoinsTheSave)
     EXPECT_EQ(ui.committed(QStringLiteral("SELECT valor FROM torva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 2")).toDouble(), 260);
 }
 
+// The window's save goes through the title record: the change and its audit row in one
+// transaction; a refused save writes neither.
+TEST_F(Detalhe, TheWindowsSaveWritesTheAuditRowWithTheChange)
+{
+    const QString gravado = QStringLiteral("SELECT (SELECT valor FROM torva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 1)"
+                                           " || '|' || (SELECT count(*) FROM torva.log_torva)");
+    // The installation keeps the audit log (ATIVA_LOG_AUDITORIA 0).
+    ui.db.exec(QStringLiteral("UPDATE torva.config_torva SET ativa_log_auditoria = 0;"
+                              "ALTER TABLE torva_fin.titulo_pagar ADD CONSTRAINT ate_cinco_mil CHECK (valor <= 5000) NOT VALID"));
+    const struct {
+        double valor;
+        const char* esperado;
+    } casos[] = {{9000, "1000|0"}, {1200, "1200|1"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor);
+        abre(1);
+        registro->PreparaLogAlteracao();
+        TF_Titulo_Pagar_Detalhe d(q, &chamador);
+        d.LigaRegistro(*registro);
+        d.AtivaOuDesativa = true;
+        q.FieldByName(QStringLiteral("VALOR")).setAsFloat(c.valor);
+        if (c.valor > 5000)
+            EXPECT_THROW(d.Grava(), cg::Error);
+        else
+            d.Grava();
+        EXPECT_EQ(ui.committed(gravado).toString(), QString::fromUtf8(c.esperado));
+        q.Cancel();
+        q.CancelUpdates();
+    }
+}
+
+// The changed value of an entry invoice's title is written for the cost regeneration inside the
+// save's transaction: a refused save leaves the stored value as it was.
+TEST_F(Detalhe, AChangedValueIsStoredOnlyWithItsSave)
+{
+    ui.db.exec(QStringLiteral("UPDATE torva.config_torva SET data_sistema_custo_ne = current_date - 30;"
+                              "ALTER TABLE torva_fin.titulo_pagar ADD CONSTRAINT multa_menor CHECK (multa < 100) NOT VALID"));
+    abre(2);
+    TF_Titulo_Pagar_Detalhe d(q, &chamador);
+    d.LigaRegistro(*registro);
+    d.AtivaOuDesativa = true;
+    q.FieldByName(QStringLiteral("VALOR")).setAsFloat(250);
+    q.FieldByName(QStringLiteral("MULTA")).setAsFloat(150);
+    EXPECT_THROW(d.GeraCustoTituloPagar(), cg::Error);
+    EXPECT_EQ(ui.committed(QStringLiteral("SELECT valor FROM torva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 2")).toDouble(), 300);
+    q.FieldByName(QStringLiteral("MULTA")).setAsFloat(10);
+    d.GeraCustoTituloPagar();
+    EXPECT_EQ(ui.committed(QStringLiteral("SELECT valor FROM torva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 2")).toDouble(), 250);
+}
+
 TEST_F(Detalhe, ANewTitleInDollarsInBothCurrencies)
 {
     lista->AbrePorChave(1);

@@ -212,12 +212,14 @@ TEST_F(ContratosAcerto, TheOrdersSalesContractLinksWithTheirTexts)
 {
     db.exec(QStringLiteral(
         "UPDATE torva_fin.indice SET mascara_moeda = NULL;"
-        "INSERT INTO torva_pcp.contrato (id_contrato, descricao, data, valor, situacao, tipo, id_cliente)"
-        " VALUES (1, 'Exportação UE', '2026-01-05', 1234567.891, 2, 'E', 12), (2, 'Mercado interno', NULL, 10, 4, 'I', NULL);"
+        "INSERT INTO torva_fin.indice (codigo_indice, descricao, mascara_moeda) VALUES (77, 'Dólar', ',0.000');"
+        "INSERT INTO torva_pcp.contrato (id_contrato, descricao, data, valor, situacao, tipo, id_cliente, codigo_indice)"
+        " VALUES (1, 'Exportação UE', '2026-01-05', 1234567.891, 2, 'E', 12, 1), (2, 'Mercado interno', NULL, 10, 4, 'I', NULL, 77);"
         "INSERT INTO torva_pec.ordem_compra_gado_contrato VALUES (1, 70, 1), (2, 70, 2), (3, 71, 2)"));
     auto q = std::make_unique<cg::Query>();
     q->setDatabaseName(QStringLiteral("Data_Base"));
     q->SQL().setLines(SqlContratosVendaOrdem());
+    InstalaFormatoValorContrato(*q);
     q->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(70);
     q->Open();
     QStringList linhas;
@@ -226,11 +228,11 @@ TEST_F(ContratosAcerto, TheOrdersSalesContractLinksWithTheirTexts)
                               q->FieldByName(QStringLiteral("SITUACAO")).AsString(),
                               q->FieldByName(QStringLiteral("TIPO")).AsString(),
                               q->FieldByName(QStringLiteral("CLIENTE")).AsString(),
-                              FormataValorContrato(q->FieldByName(QStringLiteral("VALOR")).AsFloat(),
-                                                   q->FieldByName(QStringLiteral("MASCARA_MOEDA")).AsString())}
+                              q->FieldByName(QStringLiteral("VALOR")).DisplayText()}
                       .join(u'|');
+    // Each value in its own currency's mask.
     EXPECT_EQ(linhas, (QStringList{QStringLiteral("Exportação UE|Em Produção|Exportação|Pecuarista Dois|1.234.567,89"),
-                                   QStringLiteral("Mercado interno|Concluído|Consumo Interno||10,00")}));
+                                   QStringLiteral("Mercado interno|Concluído|Consumo Interno||10,000")}));
 }
 
 // ---- Hedges -----------------------------------------------------------------------------------

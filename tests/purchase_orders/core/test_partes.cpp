@@ -129,8 +129,9 @@ TEST(Exibicao, EachParameterSwitchesItsControls)
         for (const auto& [nome, visivel] : c.esperado) {
             EXPECT_EQ(com.visivel(QLatin1String(nome)), visivel) << nome;
             if (QLatin1String(nome) != QLatin1String("TabSheet12") && QLatin1String(nome) != QLatin1String("TabPesoVivoLote") &&
-                QLatin1String(nome) != QLatin1String("TabPesoVivo"))
+                QLatin1String(nome) != QLatin1String("TabPesoVivo")) {
                 EXPECT_EQ(sem.visivel(QLatin1String(nome)), !visivel) << nome;
+            }
         }
     }
     // The lots page keeps its design without an employee row; the check box starts hidden.
@@ -156,7 +157,7 @@ TEST(Exibicao, CaptionsRuralTaxAndPriceTable)
     EXPECT_EQ(x.texto(QStringLiteral("DBCheckBox4")), QStringLiteral("Funrural Livre"));
     EXPECT_EQ(x.texto(QStringLiteral("lblValorTotal")), QStringLiteral("Valor Bruto"));
     EXPECT_EQ(x.larguraColunaEspecie, 54);
-    EXPECT_EQ(x.texto(QStringLiteral("lblFunrural")), QStringLiteral("1.5"));
+    EXPECT_EQ(x.texto(QStringLiteral("lblFunrural")), QStringLiteral("1,5"));
     EXPECT_EQ(x.texto(QStringLiteral("lblDescontoFunrural")), QStringLiteral("Funrural"));
     EXPECT_TRUE(x.atualizaAliquotaFunrural);
     // A free order: rate "0", no discount text, the line hidden; the rate is still recomputed.
@@ -182,7 +183,7 @@ TEST_F(Partes, SwitchRowsAreReadInOneStatement)
                                "INSERT INTO torva.config_torva (utiliza_ordem_recebimento) VALUES (1)"));
     cg::Database& db = cg::Database::require(QStringLiteral("Data_Base"));
     const quint64 antes = db.StatementCount();
-    const EntradaExibicaoOrdem e = LeEntradaExibicaoOrdem(57, 1);
+    const EntradaExibicaoOrdem e = LeEntradaExibicaoOrdem(*ordem, 1);
     EXPECT_EQ(db.StatementCount() - antes, 1u);
     EXPECT_EQ(e.controleDesconto, 1);
     EXPECT_EQ(e.utilizaContratoMp, 2);
@@ -192,6 +193,24 @@ TEST_F(Partes, SwitchRowsAreReadInOneStatement)
     EXPECT_EQ(e.utilizaOrdemRecebimento, 1);
     EXPECT_FALSE(e.permissaoOrdemCompraGado); // the owner has no employee row
     EXPECT_EQ(e.descricaoFunrural, QStringLiteral("Funrural"));
+    // The order's own values are the record's, also before it is saved: a new order negotiated by
+    // carcass weight, of an owner who uses the validity, on a price table with term prices.
+    nucleo.exec(QStringLiteral("UPDATE torva_pec.pecuarista SET utiliza_validade_oc = 1 WHERE id_entidade = 12;"
+                               "INSERT INTO torva_pec.preco_originacao (id_preco_originacao, codigo_empresa, vigencia_inicial, vigencia_final,"
+                               " utiliza_preco_dias_prazo) VALUES (8, 1, current_date, current_date, 1)"));
+    ordem->Insert();
+    f("Peso Morto").setAsInteger(1);
+    f("Funrural").setAsInteger(0);
+    f("ID_ENTIDADE_PROPRIETARIO").setAsInteger(12);
+    f("ID_PRECO_ORIGINACAO").setAsInteger(8);
+    const EntradaExibicaoOrdem novo = LeEntradaExibicaoOrdem(*ordem, 1);
+    EXPECT_EQ(novo.pesoMorto, 1);
+    EXPECT_EQ(novo.funrural, 0);
+    EXPECT_EQ(novo.utilizaValidadeOc, 1);
+    EXPECT_EQ(novo.idPrecoOriginacao, 8);
+    EXPECT_EQ(novo.utilizaPrecoDiasPrazo, 1);
+    EXPECT_EQ(ExibicaoDaOrdem(novo).visivel(QStringLiteral("TabSheetPesoVivo")), false);
+    ordem->Cancel();
 }
 
 // ---- Public operations ----------------------------------------------------------------------------
@@ -280,11 +299,13 @@ TEST_F(Partes, AdviserAndOwnerExitsTellOrStop)
         bool digitaComissao = true;
         const SaidaCampo r = assessor ? SaidaAssessor(*ordem, tipos, digitaComissao) : SaidaPecuarista(*ordem, tipos);
         EXPECT_EQ(texto(r.aviso), *c.mensagem ? std::string(c.mensagem) : std::string("-"));
-        if (r.aviso)
+        if (r.aviso) {
             EXPECT_EQ(r.aviso->kind, c.tipo);
+        }
         EXPECT_EQ(r.aborta, c.aborta);
-        if (!c.aborta)
+        if (!c.aborta) {
             EXPECT_EQ(s(assessor ? "Assessor Pecuário" : "Pecuarista"), QString::fromUtf8(c.nome));
+        }
     }
     // Not an adviser: the code is emptied. Not an owner: the code and the ids stay, the raiser's
     // rural-tax data still filled.
@@ -339,6 +360,21 @@ TEST_F(Partes, OwnerFundruralFlagRecomputedOnlyForAnotherOwner)
     nucleo.exec(QStringLiteral("UPDATE torva_pec.pecuarista SET destaca_funrural = 0 WHERE id_pecuarista = 2"));
     r = SaidaPecuarista(*ordem, tipos);
     EXPECT_EQ(r.funruralVisivel, false);
+}
+
+// A code that is not an owner, on an order slaughtered for others without a warehouse of others'
+// stock: the user learns both, the informing message first, and the exit stops.
+TEST_F(Partes, OwnerExitTellsBothMessagesInOrder)
+{
+    digita("TIPO_ABATE", QStringLiteral("T"));
+    digita("Código Pecuarista", 130);
+    const ResultadoPecuarista r = SaidaPecuarista(*ordem, tipos);
+    ASSERT_EQ(r.avisosAnteriores.size(), 1u);
+    EXPECT_EQ(r.avisosAnteriores[0].text, QStringLiteral("O Código selecionado não é um pecuarista válido! "));
+    EXPECT_EQ(r.avisosAnteriores[0].kind, cg::MessageKind::Information);
+    EXPECT_EQ(texto(r.aviso), "É Necessário Cadastrar um Almoxarifado do tipo \"Estoque de Terceiro\" para o Pecuarista 130 - ");
+    EXPECT_EQ(r.aviso->kind, cg::MessageKind::Warning);
+    EXPECT_TRUE(r.aborta);
 }
 
 TEST_F(Partes, ResponsibleExitChecksTheResponsibleNotTheOwner)
@@ -431,7 +467,9 @@ TEST_F(Partes, RuralTaxRateByRaiserFreeOrderAndSettlement)
     digita("Funrural", 0);
     EXPECT_EQ(CalculaAliquotaFunrural(*ordem, 1.5, 2.05, {}).aliquota, 2.05); // a company on the revenue
     digita("Código Pecuarista", 120);
-    EXPECT_EQ(CalculaAliquotaFunrural(*ordem, 1.5, 2.05, {}).aliquota, 1.5); // a person
+    a = CalculaAliquotaFunrural(*ordem, 1.5, 2.05, {});
+    EXPECT_EQ(a.aliquota, 1.5); // a person
+    EXPECT_EQ(a.texto, QStringLiteral("1,5")); // with a decimal comma, as every amount
     nucleo.exec(QStringLiteral("UPDATE torva_pec.pecuarista SET incidencia_funrural = 'F', aliquota_funrural = 1.2 WHERE id_entidade = 12"));
     EXPECT_EQ(CalculaAliquotaFunrural(*ordem, 1.5, 2.05, {}).aliquota, 1.2); // his own rate
     // A live settlement keeps its rate; a cancelled one does not count.
