@@ -664,3 +664,6 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON torva_fin.titulo_pagar_modalidade, torva
 GRANT SELECT, INSERT, UPDATE ON torva_fin.conta_corrente_entidade TO torva_user;
 GRANT USAGE, SELECT ON torva_fin.sq_titulo_pagar_modalidade, torva_fin.sq_titulo_pagar_anexos,
   torva_fin.sq_conta_corrente_entidade TO torva_user;
+
+-- The registry's account type names the advance type that created it ("ICMS COMPRA").
+ALTER TABLE torva_fin.conta_corrente_entidade ALTER COLUMN tipo TYPE varchar(30);

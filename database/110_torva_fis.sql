@@ -86,3 +86,6 @@ ALTER TABLE torva_fis.empresa
 ALTER TABLE torva_fis.empresa
   ADD COLUMN cep         varchar(9),
   ADD COLUMN tipo_pessoa varchar(1) DEFAULT 'J';
+
+-- The company's country (the settlement statement's company block).
+ALTER TABLE torva_fis.empresa ADD COLUMN IF NOT EXISTS id_pais numeric;

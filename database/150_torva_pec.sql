@@ -669,3 +669,51 @@ CREATE TABLE torva_pec.regiao_compra_materia_prima (
 );
 GRANT SELECT ON ALL TABLES IN SCHEMA torva_pec TO torva_user;
 GRANT UPDATE (id_motivo_reclassificacao) ON torva_pec.lote_abate_preco TO torva_user;
+
+-- Advances of an order: the payee (bank account, PIX key or bank slip), the title species, the
+-- commitment or ledger account, the paying company and the payable title that pays it.
+CREATE SEQUENCE torva_pec.sq_adiantamento_compra_gado START WITH 1000;
+ALTER TABLE torva_pec.adiantamento_compra_gado
+  ADD COLUMN IF NOT EXISTS cnpj_cpf_favorecido       varchar(20),
+  ADD COLUMN IF NOT EXISTS tipo_pessoa_favorecido    varchar(1),
+  ADD COLUMN IF NOT EXISTS digito_agencia            varchar(2),
+  ADD COLUMN IF NOT EXISTS digito_conta_corrente     varchar(2),
+  ADD COLUMN IF NOT EXISTS tipo_conta                numeric(1),
+  ADD COLUMN IF NOT EXISTS tipo_chave                varchar(2),
+  ADD COLUMN IF NOT EXISTS chave_pix                 varchar(100),
+  ADD COLUMN IF NOT EXISTS sequencial_especie_titulo numeric,
+  ADD COLUMN IF NOT EXISTS codigo_empenho            numeric,
+  ADD COLUMN IF NOT EXISTS codigo_empresa_local      numeric,
+  ADD COLUMN IF NOT EXISTS sequencial_titulo_pagar   numeric;
+GRANT INSERT, UPDATE, DELETE ON torva_pec.adiantamento_compra_gado TO torva_user;
+GRANT USAGE, SELECT ON torva_pec.sq_adiantamento_compra_gado TO torva_user;
+-- The owner's bank accounts an order's settlement is paid into.
+CREATE SEQUENCE torva_pec.sq_acerto_conta_bancaria;
+CREATE TABLE torva_pec.acerto_conta_bancaria (
+  id_acerto_conta_bancaria   numeric PRIMARY KEY,
+  id_ordem_compra_gado       numeric NOT NULL,
+  id_conta_corrente_entidade numeric NOT NULL
+);
+CREATE INDEX acerto_conta_bancaria_ordem ON torva_pec.acerto_conta_bancaria (id_ordem_compra_gado);
+GRANT SELECT, INSERT, UPDATE, DELETE ON torva_pec.acerto_conta_bancaria TO torva_user;
+GRANT USAGE, SELECT ON torva_pec.sq_acerto_conta_bancaria TO torva_user;
+-- Advances: payment data taken from the supplier registry (1) or typed (0), and the commitment of
+-- an ICMS advance.
+ALTER TABLE torva_pec.parametros
+  ADD COLUMN IF NOT EXISTS ativa_validacao_pagamento_oc numeric(1),
+  ADD COLUMN IF NOT EXISTS empenho_adiantamento_icms    numeric;
+-- The lot's number, as settlement statements list it.
+ALTER TABLE torva_pec.lote_abate ADD COLUMN IF NOT EXISTS numero_lote numeric;
+
+-- The ICMS an order owes, offered as the value of an "ICMS COMPRA" advance: the order's stored
+-- ICMS value, less the ICMS advances already made.
+CREATE SCHEMA IF NOT EXISTS pkg_adiantamento_compra_gado;
+GRANT USAGE ON SCHEMA pkg_adiantamento_compra_gado TO torva_user;
+CREATE FUNCTION pkg_adiantamento_compra_gado.valor_adiantamento_icms(p_id_ordem_compra_gado double precision)
+  RETURNS numeric LANGUAGE sql STABLE AS $$
+  SELECT greatest(coalesce(o.valor_icms, 0) - coalesce((SELECT sum(a.valor) FROM torva_pec.adiantamento_compra_gado a
+                                            WHERE a.id_ordem_compra_gado = o.id_ordem_compra_gado
+                                              AND a.tipo = 'ICMS COMPRA'), 0), 0)
+    FROM torva_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = p_id_ordem_compra_gado
+$$;
+GRANT EXECUTE ON FUNCTION pkg_adiantamento_compra_gado.valor_adiantamento_icms(double precision) TO torva_user;

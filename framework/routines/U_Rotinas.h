@@ -1,7 +1,7 @@
 #pragma once
 // Shared database routines that nearly every window calls: one-value lookups by key, the
 // configuration table, the session's user, company and clock, sequences, the audit log, the IN-list
-// scratch table, switchable SQL fragments, the enabling of controls, the station name and a few
+// scratch table (U_RotinasBanco), switchable SQL fragments, the enabling of controls, the station name and a few
 // business checks (the database routines that need no window are U_RotinasBanco's, included
 // here for the callers of this header). Each routine runs one statement of its own on the shared connection (alias
 // "Data_Base") and starts, commits or rolls back no transaction.
@@ -54,11 +54,6 @@ void HabilitaCampo(QWidget* controle, bool habilita);
 // a blob was modified; insert: a field is not null).
 bool RegistroAlterado(const cg::Query* query);
 
-// The IN-list scratch table: empties a key, adds one value to a key. Values of type int, short,
-// byte, float or double go to NUMERO, dates to DATA, texts to CARACTER; any other type (null,
-// bool, 64-bit or unsigned integers...) raises "Tipo de dado inválido!".
-void LimpaClausulaIn(int chave);
-void InsereClausulaIn(int chave, const QVariant& valor);
 
 // Every occurrence of antigo (exact case) replaced by novo, scanning left to right.
 QString SubstituiTexto(const QString& texto, const QString& antigo, const QString& novo);

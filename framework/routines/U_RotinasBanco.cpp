@@ -226,3 +226,46 @@ Permissoes LePermissoes()
     p.NO_Delete = q.FieldByName(QStringLiteral("NO_DELETE")).AsFloat() == 1;
     return p;
 }
+
+// --- the IN-list scratch table ---------------------------------------------------------------
+
+void LimpaClausulaIn(int chave)
+{
+    auto q = ConsultaBanco({QStringLiteral("DELETE TORVA.CLAUSULA_IN WHERE CHAVE = :Chave")});
+    q->ParamByName(QStringLiteral("Chave")).setAsInteger(chave);
+    q->ExecSQL();
+}
+
+void InsereClausulaIn(int chave, const QVariant& valor)
+{
+    QString coluna;
+    switch (valor.isNull() ? QMetaType::UnknownType : valor.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::UChar:
+        coluna = QStringLiteral("NUMERO");
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        coluna = QStringLiteral("DATA");
+        break;
+    case QMetaType::QString:
+        coluna = QStringLiteral("CARACTER");
+        break;
+    default:
+        throw cg::Error(QStringLiteral("Tipo de dado inválido!"));
+    }
+    auto q = ConsultaBanco({QStringLiteral("INSERT INTO TORVA.CLAUSULA_IN ( CHAVE , ") + coluna
+                       + QStringLiteral(" ) VALUES ( :CHAVE , :DADOS )")});
+    q->ParamByName(QStringLiteral("CHAVE")).setAsInteger(chave);
+    cg::Param& dados = q->ParamByName(QStringLiteral("DADOS"));
+    if (coluna == QLatin1String("NUMERO"))
+        dados.setAsFloat(valor.toDouble());
+    else if (coluna == QLatin1String("DATA"))
+        dados.setAsDateTime(valor.typeId() == QMetaType::QDate ? valor.toDate().startOfDay() : valor.toDateTime());
+    else
+        dados.setAsString(valor.toString());
+    q->ExecSQL();
+}

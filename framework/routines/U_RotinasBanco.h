@@ -73,3 +73,9 @@ bool EntidadeConsultaSefaz(double idEntidade);
 // Whether the tax-registry consult is required for the origin ("ENTIDADE", "PEDIDO", ...) in the
 // company (0: the session's current company) and the entity.
 bool ConsultaSefazObrigatoria(const QString& origem, double codigoEmpresa, double idEntidade);
+
+// The IN-list scratch table: empties a key, adds one value to a key. Values of type int, short,
+// byte, float or double go to NUMERO, dates to DATA, texts to CARACTER; any other type (null,
+// bool, 64-bit or unsigned integers...) raises "Tipo de dado inválido!".
+void LimpaClausulaIn(int chave);
+void InsereClausulaIn(int chave, const QVariant& valor);
