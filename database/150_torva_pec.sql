@@ -717,3 +717,14 @@ CREATE FUNCTION pkg_adiantamento_compra_gado.valor_adiantamento_icms(p_id_ordem_
     FROM torva_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = p_id_ordem_compra_gado
 $$;
 GRANT EXECUTE ON FUNCTION pkg_adiantamento_compra_gado.valor_adiantamento_icms(double precision) TO torva_user;
+-- ---- The e-mail of a purchase order -----------------------------------------------------------------
+-- The buyer mailbox's remembered password, per company and address: the flag of the last send and
+-- the password's stored form (AES-256-GCM with the installation's key), never the password itself.
+CREATE TABLE torva_pec.email_comprador_senha (
+  codigo_empresa             numeric NOT NULL,
+  e_mail_comprador           varchar(255) NOT NULL,
+  gravar_senha_autenticacao  numeric(1),
+  senha_autenticacao         varchar(1000),
+  PRIMARY KEY (codigo_empresa, e_mail_comprador)
+);
+GRANT SELECT, INSERT, UPDATE ON torva_pec.email_comprador_senha TO torva_user;

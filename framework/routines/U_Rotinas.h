@@ -54,7 +54,6 @@ void HabilitaCampo(QWidget* controle, bool habilita);
 // a blob was modified; insert: a field is not null).
 bool RegistroAlterado(const cg::Query* query);
 
-
 // Every occurrence of antigo (exact case) replaced by novo, scanning left to right.
 QString SubstituiTexto(const QString& texto, const QString& antigo, const QString& novo);
 // Switches the named optional fragments of the query's SQL between their active form

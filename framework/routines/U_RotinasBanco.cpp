@@ -144,6 +144,14 @@ int EntidadeAtiva(double idEntidade)
 std::unique_ptr<cg::Query> RecursosIntegracao(const QString& apiNome, const QString& coluna,
                                               const QString& colunaChave, const QString& valor)
 {
+    auto q = ConsultaRecursosIntegracao(apiNome, coluna, colunaChave, valor);
+    q->Open();
+    return q;
+}
+
+std::unique_ptr<cg::Query> ConsultaRecursosIntegracao(const QString& apiNome, const QString& coluna,
+                                                      const QString& colunaChave, const QString& valor)
+{
     auto q = ConsultaBanco({QStringLiteral("SELECT R.") + coluna,
                             QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO R"),
                             QStringLiteral("  JOIN TORVA_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"),
@@ -153,7 +161,6 @@ std::unique_ptr<cg::Query> RecursosIntegracao(const QString& apiNome, const QStr
                             QStringLiteral(" ORDER BY R.ID_INTEGRACAO_RECURSO")});
     q->ParamByName(QStringLiteral("VALOR")).setAsString(valor);
     q->ParamByName(QStringLiteral("API")).setAsString(apiNome);
-    q->Open();
     return q;
 }
 
@@ -227,8 +234,6 @@ Permissoes LePermissoes()
     return p;
 }
 
-// --- the IN-list scratch table ---------------------------------------------------------------
-
 void LimpaClausulaIn(int chave)
 {
     auto q = ConsultaBanco({QStringLiteral("DELETE TORVA.CLAUSULA_IN WHERE CHAVE = :Chave")});
@@ -258,7 +263,7 @@ void InsereClausulaIn(int chave, const QVariant& valor)
         throw cg::Error(QStringLiteral("Tipo de dado inválido!"));
     }
     auto q = ConsultaBanco({QStringLiteral("INSERT INTO TORVA.CLAUSULA_IN ( CHAVE , ") + coluna
-                       + QStringLiteral(" ) VALUES ( :CHAVE , :DADOS )")});
+                           + QStringLiteral(" ) VALUES ( :CHAVE , :DADOS )")});
     q->ParamByName(QStringLiteral("CHAVE")).setAsInteger(chave);
     cg::Param& dados = q->ParamByName(QStringLiteral("DADOS"));
     if (coluna == QLatin1String("NUMERO"))
