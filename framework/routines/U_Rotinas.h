@@ -21,6 +21,15 @@ class Query;
 class Params;
 }
 
+// Off until the first list window is created; GravaLogAuditoria writes nothing while it is off.
+extern bool PermiteLogAuditoria;
+
+// Writes an audit row (user, server time, form, action, text) to TORVA.LOG_TORVA when the
+// configuration's "ativa_log_auditoria" is 0, the user is not the schema owner "TORVA" and
+// PermiteLogAuditoria is on. The row joins the caller's open transaction (or stands alone when
+// none is open); the server sets its user and time. A failure to write it is raised.
+void GravaLogAuditoria(const QString& log, const QString& action, const QString& formName);
+
 // Upper-case name of the company; "<Todas>" for a code of 0 or less (without a query).
 QString NomeEmpresa(double codigoEmpresa);
 // The current company's logo; a null image when there is none or it cannot be read.

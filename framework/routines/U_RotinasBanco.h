@@ -73,12 +73,3 @@ bool EntidadeConsultaSefaz(double idEntidade);
 // Whether the tax-registry consult is required for the origin ("ENTIDADE", "PEDIDO", ...) in the
 // company (0: the session's current company) and the entity.
 bool ConsultaSefazObrigatoria(const QString& origem, double codigoEmpresa, double idEntidade);
-
-// Off until the first list window is created; GravaLogAuditoria writes nothing while it is off.
-extern bool PermiteLogAuditoria;
-
-// Writes an audit row (user, server time, form, action, text) to TORVA.LOG_TORVA when the
-// configuration's "ativa_log_auditoria" is 0, the user is not the schema owner "TORVA" and
-// PermiteLogAuditoria is on. The row joins the caller's open transaction (or stands alone when
-// none is open); the server sets its user and time. A failure to write it is raised.
-void GravaLogAuditoria(const QString& log, const QString& action, const QString& formName);

@@ -1,5 +1,6 @@
 #include "purchase_orders/core/U_OrdemCompraItens.h"
 
+#include "framework/routines/U_LogAuditoria.h"
 #include "framework/routines/U_RotinasBanco.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
@@ -437,25 +438,34 @@ void escreveItem(ItemOrdemCompra& i, bool novo)
 
 } // namespace
 
+TotaisOrdem GravaDependentesItem(const ItemOrdemCompra& item, const std::optional<ItemOrdemCompra>& anterior, const OrdemItens& o)
+{
+    TotaisOrdem totais;
+    EmTransacao([&] {
+        const std::optional<double> especie = numero(item.idEspecie);
+        const std::optional<double> antiga = anterior ? numero(anterior->idEspecie) : std::nullopt;
+        if (o.controleDesconto == 1 && especie && antiga != especie) {
+            if (antiga)
+                excluiTabelaDescontoEspecie(item.idItem, o.idOrdem, *antiga, o.empresa);
+            insereTabelaDescontoEspecie(o.idOrdem, *especie, o.empresa);
+        }
+        // The item as it was, once it is changed.
+        if (anterior)
+            GravaLogAuditoria(TextoAuditoriaItem(*anterior), QStringLiteral("update"), kFormulario);
+        totais = CalculaTotais(o.idOrdem);
+    });
+    return totais;
+}
+
 ResultadoItem GravaItem(ItemOrdemCompra item, const std::optional<ItemOrdemCompra>& anterior, const ContextoItem& contexto)
 {
     ResultadoItem r;
     const OrdemItens o = LeOrdemItens(item.idOrdem);
     if ((r.recusa = VerificaItem(item, anterior, o, contexto)))
         return r;
-    const double especie = item.idEspecie.toDouble();
     EmTransacao([&] {
-        if (o.controleDesconto == 1) {
-            if (anterior && numero(anterior->idEspecie) && *numero(anterior->idEspecie) != especie)
-                excluiTabelaDescontoEspecie(item.idItem, o.idOrdem, *numero(anterior->idEspecie), o.empresa);
-            if (!anterior || numero(anterior->idEspecie) != especie)
-                insereTabelaDescontoEspecie(o.idOrdem, especie, o.empresa);
-        }
         escreveItem(item, !anterior);
-        // The item as it was, once it is changed.
-        if (anterior)
-            GravaLogAuditoria(TextoAuditoriaItem(*anterior), QStringLiteral("update"), kFormulario);
-        r.totais = CalculaTotais(o.idOrdem);
+        r.totais = GravaDependentesItem(item, anterior, o);
     });
     r.gravado = true;
     r.item = item;

@@ -90,6 +90,11 @@ struct ResultadoItem {
 // was, and the order's totals and instalments.
 ResultadoItem GravaItem(ItemOrdemCompra item, const std::optional<ItemOrdemCompra>& anterior,
                         const ContextoItem& contexto = {});
+// What an item's save writes besides the item, inside the caller's transaction (the record
+// window's save of its items dataset): for a new species its discount rows (the old species' rows
+// removed), for a change the audit row of the item as it was, the order's totals and instalments.
+TotaisOrdem GravaDependentesItem(const ItemOrdemCompra& item, const std::optional<ItemOrdemCompra>& anterior,
+                                 const OrdemItens& ordem);
 // Deletes an item after "Deseja excluir registro?": its audit row, its species' discount rows, the
 // item, the totals and instalments, in one transaction.
 ResultadoItem ExcluiItem(qint64 idItem, cg::Questions& perguntas);

@@ -1,6 +1,7 @@
 // An order's items and money without a widget: the price rules, the item's save and delete with
 // the discount rows, audit, totals and instalments they carry, the commission refresh, the payment
 // terms' checks, the cash of a day, the discount filter and the lot prices against the quota.
+#include "framework/routines/U_LogAuditoria.h"
 #include "framework/routines/U_RotinasBanco.h"
 #include "platform/core/Errors.h"
 #include "platform/db/Transaction.h"
