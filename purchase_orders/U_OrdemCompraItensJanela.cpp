@@ -12,7 +12,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
+#include "purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
+#include "purchase_orders/U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "purchase_orders/U_OrdemCompraItens.h"
+#include "purchase_orders/U_TabelaDescontoDetalhe.h"
 #include "purchase_orders/core/U_OrdemCompraItens.h"
 #include "purchase_orders/core/U_OrdemCompraNegociacao.h"
 #include "purchase_orders/core/U_OrdemCompraPagamento.h"
@@ -246,6 +249,35 @@ PaginasItens::PaginasItens(TF_OrdemCompraDetalhe& janela) : QWidget(&janela), j(
                                    {.fieldName = QStringLiteral("DATA_CRIACAO"), .caption = QStringLiteral("Data Criação"), .width = 120},
                                    {.fieldName = QStringLiteral("USUARIO_CRIACAO"), .caption = QStringLiteral("Usuário Criação"), .width = 110}});
     Q_TabelaDesconto->AfterOpen = [](cg::Query& q) { FormatosTabelaDesconto(q); };
+    cg::on(btnIncluirTabelaDesconto, &QToolButton::clicked, this, [this] {
+        if (!btnIncluirTabelaDesconto->isEnabled())
+            return;
+        auto dialogo = std::make_unique<TF_OrdemCompraDetalheInsereTabelaDesconto>(ordem(), empresa(), &j);
+        dialogo->ShowModal();
+        dialogo.reset();
+        j.abreTabelaDesconto();
+    });
+    const auto alteraDesconto = [this] {
+        if (!btnAlterarTabelaDesconto->isEnabled() || !Q_TabelaDesconto->Active() || Q_TabelaDesconto->IsEmpty())
+            return;
+        auto dialogo = std::make_unique<TF_TabelaDescontoDetalhe>(*Q_TabelaDesconto, &j);
+        dialogo->Grava1->setVisible(false);
+        dialogo->B_Novo->hide();
+        dialogo->aposGravar = j.aposGravarLoteAbate;
+        dialogo->AlteraRegistro(*Q_TabelaDesconto);
+        dialogo.reset();
+        j.abreTabelaDesconto();
+    };
+    cg::on(btnAlterarTabelaDesconto, &QToolButton::clicked, this, alteraDesconto);
+    cg::on(tbvTabelaDesconto, &QAbstractItemView::doubleClicked, this, alteraDesconto);
+    cg::on(btnDisponibilidadeCaixa, &QToolButton::clicked, this, [this] {
+        auto consulta = std::make_unique<TF_DisponibilidadeCaixaDetalhe>(&j);
+        consulta->vCodigoEmpresa = empresa();
+        if (Q_Forma_Pagamento->Active() && !Q_Forma_Pagamento->IsEmpty() && !Q_Forma_Pagamento->FieldByName(QStringLiteral("Data")).IsNull())
+            consulta->cxDatalInicioVigencia->setDate(Q_Forma_Pagamento->FieldByName(QStringLiteral("Data")).AsDate());
+        consulta->B_LocalizaClick();
+        consulta->ShowModal();
+    });
     grdGuiasIcms->setReadOnly(true);
     grdGuiasIcms->setColumns({{.fieldName = QStringLiteral("NOTA_ENTRADA"), .caption = QStringLiteral("Nota Entrada"), .width = 90},
                               {.fieldName = QStringLiteral("CODIGO_PECUARISTA"), .caption = QStringLiteral("Pecuarista"), .width = 80},

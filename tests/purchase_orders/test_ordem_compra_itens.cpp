@@ -2,14 +2,19 @@
 // and saved moves the order's totals and instalments, which the record shows as stored; a refused
 // item writes nothing and keeps the dialog open.
 #include "platform/db/UpdateSQL.h"
+#include "purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
+#include "purchase_orders/U_OrdemCompraDetalheInsereTabelaDesconto.h"
 #include "purchase_orders/U_OrdemCompraItens.h"
 #include "purchase_orders/U_OrdemCompraItensJanela.h"
+#include "purchase_orders/U_TabelaDescontoDetalhe.h"
+#include "purchase_orders/core/U_OrdemCompraTabelaDesconto.h"
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/purchase_orders/RegistroDaLista.h"
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/Shots.h"
 
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
 
@@ -96,6 +101,67 @@ TEST_F(ItensJanela, AnItemSavedMovesTheTotalsAndInstalmentsAndARefusalWritesNoth
     });
     janela.AlteraRegistro(*lista);
     EXPECT_EQ(ui.committed(QStringLiteral("SELECT count(*) FROM torva_pec.item_ordem_compra_gado WHERE id_ordem_compra_gado = 57")).toInt(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The discount page's dialogs and the cash consult: a percentage above 100 is refused and the row
+// keeps its value; the filter copies the rows the order lacks; the consult lists seven days.
+TEST_F(ItensJanela, DiscountDialogsAndTheCashConsult)
+{
+    ui.db.exec(QStringLiteral(
+        "INSERT INTO torva_pec.tipificacao_gado (id_tipificacao_gado, descricao) VALUES (1, 'Macho');"
+        "INSERT INTO torva_pec.qualidade_carcaca (id_qualidade_carcaca, descricao) VALUES (1, 'Boa');"
+        "INSERT INTO torva_pec.tabela_desconto (id_tabela_desconto, codigo_empresa, id_classificacao_pesagem, id_tipificacao_gado,"
+        " id_qualidade_carcaca, percentual_desconto) VALUES (1, 1, 1, 1, 1, 2), (2, 1, 2, 1, 1, 3);"
+        "INSERT INTO torva_pec.ordem_compra_tabela_desconto (id_oc_tabela_desconto, id_ordem_compra_gado, id_tabela_desconto,"
+        " percentual_desconto) VALUES (1, 57, 1, 2);"
+        "SELECT setval('torva_pec.sq_ordem_compra_tabela_descont', 10)"));
+    auto tabela = ui.query({});
+    tabela->SQL().setLines(SqlTabelaDescontoOrdem());
+    cg::UpdateSQL atualizacao;
+    PreparaAtualizacaoTabelaDesconto(atualizacao);
+    tabela->setCachedUpdates(true);
+    tabela->setUpdateObject(&atualizacao);
+    tabela->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(57);
+    tabela->Open();
+    TF_TabelaDescontoDetalhe linha(*tabela);
+    ui.script->expectWindow(QStringLiteral("TF_TabelaDescontoDetalhe"), [&](QDialog&) {
+        EXPECT_FALSE(linha.edtEspecie->isEnabled());
+        digita(linha.edtDesconto, QStringLiteral("101"));
+        ui.script->expectMessage(QStringLiteral("O percentual de desconto deve estar entre 0 e 100!"));
+        linha.B_Grava->click();
+        cgtest::saveShot(linha, QStringLiteral("U_TabelaDescontoDetalhe"));
+        cgtest::expectCaptionsFit(linha);
+        digita(linha.edtDesconto, QStringLiteral("4,5"));
+        linha.B_Grava->click();
+    });
+    linha.AlteraRegistro(*tabela);
+    EXPECT_EQ(ui.committed(QStringLiteral("SELECT percentual_desconto FROM torva_pec.ordem_compra_tabela_desconto")).toDouble(), 4.5);
+
+    TF_OrdemCompraDetalheInsereTabelaDesconto filtro(57, 1);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalheInsereTabelaDesconto"), [&](QDialog&) {
+        EXPECT_EQ(filtro.lblEspecie->text(), QStringLiteral("< Todas >"));
+        cgtest::saveShot(filtro, QStringLiteral("U_OrdemCompraDetalheInsereTabelaDesconto"));
+        cgtest::expectCaptionsFit(filtro);
+        ui.script->expectMessage(QStringLiteral("Existem 1 registro(s) a ser(em) gerados. Deseja continuar?"), QMessageBox::Yes);
+        filtro.btnConfirma->click();
+    });
+    filtro.ShowModal();
+    EXPECT_EQ(ui.committed(QStringLiteral("SELECT count(*) FROM torva_pec.ordem_compra_tabela_desconto")).toInt(), 2);
+
+    TF_DisponibilidadeCaixaDetalhe consulta;
+    consulta.vCodigoEmpresa = 1;
+    consulta.B_LocalizaClick();
+    EXPECT_EQ(consulta.cxGrid1->model()->rowCount(), 7);
+    ui.script->expectWindow(QStringLiteral("TF_DisponibilidadeCaixaDetalhe"), [&](QDialog&) {
+        cgtest::saveShot(consulta, QStringLiteral("U_DisponibilidadeCaixaDetalhe"));
+        cgtest::expectCaptionsFit(consulta);
+        consulta.B_Sair->click();
+    });
+    consulta.ShowModal();
 }
 
 } // namespace
