@@ -16,8 +16,6 @@ class RowSource;
 }
 }
 
-// :id_ordem_compra_gado: one row per item; an order without items gives no row.
-QStringList SqlRelatorioOrdemCompra();
 // :ID_ORDEM_COMPRA_GADO: the order's advances with their bank, by payment date.
 QStringList SqlRelatorioAdiantamentoOrdemCompra();
 // The order's negotiated prices (SqlNegociacaoEspecieOrdemCompra) and payment terms

@@ -5,6 +5,7 @@
 // business checks (the database routines that need no window are U_RotinasBanco's, included
 // here for the callers of this header). Each routine runs one statement of its own on the shared connection (alias
 // "Data_Base") and starts, commits or rolls back no transaction.
+#include "framework/routines/U_LogAuditoria.h"
 #include "framework/routines/U_RotinasBanco.h"
 
 #include <QDateTime>
@@ -20,15 +21,6 @@ namespace cg {
 class Query;
 class Params;
 }
-
-// Off until the first list window is created; GravaLogAuditoria writes nothing while it is off.
-extern bool PermiteLogAuditoria;
-
-// Writes an audit row (user, server time, form, action, text) to TORVA.LOG_TORVA when the
-// configuration's "ativa_log_auditoria" is 0, the user is not the schema owner "TORVA" and
-// PermiteLogAuditoria is on. The row joins the caller's open transaction (or stands alone when
-// none is open); the server sets its user and time. A failure to write it is raised.
-void GravaLogAuditoria(const QString& log, const QString& action, const QString& formName);
 
 // Upper-case name of the company; "<Todas>" for a code of 0 or less (without a query).
 QString NomeEmpresa(double codigoEmpresa);
@@ -53,12 +45,6 @@ void HabilitaCampo(QWidget* controle, bool habilita);
 // Whether the current row of the query holds a change (edit: a value differs from its old value or
 // a blob was modified; insert: a field is not null).
 bool RegistroAlterado(const cg::Query* query);
-
-// The IN-list scratch table: empties a key, adds one value to a key. Values of type int, short,
-// byte, float or double go to NUMERO, dates to DATA, texts to CARACTER; any other type (null,
-// bool, 64-bit or unsigned integers...) raises "Tipo de dado inválido!".
-void LimpaClausulaIn(int chave);
-void InsereClausulaIn(int chave, const QVariant& valor);
 
 // Every occurrence of antigo (exact case) replaced by novo, scanning left to right.
 QString SubstituiTexto(const QString& texto, const QString& antigo, const QString& novo);

@@ -318,6 +318,7 @@ const std::vector<ControleNomeado>& ControlesNomeadosOrdem()
             {"DBEditPrejuizoLucro", "TabPesoVivo: loss or profit of the lot"},
             {"DBEditAumentoCusto", "TabPesoVivo: cost increase or decrease"},
             {"DBGrid13", "tabItens \"&Itens\": the items grid"},
+            {"DBEdtNumeroTAC", "TabGeral, pnlNumeroMonitoramentoTac: \"Nº. Monitoramento TAC\""},
         };
         std::vector<ControleNomeado> v;
         for (const auto& l : linhas)
@@ -339,7 +340,7 @@ QStringList NomesControlesRegrasOrdem()
 {
     QStringList nomes;
     ControlesOrdemDetalhe{}.paraCada([&](const QString& nome, const EstadoControle&) { nomes << nome; });
-    for (const QString* f : {&foco::Pecuarista, &foco::Propriedade, &foco::Procedencia, &foco::DataAbate})
+    for (const QString* f : {&foco::Pecuarista, &foco::Propriedade, &foco::Procedencia, &foco::DataAbate, &foco::NumeroTAC})
         if (!nomes.contains(*f))
             nomes << *f;
     return nomes;
