@@ -1,6 +1,6 @@
 #pragma once
-// The audit log of the library's actions, without windows: the cores write their audit rows here
-// (U_Rotinas.h includes it for the windows).
+// The audit log of the library's actions, without windows: the cores write their audit rows here.
+// U_Rotinas.h declares the same two names for the windows that included it before.
 #include <QString>
 
 // Off until the first list window is created; GravaLogAuditoria writes nothing while it is off.

@@ -5,7 +5,6 @@
 // business checks (the database routines that need no window are U_RotinasBanco's, included
 // here for the callers of this header). Each routine runs one statement of its own on the shared connection (alias
 // "Data_Base") and starts, commits or rolls back no transaction.
-#include "framework/routines/U_LogAuditoria.h"
 #include "framework/routines/U_RotinasBanco.h"
 
 #include <QDateTime>
@@ -21,6 +20,15 @@ namespace cg {
 class Query;
 class Params;
 }
+
+// Off until the first list window is created; GravaLogAuditoria writes nothing while it is off.
+extern bool PermiteLogAuditoria;
+
+// Writes an audit row (user, server time, form, action, text) to TORVA.LOG_TORVA when the
+// configuration's "ativa_log_auditoria" is 0, the user is not the schema owner "TORVA" and
+// PermiteLogAuditoria is on. The row joins the caller's open transaction (or stands alone when
+// none is open); the server sets its user and time. A failure to write it is raised.
+void GravaLogAuditoria(const QString& log, const QString& action, const QString& formName);
 
 // Upper-case name of the company; "<Todas>" for a code of 0 or less (without a query).
 QString NomeEmpresa(double codigoEmpresa);
