@@ -105,6 +105,7 @@ public:
     std::function<void()> aposMudarPagina;             // after every change of the main page
     // The advances and bank-accounts pages (U_OrdemCompraAdiantamentosJanela).
     AdiantamentosJanela* adiantamentos = nullptr;
+    std::function<void()> aposGravarLoteAbate;         // the lot's after-save step (a discount row changed)
 
     // Datasets saved with the order (payment terms, lots, lot prices): their pending edits are
     // posted into their caches before the order's save and applied inside its transaction, so a
