@@ -748,3 +748,6 @@ SELECT t.id_tipo_codbar, c.tipo, c.ordem, c.nome_campo, c.posicao, c.tamanho, c.
 GRANT SELECT, INSERT, UPDATE, DELETE ON torva_fin.banco, torva_fin.config_boleto TO torva_user;
 GRANT SELECT ON torva_fin.tipo_codbar, torva_fin.v_config_boleto TO torva_user;
 GRANT USAGE, SELECT ON torva_fin.sq_config_boleto TO torva_user;
+
+-- The registry's account type names the advance type that created it ("ICMS COMPRA").
+ALTER TABLE torva_fin.conta_corrente_entidade ALTER COLUMN tipo TYPE varchar(30);

@@ -87,6 +87,8 @@ ALTER TABLE torva_fis.empresa
   ADD COLUMN cep         varchar(9),
   ADD COLUMN tipo_pessoa varchar(1) DEFAULT 'J';
 
+-- The company's country (the settlement statement's company block).
+ALTER TABLE torva_fis.empresa ADD COLUMN IF NOT EXISTS id_pais numeric;
 -- The company's buyer mailbox: the SMTP server and port, the POP3 port, secure connection (1),
 -- the buyer's address (sender and mailbox user) and whether the server needs the password (1).
 ALTER TABLE torva_fis.empresa

@@ -15,3 +15,17 @@ CREATE TABLE torva_nfe.parametros (
   senha_certificado   varchar(100)
 );
 GRANT SELECT ON torva_nfe.parametros TO torva_user;
+
+-- Electronic invoices: the entry invoice names its document; the ICMS guides of an order show the
+-- document's number and ICMS.
+CREATE TABLE torva_nfe.nota_fiscal (
+  id_nota_fiscal  numeric PRIMARY KEY,
+  codigo_empresa  numeric,
+  sequencial_nota numeric,
+  serie           varchar(5),
+  chave_acesso    varchar(44),
+  uf              varchar(2),
+  valor_icms      numeric,
+  valor_total     numeric
+);
+GRANT SELECT ON torva_nfe.nota_fiscal TO torva_user;

@@ -57,3 +57,6 @@ CREATE VIEW torva_ven.v_entidade AS
   SELECT e.id_entidade, e.codigo_entidade, e.nome, e.cpf_cnpj, e.tipo_entidade, e.ativa, e.uf
     FROM torva_ven.entidade e;
 GRANT SELECT ON torva_ven.v_entidade TO torva_user;
+
+-- The entity's state registration (a raiser's "I.E." on the advance receipt).
+ALTER TABLE torva_ven.entidade ADD COLUMN IF NOT EXISTS rg_inscricao varchar(20);

@@ -159,3 +159,9 @@ ALTER TABLE torva_mat.fornecedor
   ADD COLUMN IF NOT EXISTS chave_pix                 varchar(100);
 GRANT SELECT ON torva_mat.estado, torva_mat.tributacao_entrada TO torva_user;
 GRANT UPDATE ON torva_mat.fornecedor TO torva_user;
+
+-- The entry invoice's company, supplier and electronic document (the order's ICMS guides).
+ALTER TABLE torva_mat.nota_entrada
+  ADD COLUMN IF NOT EXISTS codigo_empresa    numeric,
+  ADD COLUMN IF NOT EXISTS codigo_fornecedor numeric,
+  ADD COLUMN IF NOT EXISTS id_nota_fiscal    numeric;

@@ -670,6 +670,164 @@ CREATE TABLE torva_pec.regiao_compra_materia_prima (
 GRANT SELECT ON ALL TABLES IN SCHEMA torva_pec TO torva_user;
 GRANT UPDATE (id_motivo_reclassificacao) ON torva_pec.lote_abate_preco TO torva_user;
 
+-- Advances of an order: the payee (bank account, PIX key or bank slip), the title species, the
+-- commitment or ledger account, the paying company and the payable title that pays it.
+CREATE SEQUENCE torva_pec.sq_adiantamento_compra_gado START WITH 1000;
+ALTER TABLE torva_pec.adiantamento_compra_gado
+  ADD COLUMN IF NOT EXISTS cnpj_cpf_favorecido       varchar(20),
+  ADD COLUMN IF NOT EXISTS tipo_pessoa_favorecido    varchar(1),
+  ADD COLUMN IF NOT EXISTS digito_agencia            varchar(2),
+  ADD COLUMN IF NOT EXISTS digito_conta_corrente     varchar(2),
+  ADD COLUMN IF NOT EXISTS tipo_conta                numeric(1),
+  ADD COLUMN IF NOT EXISTS tipo_chave                varchar(2),
+  ADD COLUMN IF NOT EXISTS chave_pix                 varchar(100),
+  ADD COLUMN IF NOT EXISTS sequencial_especie_titulo numeric,
+  ADD COLUMN IF NOT EXISTS codigo_empenho            numeric,
+  ADD COLUMN IF NOT EXISTS codigo_empresa_local      numeric,
+  ADD COLUMN IF NOT EXISTS sequencial_titulo_pagar   numeric;
+GRANT INSERT, UPDATE, DELETE ON torva_pec.adiantamento_compra_gado TO torva_user;
+GRANT USAGE, SELECT ON torva_pec.sq_adiantamento_compra_gado TO torva_user;
+-- The owner's bank accounts an order's settlement is paid into.
+CREATE SEQUENCE torva_pec.sq_acerto_conta_bancaria;
+CREATE TABLE torva_pec.acerto_conta_bancaria (
+  id_acerto_conta_bancaria   numeric PRIMARY KEY,
+  id_ordem_compra_gado       numeric NOT NULL,
+  id_conta_corrente_entidade numeric NOT NULL
+);
+CREATE INDEX acerto_conta_bancaria_ordem ON torva_pec.acerto_conta_bancaria (id_ordem_compra_gado);
+GRANT SELECT, INSERT, UPDATE, DELETE ON torva_pec.acerto_conta_bancaria TO torva_user;
+GRANT USAGE, SELECT ON torva_pec.sq_acerto_conta_bancaria TO torva_user;
+-- Advances: payment data taken from the supplier registry (1) or typed (0), and the commitment of
+-- an ICMS advance.
+ALTER TABLE torva_pec.parametros
+  ADD COLUMN IF NOT EXISTS ativa_validacao_pagamento_oc numeric(1),
+  ADD COLUMN IF NOT EXISTS empenho_adiantamento_icms    numeric;
+-- The lot's number, as settlement statements list it.
+ALTER TABLE torva_pec.lote_abate ADD COLUMN IF NOT EXISTS numero_lote numeric;
+
+-- The ICMS an order owes, offered as the value of an "ICMS COMPRA" advance: the order's stored
+-- ICMS value, less the ICMS advances already made.
+CREATE SCHEMA IF NOT EXISTS pkg_adiantamento_compra_gado;
+GRANT USAGE ON SCHEMA pkg_adiantamento_compra_gado TO torva_user;
+CREATE FUNCTION pkg_adiantamento_compra_gado.valor_adiantamento_icms(p_id_ordem_compra_gado double precision)
+  RETURNS numeric LANGUAGE sql STABLE AS $$
+  SELECT greatest(coalesce(o.valor_icms, 0) - coalesce((SELECT sum(a.valor) FROM torva_pec.adiantamento_compra_gado a
+                                            WHERE a.id_ordem_compra_gado = o.id_ordem_compra_gado
+                                              AND a.tipo = 'ICMS COMPRA'), 0), 0)
+    FROM torva_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = p_id_ordem_compra_gado
+$$;
+GRANT EXECUTE ON FUNCTION pkg_adiantamento_compra_gado.valor_adiantamento_icms(double precision) TO torva_user;
+-- ---- Order items and money ------------------------------------------------------------------------
+-- Species that may still be bought (ativo 1); weighing classes per species and company with their
+-- carcass weight range; the purchase unit of a price-table item; the ICMS reduction of a pauta
+-- (its percentage taxed, 0 the whole pauta); who closed a lot.
+ALTER TABLE torva_pec.especie_gado ADD COLUMN IF NOT EXISTS ativo numeric(1) DEFAULT 1;
+ALTER TABLE torva_pec.classificacao_pesagem
+  ADD COLUMN IF NOT EXISTS id_especie_gado numeric,
+  ADD COLUMN IF NOT EXISTS codigo_empresa  numeric,
+  ADD COLUMN IF NOT EXISTS peso_inicial    numeric,
+  ADD COLUMN IF NOT EXISTS peso_final      numeric,
+  ADD COLUMN IF NOT EXISTS ativo           numeric(1) DEFAULT 1;
+ALTER TABLE torva_pec.preco_originacao_item ADD COLUMN IF NOT EXISTS unidade_compra varchar(1);
+ALTER TABLE torva_pec.pauta_compra_gado ADD COLUMN IF NOT EXISTS desconto_icms numeric;
+ALTER TABLE torva_pec.lote_abate ADD COLUMN IF NOT EXISTS usuario_encerramento varchar(30);
+-- The quota method is a letter: 'G' a hard limit, 'F' the lot prices checked too.
+ALTER TABLE torva_pec.parametro_ordem_compra_gado
+  ALTER COLUMN validar_cota_metodo TYPE varchar(1) USING validar_cota_metodo::varchar;
+-- The daily purchase authority: planned cash, bought and invoiced values and what was realized.
+CREATE SEQUENCE torva_pec.sq_alcada_compra_diaria;
+ALTER TABLE torva_pec.alcada_compra_diaria
+  ADD COLUMN IF NOT EXISTS id_alcada_compra_diaria numeric UNIQUE DEFAULT nextval('torva_pec.sq_alcada_compra_diaria'),
+  ADD COLUMN IF NOT EXISTS caixa_previsto  numeric,
+  ADD COLUMN IF NOT EXISTS valor_comprado  numeric,
+  ADD COLUMN IF NOT EXISTS valor_faturado  numeric,
+  ADD COLUMN IF NOT EXISTS realizado       numeric;
+
+-- Carcass qualities.
+CREATE TABLE torva_pec.qualidade_carcaca (
+  id_qualidade_carcaca numeric PRIMARY KEY,
+  descricao            varchar(60) NOT NULL
+);
+-- The company's carcass discount table: a percentage per weighing class, typification and quality.
+CREATE TABLE torva_pec.tabela_desconto (
+  id_tabela_desconto       numeric PRIMARY KEY,
+  codigo_empresa           numeric NOT NULL,
+  id_classificacao_pesagem numeric NOT NULL REFERENCES torva_pec.classificacao_pesagem,
+  id_tipificacao_gado      numeric NOT NULL REFERENCES torva_pec.tipificacao_gado,
+  id_qualidade_carcaca     numeric NOT NULL REFERENCES torva_pec.qualidade_carcaca,
+  percentual_desconto      numeric
+);
+CREATE INDEX tabela_desconto_empresa ON torva_pec.tabela_desconto (codigo_empresa, id_classificacao_pesagem);
+-- An order's own copy of the company rows that concern the species of its items.
+CREATE SEQUENCE torva_pec.sq_ordem_compra_tabela_descont;
+CREATE TABLE torva_pec.ordem_compra_tabela_desconto (
+  id_oc_tabela_desconto numeric PRIMARY KEY,
+  id_ordem_compra_gado  numeric NOT NULL,
+  id_tabela_desconto    numeric NOT NULL REFERENCES torva_pec.tabela_desconto,
+  percentual_desconto   numeric CHECK (percentual_desconto BETWEEN 0 AND 100),
+  data_criacao          timestamp(0),
+  usuario_criacao       varchar(30),
+  data_alteracao        timestamp(0),
+  usuario_alteracao     varchar(30),
+  UNIQUE (id_ordem_compra_gado, id_tabela_desconto)
+);
+-- The daily purchase quota of a company: cash and term prices per species and state.
+CREATE TABLE torva_pec.cota_compra_gado (
+  id_cota_compra_gado numeric PRIMARY KEY,
+  data                timestamp(0) NOT NULL,
+  codigo_empresa      numeric NOT NULL
+);
+CREATE INDEX cota_compra_gado_data ON torva_pec.cota_compra_gado (codigo_empresa, data);
+CREATE TABLE torva_pec.item_cota_compra_gado (
+  id_item_cota_compra_gado numeric PRIMARY KEY,
+  id_cota_compra_gado      numeric NOT NULL REFERENCES torva_pec.cota_compra_gado,
+  id_especie_gado          numeric NOT NULL,
+  uf                       varchar(2) NOT NULL,
+  preco_avista             numeric,
+  preco_aprazo             numeric
+);
+CREATE INDEX item_cota_compra_gado_cota ON torva_pec.item_cota_compra_gado (id_cota_compra_gado);
+-- Prices released above the quota for an order, species, payment kind ('VI', 'PR') and due date.
+CREATE TABLE torva_pec.liberacao_cota (
+  id_liberacao_cota     numeric PRIMARY KEY,
+  codigo_empresa        numeric NOT NULL,
+  id_ordem_compra_gado  numeric NOT NULL,
+  id_especie_gado       numeric NOT NULL,
+  forma_pagamento       varchar(2) NOT NULL,
+  data_vencimento       timestamp(0) NOT NULL,
+  valor_arroba_liberado numeric,
+  usuario_liberacao     varchar(30),
+  data_liberacao        timestamp(0)
+);
+CREATE INDEX liberacao_cota_ordem ON torva_pec.liberacao_cota (id_ordem_compra_gado, id_especie_gado);
+-- A unit price released above the calculated one for a lot price line.
+CREATE TABLE torva_pec.lote_abate_preco_liberado (
+  id_lote_abate_preco_liberado numeric PRIMARY KEY,
+  id_lote_abate_preco          numeric NOT NULL,
+  preco_liberado               numeric,
+  usuario_liberacao            varchar(30),
+  data_liberacao               timestamp(0)
+);
+CREATE INDEX lote_abate_preco_liberado_linha ON torva_pec.lote_abate_preco_liberado (id_lote_abate_preco);
+-- ICMS collection guides of an order's entry invoices.
+CREATE TABLE torva_pec.ordem_compra_guia_rec_icms (
+  id_ordem_compra_guia_rec_icms numeric PRIMARY KEY,
+  id_ordem_compra_gado          numeric NOT NULL,
+  sequencial_nota_entrada       numeric NOT NULL,
+  codigo_natureza_operacao      numeric,
+  numero_guia                   varchar(60),
+  valor_pagamento               numeric,
+  frete                         numeric,
+  icms_pauta                    numeric,
+  taxa                          numeric,
+  aproveitamento                numeric
+);
+CREATE INDEX ordem_compra_guia_rec_icms_ordem ON torva_pec.ordem_compra_guia_rec_icms (id_ordem_compra_gado);
+CREATE SEQUENCE torva_pec.sq_preco_originacao_item_oc;
+GRANT SELECT ON ALL TABLES IN SCHEMA torva_pec TO torva_user;
+GRANT INSERT, UPDATE, DELETE ON torva_pec.ordem_compra_tabela_desconto TO torva_user;
+GRANT USAGE, SELECT ON torva_pec.sq_ordem_compra_tabela_descont, torva_pec.sq_preco_originacao_item_oc TO torva_user;
+
 -- ---- The e-mail of a purchase order -----------------------------------------------------------------
 -- The buyer mailbox's remembered password, per company and address: the flag of the last send and
 -- the password's stored form (AES-256-GCM with the installation's key), never the password itself.

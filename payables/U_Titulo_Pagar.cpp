@@ -389,7 +389,8 @@ void TF_Titulo_Pagar::B_SolicitacaoChequeClick()
 }
 
 qint64 TituloPagarAdiantamento(const TituloAdiantamento& a, QWidget* owner,
-                               const std::function<void(TF_Titulo_Pagar&)>& detalhe)
+                               const std::function<void(TF_Titulo_Pagar&)>& detalhe,
+                               const std::function<void(TF_Titulo_Pagar&)>& antesDeAlterar)
 {
     auto lista = std::make_unique<TF_Titulo_Pagar>(owner);
     lista->AbreEmpresas(false);
@@ -401,6 +402,8 @@ qint64 TituloPagarAdiantamento(const TituloAdiantamento& a, QWidget* owner,
                             cg::MessageKind::Information, QMessageBox::Ok, owner);
             return 0;
         }
+        if (antesDeAlterar)
+            antesDeAlterar(*lista);
         lista->B_Altera->click();
         if (detalhe)
             detalhe(*lista);

@@ -112,6 +112,8 @@ struct TituloAdiantamento {
 // (or clicks "&Altera" for the existing one), lets `detalhe` stand for the detail window shown
 // modally (it completes and saves the title, or leaves), reads the key and releases the list.
 // Returns the title's key when the title is stored, else 0. An existing title the user may not
-// see gives "Usuário não possui direitos para alterar este vencimento !".
+// see gives "Usuário não possui direitos para alterar este vencimento !"; for one it may see,
+// `antesDeAlterar` sets the detail window's members before "&Altera" opens it.
 qint64 TituloPagarAdiantamento(const TituloAdiantamento& adiantamento, QWidget* owner,
-                               const std::function<void(TF_Titulo_Pagar&)>& detalhe);
+                               const std::function<void(TF_Titulo_Pagar&)>& detalhe,
+                               const std::function<void(TF_Titulo_Pagar&)>& antesDeAlterar = {});

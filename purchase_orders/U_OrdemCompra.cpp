@@ -12,6 +12,7 @@
 #include "purchase_orders/U_OrdemCompraAcoesJanela.h"
 #include "purchase_orders/U_OrdemCompraControles.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
+#include "purchase_orders/U_OrdemCompraItensJanela.h"
 #include "purchase_orders/U_OrdemCompraFecharPrevisaoEscala.h"
 #include "purchase_orders/core/U_OrdemCompraGravacao.h"
 #include "purchase_orders/core/U_OrdemCompraRegras.h"
@@ -128,6 +129,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
         janela->codigoEmpresaLinha = lista.CodigoEmpresa();
         janela->imagem = [&lista](Glifo g) { return lista.Imagem(g); };
         janela->aposAcao = [&lista] { lista.AtivaBotoes(*lista.MainTable); };
+        LigaItensOrdem(*janela);
         F_OrdemCompraDetalhe = janela.get();
         lista.janelaRegistro_ = janela.get();
         return janela;

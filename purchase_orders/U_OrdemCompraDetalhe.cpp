@@ -21,12 +21,14 @@
 #include "purchase_orders/core/U_OrdemCompraRecebimento.h"
 #include "platform/ui/DialogQuestions.h"
 #include "purchase_orders/U_OrdemCompraContratosJanela.h"
+#include "purchase_orders/U_OrdemCompraAdiantamentosJanela.h"
 #include "purchase_orders/U_OrdemCompraMonitoramentoJanela.h"
 #include "purchase_orders/core/U_OrdemCompraContratos.h"
 #include "purchase_orders/core/U_OrdemCompraPesos.h"
 #include "platform/db/RoundTrips.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QBoxLayout>
 #include <QDesktopServices>
 #include <QEvent>
@@ -80,6 +82,9 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
         *fonte = new cg::DataSource(this);
         (*fonte)->setObjectName(QLatin1String(nome));
     }
+    // The advances and bank-accounts pages' sources; AdiantamentosJanela gives them their queries.
+    for (const char* nome : {"DS_Adiantamento", "DS_Total_Adiantamento", "DS_AcertoContasBancarias"})
+        (new cg::DataSource(this))->setObjectName(QLatin1String(nome));
     Q_Recebimento = ConsultaOrdemCompra(this, QStringLiteral("Q_Recebimento"), SqlRecebimentosOrdem());
     Q_GadoRecebido = ConsultaOrdemCompra(this, QStringLiteral("Q_GadoRecebido"), SqlGadoRecebido());
     Q_EspecieGado = ConsultaOrdemCompra(this, QStringLiteral("Q_EspecieGado"), SqlEspecieGadoOrdem());
@@ -132,6 +137,9 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
     };
     ligaCampos();
     ligaContratos();
+    adiantamentos = new AdiantamentosJanela(*this, *this, [this]() -> cg::Query& { return registro(); });
+    Ativa_Adiantamento = [this] { adiantamentos->Ativa_Adiantamento(); };
+    abreContasBancarias = [this] { adiantamentos->abreContasBancarias(); };
     ligaMonitoramento();
     abreCartao = [](const QString& arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
     // The status buttons show their glyph beside the caption, as in the list.
@@ -426,6 +434,10 @@ void TF_OrdemCompraDetalhe::FormShow()
             B_Sair->setEnabled(true);
             for (QWidget* w : std::initializer_list<QWidget*>{DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4, SpeedButton3})
                 w->setEnabled(false);
+            // The advances grid's pop-up entries.
+            for (const char* nome : {"Adiciona4", "Modifica4", "Exclui4"})
+                if (auto* entrada = findChild<QAction*>(QLatin1String(nome)))
+                    entrada->setEnabled(false);
         }
     }
     passo(15);
@@ -892,7 +904,7 @@ void TF_OrdemCompraDetalhe::ligaCampos()
         pesquisa(DBEdit6, QStringLiteral("Código Transportadora"), pesquisa5(SqlPesquisaTransportadora()),
                  [this] { SaidaTransportadora(*MainTable); });
     });
-    cg::on(SpeedButton7, &QToolButton::clicked, this, [this] {
+    cg::on(SpeedButtonComprador, &QToolButton::clicked, this, [this] {
         if (!F_PesquisaGlobal)
             return;
         F_PesquisaGlobal->Query->Close();
@@ -925,7 +937,7 @@ void TF_OrdemCompraDetalhe::ligaCampos()
     cg::bindF3(DBEDT_ResponsavelAbate, BTN_ResponsavelAbate);
     cg::bindF3(DBEdit4, b_moeda);
     cg::bindF3(DBEdit6, b_transportadora);
-    cg::bindF3(DBEdit7, SpeedButton7);
+    cg::bindF3(DBEdit7, SpeedButtonComprador);
     cg::bindF3(DBEditPecuaristaReceb, SpeedButtonPecuaristaReceb);
     cg::bindF3(DBEditPropriedadeReceb, SpeedButtonPropriedadeReceb);
 
@@ -1155,7 +1167,7 @@ void TF_OrdemCompraDetalhe::habilitaCheckAcerto(double id) { DBCheckBoxDespesas-
 
 void TF_OrdemCompraDetalhe::habilitaBotoesContaBancaria()
 {
-    for (const char* nome : {"btnIncluiContaBancaria", "btnExcluiContaBancaria"})
+    for (const char* nome : {"btn_NovoContaBancaria", "btn_ExcluiContaBancaria"})
         if (auto* b = findChild<QAbstractButton*>(QLatin1String(nome)))
             b->setEnabled(true);
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 struct EntradaRegrasOrdem;
+class AdiantamentosJanela;
 class IPrioridadeMonitoramento;
 enum class Glifo;
 namespace cg {
@@ -104,6 +105,9 @@ public:
     std::function<void(bool)> liberaDadosNegociacao;   // the negotiation data unlocked (New)
     std::function<void()> aposMudarLotes;              // the lots page entered (its own steps)
     std::function<void()> aposMudarPagina;             // after every change of the main page
+    // The advances and bank-accounts pages (U_OrdemCompraAdiantamentosJanela).
+    AdiantamentosJanela* adiantamentos = nullptr;
+    std::function<void()> aposGravarLoteAbate;         // the lot's after-save step (a discount row changed)
 
     // Datasets saved with the order (payment terms, lots, lot prices): their pending edits are
     // posted into their caches before the order's save and applied inside its transaction, so a

@@ -23,32 +23,6 @@ QStringList SqlRelatorioAdiantamentoOrdemCompra()
             QStringLiteral(" ORDER BY A.DATA_PAGAMENTO, A.ID_ADIANTAMENTO_COMPRA_GADO")};
 }
 
-QStringList SqlNegociacaoEspecieOrdemCompra()
-{
-    return {QStringLiteral("SELECT N.ID_PRECO_ORIGINACAO_ITEM_OC, T.ID_ESPECIE_GADO, E.DESCRICAO, N.VALOR_TABELA,"),
-            QStringLiteral("       N.VALOR_NEGOCIADO, T.VALOR_MARGEM_NEGOCIACAO,"),
-            QStringLiteral("       CASE WHEN NVL(O.DIAS_PRAZO_NEGOCIADO, 0) > 0"),
-            QStringLiteral("            THEN 'Preços Negociados com Prazo Mínimo de ' || O.DIAS_PRAZO_NEGOCIADO || ' dias'"),
-            QStringLiteral("            ELSE 'Preços Negociados' END LABEL_PRECOS_NEGOCIADOS"),
-            QStringLiteral("  FROM TORVA_PEC.PRECO_ORIGINACAO_ITEM_OC N"),
-            QStringLiteral("  JOIN TORVA_PEC.PRECO_ORIGINACAO_ITEM T ON T.ID_PRECO_ORIGINACAO_ITEM = N.ID_PRECO_ORIGINACAO_ITEM"),
-            QStringLiteral("  JOIN TORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = T.ID_ESPECIE_GADO"),
-            QStringLiteral("  JOIN TORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = N.ID_ORDEM_COMPRA_GADO"),
-            QStringLiteral(" WHERE N.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
-            QStringLiteral(" ORDER BY T.ID_ESPECIE_GADO, N.ID_PRECO_ORIGINACAO_ITEM_OC")};
-}
-
-QStringList SqlFormaPagamentoAnexoOrdemCompra()
-{
-    return {QStringLiteral("SELECT F.CODIGO_FORMA_PAGAMENTO, FP.DESCRICAO, ET.CODIGO_ESPECIE ESPECIE_TITULO, F.DATA,"),
-            QStringLiteral("       F.PORCENTAGEM, NVL(F.VALOR_PARCELA, 0) VALOR_PARCELA"),
-            QStringLiteral("  FROM TORVA_PEC.FORMA_PAGAMENTO_ORDEM_COMPRA F"),
-            QStringLiteral("  LEFT JOIN TORVA_MAT.FORMA_PAGAMENTO FP ON FP.CODIGO_FORMA_PAGAMENTO = F.CODIGO_FORMA_PAGAMENTO"),
-            QStringLiteral("  LEFT JOIN TORVA_FIN.ESPECIE_TITULO ET ON ET.SEQUENCIAL_ESPECIE_TITULO = F.SEQUENCIAL_ESPECIE_TITULO"),
-            QStringLiteral(" WHERE F.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
-            QStringLiteral(" ORDER BY FP.DIAS, F.DATA, F.ID_FORMA_PAGAMEN_ORDEM_COMPRA")};
-}
-
 namespace {
 
 QFont arial(int pontos, bool negrito = false)

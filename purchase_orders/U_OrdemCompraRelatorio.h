@@ -2,6 +2,9 @@
 // The printed purchase order and its approval attachment: their data (one row per item with the
 // order, company, owner, property, carrier and price table; the order's advances, negotiated prices
 // and payment terms) and their documents (A4 portrait).
+#include "purchase_orders/core/U_OrdemCompraNegociacao.h"
+#include "purchase_orders/core/U_OrdemCompraPagamento.h"
+
 #include <QStringList>
 #include <memory>
 
@@ -15,11 +18,8 @@ class RowSource;
 
 // :ID_ORDEM_COMPRA_GADO: the order's advances with their bank, by payment date.
 QStringList SqlRelatorioAdiantamentoOrdemCompra();
-// :ID_ORDEM_COMPRA_GADO: the order's negotiated prices per species with the table's margin, by
-// species; LABEL_PRECOS_NEGOCIADOS titles them with the order's minimum negotiated days.
-QStringList SqlNegociacaoEspecieOrdemCompra();
-// :ID_ORDEM_COMPRA_GADO: the order's payment terms with their form and title species, by days.
-QStringList SqlFormaPagamentoAnexoOrdemCompra();
+// The order's negotiated prices (SqlNegociacaoEspecieOrdemCompra) and payment terms
+// (SqlFormaPagamentoAnexoOrdemCompra) are the core's.
 
 // The order document over the open rows of `relatorio` (read through `linhas`). The advances are
 // read for the order when the document is built and listed under the totals only when there are

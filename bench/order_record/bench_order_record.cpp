@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
+#include "purchase_orders/U_OrdemCompraItensJanela.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "tests/support/TestDatabase.h"
 
@@ -36,6 +37,7 @@ void abreOrdem(benchmark::State& state)
     for (auto _ : state) {
         TF_OrdemCompraDetalhe janela(*registro);
         janela.codigoEmpresaLinha = 1;
+        LigaItensOrdem(janela);
         F_OrdemCompraDetalhe = &janela;
         registro->Edit();
         janela.RunShowHandler();

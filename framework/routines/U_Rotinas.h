@@ -1,7 +1,7 @@
 #pragma once
 // Shared database routines that nearly every window calls: one-value lookups by key, the
 // configuration table, the session's user, company and clock, sequences, the audit log, the IN-list
-// scratch table, switchable SQL fragments, the enabling of controls, the station name and a few
+// scratch table (U_RotinasBanco), switchable SQL fragments, the enabling of controls, the station name and a few
 // business checks (the database routines that need no window are U_RotinasBanco's, included
 // here for the callers of this header). Each routine runs one statement of its own on the shared connection (alias
 // "Data_Base") and starts, commits or rolls back no transaction.

@@ -96,7 +96,7 @@ QDate InicioMediaIndicadores(double codigoEmpresa, const QDate& dataAbate, int d
     // Going back from the day before the slaughter, the running count of business days; the
     // window starts on the latest day where it reaches `dias`, or a year back when it never does.
     auto q = consulta({QStringLiteral("SELECT NVL(max(x.dia), CAST(:DATA_ABATE AS date) - :MAXIMO) INICIO"),
-                       QStringLiteral("  FROM (SELECT d.dia, sum(PKG_FINANCEIRO.DIA_UTIL(:CODIGO_EMPRESA, d.dia))"),
+                       QStringLiteral("  FROM (SELECT d.dia, sum(TORVA.DIAS_UTEIS(:CODIGO_EMPRESA, d.dia, d.dia))"),
                        QStringLiteral("                        OVER (ORDER BY d.dia DESC) UTEIS"),
                        QStringLiteral("          FROM (SELECT CAST(g AS date) dia"),
                        QStringLiteral("                  FROM generate_series(CAST(:DATA_ABATE AS date) - 1,"),

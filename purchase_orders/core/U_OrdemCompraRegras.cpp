@@ -310,6 +310,14 @@ const std::vector<ControleNomeado>& ControlesNomeadosOrdem()
             {"b_transportadora", "tabTransporte: carrier lookup"},
             {"btnAcerto", "TabSheet12 \"Lotes Abate\", TabSheet4 \"Acerto\": settlement"},
             {"DBEditSigla", "TabGeral: procedence code"},
+            {"SpeedButton14", "TabGeral: procedence lookup"},
+            {"DBCheckBox4", "TabGeral: \"Funrural Livre\""},
+            {"DBCheckBoxTransferencia", "TabGeral: \"Compra/Transferência\""},
+            {"DBEditPesoOrigem", "TabPesoVivo: origin weight"},
+            {"DBEditRendimentoNegociado", "TabPesoVivo: negotiated yield"},
+            {"DBEditPrejuizoLucro", "TabPesoVivo: loss or profit of the lot"},
+            {"DBEditAumentoCusto", "TabPesoVivo: cost increase or decrease"},
+            {"DBGrid13", "tabItens \"&Itens\": the items grid"},
             {"DBEdtNumeroTAC", "TabGeral, pnlNumeroMonitoramentoTac: \"Nº. Monitoramento TAC\""},
         };
         std::vector<ControleNomeado> v;

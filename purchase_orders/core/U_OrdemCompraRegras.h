@@ -51,7 +51,10 @@ BotoesLista AtivaBotoesLista(const QString& situacao, bool aprovador);
     X(AdrockDBDateTimeEdit1) X(AdrockDBDateTimeEdit2)                                              \
     X(cxDBRadioGroup1) X(DBCheckBox2) X(cxDBRadioGroupNegociacao) X(DBEdit4) X(b_moeda)            \
     X(AdrockDBRadioGroup1) X(DBEdit6) X(b_transportadora)                                          \
-    X(btnAcerto)
+    X(btnAcerto)                                                                                   \
+    X(DBEditSigla) X(SpeedButton14) X(DBCheckBox4) X(DBCheckBoxTransferencia)                       \
+    X(DBEditPesoOrigem) X(DBEditRendimentoNegociado) X(DBEditPrejuizoLucro) X(DBEditAumentoCusto)  \
+    X(DBGrid13)
 
 struct ControlesOrdemDetalhe {
 #define CG_MEMBRO(nome) EstadoControle nome;

@@ -172,6 +172,7 @@ TEST_F(Detalhe, ParametersSwitchTheControlsAndTheShowCountsItsStatements)
             EXPECT_EQ(janela.consultasPorPasso[size_t(passo)], 0u) << passo; // later pages' openings
         EXPECT_EQ(janela.consultasPorPasso[10], 1u); // the sales-contract links
         EXPECT_EQ(janela.consultasPorPasso[14], 2u); // the server's switch: its block and its commit
+        EXPECT_EQ(janela.consultasPorPasso[23], 1u); // the order's linked bank accounts
         janela.B_Sair->click();
     });
     janela.AlteraRegistro(*lista);
