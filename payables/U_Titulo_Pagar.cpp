@@ -401,6 +401,9 @@ qint64 TituloPagarAdiantamento(const TituloAdiantamento& a, QWidget* owner,
                             cg::MessageKind::Information, QMessageBox::Ok, owner);
             return 0;
         }
+        // "&Novo" hidden and the origin read-only before "&Altera" opens the title.
+        if (lista->Detalhe)
+            lista->Detalhe->PreparaAdiantamentoExistente();
         lista->B_Altera->click();
         if (detalhe)
             detalhe(*lista);
@@ -445,6 +448,8 @@ qint64 TituloPagarAdiantamento(const TituloAdiantamento& a, QWidget* owner,
                              QStringLiteral("Codigo_Fornecedor"), {}, campo("CODIGO_FORNECEDOR").AsInteger()));
         if (detalhe)
             detalhe(*lista);
+        else if (lista->Detalhe)
+            lista->Detalhe->AbreAdiantamentoNovo();
     }
     const QVariant gravado = BuscaValor(QStringLiteral("TORVA_FIN.TITULO_PAGAR"), QStringLiteral("sequencial_titulo_pagar"),
                                         QStringLiteral("sequencial_titulo_pagar"), {}, chave);

@@ -160,3 +160,65 @@ QList<LinhaResumo> LinhasResumoImpresso(bool nacionalVisivel, const QString& leg
         return {estrangeira, aberto};
     return {nacional, estrangeira, aberto};
 }
+
+MoedasResumo LeMoedasResumo(qint64 chave, qint64 indiceTitulo)
+{
+    // The payments' foreign currencies numbered over the bank movements' order (a row number taken
+    // before the ordering would number them in no given order).
+    cg::Query q;
+    q.setDatabaseName(QStringLiteral("Data_Base"));
+    q.SQL().setText(QStringLiteral(
+        "WITH X AS (SELECT P.MOEDA_PAGAMENTO, ROW_NUMBER() OVER (ORDER BY P.SEQUENCIAL_MOVIMENTO_BANCARIO) AS NUMERO\n"
+        "  FROM TORVA_FIN.PAGAMENTO_TITULO P CROSS JOIN TORVA.CONFIG_TORVA CF\n"
+        "  WHERE P.SEQUENCIAL_TITULO_PAGAR = :sequencial_titulo_pagar AND P.MOEDA_PAGAMENTO <> CF.MOEDA_NACIONAL)\n"
+        "SELECT /*PRG #4044*/ N.CIFRA AS CIFRA_NACIONAL, E.CIFRA AS CIFRA_ESTRANGEIRA1, NVL(C.CONTA_MOEDA_INTERNACIONAL, 0),\n"
+        " (SELECT I.CIFRA FROM X JOIN TORVA_FIN.INDICE I ON I.CODIGO_INDICE = X.MOEDA_PAGAMENTO WHERE X.NUMERO = 1),\n"
+        " (SELECT I.CIFRA FROM X JOIN TORVA_FIN.INDICE I ON I.CODIGO_INDICE = X.MOEDA_PAGAMENTO WHERE X.NUMERO = 2),\n"
+        " C.MOEDA_NACIONAL, T.CIFRA\n"
+        " FROM TORVA.CONFIG_TORVA C\n"
+        " LEFT JOIN TORVA_FIN.INDICE N ON N.CODIGO_INDICE = C.MOEDA_NACIONAL\n"
+        " LEFT JOIN TORVA_FIN.INDICE E ON E.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1\n"
+        " LEFT JOIN TORVA_FIN.INDICE T ON T.CODIGO_INDICE = :indice"));
+    q.ParamByName(QStringLiteral("sequencial_titulo_pagar")).setAsInteger(chave);
+    q.ParamByName(QStringLiteral("indice")).setAsInteger(indiceTitulo);
+    q.Open();
+    MoedasResumo m;
+    if (q.IsEmpty())
+        return m;
+    m.cifraNacional = q.Fields(0).AsString();
+    m.cifraEstrangeira1 = q.Fields(1).AsString();
+    m.contaMoedaInternacional = q.Fields(2).AsInteger();
+    m.cifraInternacional1 = q.Fields(3).AsString();
+    m.cifraInternacional2 = q.Fields(4).AsString();
+    m.tituloEstrangeiro = !q.Fields(5).IsNull() && q.Fields(5).AsInteger() != indiceTitulo;
+    m.cifraTitulo = q.Fields(6).AsString();
+    return m;
+}
+
+LegendasResumo LegendasDoResumo(const MoedasResumo& m)
+{
+    LegendasResumo l;
+    const auto com = [](const QString& base, const QString& cifra) { return base + QStringLiteral(" (") + cifra + QStringLiteral(") "); };
+    const QString liquidado = QStringLiteral("Liquidado");
+    l.nacional = com(QStringLiteral("Moeda Nacional"), m.cifraNacional);
+    l.estrangeira = m.cifraTitulo;
+    l.mostraEstrangeira = m.tituloEstrangeiro;
+    l.liquidado1 = l.liquidado2 = liquidado;
+    const bool semInternacional = m.cifraInternacional1.isEmpty() && m.cifraInternacional2.isEmpty();
+    if (m.cifraEstrangeira1.isEmpty() && m.contaMoedaInternacional == 0 && semInternacional)
+        return l;
+    if (m.contaMoedaInternacional != 1 && semInternacional) {
+        l.liquidado1 = com(liquidado, m.cifraEstrangeira1);
+        l.mostraLiquidado1 = true;
+        return l;
+    }
+    if (!m.cifraInternacional1.isEmpty())
+        l.estrangeira = com(l.estrangeira, m.cifraInternacional1);
+    l.mostraLiquidado1 = !m.cifraInternacional1.isEmpty();
+    l.mostraLiquidado2 = !m.cifraInternacional2.isEmpty();
+    if (l.mostraLiquidado1)
+        l.liquidado1 = com(liquidado, m.cifraInternacional1);
+    if (l.mostraLiquidado2)
+        l.liquidado2 = com(liquidado, m.cifraInternacional2);
+    return l;
+}

@@ -43,3 +43,26 @@ struct LinhaResumo {
 };
 QList<LinhaResumo> LinhasResumoImpresso(bool nacionalVisivel, const QString& legendaNacional, bool estrangeiraVisivel,
                                         const QString& legendaEstrangeira);
+
+// The currency symbols of the payments summary: the configuration's national and first foreign
+// currency, whether international currencies are counted apart, the title's currency and the
+// first two foreign currencies its payments were made in (by bank movement).
+struct MoedasResumo {
+    QString cifraNacional;
+    QString cifraEstrangeira1;
+    int contaMoedaInternacional = 0;
+    QString cifraInternacional1;
+    QString cifraInternacional2;
+    bool tituloEstrangeiro = false; // the title's currency is not the national one
+    QString cifraTitulo;
+};
+MoedasResumo LeMoedasResumo(qint64 chave, qint64 indiceTitulo);
+// The summary's captions, built from their base texts at every opening, and which rows show.
+struct LegendasResumo {
+    QString nacional;            // "Moeda Nacional (R$) "
+    QString estrangeira;         // the foreign panel's caption
+    bool mostraEstrangeira = false; // the quote and foreign panels
+    QString liquidado1, liquidado2;
+    bool mostraLiquidado1 = false, mostraLiquidado2 = false;
+};
+LegendasResumo LegendasDoResumo(const MoedasResumo& m);

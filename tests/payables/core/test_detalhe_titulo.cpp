@@ -105,6 +105,30 @@ TEST(Baixas, PrintedSummaryLeavesNoGap)
     EXPECT_EQ(VerificaImpressaoBaixas(false)->text, QStringLiteral("Não há Dados para Imprimir! "));
 }
 
+TEST(Baixas, SummaryCaptionsCarryOneSymbolEach)
+{
+    MoedasResumo m;
+    m.cifraNacional = QStringLiteral("R$");
+    m.cifraTitulo = QStringLiteral("R$");
+    LegendasResumo l = LegendasDoResumo(m);
+    EXPECT_EQ(l.nacional, QStringLiteral("Moeda Nacional (R$) "));
+    EXPECT_FALSE(l.mostraLiquidado1 || l.mostraLiquidado2 || l.mostraEstrangeira);
+    m.cifraEstrangeira1 = QStringLiteral("US$");
+    l = LegendasDoResumo(m);
+    EXPECT_EQ(l.liquidado1, QStringLiteral("Liquidado (US$) "));
+    EXPECT_TRUE(l.mostraLiquidado1);
+    EXPECT_FALSE(l.mostraLiquidado2);
+    m.cifraInternacional1 = QStringLiteral("€");
+    m.cifraTitulo = QStringLiteral("US$");
+    m.tituloEstrangeiro = true;
+    l = LegendasDoResumo(m);
+    EXPECT_EQ(l.estrangeira, QStringLiteral("US$ (€) "));
+    EXPECT_EQ(l.liquidado1, QStringLiteral("Liquidado (€) "));
+    EXPECT_FALSE(l.mostraLiquidado2);
+    // Built again from the base texts: the same captions, one symbol each.
+    EXPECT_EQ(LegendasDoResumo(m).liquidado1, l.liquidado1);
+}
+
 TEST_F(Detalhe, PaidReversedAndThroughAModality)
 {
     db.exec(QStringLiteral(
@@ -141,6 +165,20 @@ TEST_F(Detalhe, PaidReversedAndThroughAModality)
     // Payments outside the modalities: 50 + 50 - 50; the modality's 20 left out.
     EXPECT_DOUBLE_EQ(TotalBaixasTitulo(baixa, SqlBaixa(), 1, QDate(2025, 3, 10)), 50);
     EXPECT_EQ(baixa.RecordCount(), 3);
+
+    // The foreign currencies of the payments are numbered by their bank movements.
+    db.exec(QStringLiteral("INSERT INTO torva_fin.indice (codigo_indice, descricao, cifra) VALUES (2, 'Dólar', 'US$'), (3, 'Euro', 'EUR');"
+                           "UPDATE torva_fin.indice SET cifra = 'R$' WHERE codigo_indice = 1;"
+                           "UPDATE torva_fin.pagamento_titulo SET moeda_pagamento = 3 WHERE id_pagamento_titulo = 1;"
+                           "UPDATE torva_fin.pagamento_titulo SET moeda_pagamento = 2, sequencial_movimento_bancario = NULL"
+                           " WHERE id_pagamento_titulo = 2;"
+                           "INSERT INTO torva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, data_pagamento,"
+                           " valor_liquido, moeda_pagamento, sequencial_movimento_bancario) VALUES (0, 1, DATE '2025-03-08', 1, 2, 3)"));
+    const MoedasResumo m = LeMoedasResumo(1, 1);
+    EXPECT_EQ(m.cifraNacional, QStringLiteral("R$"));
+    EXPECT_EQ(m.cifraInternacional1, QStringLiteral("EUR"));
+    EXPECT_EQ(m.cifraInternacional2, QStringLiteral("US$"));
+    EXPECT_FALSE(m.tituloEstrangeiro);
 }
 
 TEST_F(Detalhe, OccurrencesUpdatingTheTitleGoLastInFirstOut)
