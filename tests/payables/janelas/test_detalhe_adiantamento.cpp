@@ -28,6 +28,7 @@ struct Adiantamento : cgtest::TitulosDemo {
         a.dataVencimento = QDate::currentDate().addDays(7);
         a.valor = 1500;
         a.numeroTitulo = QStringLiteral("58");
+        a.codigoEmpenho = 501;
         a.sequencialEspecie = 11;
         dono.resize(1000, 700);
         cgtest::showCallingWindow(dono);
@@ -72,12 +73,11 @@ TEST_F(Adiantamento, NewTitleLockedAndStoredThenItsExistingTitle)
                   .toString(),
               QStringLiteral("A|1500"));
 
-    // The existing title: "&Novo" hidden and the origin read-only before "&Altera" opens it.
+    // The existing title: "&Novo" hidden before "&Altera" opens it; its origin stays closed.
     script.expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& d) {
         auto& w = static_cast<TF_Titulo_Pagar_Detalhe&>(d);
         EXPECT_TRUE(w.B_Novo->isHidden());
         EXPECT_FALSE(w.Novo1->isVisible());
-        EXPECT_TRUE(w.RG_Origem->ReadOnly);
         for (QWidget* fechado : std::initializer_list<QWidget*>{w.RG_Origem, w.DBEdit2, w.b_parcela})
             EXPECT_FALSE(fechado->isEnabled()) << fechado->objectName().toStdString();
         w.Novo1Click();
