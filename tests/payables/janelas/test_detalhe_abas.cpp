@@ -49,7 +49,7 @@ TEST_F(Abas, PaymentsOccurrencesAndAttachments)
 
     // Paid, then reversed: three lines, the generated one red.
     lista.Lista->AbrePorChave(chave("R-77"));
-    script.expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog&) {
+    script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog&) {
         cg::Query& baixa = *detalhe->Baixas->Q_Baixa;
         EXPECT_EQ(baixa.RecordCount(), 3);
         int vermelhas = 0;
@@ -72,13 +72,13 @@ TEST_F(Abas, PaymentsOccurrencesAndAttachments)
         aberto = caminho;
         return true;
     };
-    script.expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog&) {
+    script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog&) {
         TF_Titulo_Pagar_DetalheOcorrencias& ocorrencias = *detalhe->Ocorrencias;
         ASSERT_EQ(ocorrencias.Q_HistoricoOcorrencia->RecordCount(), 1);
         detalhe->PageControl1->setCurrentWidget(&ocorrencias);
         cgtest::saveShot(*detalhe, QStringLiteral("U_Titulo_Pagar_DetalheOcorrencias"));
         // The viewer from the "Observação" column too.
-        script.expectWindow(QStringLiteral("TF_Titulo_Pagar_Ocorrencia"), [&](QDialog& d) {
+        script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Ocorrencia"), [&](QDialog& d) {
             EXPECT_EQ(static_cast<TF_Titulo_Pagar_Ocorrencia&>(d).mObservacao->toPlainText(),
                       QStringLiteral("Pagar somente após a conferência da entrega."));
             cgtest::saveShot(d, QStringLiteral("U_Titulo_Pagar_Ocorrencia"));

@@ -49,7 +49,7 @@ struct Adiantamento : cgtest::TitulosDemo {
 
 TEST_F(Adiantamento, NewTitleLockedAndStoredThenItsExistingTitle)
 {
-    script.expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& d) {
+    script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& d) {
         auto& w = static_cast<TF_Titulo_Pagar_Detalhe&>(d);
         for (QWidget* fechado : std::initializer_list<QWidget*>{w.B_Novo, w.RG_Origem, w.DBEdit2, w.b_Fornecedor, w.b_parcela,
                                                                w.DBDateEdit1})
@@ -74,7 +74,7 @@ TEST_F(Adiantamento, NewTitleLockedAndStoredThenItsExistingTitle)
               QStringLiteral("A|1500"));
 
     // The existing title: "&Novo" hidden before "&Altera" opens it; its origin stays closed.
-    script.expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& d) {
+    script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& d) {
         auto& w = static_cast<TF_Titulo_Pagar_Detalhe&>(d);
         EXPECT_TRUE(w.B_Novo->isHidden());
         EXPECT_FALSE(w.Novo1->isVisible());
@@ -92,11 +92,11 @@ TEST_F(Adiantamento, WithoutTheRightToInsertNothingIsStored)
     QSqlQuery(db.connectOwner(QStringLiteral("adiantamento_dono")))
         .exec(QStringLiteral("INSERT INTO torva.restricao_usuario (usuario, no_insert, no_update, no_delete) VALUES ('%1', 1, 1, 0)")
                   .arg(db.cluster().buyer));
-    script.expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& d) {
+    script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& d) {
         auto& w = static_cast<TF_Titulo_Pagar_Detalhe&>(d);
         EXPECT_TRUE(w.NO_Insert);
         // The title being inserted still gets the close question; its save is refused.
-        script.expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+        script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
         w.B_Sair->click();
     });
     EXPECT_EQ(TituloPagarAdiantamento(a, &dono, {}), 0);
