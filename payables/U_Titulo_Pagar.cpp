@@ -446,6 +446,9 @@ qint64 TituloPagarAdiantamento(const TituloAdiantamento& a, QWidget* owner,
                 ? QVariant()
                 : BuscaValor(QStringLiteral("TORVA_MAT.FORNECEDOR"), QStringLiteral("Razao_Social"),
                              QStringLiteral("Codigo_Fornecedor"), {}, campo("CODIGO_FORNECEDOR").AsInteger()));
+        // The new title's key, given at insert: a title left unsaved is no other row's key.
+        chave = campo("SEQUENCIAL_TITULO_PAGAR").AsInteger();
+        leChave.dismiss();
         if (detalhe)
             detalhe(*lista);
         else if (lista->Detalhe)

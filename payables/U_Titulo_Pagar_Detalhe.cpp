@@ -346,7 +346,8 @@ void TF_Titulo_Pagar_Detalhe::habilitaItemOrigem(int indice, bool habilita)
 bool TF_Titulo_Pagar_Detalhe::itemOrigemHabilitado(int indice) const
 {
     const QList<QRadioButton*> itens = RG_Origem->findChildren<QRadioButton*>();
-    return indice >= 0 && indice < itens.size() && itens[indice]->isEnabled();
+    // The item's own flag: the whole group may be disabled around it.
+    return indice >= 0 && indice < itens.size() && !itens[indice]->testAttribute(Qt::WA_ForceDisabled);
 }
 
 void TF_Titulo_Pagar_Detalhe::abreCustos(qint64 titulo)

@@ -89,9 +89,8 @@ TEST_F(Adiantamento, NewTitleLockedAndStoredThenItsExistingTitle)
 
 TEST_F(Adiantamento, WithoutTheRightToInsertNothingIsStored)
 {
-    QSqlQuery(db.connectOwner(QStringLiteral("adiantamento_dono")))
-        .exec(QStringLiteral("INSERT INTO torva.restricao_usuario (usuario, no_insert, no_update, no_delete) VALUES ('%1', 1, 1, 0)")
-                  .arg(db.cluster().buyer));
+    db.exec(QStringLiteral("INSERT INTO torva.restricao_usuario (usuario, no_insert, no_update, no_delete) VALUES ('%1', 1, 1, 0)")
+                .arg(db.cluster().buyer));
     script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& d) {
         auto& w = static_cast<TF_Titulo_Pagar_Detalhe&>(d);
         EXPECT_TRUE(w.NO_Insert);
