@@ -86,3 +86,13 @@ ALTER TABLE torva_fis.empresa
 ALTER TABLE torva_fis.empresa
   ADD COLUMN cep         varchar(9),
   ADD COLUMN tipo_pessoa varchar(1) DEFAULT 'J';
+
+-- The company's buyer mailbox: the SMTP server and port, the POP3 port, secure connection (1),
+-- the buyer's address (sender and mailbox user) and whether the server needs the password (1).
+ALTER TABLE torva_fis.empresa
+  ADD COLUMN smtp                          varchar(100),
+  ADD COLUMN porta                         numeric(5),
+  ADD COLUMN pop3                          numeric(5),
+  ADD COLUMN possui_conexao_segura_ssl     numeric(1),
+  ADD COLUMN e_mail_comprador              varchar(100),
+  ADD COLUMN utiliza_autenticacao_servidor numeric(1);

@@ -669,3 +669,15 @@ CREATE TABLE torva_pec.regiao_compra_materia_prima (
 );
 GRANT SELECT ON ALL TABLES IN SCHEMA torva_pec TO torva_user;
 GRANT UPDATE (id_motivo_reclassificacao) ON torva_pec.lote_abate_preco TO torva_user;
+
+-- ---- The e-mail of a purchase order -----------------------------------------------------------------
+-- The buyer mailbox's remembered password, per company and address: the flag of the last send and
+-- the password's stored form (AES-256-GCM with the installation's key), never the password itself.
+CREATE TABLE torva_pec.email_comprador_senha (
+  codigo_empresa             numeric NOT NULL,
+  e_mail_comprador           varchar(255) NOT NULL,
+  gravar_senha_autenticacao  numeric(1),
+  senha_autenticacao         varchar(1000),
+  PRIMARY KEY (codigo_empresa, e_mail_comprador)
+);
+GRANT SELECT, INSERT, UPDATE ON torva_pec.email_comprador_senha TO torva_user;

@@ -11,6 +11,7 @@
 #include "platform/ui/Guard.h"
 #include "purchase_orders/core/U_OrdemCompraCartao.h"
 #include "services/Servicos.h"
+#include "services/Webhooks.API.Conn.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -131,6 +132,8 @@ void FinalizaBiblioteca()
     if (!aplicacao)
         return;
     cg::setErrorHandler({});
+    // The integration log's session is the library's own: it goes with the library.
+    FechaSessaoIntegracao();
     QObject* longaVida[] = {F_PesquisaGlobal.data(), F_PesquisaGlobal2.data(), F_PesquisaGlobal5.data(),
                             F_PesquisaGlobal5Report.data(), F_Erro.data(), DataModule_Library.data()};
     // Windows first, newest first: modeless list windows and anything else left open.

@@ -17,7 +17,10 @@
 #include "purchase_orders/U_OrdemCompraReprogramar.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/U_OrdemCompraRelatorio.h"
+#include "purchase_orders/core/U_OrdemCompraEmail.h"
+#include "framework/dialogs/U_AutenticaSenha.h"
 #include "services/ConsultaCNPJ.h"
+#include "platform/db/RoundTrips.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -153,6 +156,7 @@ TF_OrdemCompra::TF_OrdemCompra(QWidget* owner) : TF_EntryGrid5(owner)
         });
     }
     cg::on(btnReprogramar, &QToolButton::clicked, this, [this] { btnReprogramarClick(); });
+    cg::on(b_enviar, &QToolButton::clicked, this, [this] { b_enviarClick(); });
 }
 
 TF_OrdemCompra::~TF_OrdemCompra()
@@ -208,13 +212,11 @@ void TF_OrdemCompra::abreParametros()
     for (cg::Query* q : {Q_Parametros, Q_Parametro_Compra}) {
         q->Close();
         q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(empresa);
-        q->Prepare();
-        q->Open();
     }
     Q_Permissao->Close();
     Q_Permissao->ParamByName(QStringLiteral("EMPRESA")).setAsFloat(empresa);
-    Q_Permissao->Prepare();
-    Q_Permissao->Open();
+    // The three reads go out together: one round trip.
+    cg::OpenTogether({Q_Parametros, Q_Parametro_Compra, Q_Permissao});
     fechaPrevisao_ = !Q_Parametro_Compra->IsEmpty() &&
                      Q_Parametro_Compra->FieldByName(QStringLiteral("UTILIZA_FECHAMENTO_PREVISAO")).AsInteger() == 1;
     btnFecharPrevisao->setVisible(fechaPrevisao_);
@@ -226,7 +228,7 @@ void TF_OrdemCompra::abreParametros()
 void TF_OrdemCompra::arrumaBotoes()
 {
     int x = B_Sair->geometry().right() + 1;
-    for (QToolButton* b : {btnReprogramar, btnFecharPrevisao, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
+    for (QToolButton* b : {b_enviar, btnReprogramar, btnFecharPrevisao, SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4}) {
         if (b->isHidden())
             continue;
         const int largura = std::max(b->sizeHint().width(), 70);
@@ -373,4 +375,42 @@ void TF_OrdemCompra::btnReprogramarClick()
     TF_OrdemCompraReprogramar dialogo(this, MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsFloat());
     F_OrdemCompraReprogramar = &dialogo;
     dialogo.ShowModal();
+}
+
+namespace {
+
+// The buyer's mailbox password, asked with TF_AutenticaSenha over the list.
+class AutenticacaoEmailDialogo : public IAutenticacaoEmail {
+public:
+    explicit AutenticacaoEmailDialogo(QWidget* janela) : janela_(janela) {}
+    std::optional<Resposta> pedeSenha(const QString& email, bool lembrar, const QString& senhaLembrada) override
+    {
+        TF_AutenticaSenha prompt(janela_);
+        prompt.edtEmail->setText(email);
+        prompt.cbGravaSenha->setChecked(lembrar);
+        if (lembrar)
+            prompt.edtSenha->setText(senhaLembrada);
+        prompt.Autenticou = false;
+        prompt.ShowModal();
+        if (!prompt.Autenticou)
+            return std::nullopt;
+        return Resposta{prompt.edtSenha->text(), prompt.cbGravaSenha->isChecked()};
+    }
+
+private:
+    QWidget* janela_;
+};
+
+} // namespace
+
+void TF_OrdemCompra::b_enviarClick()
+{
+    if (!MainTable->Active() || MainTable->IsEmpty())
+        return;
+    cg::DialogQuestions perguntas(this);
+    AutenticacaoEmailDialogo autenticacao(this);
+    ContextoEnvioEmail contexto{perguntas, autenticacao, DocumentosOrdemCompraRelatorio().documentoOrdem};
+    const ResultadoAcao r = EnviarOrdemCompraEmail(qint64(NumeroOrdem(*MainTable)), contexto);
+    if (r.recusa)
+        cg::showRefusal(*r.recusa, this);
 }

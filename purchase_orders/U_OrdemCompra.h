@@ -60,6 +60,7 @@ public:
     void B_LocalizaClick() override;
     void B_PrintClick() override;
     void btnFecharPrevisaoClick();
+    void b_enviarClick();
     void btnReprogramarClick();
     void MainTableAfterOpen() override;
 

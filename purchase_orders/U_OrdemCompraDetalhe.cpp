@@ -20,8 +20,10 @@
 #include "purchase_orders/core/U_OrdemCompraRecebimento.h"
 #include "platform/ui/DialogQuestions.h"
 #include "purchase_orders/U_OrdemCompraContratosJanela.h"
+#include "purchase_orders/U_OrdemCompraMonitoramentoJanela.h"
 #include "purchase_orders/core/U_OrdemCompraContratos.h"
 #include "purchase_orders/core/U_OrdemCompraPesos.h"
+#include "platform/db/RoundTrips.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -71,7 +73,9 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
     DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
     // The grids' sources; the pages that fill them give them their queries.
     for (auto [fonte, nome] : {std::pair{&DS_Recebimento, "DS_Recebimento"}, std::pair{&DS_GadoRecebido, "DS_GadoRecebido"},
-                               std::pair{&DS_Indice, "DS_Indice"}, std::pair{&DS_ContratoHedge, "DS_ContratoHedge"}}) {
+                               std::pair{&DS_Indice, "DS_Indice"}, std::pair{&DS_ContratoHedge, "DS_ContratoHedge"},
+                               std::pair{&DS_OrdemCompraMonitoramento, "DS_OrdemCompraMonitoramento"},
+                               std::pair{&DS_Monitoramento, "DS_Monitoramento"}}) {
         *fonte = new cg::DataSource(this);
         (*fonte)->setObjectName(QLatin1String(nome));
     }
@@ -127,6 +131,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
     };
     ligaCampos();
     ligaContratos();
+    ligaMonitoramento();
     abreCartao = [](const QString& arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
     // The status buttons show their glyph beside the caption, as in the list.
     for (QToolButton* b : {SpeedButton25, SpeedButton28, SpeedButton38}) {
@@ -165,13 +170,6 @@ ContextoAcaoOrdem TF_OrdemCompraDetalhe::contextoAcao(cg::Questions& perguntas, 
 {
     ContextoAcaoOrdem c{perguntas, codigoEmpresaLinha, documentos};
     c.postaEdicoesLotes = postaEdicoesLotes;
-    if (validaNumeroMonitoramentoTAC)
-        c.verificaMonitoramento = [this]() -> std::optional<cg::Refusal> {
-            // The check tells the user and moves the focus itself.
-            if (validaNumeroMonitoramentoTAC())
-                return std::nullopt;
-            throw cg::Abort();
-        };
     // A modification that closes an approved order again writes the row as a save would: the save
     // checks run on the record with the status it will have. They tell the user themselves.
     c.verificaGravacao = [this](qint64 id) -> std::optional<cg::Refusal> {
@@ -333,11 +331,10 @@ void TF_OrdemCompraDetalhe::ativaBotoes(const EntradaRegrasOrdem& entrada)
 void TF_OrdemCompraDetalhe::FormShow()
 {
     cg::Query& m = *MainTable;
-    cg::Database& db = cg::Database::require(QStringLiteral("Data_Base"));
     consultasPorPasso.fill(0);
-    quint64 marca = db.StatementCount();
+    quint64 marca = cg::RoundTripsAll();
     const auto passo = [&](int n) {
-        const quint64 agora = db.StatementCount();
+        const quint64 agora = cg::RoundTripsAll();
         consultasPorPasso[size_t(n)] += agora - marca;
         marca = agora;
     };
@@ -1245,6 +1242,28 @@ void TF_OrdemCompraDetalhe::geraRegistros(bool gerar)
 }
 
 // ---- Contract prices, hedges and the settlement ----------------------------------------------------
+
+void TF_OrdemCompraDetalhe::ligaMonitoramento()
+{
+    const MonitoramentoDaJanela m = LigaMonitoramento(
+        {.janela = this, .registro = MainTable, .pnlNumeroMonitoramentoTac = pnlNumeroMonitoramentoTac,
+         .DBEdtNumeroTAC = DBEdtNumeroTAC, .edtMonitTacReceb = edtMonitTacReceb,
+         .btnIntegracaoNicePlanet = btnIntegracaoNicePlanet, .btnSolicitacaoReceb = btnSolicitacaoReceb,
+         .bNovaSolicitacao = bNovaSolicitacao, .btnAtualizaSolicitacao = btnAtualizaSolicitacao,
+         .abasNegociacao = PageControl1, .tbPropriedadeRecebimento = tbPropriedadeRecebimento,
+         .abasPrincipais = PageControl2, .tabMonitoramento = tabMonitoramento,
+         .DS_OrdemCompraMonitoramento = DS_OrdemCompraMonitoramento, .DS_Monitoramento = DS_Monitoramento,
+         .grdSolicitacao = grdSolicitacao, .grdMonitoramento = grdMonitoramento,
+         .codigoEmpresaLinha = [this] { return codigoEmpresaLinha; },
+         .idOrdem = [this] { return ordemDaJanela(*MainTable); },
+         .grava = [this] { Grava(); }});
+    Q_OrdemCompraMonitoramento = m.Q_OrdemCompraMonitoramento;
+    Q_Monitoramento = m.Q_Monitoramento;
+    prioridadeMonitoramento = m.prioridade;
+    habilitaMonitoramento = m.habilitaMonitoramento;
+    atualizaMonitoramento = m.atualizaMonitoramento;
+    validaNumeroMonitoramentoTAC = m.validaNumeroMonitoramentoTAC;
+}
 
 void TF_OrdemCompraDetalhe::ligaContratos()
 {

@@ -20,6 +20,7 @@
 #include <vector>
 
 struct EntradaRegrasOrdem;
+class IPrioridadeMonitoramento;
 enum class Glifo;
 namespace cg {
 class DataSource;
@@ -44,6 +45,13 @@ public:
     cg::DataSource* DS_GadoRecebido = nullptr;
     cg::DataSource* DS_Indice = nullptr;
     cg::DataSource* DS_ContratoHedge = nullptr;
+    // The monitoring page's requests and the results of the current request's monitoring, and the
+    // priority dialog of a new request (owned by the window).
+    cg::DataSource* DS_OrdemCompraMonitoramento = nullptr;
+    cg::DataSource* DS_Monitoramento = nullptr;
+    cg::Query* Q_OrdemCompraMonitoramento = nullptr;
+    cg::Query* Q_Monitoramento = nullptr;
+    IPrioridadeMonitoramento* prioridadeMonitoramento = nullptr;
     // The contract-price page's datasets (the indicator values of the averaging window, the order's
     // hedge uses) and the order's sales-contract links, which no control shows.
     cg::Query* Q_Indice = nullptr;
@@ -199,6 +207,8 @@ private:
     void ligaCampos();
     // The contract-price page, its hedge and release buttons, and the settlement button.
     void ligaContratos();
+    // The monitoring number panel, its buttons and the monitoring page.
+    void ligaMonitoramento();
     // FORMA_PAGAMENTO of the current payment term.
     QString formaPagamentoAtual();
     // The relation types, read at show or at the first exit that needs them.

@@ -13,8 +13,6 @@ class RowSource;
 }
 }
 
-// :id_ordem_compra_gado: one row per item; an order without items gives no row.
-QStringList SqlRelatorioOrdemCompra();
 // :ID_ORDEM_COMPRA_GADO: the order's advances with their bank, by payment date.
 QStringList SqlRelatorioAdiantamentoOrdemCompra();
 // :ID_ORDEM_COMPRA_GADO: the order's negotiated prices per species with the table's margin, by

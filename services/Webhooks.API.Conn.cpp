@@ -7,8 +7,10 @@
 
 #include <QLoggingCategory>
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <curl/curl.h>
+#include <libpq-fe.h>
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcWebhook, "compragado.webhook")
@@ -95,14 +97,6 @@ std::unique_ptr<cg::Query> consulta(cg::Database& db, const QStringList& linhas)
     return q;
 }
 
-// A column of the first resource whose other column equals the value, by the registry's rule; the
-// value itself when there is none.
-QString primeiroRecurso(const QString& api, const QString& coluna, const QString& colunaChave, const QString& valor)
-{
-    const auto q = RecursosIntegracao(api, coluna, colunaChave, valor);
-    return q->IsEmpty() ? valor : q->Fields(0).AsString();
-}
-
 int configuracaoMs(const QString& chave, int padrao)
 {
     bool ok = false;
@@ -127,22 +121,29 @@ QByteArray JsonCompacto(const TJson& json)
     return QByteArray::fromStdString(out);
 }
 
-TConexao::TConexao(QObject* owner) : TConexao(cg::Database::require(QStringLiteral("Data_Base")), owner) {}
+namespace {
 
-TConexao::TConexao(cg::Database& origem, QObject* owner) : QObject(owner)
+// The integration log's session: one for the library, opened on first use with the login of the
+// source's session and kept. It follows the source: a source on another session (another login,
+// server or database, or the same opened again) gets a new clone.
+struct SessaoIntegracao {
+    cg::Database banco;
+    QString origem; // what identifies the source's session it was cloned from
+};
+SessaoIntegracao* sessaoIntegracao = nullptr;
+
+QString identidade(const cg::Database& origem)
 {
-    setObjectName(QStringLiteral("Webhooks"));
-    Conexao.AfterConnect = [this](cg::Database& sender) { ConexaoAfterConnect(sender); };
-    Conexao.OpenClone(origem);
+    PGconn* c = origem.handle();
+    if (!c)
+        return {};
+    return QStringLiteral("%1:%2/%3/%4/%5")
+        .arg(QString::fromUtf8(PQhost(c)), QString::fromUtf8(PQport(c)), QString::fromUtf8(PQdb(c)),
+             QString::fromUtf8(PQuser(c)))
+        .arg(PQbackendPID(c));
 }
 
-TConexao::~TConexao()
-{
-    Conexao.AfterConnect = nullptr;
-    Conexao.Close();
-}
-
-void TConexao::ConexaoAfterConnect(cg::Database& sender)
+void preparaSessao(cg::Database& sender)
 {
     // The role is granted to the login; no password travels in SQL. No company is set here.
     cg::Query q;
@@ -153,19 +154,133 @@ void TConexao::ConexaoAfterConnect(cg::Database& sender)
     q.ExecSQL();
 }
 
+cg::Database& abreSessao(cg::Database& origem, bool deNovo = false)
+{
+    const QString id = identidade(origem);
+    if (!sessaoIntegracao) {
+        // Never freed at the process's end (the driver may be gone by then): FechaSessaoIntegracao
+        // closes it when the library unloads.
+        sessaoIntegracao = new SessaoIntegracao;
+        sessaoIntegracao->banco.AfterConnect = preparaSessao;
+    }
+    SessaoIntegracao& s = *sessaoIntegracao;
+    if (deNovo || id.isEmpty() || id != s.origem || !s.banco.Connected()) {
+        s.origem.clear();
+        s.banco.OpenClone(origem);
+        s.origem = id;
+    }
+    return s.banco;
+}
+
+// Whether a failure left the session lost (the server closed it): then it is opened once more.
+bool perdida(cg::Database& banco)
+{
+    PGconn* c = banco.handle();
+    return !c || PQstatus(c) != CONNECTION_OK;
+}
+
+void naSessao(cg::Database& banco, cg::Database& origem, const std::function<void()>& trabalho)
+{
+    try {
+        trabalho();
+        return;
+    } catch (const cg::Error&) {
+        if (!perdida(banco) || !sessaoIntegracao || &banco != &sessaoIntegracao->banco)
+            throw;
+    }
+    abreSessao(origem, true);
+    trabalho();
+}
+
+} // namespace
+
+void FechaSessaoIntegracao()
+{
+    if (!sessaoIntegracao)
+        return;
+    sessaoIntegracao->banco.AfterConnect = nullptr;
+    sessaoIntegracao->banco.Close();
+    delete sessaoIntegracao;
+    sessaoIntegracao = nullptr;
+}
+
+TConexao::TConexao(QObject* owner) : TConexao(cg::Database::require(QStringLiteral("Data_Base")), owner) {}
+
+TConexao::TConexao(cg::Database& origem, QObject* owner)
+    : QObject(owner), Conexao(abreSessao(origem)), origem_(origem)
+{
+    setObjectName(QStringLiteral("Webhooks"));
+}
+
+TConexao::~TConexao() = default;
+
+QList<cg::Query*> TConexao::ConsultasRegistro(const QString& ANomeApi)
+{
+    if (!recursosConsulta_ || apiDoRegistro_ != ANomeApi) {
+        recursosLidos_ = false;
+        recursosConsulta_ = consulta(origem_, {QStringLiteral("SELECT R.NOME_RECURSO, R.STORED_PROCEDURE"),
+                                               QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO R"),
+                                               QStringLiteral("  JOIN TORVA_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"),
+                                               QStringLiteral(" WHERE STRPOS(UPPER(A.NOME), UPPER(:API)) > 0"),
+                                               QStringLiteral("   AND NULLIF(A.URL, '') IS NOT NULL"),
+                                               QStringLiteral(" ORDER BY R.ID_INTEGRACAO_RECURSO")});
+        recursosConsulta_->ParamByName(QStringLiteral("API")).setAsString(ANomeApi);
+        apiConsulta_ = consulta(origem_, {QStringLiteral("SELECT ID_INTEGRACAO_API, NOME,"),
+                                          QStringLiteral("       CASE WHEN RIGHT(URL, 1) = '/' THEN LEFT(URL, -1) ELSE URL END URL,"),
+                                          QStringLiteral("       TRIM(USUARIO) USUARIO, TRIM(SENHA) SENHA"),
+                                          QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_API"),
+                                          QStringLiteral(" WHERE UPPER(NOME) = :nome_api"),
+                                          QStringLiteral(" ORDER BY ID_INTEGRACAO_API")});
+        apiConsulta_->ParamByName(QStringLiteral("nome_api")).setAsString(ANomeApi.toUpper());
+        apiDoRegistro_ = ANomeApi;
+    }
+    return {recursosConsulta_.get(), apiConsulta_.get()};
+}
+
+const QList<std::pair<QString, QString>>& TConexao::recursos(const QString& ANomeApi)
+{
+    if (recursosLidos_ && apiDoRegistro_ == ANomeApi)
+        return recursos_;
+    ConsultasRegistro(ANomeApi);
+    cg::Query& q = *recursosConsulta_;
+    q.Open();
+    recursos_.clear();
+    for (q.First(); !q.Eof(); q.Next())
+        recursos_.append({q.Fields(0).AsString(), q.Fields(1).AsString()});
+    recursosLidos_ = true;
+    return recursos_;
+}
+
+namespace {
+
+// Names compared as the registry's lookups compare them: whole, in upper case; an empty name (NULL
+// on the server) matches nothing.
+bool mesmoNome(const QString& a, const QString& b) { return !a.isEmpty() && !b.isEmpty() && a.toUpper() == b.toUpper(); }
+
+} // namespace
+
 bool TConexao::RecursoHabilitado(const QString& ANomeApi, const QString& ANomeRecurso)
 {
-    return ExisteRecursoIntegracao(ANomeApi, ANomeRecurso);
+    for (const auto& [nome, servico] : recursos(ANomeApi))
+        if (mesmoNome(nome, ANomeRecurso))
+            return true;
+    return false;
 }
 
 QString TConexao::RetornaNomeServico(const QString& ANomeApi, const QString& ANomeRecurso)
 {
-    return primeiroRecurso(ANomeApi, QStringLiteral("STORED_PROCEDURE"), QStringLiteral("NOME_RECURSO"), ANomeRecurso);
+    for (const auto& [nome, servico] : recursos(ANomeApi))
+        if (mesmoNome(nome, ANomeRecurso))
+            return servico;
+    return ANomeRecurso;
 }
 
 QString TConexao::RetornaNomeRecurso(const QString& ANomeApi, const QString& AServico)
 {
-    return primeiroRecurso(ANomeApi, QStringLiteral("NOME_RECURSO"), QStringLiteral("STORED_PROCEDURE"), AServico);
+    for (const auto& [nome, servico] : recursos(ANomeApi))
+        if (mesmoNome(servico, AServico))
+            return nome;
+    return AServico;
 }
 
 QString TConexao::RetornaOperacao(const QString& AOperacao)
@@ -248,13 +363,8 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
 
     FalhaRequest falha;
     try {
-        auto api = consulta(Conexao, {QStringLiteral("SELECT ID_INTEGRACAO_API, NOME,"),
-                                      QStringLiteral("       CASE WHEN RIGHT(URL, 1) = '/' THEN LEFT(URL, -1) ELSE URL END URL,"),
-                                      QStringLiteral("       TRIM(USUARIO) USUARIO, TRIM(SENHA) SENHA"),
-                                      QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_API"),
-                                      QStringLiteral(" WHERE UPPER(NOME) = :nome_api"),
-                                      QStringLiteral(" ORDER BY ID_INTEGRACAO_API")});
-        api->ParamByName(QStringLiteral("nome_api")).setAsString(ANomeApi.toUpper());
+        ConsultasRegistro(ANomeApi);
+        cg::Query* api = apiConsulta_.get();
         api->Open();
         const QString url = api->IsEmpty() ? QString() : api->FieldByName(QStringLiteral("URL")).AsString();
         // A blank address is no address, as the ERP's server stores an empty text as NULL.
@@ -373,37 +483,34 @@ void TConexao::GravaLogIntegracao(const QString& AServico, TTipoOperacao ATipo, 
     // message is the answer as the user is shown it.
     const QString mensagem = AMensagem.isEmpty() ? TextoParaMostrar(AJsonRetorno) : AMensagem;
 
-    auto recurso = consulta(Conexao, {QStringLiteral("SELECT ID_INTEGRACAO_RECURSO"),
-                                      QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO"),
-                                      QStringLiteral(" WHERE UPPER(NOME_RECURSO) = UPPER(:nome_recurso)"),
-                                      QStringLiteral("   AND STRPOS(UPPER(STORED_PROCEDURE), :stored_procedure) > 0"),
-                                      QStringLiteral(" ORDER BY ID_INTEGRACAO_RECURSO")});
-    recurso->ParamByName(QStringLiteral("nome_recurso")).setAsString(RetornaNomeRecurso(ANomeApi, AServico));
-    recurso->ParamByName(QStringLiteral("stored_procedure")).setAsString(AServico.toUpper());
-    recurso->Open();
-    if (recurso->IsEmpty())
-        return;
-    const double idRecurso = recurso->Fields(0).AsFloat();
-    recurso->Close();
-
-    // The server writes the row: its key and time, the resolution of the earlier open rows of the
-    // same resource, identifier and key, and, when there was none, the resource's last integration.
-    auto linha = consulta(Conexao, {QStringLiteral("BEGIN"),
-                                    QStringLiteral("  TORVA_MAT.PKG_INTEGRACAO_LOG.INSERIR_LOG(:p_id_integracao_recurso, :p_identificador,"),
-                                    QStringLiteral("    :p_chave, :p_situacao, :p_jsonenvio, :p_jsonretorno, :p_mensagemretorno,"),
-                                    QStringLiteral("    :p_resolve_pendencia, :p_id_vellumorapi_contingencia, :p_ultima_mensagem);"),
-                                    QStringLiteral("END;")});
-    linha->ParamByName(QStringLiteral("p_id_integracao_recurso")).setAsFloat(idRecurso);
-    linha->ParamByName(QStringLiteral("p_identificador")).setAsString(identificador);
-    linha->ParamByName(QStringLiteral("p_chave")).setAsString(AChave);
-    linha->ParamByName(QStringLiteral("p_situacao")).setAsString(status.situacao);
-    linha->ParamByName(QStringLiteral("p_jsonenvio")).setAsString(AJsonEnvio);
-    linha->ParamByName(QStringLiteral("p_jsonretorno")).setAsString(AJsonRetorno);
-    linha->ParamByName(QStringLiteral("p_mensagemretorno")).setAsString(mensagem);
-    linha->ParamByName(QStringLiteral("p_resolve_pendencia")).setAsFloat(status.resolve);
-    linha->ParamByName(QStringLiteral("p_id_vellumorapi_contingencia")).setAsFloat(0);
-    linha->ParamByName(QStringLiteral("p_ultima_mensagem")).setAsString(status.ultimaMensagem);
-    linha->ExecSQL();
+    const QString nomeRecurso = RetornaNomeRecurso(ANomeApi, AServico);
+    // One statement: the resource found and the row written by the server (its key and time, the
+    // resolution of the earlier open rows of the same resource, identifier and key, and, when
+    // there was none, the resource's last integration); nothing when the resource is not found.
+    // A session found lost is opened again once and the row written there.
+    naSessao(Conexao, origem_, [&] {
+        auto linha = consulta(Conexao, {QStringLiteral("SELECT pkg_integracao_log.inserir_log(r.id_integracao_recurso,"),
+                                        QStringLiteral("         :p_identificador, :p_chave, :p_situacao, :p_jsonenvio, :p_jsonretorno,"),
+                                        QStringLiteral("         :p_mensagemretorno, :p_resolve_pendencia, :p_id_vellumorapi_contingencia,"),
+                                        QStringLiteral("         :p_ultima_mensagem) ID_INTEGRACAO_LOG"),
+                                        QStringLiteral("  FROM (SELECT ID_INTEGRACAO_RECURSO"),
+                                        QStringLiteral("          FROM TORVA_MAT.INTEGRACAO_RECURSO"),
+                                        QStringLiteral("         WHERE UPPER(NOME_RECURSO) = UPPER(:nome_recurso)"),
+                                        QStringLiteral("           AND STRPOS(UPPER(STORED_PROCEDURE), :stored_procedure) > 0"),
+                                        QStringLiteral("         ORDER BY ID_INTEGRACAO_RECURSO LIMIT 1) r")});
+        linha->ParamByName(QStringLiteral("nome_recurso")).setAsString(nomeRecurso);
+        linha->ParamByName(QStringLiteral("stored_procedure")).setAsString(AServico.toUpper());
+        linha->ParamByName(QStringLiteral("p_identificador")).setAsString(identificador);
+        linha->ParamByName(QStringLiteral("p_chave")).setAsString(AChave);
+        linha->ParamByName(QStringLiteral("p_situacao")).setAsString(status.situacao);
+        linha->ParamByName(QStringLiteral("p_jsonenvio")).setAsString(AJsonEnvio);
+        linha->ParamByName(QStringLiteral("p_jsonretorno")).setAsString(AJsonRetorno);
+        linha->ParamByName(QStringLiteral("p_mensagemretorno")).setAsString(mensagem);
+        linha->ParamByName(QStringLiteral("p_resolve_pendencia")).setAsFloat(status.resolve);
+        linha->ParamByName(QStringLiteral("p_id_vellumorapi_contingencia")).setAsFloat(0);
+        linha->ParamByName(QStringLiteral("p_ultima_mensagem")).setAsString(status.ultimaMensagem);
+        linha->Open();
+    });
 }
 
 QString TConexao::TextoParaMostrar(const QString& texto)

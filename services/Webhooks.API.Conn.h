@@ -3,16 +3,21 @@
 // receives the ERP's JSON documents. It offers the document builders the registry lookups, the
 // operation letters, one request with its checks, and the integration log.
 //
-// A TConexao lives for one document post. It opens a database session of its own, cloned from
-// the login of the shared connection "Data_Base"; the log rows and the resource's last-integration
-// columns are written there in auto-commit, so they stay when the caller rolls its transaction
-// back. The registry lookups and the log's key sequence run on "Data_Base".
+// A TConexao lives for one document post. It works on a database session of the library's own,
+// cloned from the login of the shared connection "Data_Base" when first needed and kept for the
+// library's life (opened again only when the source's session changes, or once when it is found
+// lost); the log rows and the resource's last-integration columns are written there in
+// auto-commit, so they stay when the caller rolls its transaction back. The registry lookups and
+// the log's key sequence run on "Data_Base".
 #include "platform/db/Database.h"
 #include "platform/http/HttpClient.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 using TJson = nlohmann::ordered_json;
 
@@ -41,7 +46,7 @@ public:
     ~TConexao() override;
 
     // Whether an API whose name contains ANomeApi (any case), with a URL, has the resource
-    // ANomeRecurso (whole name, any case).
+    // ANomeRecurso (whole name, any case). These three read the API's resources once.
     bool RecursoHabilitado(const QString& ANomeApi, const QString& ANomeRecurso);
     // The resource's service path; the resource's name when there is none.
     QString RetornaNomeServico(const QString& ANomeApi, const QString& ANomeRecurso);
@@ -85,9 +90,24 @@ public:
     static QString TextoParaMostrar(const QString& texto);
 
     // The own session and the HTTP client (tests read them).
-    cg::Database Conexao;
+    cg::Database& Conexao;
     cg::HttpClient idHTTP;
 
+    // The API's registry on the source connection, set up and not yet read: its resources (what
+    // the three lookups above answer from) and its own row (address and login, which RequestJson
+    // reads). The caller may send them together with its own reads (cg::OpenTogether); whatever
+    // it leaves unread is read at the first need. Read once for the post.
+    QList<cg::Query*> ConsultasRegistro(const QString& ANomeApi);
+
 private:
-    void ConexaoAfterConnect(cg::Database& sender);
+    const QList<std::pair<QString, QString>>& recursos(const QString& ANomeApi);
+    QList<std::pair<QString, QString>> recursos_;
+    bool recursosLidos_ = false;
+    std::unique_ptr<cg::Query> recursosConsulta_;
+    std::unique_ptr<cg::Query> apiConsulta_;
+    QString apiDoRegistro_;
+    cg::Database& origem_;
 };
+
+// Closes the integration log's session kept by the library (when it unloads).
+void FechaSessaoIntegracao();

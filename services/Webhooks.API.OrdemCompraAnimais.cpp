@@ -2,6 +2,7 @@
 
 #include "platform/core/Errors.h"
 #include "platform/db/Field.h"
+#include "platform/db/RoundTrips.h"
 
 #include <cmath>
 
@@ -125,16 +126,28 @@ void TOrdemCompraAnimais::TItemOrdemCompraAnimalAfterOpen(cg::Query& dataSet)
     dataSet.FieldByName(QStringLiteral("valor_total")).setDisplayFormat(QStringLiteral("###,##0.00"));
 }
 
-TJson TOrdemCompraAnimais::MontaDocumento(const QString& AId_OrdemCompraAnimais, const QString& AOperacao)
+namespace {
+
+// The order's head, payment terms and items set up for the order, not yet read (an id that is
+// not a number reads as order 0, which does not exist).
+void preparaDocumento(TOrdemCompraAnimais& d, const QString& AId_OrdemCompraAnimais)
 {
-    // An id that is not a number reads as order 0, which does not exist.
     bool numero = false;
     const double id = AId_OrdemCompraAnimais.trimmed().toDouble(&numero);
-    for (cg::Query* q : {&TDadosOrdemCompraAnimais, &TFormaPagamentoOrdemCompraAnimais, &TItemOrdemCompraAnimal}) {
+    for (cg::Query* q : {&d.TDadosOrdemCompraAnimais, &d.TFormaPagamentoOrdemCompraAnimais, &d.TItemOrdemCompraAnimal}) {
         q->Close();
         q->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(numero ? id : 0);
-        q->Open();
     }
+}
+
+// The document from the order's rows as read.
+TJson documentoLido(TOrdemCompraAnimais& d, const QString& AId_OrdemCompraAnimais, const QString& AOperacao)
+{
+    bool numero = false;
+    const double id = AId_OrdemCompraAnimais.trimmed().toDouble(&numero);
+    cg::Query& TDadosOrdemCompraAnimais = d.TDadosOrdemCompraAnimais;
+    cg::Query& TFormaPagamentoOrdemCompraAnimais = d.TFormaPagamentoOrdemCompraAnimais;
+    cg::Query& TItemOrdemCompraAnimal = d.TItemOrdemCompraAnimal;
     if (TDadosOrdemCompraAnimais.IsEmpty()) {
         // The head needs the purchasing parameters of the order's company: an order of a company
         // without them is told apart from a missing order.
@@ -164,14 +177,34 @@ TJson TOrdemCompraAnimais::MontaDocumento(const QString& AId_OrdemCompraAnimais,
     return documento;
 }
 
+
+} // namespace
+
+TJson TOrdemCompraAnimais::MontaDocumento(const QString& AId_OrdemCompraAnimais, const QString& AOperacao)
+{
+    preparaDocumento(*this, AId_OrdemCompraAnimais);
+    // The head, the payment terms and the items in one round trip.
+    cg::OpenTogether({&TDadosOrdemCompraAnimais, &TFormaPagamentoOrdemCompraAnimais, &TItemOrdemCompraAnimal});
+    return documentoLido(*this, AId_OrdemCompraAnimais, AOperacao);
+}
+
 QString TOrdemCompraAnimais::Post_OrdemCompraAnimais(const QString& AId_OrdemCompraAnimais,
                                                      const QString& AOperacao, const QString& AJsonRetorno)
 {
     TConexao conexao;
-    if (!conexao.RecursoHabilitado(kApi, kRecurso))
+    // The API's registry and the order's rows in one round trip; the order is read for nothing
+    // only where no webhook is configured.
+    QList<cg::Query*> leituras = conexao.ConsultasRegistro(kApi);
+    preparaDocumento(*this, AId_OrdemCompraAnimais);
+    leituras << &TDadosOrdemCompraAnimais << &TFormaPagamentoOrdemCompraAnimais << &TItemOrdemCompraAnimal;
+    cg::OpenTogether(leituras);
+    if (!conexao.RecursoHabilitado(kApi, kRecurso)) {
+        for (cg::Query* q : {&TDadosOrdemCompraAnimais, &TFormaPagamentoOrdemCompraAnimais, &TItemOrdemCompraAnimal})
+            q->Close();
         return QStringLiteral("OK");
+    }
     try {
-        const TJson documento = MontaDocumento(AId_OrdemCompraAnimais, AOperacao);
+        const TJson documento = documentoLido(*this, AId_OrdemCompraAnimais, AOperacao);
         const QString servico = conexao.RetornaNomeServico(kApi, kRecurso);
         int status = 0;
         // Always a POST, also for an undo: the document's "operacao" and the log word tell them apart.

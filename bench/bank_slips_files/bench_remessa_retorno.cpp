@@ -2,13 +2,23 @@
 // 104's CNAB 240, in titles per second. A CNAB 240 lot numbers its records in five digits, so its
 // remittance and its return hold the 49 999 titles one lot can carry (two segments each). Beside
 // them, the making of 100 000 empty titles: the floor under any return's figure.
+//
+// The returns are also read at 10 000, 100 000 and 999 997 titles (CNAB 400: the most its six-digit
+// record numbers allow, header and trailer included; CNAB 240: 10 000 and the 49 999 of one lot),
+// each with the peak memory the read takes per title beyond the file's own bytes ("bytes/title
+// peak"), held to the memory of an empty title ("bytes/title floor", measured the same way) plus
+// 1 KB.
 #include "bank_slips/bsCobranca.h"
 #include "bank_slips/files/bsArquivoTexto.h"
 #include "bank_slips/files/bsRemessaRetorno.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
 
 namespace {
 
@@ -187,6 +197,128 @@ void BM_TitulosNovos(benchmark::State& state)
     state.counters["titles/s"] = benchmark::Counter(double(kTitulos), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_TitulosNovos)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The process's resident memory now and its peak since the last reset, in bytes (Linux).
+qint64 memoria(const char* campo)
+{
+    std::ifstream status("/proc/self/status");
+    std::string linha;
+    const std::string chave = std::string(campo) + ":";
+    while (std::getline(status, linha))
+        if (linha.rfind(chave, 0) == 0)
+            return std::stoll(linha.substr(chave.size())) * 1024;
+    return 0;
+}
+void zeraPico()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The memory an empty title takes, made in a collection as a return makes it.
+double bytesPorTituloVazio()
+{
+    static double medida = [] {
+        constexpr int n = 200000;
+        zeraPico();
+        const qint64 antes = memoria("VmRSS");
+        {
+            auto lista = std::make_unique<TbsTituloList>();
+            for (int i = 0; i < n; ++i)
+                lista->Add(std::make_unique<TbsTitulo>());
+            benchmark::DoNotOptimize(lista->Count());
+        }
+        return double(memoria("VmHWM") - antes) / n;
+    }();
+    return medida;
+}
+
+// A return file of `titulos` titles written straight from one title's records (no remittance of
+// that many titles is made): each detail with its own numbers, value and record number.
+QString arquivoRetorno(Leiaute leiaute, int titulos, const QString& pasta)
+{
+    auto c = cobranca(leiaute, 1);
+    QStringList remessa;
+    bsMontarRemessa(*c, remessa);
+    const QStringList modelo = leiaute == Leiaute::Cnab400Banco341 ? retorno400(remessa) : retorno240(remessa);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(titulos + 4) * (leiaute == Leiaute::Cnab400Banco341 ? 402 : 2 * 242));
+    const auto escreve = [&](const QString& linha) {
+        bytes += linha.toLatin1();
+        bytes += "\r\n";
+    };
+    if (leiaute == Leiaute::Cnab400Banco341) {
+        const auto numerada = [](QString linha, int n) {
+            return linha.replace(394, 6, QString::number(n).rightJustified(6, u'0'));
+        };
+        escreve(numerada(modelo.at(0), 1));
+        QString d = modelo.at(1);
+        for (int i = 0; i < titulos; ++i) {
+            d.replace(37, 25, QStringLiteral("OC-%1").arg(i + 1).leftJustified(25, u' '));
+            d.replace(62, 8, QString::number(i + 1).rightJustified(8, u'0'));
+            d.replace(152, 13, QString::number(10000 + i).rightJustified(13, u'0'));
+            escreve(numerada(d, i + 2));
+        }
+        escreve(numerada(modelo.at(2), titulos + 2));
+    } else {
+        escreve(modelo.at(0));
+        escreve(modelo.at(1));
+        QString t = modelo.at(2), u = modelo.at(3);
+        for (int i = 0; i < titulos; ++i) {
+            t.replace(8, 5, QString::number(2 * i + 1).rightJustified(5, u'0'));
+            t.replace(46, 10, QString::number(i + 1).rightJustified(10, u'0'));
+            t.replace(81, 15, QString::number(10000 + i).rightJustified(15, u'0'));
+            u.replace(8, 5, QString::number(2 * i + 2).rightJustified(5, u'0'));
+            escreve(t);
+            escreve(u);
+        }
+        QString loteFim = modelo.at(4), arquivoFim = modelo.at(5);
+        loteFim.replace(17, 6, QString::number(2 * titulos + 2).rightJustified(6, u'0'));
+        arquivoFim.replace(23, 6, QString::number(2 * titulos + 4).rightJustified(6, u'0'));
+        escreve(loteFim);
+        escreve(arquivoFim);
+    }
+    const QString nome = pasta + QStringLiteral("/retorno-%1.ret").arg(titulos);
+    QFile f(nome);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return nome;
+}
+
+void BM_RetornoTamanho(benchmark::State& state, Leiaute leiaute)
+{
+    const int titulos = int(state.range(0));
+    QTemporaryDir dir;
+    const QString arquivo = arquivoRetorno(leiaute, titulos, dir.path());
+    const double vazio = bytesPorTituloVazio();
+    double pico = 0;
+    std::unique_ptr<TbsCobranca> lida;
+    for (auto _ : state) {
+        state.PauseTiming();
+        lida.reset();
+        lida = std::make_unique<TbsCobranca>();
+        lida->NomeArquivo = arquivo;
+        zeraPico();
+        const qint64 antes = memoria("VmRSS");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(lida->LerRetorno());
+        state.PauseTiming();
+        pico = std::max(pico, double(memoria("VmHWM") - antes) / titulos);
+        if (lida->Titulos.Count() != titulos)
+            state.SkipWithError("the return lost titles");
+        state.ResumeTiming();
+    }
+    state.PauseTiming();
+    lida.reset();
+    state.ResumeTiming();
+    contar(state, titulos);
+    state.counters["bytes/title peak"] = pico;
+    state.counters["target bytes/title peak"] = vazio + 1024;
+    state.counters["bytes/title floor"] = vazio;
+}
+BENCHMARK_CAPTURE(BM_RetornoTamanho, cnab400_341, Leiaute::Cnab400Banco341)
+    ->Arg(10000)->Arg(100000)->Arg(999997)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK_CAPTURE(BM_RetornoTamanho, cnab240_104, Leiaute::Cnab240Banco104)
+    ->Arg(10000)->Arg(kTitulosLote240)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 
 } // namespace
 

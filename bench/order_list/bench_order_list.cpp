@@ -1,6 +1,7 @@
 // Refreshing the purchase-order list of a line with 1,000 orders in its 29 days: the time of one
-// refresh (parameter rows, order record, planner cards; "ms", at most 50) and the statements it
-// sends ("statements"), which must stay at 8 or fewer whatever the number of orders (its budget).
+// refresh (parameter rows, order record, planner cards; "ms", at most 50) and its round trips to
+// the server ("round trips"), at most 2 on every refresh whatever the number of orders (its budget),
+// the fifth with its fresh preparation included.
 #include "bench/BenchSupport.h"
 #include "platform/db/Database.h"
 #include "purchase_orders/U_OrdemCompra.h"
@@ -8,11 +9,13 @@
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "tests/purchase_orders/OrdemCompraReferencia.h"
 #include "tests/support/TestDatabase.h"
+#include "platform/db/RoundTrips.h"
 
 #include <QApplication>
 #include <QTest>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -65,20 +68,24 @@ cg::Database* database = nullptr;
 
 void refreshLine(benchmark::State& state)
 {
-    quint64 statements = 0, refreshes = 0;
+    quint64 trips = 0, refreshes = 0, worst = 0;
     const cgbench::LoopTimer timer;
     for (auto _ : state) {
-        const quint64 before = database->StatementCount();
+        const quint64 before = cg::RoundTripsAll();
         lista->B_LocalizaClick();
-        statements += database->StatementCount() - before;
+        const quint64 these = cg::RoundTripsAll() - before;
+        trips += these;
+        worst = std::max(worst, these);
         ++refreshes;
         if (lista->MainTable->RecordCount() != 1000)
             state.SkipWithError("the list does not hold the line's 1,000 orders");
     }
     state.counters["ms"] = timer.milliseconds(state);
     state.counters["target ms"] = 50;
-    state.counters["statements"] = refreshes ? double(statements) / double(refreshes) : 0;
-    state.counters["target statements"] = 8;
+    state.counters["round trips"] = refreshes ? double(trips) / double(refreshes) : 0;
+    state.counters["worst round trips"] = double(worst);
+    state.counters["target round trips"] = 2;
+    state.counters["target worst round trips"] = 2;
 }
 
 } // namespace

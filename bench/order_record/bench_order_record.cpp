@@ -1,6 +1,6 @@
-// Opening a purchase order in its record window with every parameter switch on: the statements the
-// show sends ("statements", budget 60) for an order of 5 items, 4 payment terms and 2 slaughter lots
-// and for one with ten times the rows, and the time of one show ("ms"). The statements of each show
+// Opening a purchase order in its record window with every parameter switch on: the round trips the
+// show costs ("round trips", budget 3) for an order of 5 items, 4 payment terms and 2 slaughter lots
+// and for one with ten times the rows, and the time of one show ("ms"). The round trips of each show
 // step are printed once per order; the steps of the pages that other parts of the window fill show
 // 0 here and report their own share.
 #include "bench/BenchSupport.h"
@@ -46,12 +46,12 @@ void abreOrdem(benchmark::State& state)
         registro->Cancel();
     }
     state.counters["ms"] = timer.milliseconds(state);
-    state.counters["statements"] = shows ? double(statements) / double(shows) : 0;
-    state.counters["target statements"] = 60;
+    state.counters["round trips"] = shows ? double(statements) / double(shows) : 0;
+    state.counters["target round trips"] = 3;
     static std::set<int> impressas;
     if (!impressas.insert(ordem).second)
         return;
-    std::printf("order %d, statements per show step:", ordem);
+    std::printf("order %d, round trips per show step:", ordem);
     for (int i = 1; i < 30; ++i)
         std::printf(" %d:%llu", i, static_cast<unsigned long long>(passos[size_t(i)]));
     std::printf("\n");

@@ -1,19 +1,22 @@
-// Generating 24 installments (whole months apart) of a title with 5 cost lines: the time of one
-// run and the statements it sends, which must stay at 6 per installment plus 4.
+// Generating 24 and 10 000 installments (whole months apart) of a title with 5 cost lines: the time
+// of one run and its round trips to the server, which stay at most 6 whatever the count.
 #include "payables/core/ParcelasTitulo.h"
 #include "platform/core/Questions.h"
+#include "bench/BenchSupport.h"
 #include "platform/db/Database.h"
 #include "tests/support/TestDatabase.h"
+#include "platform/db/RoundTrips.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 namespace {
 
-constexpr int kParcelas = 24;
+constexpr quint64 kViagens = 6;
 
 // Says yes to every question.
 class SempreSim : public cg::Questions {
@@ -27,13 +30,15 @@ public:
 };
 
 cg::Database* database = nullptr;
-double statementsPerRun = 0;
+double piorViagens = 0;
 
 void geraParcelas(benchmark::State& state)
 {
+    const int parcelas = int(state.range(0));
     SempreSim sim;
-    quint64 statements = 0, runs = 0;
+    quint64 trips = 0, runs = 0;
     static int numero = 0; // across the runs the library makes to size the iterations
+    const cgbench::LoopTimer timer;
     for (auto _ : state) {
         state.PauseTiming();
         // A new source number each run, so no installment number repeats.
@@ -43,31 +48,32 @@ void geraParcelas(benchmark::State& state)
         state.ResumeTiming();
         PedidoParcelas pedido;
         pedido.chaveOrigem = 1;
-        pedido.quantidade = QString::number(kParcelas);
+        pedido.quantidade = QString::number(parcelas);
         pedido.prazo = PrazoParcela::DiaFixo;
         pedido.dataBase = QDate(2024, 1, 31);
-        const quint64 before = database->StatementCount();
+        const quint64 before = cg::RoundTripsAll();
         const GeracaoParcelas feito = GeraParcelas(pedido, sim);
-        statements += database->StatementCount() - before;
+        trips += cg::RoundTripsAll() - before;
         ++runs;
-        if (feito.geradas != kParcelas) {
+        if (feito.geradas != parcelas) {
             static std::string erro;
             erro = feito.recusa ? feito.recusa->text.toStdString() : "the run wrote fewer installments";
             state.SkipWithError(erro.c_str());
             break;
         }
     }
-    statementsPerRun = runs ? double(statements) / double(runs) : 0;
-    state.counters["statements"] = statementsPerRun;
-    // The budget: six statements per installment and four for the run, the source's own save aside.
-    state.counters["target statements"] = 6.0 * kParcelas + 4;
+    const double porExecucao = runs ? double(trips) / double(runs) : 0;
+    piorViagens = std::max(piorViagens, porExecucao);
+    state.counters["round trips"] = porExecucao;
+    state.counters["target round trips"] = double(kViagens);
+    state.counters["ms"] = timer.milliseconds(state);
     state.counters["installments/s"] =
-        benchmark::Counter(double(runs) * kParcelas, benchmark::Counter::kIsRate);
+        benchmark::Counter(double(runs) * parcelas, benchmark::Counter::kIsRate);
 }
 
 } // namespace
 
-BENCHMARK(geraParcelas)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(geraParcelas)->Arg(24)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
@@ -91,7 +97,6 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("Statements per run of %d installments: %.1f (at most %d)\n", kParcelas, statementsPerRun,
-                6 * kParcelas + 4);
-    return statementsPerRun <= 6 * kParcelas + 4 ? 0 : 1;
+    std::printf("Round trips per run: at most %.1f (budget %llu)\n", piorViagens, static_cast<unsigned long long>(kViagens));
+    return piorViagens <= double(kViagens) ? 0 : 1;
 }

@@ -167,47 +167,6 @@ QString LeParametrosSessao()
     return linhas;
 }
 
-void LimpaClausulaIn(int chave)
-{
-    auto q = consulta({QStringLiteral("DELETE TORVA.CLAUSULA_IN WHERE CHAVE = :Chave")});
-    q->ParamByName(QStringLiteral("Chave")).setAsInteger(chave);
-    q->ExecSQL();
-}
-
-void InsereClausulaIn(int chave, const QVariant& valor)
-{
-    QString coluna;
-    switch (valor.isNull() ? QMetaType::UnknownType : valor.typeId()) {
-    case QMetaType::Short:
-    case QMetaType::Int:
-    case QMetaType::Float:
-    case QMetaType::Double:
-    case QMetaType::UChar:
-        coluna = QStringLiteral("NUMERO");
-        break;
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        coluna = QStringLiteral("DATA");
-        break;
-    case QMetaType::QString:
-        coluna = QStringLiteral("CARACTER");
-        break;
-    default:
-        throw cg::Error(QStringLiteral("Tipo de dado inválido!"));
-    }
-    auto q = consulta({QStringLiteral("INSERT INTO TORVA.CLAUSULA_IN ( CHAVE , ") + coluna
-                       + QStringLiteral(" ) VALUES ( :CHAVE , :DADOS )")});
-    q->ParamByName(QStringLiteral("CHAVE")).setAsInteger(chave);
-    cg::Param& dados = q->ParamByName(QStringLiteral("DADOS"));
-    if (coluna == QLatin1String("NUMERO"))
-        dados.setAsFloat(valor.toDouble());
-    else if (coluna == QLatin1String("DATA"))
-        dados.setAsDateTime(valor.typeId() == QMetaType::QDate ? valor.toDate().startOfDay() : valor.toDateTime());
-    else
-        dados.setAsString(valor.toString());
-    q->ExecSQL();
-}
-
 // --- statement texts ---------------------------------------------------------------------------
 
 QString SubstituiTexto(const QString& texto, const QString& antigo, const QString& novo)

@@ -54,12 +54,6 @@ void HabilitaCampo(QWidget* controle, bool habilita);
 // a blob was modified; insert: a field is not null).
 bool RegistroAlterado(const cg::Query* query);
 
-// The IN-list scratch table: empties a key, adds one value to a key. Values of type int, short,
-// byte, float or double go to NUMERO, dates to DATA, texts to CARACTER; any other type (null,
-// bool, 64-bit or unsigned integers...) raises "Tipo de dado inválido!".
-void LimpaClausulaIn(int chave);
-void InsereClausulaIn(int chave, const QVariant& valor);
-
 // Every occurrence of antigo (exact case) replaced by novo, scanning left to right.
 QString SubstituiTexto(const QString& texto, const QString& antigo, const QString& novo);
 // Switches the named optional fragments of the query's SQL between their active form

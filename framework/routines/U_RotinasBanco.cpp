@@ -144,6 +144,14 @@ int EntidadeAtiva(double idEntidade)
 std::unique_ptr<cg::Query> RecursosIntegracao(const QString& apiNome, const QString& coluna,
                                               const QString& colunaChave, const QString& valor)
 {
+    auto q = ConsultaRecursosIntegracao(apiNome, coluna, colunaChave, valor);
+    q->Open();
+    return q;
+}
+
+std::unique_ptr<cg::Query> ConsultaRecursosIntegracao(const QString& apiNome, const QString& coluna,
+                                                      const QString& colunaChave, const QString& valor)
+{
     auto q = ConsultaBanco({QStringLiteral("SELECT R.") + coluna,
                             QStringLiteral("  FROM TORVA_MAT.INTEGRACAO_RECURSO R"),
                             QStringLiteral("  JOIN TORVA_MAT.INTEGRACAO_API A ON A.ID_INTEGRACAO_API = R.ID_INTEGRACAO_API"),
@@ -153,7 +161,6 @@ std::unique_ptr<cg::Query> RecursosIntegracao(const QString& apiNome, const QStr
                             QStringLiteral(" ORDER BY R.ID_INTEGRACAO_RECURSO")});
     q->ParamByName(QStringLiteral("VALOR")).setAsString(valor);
     q->ParamByName(QStringLiteral("API")).setAsString(apiNome);
-    q->Open();
     return q;
 }
 
@@ -225,4 +232,45 @@ Permissoes LePermissoes()
     p.NO_Update = q.FieldByName(QStringLiteral("NO_UPDATE")).AsFloat() == 1;
     p.NO_Delete = q.FieldByName(QStringLiteral("NO_DELETE")).AsFloat() == 1;
     return p;
+}
+
+void LimpaClausulaIn(int chave)
+{
+    auto q = ConsultaBanco({QStringLiteral("DELETE TORVA.CLAUSULA_IN WHERE CHAVE = :Chave")});
+    q->ParamByName(QStringLiteral("Chave")).setAsInteger(chave);
+    q->ExecSQL();
+}
+
+void InsereClausulaIn(int chave, const QVariant& valor)
+{
+    QString coluna;
+    switch (valor.isNull() ? QMetaType::UnknownType : valor.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::UChar:
+        coluna = QStringLiteral("NUMERO");
+        break;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        coluna = QStringLiteral("DATA");
+        break;
+    case QMetaType::QString:
+        coluna = QStringLiteral("CARACTER");
+        break;
+    default:
+        throw cg::Error(QStringLiteral("Tipo de dado inválido!"));
+    }
+    auto q = ConsultaBanco({QStringLiteral("INSERT INTO TORVA.CLAUSULA_IN ( CHAVE , ") + coluna
+                           + QStringLiteral(" ) VALUES ( :CHAVE , :DADOS )")});
+    q->ParamByName(QStringLiteral("CHAVE")).setAsInteger(chave);
+    cg::Param& dados = q->ParamByName(QStringLiteral("DADOS"));
+    if (coluna == QLatin1String("NUMERO"))
+        dados.setAsFloat(valor.toDouble());
+    else if (coluna == QLatin1String("DATA"))
+        dados.setAsDateTime(valor.typeId() == QMetaType::QDate ? valor.toDate().startOfDay() : valor.toDateTime());
+    else
+        dados.setAsString(valor.toString());
+    q->ExecSQL();
 }

@@ -15,6 +15,12 @@ class Query;
 class Params;
 }
 
+// The IN-list scratch table: empties a key, adds one value to a key. Values of type int, short,
+// byte, float or double go to NUMERO, dates to DATA, texts to CARACTER; any other type (null,
+// bool, 64-bit or unsigned integers...) raises "Tipo de dado inválido!".
+void LimpaClausulaIn(int chave);
+void InsereClausulaIn(int chave, const QVariant& valor);
+
 // A new query on the shared connection over these lines, not yet open.
 std::unique_ptr<cg::Query> ConsultaBanco(const QStringList& linhas);
 
@@ -60,6 +66,9 @@ int EntidadeAtiva(double idEntidade);
 // on "Data_Base" with the resource's column `coluna`.
 std::unique_ptr<cg::Query> RecursosIntegracao(const QString& apiNome, const QString& coluna,
                                               const QString& colunaChave, const QString& valor);
+// The same query with its values, not yet open (to go out together with others).
+std::unique_ptr<cg::Query> ConsultaRecursosIntegracao(const QString& apiNome, const QString& coluna,
+                                                      const QString& colunaChave, const QString& valor);
 // Whether an API whose name contains apiNome (any case) and whose url is set (not blank) has the
 // resource named recursoNome (whole name, any case).
 bool ExisteRecursoIntegracao(const QString& apiNome, const QString& recursoNome);

@@ -5,7 +5,6 @@
 #include "platform/core/Formats.h"
 #include "platform/core/Questions.h"
 #include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
 
 #include <memory>
 
@@ -13,6 +12,25 @@ namespace {
 
 
 const QString kFocoQuantidade = QStringLiteral("Edit1");
+
+// The texts as the server reads an array literal: each element quoted, its quotes and
+// backslashes escaped (bound as a value, never part of a statement's text).
+QString literalDeLista(const QStringList& itens)
+{
+    QString r = QStringLiteral("{");
+    for (const QString& item : itens) {
+        if (r.size() > 1)
+            r += u',';
+        r += u'"';
+        for (const QChar c : item) {
+            if (c == u'"' || c == u'\\')
+                r += u'\\';
+            r += c;
+        }
+        r += u'"';
+    }
+    return r + u'}';
+}
 
 // The source title as the generation reads it.
 struct Origem {
@@ -190,16 +208,35 @@ GeracaoParcelas GeraParcelas(const PedidoParcelas& pedido, cg::Questions& pergun
     // The first installment follows the source's, or is 1 when the source's is no whole number.
     qint64 n = numero.parcela.value_or(0);
 
-    auto chave = consultaTitulos(QStringLiteral("SELECT torva_fin.sq_titulo_pagar.nextval sequencial FROM dual"));
-    auto resto = consultaTitulos(QStringLiteral(
-        "SELECT /*PRG#6123*/ NVL((N.VALOR_TOTAL - SUM(NVL(T.VALOR,0))),0) AS RESTO"
-        " FROM TORVA_MAT.NOTA_ENTRADA N JOIN TORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA"
-        " WHERE N.SEQUENCIAL_NOTA_ENTRADA = :NOTA GROUP BY N.VALOR_TOTAL"));
-    auto duplicado = consultaTitulos(QStringLiteral(
-        "SELECT /*PRG#6123*/ count(*) FROM torva_fin.titulo_pagar WHERE numero_titulo = :NUMERO"
-        " AND codigo_empresa = :EMPRESA AND sequencial_especie_titulo = :ESPECIE AND codigo_fornecedor = :FORNECEDOR"));
-    auto insere = consultaTitulos(QStringLiteral(
-        "INSERT /*PRG#6123*/ INTO torva_fin.titulo_pagar (sequencial_titulo_pagar, data_emissao,"
+    // Every installment and its cost lines in one statement, so the round trips stay the same
+    // however many there are: the numbers and due dates go as arrays, each installment copies the
+    // source, the last one takes the rest of the entry invoice (its total less the titles already
+    // on it, the other new installments included) when there is a rest, and each copy of the cost
+    // lines has its last line (by key) take the difference to the installment's value. A number
+    // that exists already writes nothing.
+    QStringList numeros;
+    QStringList vencimentos;
+    numeros.reserve(qsizetype(*quantidade));
+    vencimentos.reserve(qsizetype(*quantidade));
+    for (qint64 i = 1; i <= *quantidade; ++i) {
+        numeros << NumeroParcela(numero, n + i);
+        vencimentos << VencimentoParcela(pedido.prazo, pedido.dataBase, static_cast<int>(i), dias).toString(Qt::ISODate);
+    }
+    auto gera = consultaTitulos(QStringLiteral(
+        "WITH /*PRG#6123*/ origem AS (SELECT * FROM torva_fin.titulo_pagar WHERE sequencial_titulo_pagar = :SEQUENCIAL),"
+        " parcelas AS MATERIALIZED (SELECT p.i, p.numero, CAST(p.vencimento AS timestamp) AS vencimento"
+        "   FROM unnest(CAST(:NUMEROS AS text[]), CAST(:VENCIMENTOS AS date[])) WITH ORDINALITY AS p(numero, vencimento, i)),"
+        " duplicados AS (SELECT count(*) AS n FROM torva_fin.titulo_pagar t JOIN origem o"
+        "   ON t.codigo_empresa = o.codigo_empresa AND t.sequencial_especie_titulo = o.sequencial_especie_titulo"
+        "  AND t.codigo_fornecedor = o.codigo_fornecedor WHERE t.numero_titulo IN (SELECT numero FROM parcelas)),"
+        " resto AS (SELECT NVL((N.VALOR_TOTAL - SUM(NVL(T.VALOR,0))),0) - (:QUANTIDADE - 1) * MAX(o.valor) AS resto"
+        "   FROM origem o JOIN TORVA_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = o.sequencial_nota_entrada"
+        "   JOIN TORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA"
+        "  WHERE :ORIGEM <> 'P' GROUP BY N.VALOR_TOTAL),"
+        " novas AS MATERIALIZED (SELECT p.i, p.numero, p.vencimento, torva_fin.sq_titulo_pagar.nextval AS nova,"
+        "   CASE WHEN p.i = :QUANTIDADE AND (SELECT resto FROM resto) > 0 THEN (SELECT resto FROM resto) ELSE o.valor END AS valor"
+        "   FROM parcelas p CROSS JOIN origem o WHERE (SELECT n FROM duplicados) = 0),"
+        " titulos AS (INSERT INTO torva_fin.titulo_pagar (sequencial_titulo_pagar, data_emissao,"
         " data_vencimento_original, data_vencimento, valor, numero_titulo, origem, codigo_usuario, usuario_criacao,"
         " codigo_empresa_local, codigo_empenho, codigo_fornecedor, multa, mora_diaria, desconto, tipo_desconto,"
         " data_desconto, sequencial_especie_titulo, abatimento, despesas, codigo_empresa, codigo_indice,"
@@ -208,70 +245,52 @@ GeracaoParcelas GeraParcelas(const PedidoParcelas& pedido, cg::Questions& pergun
         " codigo_agencia_fornecedor, digito_agencia_fornecedor, codigo_banco_fornecedor, conta_corrente_fornecedor,"
         " digito_conta_fornecedor, tipo_documento, finalidade_doc, tipo_conta, instrucao, carteira, fator_vencimento,"
         " digito_codigo_barra, nosso_numero)"
-        " SELECT :NOVA, CASE WHEN :ORIGEM = 'P' THEN CAST(:DATA_EMISSAO AS timestamp) ELSE data_emissao END,"
-        " :VENCIMENTO, :VENCIMENTO, :VALOR, :NUMERO, :ORIGEM, (SELECT uid FROM dual), upper(USER),"
-        " CASE WHEN :ORIGEM = 'P' THEN CAST(:CODIGO_EMPRESA_LOCAL AS numeric) ELSE codigo_empresa_local END,"
-        " codigo_empenho, codigo_fornecedor, multa, mora_diaria, desconto, tipo_desconto,"
-        " data_desconto, sequencial_especie_titulo, abatimento, despesas, codigo_empresa, codigo_indice,"
-        " numero_titulo_banco, codigo_objeto_custo, codigo_banco, desconto_diario, sequencial_nota_entrada,"
-        " juros_multa, juros_mora, id_contrato, valor_juros, observacao, modalidade_pagamento, campo_livre,"
-        " codigo_agencia_fornecedor, digito_agencia_fornecedor, codigo_banco_fornecedor, conta_corrente_fornecedor,"
-        " digito_conta_fornecedor, tipo_documento, finalidade_doc, tipo_conta, instrucao, carteira, fator_vencimento,"
-        " digito_codigo_barra, nosso_numero"
-        " FROM torva_fin.titulo_pagar WHERE sequencial_titulo_pagar = :SEQUENCIAL"));
-
-    GeracaoParcelas feito;
-    cg::Transaction transacao(cg::Database::require(QStringLiteral("Data_Base")));
-    for (qint64 i = 1; i <= *quantidade; ++i) {
-        chave->Close();
-        chave->Open();
-        const qint64 nova = chave->Fields(0).AsInteger();
-
-        double valor = origem->valor;
-        if (i == *quantidade && origemParcela != QLatin1String("P") && origem->temNota) {
-            resto->Close();
-            resto->ParamByName(QStringLiteral("NOTA")).setAsInteger(origem->nota);
-            resto->Open();
-            if (!resto->IsEmpty() && resto->Fields(0).AsFloat() > 0)
-                valor = resto->Fields(0).AsFloat();
-        }
-
-        ++n;
-        const QString numeroParcela = NumeroParcela(numero, n);
-        duplicado->Close();
-        duplicado->ParamByName(QStringLiteral("NUMERO")).setAsString(numeroParcela);
-        duplicado->ParamByName(QStringLiteral("EMPRESA")).setAsInteger(origem->empresa);
-        duplicado->ParamByName(QStringLiteral("ESPECIE")).setAsInteger(origem->especie);
-        duplicado->ParamByName(QStringLiteral("FORNECEDOR")).setAsInteger(origem->fornecedor);
-        duplicado->Open();
-        if (duplicado->Fields(0).AsInteger() > 0)
-            return {cg::Refusal::warning(QStringLiteral("Operação não permitida! Já existe um título a pagar com este "
-                                                        "mesmo número, fornecedor, espécie e empresa!"),
-                                         kFocoQuantidade)};
-
-        const QDate vencimento = VencimentoParcela(pedido.prazo, pedido.dataBase, static_cast<int>(i), dias);
-        insere->ParamByName(QStringLiteral("NOVA")).setAsInteger(nova);
-        insere->ParamByName(QStringLiteral("ORIGEM")).setAsString(origemParcela);
-        if (pedido.previsao) {
-            insere->ParamByName(QStringLiteral("DATA_EMISSAO")).setAsDate(pedido.dataEmissao);
-            insere->ParamByName(QStringLiteral("CODIGO_EMPRESA_LOCAL")).setAsFloat(cg::strToFloat(pedido.empresaLocal));
-        } else {
-            insere->ParamByName(QStringLiteral("DATA_EMISSAO")).Clear();
-            insere->ParamByName(QStringLiteral("CODIGO_EMPRESA_LOCAL")).Clear();
-        }
-        insere->ParamByName(QStringLiteral("VENCIMENTO")).setAsDate(vencimento);
-        insere->ParamByName(QStringLiteral("VALOR")).setAsFloat(valor);
-        insere->ParamByName(QStringLiteral("NUMERO")).setAsString(numeroParcela);
-        insere->ParamByName(QStringLiteral("SEQUENCIAL")).setAsInteger(pedido.chaveOrigem);
-        insere->ExecSQL();
-        CopiaCustoParcela(valor, nova, pedido.chaveOrigem);
-
-        feito.ultimaChave = nova;
-        feito.valorUltima = valor;
-        feito.ultimoNumero = numeroParcela;
-        ++feito.geradas;
+        " SELECT n.nova, CASE WHEN :ORIGEM = 'P' THEN CAST(:DATA_EMISSAO AS timestamp) ELSE o.data_emissao END,"
+        " n.vencimento, n.vencimento, n.valor, n.numero, :ORIGEM, (SELECT uid FROM dual), upper(USER),"
+        " CASE WHEN :ORIGEM = 'P' THEN CAST(:CODIGO_EMPRESA_LOCAL AS numeric) ELSE o.codigo_empresa_local END,"
+        " o.codigo_empenho, o.codigo_fornecedor, o.multa, o.mora_diaria, o.desconto, o.tipo_desconto,"
+        " o.data_desconto, o.sequencial_especie_titulo, o.abatimento, o.despesas, o.codigo_empresa, o.codigo_indice,"
+        " o.numero_titulo_banco, o.codigo_objeto_custo, o.codigo_banco, o.desconto_diario, o.sequencial_nota_entrada,"
+        " o.juros_multa, o.juros_mora, o.id_contrato, o.valor_juros, o.observacao, o.modalidade_pagamento, o.campo_livre,"
+        " o.codigo_agencia_fornecedor, o.digito_agencia_fornecedor, o.codigo_banco_fornecedor, o.conta_corrente_fornecedor,"
+        " o.digito_conta_fornecedor, o.tipo_documento, o.finalidade_doc, o.tipo_conta, o.instrucao, o.carteira,"
+        " o.fator_vencimento, o.digito_codigo_barra, o.nosso_numero"
+        " FROM novas n CROSS JOIN origem o ORDER BY n.i"
+        " RETURNING sequencial_titulo_pagar, valor),"
+        " custos AS (INSERT INTO torva_fin.custo_titulo_pagar (sequencial_titulo_pagar, codigo_objeto_custo, valor,"
+        " codigo_empenho, origem, id_custo_titulo_pagar, id_historico)"
+        " SELECT t.sequencial_titulo_pagar, c.codigo_objeto_custo,"
+        "  CASE WHEN c.ultima THEN c.valor + (t.valor - c.soma) ELSE c.valor END,"
+        "  c.codigo_empenho, c.origem, TORVA_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, c.id_historico"
+        " FROM titulos t CROSS JOIN (SELECT c.*, row_number() OVER (ORDER BY c.id_custo_titulo_pagar) = count(1) OVER ()"
+        "   AS ultima, sum(c.valor) OVER () AS soma FROM torva_fin.custo_titulo_pagar c"
+        "   WHERE c.sequencial_titulo_pagar = :SEQUENCIAL) c"
+        " RETURNING 1)"
+        " SELECT (SELECT n FROM duplicados) AS duplicados, n.nova, n.valor, n.numero, (SELECT count(*) FROM titulos) AS geradas,"
+        " (SELECT count(*) FROM custos) AS custos"
+        " FROM (SELECT 1) um LEFT JOIN novas n ON n.i = :QUANTIDADE"));
+    gera->ParamByName(QStringLiteral("SEQUENCIAL")).setAsInteger(pedido.chaveOrigem);
+    gera->ParamByName(QStringLiteral("NUMEROS")).setAsString(literalDeLista(numeros));
+    gera->ParamByName(QStringLiteral("VENCIMENTOS")).setAsString(literalDeLista(vencimentos));
+    gera->ParamByName(QStringLiteral("QUANTIDADE")).setAsInteger(*quantidade);
+    gera->ParamByName(QStringLiteral("ORIGEM")).setAsString(origemParcela);
+    if (pedido.previsao) {
+        gera->ParamByName(QStringLiteral("DATA_EMISSAO")).setAsDate(pedido.dataEmissao);
+        gera->ParamByName(QStringLiteral("CODIGO_EMPRESA_LOCAL")).setAsFloat(cg::strToFloat(pedido.empresaLocal));
+    } else {
+        gera->ParamByName(QStringLiteral("DATA_EMISSAO")).Clear();
+        gera->ParamByName(QStringLiteral("CODIGO_EMPRESA_LOCAL")).Clear();
     }
-    transacao.commit();
+    gera->Open();
+    if (gera->FieldByName(QStringLiteral("duplicados")).AsInteger() > 0)
+        return {cg::Refusal::warning(QStringLiteral("Operação não permitida! Já existe um título a pagar com este "
+                                                    "mesmo número, fornecedor, espécie e empresa!"),
+                                     kFocoQuantidade)};
+    GeracaoParcelas feito;
+    feito.ultimaChave = gera->FieldByName(QStringLiteral("nova")).AsInteger();
+    feito.valorUltima = gera->FieldByName(QStringLiteral("valor")).AsFloat();
+    feito.ultimoNumero = gera->FieldByName(QStringLiteral("numero")).AsString();
+    feito.geradas = int(gera->FieldByName(QStringLiteral("geradas")).AsInteger());
     perguntas.tell(cg::MessageKind::Information, QStringLiteral("Parcelas geradas com sucesso !"));
     return feito;
 }

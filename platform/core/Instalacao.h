@@ -19,6 +19,13 @@
 //   connect_timeout_ms=10000                      ; time allowed to connect to the monitoring API
 //   timeout_ms=60000                              ; time allowed for a whole call
 //   ca_file=                                      ; PEM roots to verify it with; empty = the system's
+//
+//   [mail]
+//   connect_timeout_ms=10000                      ; time allowed to connect to the mail server
+//   timeout_ms=60000                              ; time allowed for a whole send
+//   ca_file=                                      ; PEM roots to verify it with; empty = the system's
+//   password_key=...                              ; 32 bytes in base64: the key of the stored
+//                                                 ; buyer mailbox passwords; none = none stored
 #include <QString>
 
 // The file in use.

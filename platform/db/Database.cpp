@@ -3,6 +3,7 @@
 #include "platform/core/Errors.h"
 #include "platform/db/Exec.h"
 #include "platform/db/Query.h"
+#include "platform/db/RoundTrips.h"
 #include "platform/db/Values.h"
 
 #include <QAtomicInt>
@@ -26,6 +27,19 @@ QHash<QString, Database*>& registry()
 
 QString key(const QString& alias) { return alias.toCaseFolded(); }
 
+std::atomic<quint64> todasAsViagens{0};
+
+QHash<const Database*, quint64>& viagensPorBanco()
+{
+    static QHash<const Database*, quint64> porBanco;
+    return porBanco;
+}
+
+// Waits for the server's answer that opening a session of its own costs: the login's exchange
+// (start, the password's challenge and its proof) and the session settings the driver sends
+// after it.
+constexpr quint64 kViagensParaAbrir = 8;
+
 PGconn* pgOf(const QString& connection)
 {
     if (connection.isEmpty())
@@ -39,10 +53,6 @@ PGconn* pgOf(const QString& connection)
     return *static_cast<PGconn* const*>(h.constData());
 }
 
-std::unique_ptr<PGresult, decltype(&PQclear)> plain(PGconn* conn, const char* sql)
-{
-    return {PQexec(conn, sql), &PQclear};
-}
 
 // The connect options as the QPSQL driver takes them: keyword='value' pairs joined by ";" (which
 // it turns into the blanks of a libpq connection string), each value quoted as libpq reads it.
@@ -62,6 +72,16 @@ QString opcoesDeConexao(const QMap<QString, QString>& opcoes)
 
 } // namespace
 
+quint64 RoundTripCount(const Database& db) { return viagensPorBanco().value(&db, 0); }
+
+quint64 RoundTripsAll() { return todasAsViagens.load(std::memory_order_relaxed); }
+
+void countRoundTrip(Database& db, quint64 trips)
+{
+    viagensPorBanco()[&db] += trips;
+    todasAsViagens.fetch_add(trips, std::memory_order_relaxed);
+}
+
 Database::Database(const QString& alias) { setDatabaseName(alias); }
 
 Database::~Database()
@@ -77,6 +97,7 @@ Database::~Database()
     if (it != registry().end() && it.value() == this)
         registry().erase(it);
 }
+
 
 Database* Database::byAlias(const QString& alias) { return registry().value(key(alias), nullptr); }
 
@@ -199,6 +220,7 @@ void Database::Open()
     connection_ = name;
     own_ = true;
     attached_ = false;
+    countRoundTrip(*this, kViagensParaAbrir);
     if (AfterConnect)
         AfterConnect(*this);
 }
@@ -241,6 +263,7 @@ void Database::OpenClone(const Database& source)
 void Database::Close()
 {
     CloseDataSets();
+    exec::forgetDeferred(*this);
     if (own_) {
         const QString name = connection_;
         connection_.clear();
@@ -315,14 +338,15 @@ bool Database::InTransaction() const
     if (!c)
         return false;
     const PGTransactionStatusType s = PQtransactionStatus(c);
-    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || exec::beginDeferred(*this);
 }
 
 void Database::StartTransaction()
 {
     EnsureConnected();
+    // The BEGIN goes out with the transaction's first statement.
     if (!InTransaction())
-        exec::raw(*this, "BEGIN");
+        exec::deferBegin(*this);
 }
 
 void Database::Commit()
@@ -330,7 +354,11 @@ void Database::Commit()
     requireConnected();
     if (!InTransaction())
         return;
-    auto r = plain(handle(), "COMMIT");
+    // A transaction that sent nothing has nothing to commit.
+    if (exec::settleDeferred(*this))
+        return;
+    countRoundTrip(*this);
+    std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(handle(), "COMMIT"), &PQclear);
     const QString status = QString::fromLatin1(PQcmdStatus(r.get()));
     if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
         throw Error(QStringLiteral("Erro ao gravar a transação."), QString::fromUtf8(PQresultErrorMessage(r.get())));
@@ -341,7 +369,7 @@ void Database::Commit()
 void Database::Rollback()
 {
     requireConnected();
-    if (InTransaction())
+    if (InTransaction() && !exec::settleDeferred(*this))
         exec::raw(*this, "ROLLBACK");
 }
 
@@ -397,6 +425,7 @@ char Database::routineKind(const QString& schema, const QString& name)
         return it.value();
     const QByteArray s = schema.toLower().toUtf8(), n = name.toLower().toUtf8();
     const char* values[2] = {n.constData(), s.constData()};
+    countRoundTrip(*this);
     std::unique_ptr<PGresult, decltype(&PQclear)> r(
         PQexecParams(handle(),
                      "SELECT p.prokind FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n "
@@ -421,6 +450,7 @@ FieldType Database::fieldTypeOf(unsigned oid)
         return it.value();
     const QByteArray o = QByteArray::number(oid);
     const char* values[1] = {o.constData()};
+    countRoundTrip(*this);
     std::unique_ptr<PGresult, decltype(&PQclear)> r(
         PQexecParams(handle(),
                      "SELECT t.typcategory, coalesce(b.oid, 0), coalesce(b.typcategory, t.typcategory) "

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 typedef struct pg_result PGresult;
 
@@ -26,8 +27,38 @@ using Binder = std::function<values::Wire(const QString& name, bool untyped)>;
 Result run(Database& db, const sql::Translation& translation, const Binder& bind, int* rowsAffected,
            bool prepared = false);
 
+// Statements sent together (libpq's pipeline mode): one round trip for all of them, each under
+// its own savepoint inside an open transaction. The results come in the same order; after the
+// first statement that failed (its error given, its savepoint rolled back) the rest are not run
+// and come back empty.
+struct Item {
+    const sql::Statement* statement;
+    Binder bind;
+};
+struct Together {
+    Result result;
+    QString error;  // the message of a failed statement; empty otherwise
+    QString detail;
+    QByteArray key; // the statement's text and values
+};
+std::vector<Together> runTogether(Database& db, const std::vector<Item>& items);
+// Sends the statements together and keeps their results for the queries' opening that follows:
+// a statement run on the database with the same text and values takes its result from there, once,
+// without a round trip (a failed one raises its error). forgetAhead drops what was not taken.
+void runAhead(Database& db, const std::vector<Item>& items);
+void forgetAhead();
+
 // Sends a text as it stands (transaction control, session settings).
 void raw(Database& db, const char* sql);
+
+// Transaction control that waits for the session's next statement and goes out in its round trip:
+// a BEGIN (StartTransaction) and the release of a block's savepoint. A COMMIT or ROLLBACK takes
+// what still waits: a BEGIN never sent leaves nothing to end (true), a release waiting is done by
+// the end itself.
+void deferBegin(Database& db);
+bool beginDeferred(const Database& db);
+bool settleDeferred(Database& db);
+void forgetDeferred(const Database& db);
 
 // The server's rows-affected count of a result (-1 when it has none).
 int affected(const Result& result);

@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Exec.h"
 #include "platform/db/OracleSql.h"
+#include "platform/db/RoundTrips.h"
 #include "platform/db/Values.h"
 
 #include <libpq-fe.h>
@@ -946,6 +947,55 @@ void Query::notifyData(Field* field)
         pendingNotify_ = true;
     else
         emit dataChanged(field);
+}
+
+SentTogether::SentTogether(const QList<Query*>& queries)
+{
+    // What can go together: single statements on one database whose parameters all have values.
+    std::vector<exec::Item> items;
+    std::vector<std::shared_ptr<const sql::Translation>> traducoes;
+    Database* db = nullptr;
+    for (Query* q : queries) {
+        if (!q || q->Active())
+            continue;
+        try {
+            Database& d = q->database();
+            if (db && db != &d)
+                continue;
+            auto tr = std::make_shared<const sql::Translation>(sql::translate(q->SQL().Text()));
+            if (tr->block || tr->steps.size() != 1 || tr->steps.front().kind != sql::Step::Run)
+                continue;
+            Params& params = q->ParamsList();
+            bool completos = true;
+            for (const QString& nome : tr->steps.front().statement.params) {
+                const Param* p = params.FindParam(nome);
+                completos = completos && p && p->Bound();
+            }
+            if (!completos)
+                continue;
+            db = &d;
+            items.push_back({&tr->steps.front().statement, [&params](const QString& nome, bool untyped) {
+                                 return values::toServer(*params.FindParam(nome), untyped);
+                             }});
+            traducoes.push_back(std::move(tr));
+        } catch (const Error&) {
+            continue; // its own Open or ExecSQL says what is wrong
+        }
+    }
+    if (db && items.size() > 1)
+        exec::runAhead(*db, items);
+}
+
+SentTogether::~SentTogether() { exec::forgetAhead(); }
+
+void OpenTogether(const QList<Query*>& queries)
+{
+    // Each query opens as usual and takes its statement's result sent ahead (a query whose
+    // statement or values changed on the way, as in its BeforeOpen, sends its own).
+    const SentTogether juntas(queries);
+    for (Query* q : queries)
+        if (q)
+            q->Open();
 }
 
 } // namespace cg

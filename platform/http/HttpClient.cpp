@@ -7,16 +7,6 @@
 namespace cg {
 namespace {
 
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
-};
-
-void ensureCurl()
-{
-    static CurlGlobal global;
-}
-
 struct Received {
     QByteArray body;
     QList<QByteArray> headers;
@@ -242,6 +232,15 @@ QByteArray HttpResponse::header(const QByteArray& name) const
             return line.mid(line.indexOf(':') + 1).trimmed();
     }
     return {};
+}
+
+void ensureCurl()
+{
+    struct CurlGlobal {
+        CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+        ~CurlGlobal() { curl_global_cleanup(); }
+    };
+    static CurlGlobal global;
 }
 
 HttpClient::HttpClient() { ensureCurl(); }

@@ -140,6 +140,9 @@ QString maskUrl(const QString& url);                      // query values
 QByteArray percentEncode(const QString& text);
 QString percentDecode(const QByteArray& text);
 
+// libcurl's global start, once per process (every libcurl user calls it before its first handle).
+void ensureCurl();
+
 // True when both URLs have the same scheme, host and port.
 bool sameOrigin(const QString& a, const QString& b);
 

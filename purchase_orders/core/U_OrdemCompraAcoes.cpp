@@ -5,8 +5,10 @@
 #include "platform/core/Formats.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/RoundTrips.h"
 #include "platform/db/Transaction.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
+#include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "services/Post_OrdemCompraAnimais.h"
 
 namespace {
@@ -277,9 +279,36 @@ void InsereLog(qint64 idOrdem, const QString& tipo)
     q->ExecSQL();
 }
 
-bool EnviaWebhookOrdemCompraAnimais(qint64 idOrdem, const QString& operacao)
+namespace {
+
+// After the approval's server call: the history row of what the server left, and the closing
+// stamps when an undo left the order closed again (one statement, not yet run).
+std::unique_ptr<cg::Query> SeguimentoAprovacao(qint64 idOrdem)
 {
-    if (!ExisteRecursoIntegracao(QStringLiteral("VellumorWebhooks"), QStringLiteral("OrdemCompraAnimais")))
+    auto q = ConsultaOrdemCompra(
+        {QStringLiteral("with s as (select coalesce(nullif(trim(o.situacao), ''), 'PE') situacao"),
+         QStringLiteral("             from torva_pec.ordem_compra_gado o where o.id_ordem_compra_gado = :ordem_compra),"),
+         QStringLiteral("     f as (update torva_pec.ordem_compra_gado"),
+         QStringLiteral("              set data_fechamento = cast(sysdate as date), usuario_fechamento = user"),
+         QStringLiteral("            where id_ordem_compra_gado = :ordem_compra and (select situacao from s) = 'FE'"),
+         QStringLiteral("        returning 1)"),
+         QStringLiteral("insert into torva_pec.historico_aprovacao_compra"),
+         QStringLiteral("  (id_historico_aprovacao_compra, id_ordem_compra_gado, tipo)"),
+         QStringLiteral("select torva_pec.sq_historico_aprovacao_compra.nextval, :ordem_compra,"),
+         QStringLiteral("       case when (select situacao from s) = 'FE' then 'CA' else 'AP' end"),
+         QStringLiteral("  from (select count(*) from f) fechada")});
+    q->ParamByName(QStringLiteral("ordem_compra")).setAsFloat(double(idOrdem));
+    return q;
+}
+
+const QString kApiWebhooks = QStringLiteral("VellumorWebhooks");
+const QString kRecursoOrdem = QStringLiteral("OrdemCompraAnimais");
+
+// Posts the order when the webhook resource exists (as read by `existe`, open); see
+// EnviaWebhookOrdemCompraAnimais.
+bool postaWebhook(qint64 idOrdem, const QString& operacao, bool existe)
+{
+    if (!existe)
         return false;
     QString falha;
     try {
@@ -294,6 +323,13 @@ bool EnviaWebhookOrdemCompraAnimais(qint64 idOrdem, const QString& operacao)
         falha = QString::fromUtf8(e.what());
     }
     throw cg::Error(QStringLiteral("Erro ao comunicar com o WebHooks \r") + falha);
+}
+
+} // namespace
+
+bool EnviaWebhookOrdemCompraAnimais(qint64 idOrdem, const QString& operacao)
+{
+    return postaWebhook(idOrdem, operacao, ExisteRecursoIntegracao(kApiWebhooks, kRecursoOrdem));
 }
 
 // ---- Close -------------------------------------------------------------------------------------
@@ -317,9 +353,8 @@ ResultadoAcao FecharOrdemCompra(qint64 id, S vista, ContextoAcaoOrdem& c)
             return ResultadoAcao::desistiu();
         if (auto r = VerificaPercentuaisFechamento(id))
             return ResultadoAcao::recusada(*r);
-        if (c.verificaMonitoramento)
-            if (auto r = c.verificaMonitoramento())
-                return ResultadoAcao::recusada(*r);
+        if (auto r = ValidaNumeroMonitoramento(id, p))
+            return ResultadoAcao::recusada(*r);
     }
     const std::optional<OrdemCompra> ordem = LeOrdemCompra(id);
     if (!ordem)
@@ -479,8 +514,9 @@ ResultadoAcao AprovarOrdemCompra(qint64 id, S vista, ContextoAcaoOrdem& c)
         return ResultadoAcao::recusada(cg::Refusal::warning(TextoOrdemNaoEncontrada(id)));
     // The connection's own user, an approver of the order's company (read now, not when the list
     // was shown).
+    // The session's login user (the server's USER) is the connection's own, known without asking.
     const cg::Questions::Login login = c.perguntas.login();
-    if (auto r = cg::checkLogin(login, UsuarioBanco(),
+    if (auto r = cg::checkLogin(login, banco().UserName(),
                                 [&](const QString& usuario) { return EhAprovador(ordem->codigoEmpresa, usuario); }))
         return ResultadoAcao::recusada(*r);
     const bool desfazer = vista == S::AP;
@@ -495,17 +531,24 @@ ResultadoAcao AprovarOrdemCompra(qint64 id, S vista, ContextoAcaoOrdem& c)
             transacao.rollback();
             return ResultadoAcao::recusada(*r);
         }
-        executaBloco(desfazer ? QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.DESFAZER_APROVAR(:ID_ORDEM_COMPRA_GADO);")
-                              : QStringLiteral("TORVA_PEC.PKG_ORDEM_COMPRA_GADO.APROVAR(:ID_ORDEM_COMPRA_GADO);"),
-                     id);
-        // What the server left decides the follow-up: approved, or closed again after an undo.
-        if (situacao_ordem_compra(double(id)) != QLatin1String("FE")) {
-            InsereLog(id, QStringLiteral("AP"));
-        } else {
-            Colunas().fechamento().grava(id);
-            InsereLog(id, QStringLiteral("CA"));
+        // The server's call, the follow-up of what it left (approved: history "AP"; closed again
+        // after an undo: the closing date and user, the server's, and history "CA") and whether the
+        // webhook is configured go out together: the server runs them in order.
+        auto chamada = ConsultaOrdemCompra({desfazer ? QStringLiteral("select pkg_ordem_compra_gado.desfazer_aprovar(:ID_ORDEM_COMPRA_GADO)")
+                                                     : QStringLiteral("select pkg_ordem_compra_gado.aprovar(:ID_ORDEM_COMPRA_GADO)")});
+        chamada->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(double(id));
+        auto seguimento = SeguimentoAprovacao(id);
+        auto webhook = ConsultaRecursosIntegracao(kApiWebhooks, QStringLiteral("ID_INTEGRACAO_RECURSO"),
+                                                  QStringLiteral("NOME_RECURSO"), kRecursoOrdem);
+        bool existe = false;
+        {
+            const cg::SentTogether juntas({chamada.get(), seguimento.get(), webhook.get()});
+            chamada->ExecSQL();
+            seguimento->ExecSQL();
+            webhook->Open();
+            existe = !webhook->IsEmpty();
         }
-        postado = EnviaWebhookOrdemCompraAnimais(id, desfazer ? QStringLiteral("D") : QStringLiteral("I"));
+        postado = postaWebhook(id, desfazer ? QStringLiteral("D") : QStringLiteral("I"), existe);
     } catch (...) {
         transacao.rollback();
         throw;

@@ -37,8 +37,6 @@ struct ContextoAcaoOrdem {
     DocumentosOrdemCompra* documentos = nullptr;
     // The record window's pending lot edits, posted before a close.
     std::function<void()> postaEdicoesLotes;
-    // The monitoring-number check of a close (a refusal names the field to focus).
-    std::function<std::optional<cg::Refusal>()> verificaMonitoramento;
     // The save checks of the order row, for a modification that closes an approved order again
     // (the row is written as the user's save would write it).
     std::function<std::optional<cg::Refusal>(qint64 idOrdem)> verificaGravacao;

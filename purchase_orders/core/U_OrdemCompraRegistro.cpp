@@ -65,7 +65,10 @@ ParametrosOrdemCompra LeParametrosOrdemCompra(double codigoEmpresa)
                        QStringLiteral("       NVL(O.UTILIZA_CONTRATO_MP, 0) UTILIZA_CONTRATO_MP,"),
                        QStringLiteral("       NVL(O.UTILIZA_FECHAMENTO_PREVISAO, 0) UTILIZA_FECHAMENTO_PREVISAO,"),
                        QStringLiteral("       NVL(O.ACEITE_NEGOCIACAO_FUTURA, 0) ACEITE_NEGOCIACAO_FUTURA,"),
-                       QStringLiteral("       NVL(O.APROVACAO_PRECO_ACIMA_WF, 0) APROVACAO_PRECO_ACIMA_WF"),
+                       QStringLiteral("       NVL(O.APROVACAO_PRECO_ACIMA_WF, 0) APROVACAO_PRECO_ACIMA_WF,"),
+                       QStringLiteral("       NVL(O.UTILIZA_INTEGRACAO_NICEPLANET, 0) UTILIZA_INTEGRACAO_NICEPLANET,"),
+                       QStringLiteral("       NVL(O.OBRIGAT_NUMERO_MONITORAMENTO, 0) OBRIGAT_NUMERO_MONITORAMENTO,"),
+                       QStringLiteral("       O.NICEPLANET_CODIGO_UNIDADE"),
                        QStringLiteral("  FROM DUAL"),
                        QStringLiteral("  LEFT JOIN TORVA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
                        QStringLiteral("  LEFT JOIN TORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO O ON O.CODIGO_EMPRESA = :CODIGO_EMPRESA")});
@@ -87,6 +90,9 @@ ParametrosOrdemCompra LeParametrosOrdemCompra(double codigoEmpresa)
     p.utilizaFechamentoPrevisao = i("UTILIZA_FECHAMENTO_PREVISAO");
     p.aceiteNegociacaoFutura = i("ACEITE_NEGOCIACAO_FUTURA");
     p.aprovacaoPrecoAcimaWf = i("APROVACAO_PRECO_ACIMA_WF");
+    p.utilizaIntegracaoNiceplanet = i("UTILIZA_INTEGRACAO_NICEPLANET");
+    p.obrigatNumeroMonitoramento = i("OBRIGAT_NUMERO_MONITORAMENTO");
+    p.niceplanetCodigoUnidade = q->FieldByName(QStringLiteral("NICEPLANET_CODIGO_UNIDADE")).AsString();
     return p;
 }
 

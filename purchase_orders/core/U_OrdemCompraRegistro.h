@@ -55,6 +55,9 @@ struct ParametrosOrdemCompra {
     int utilizaFechamentoPrevisao = 0;
     int aceiteNegociacaoFutura = 0;
     int aprovacaoPrecoAcimaWf = 0;
+    int utilizaIntegracaoNiceplanet = 0;   // the monitoring integration is used
+    int obrigatNumeroMonitoramento = 0;    // the monitoring number is mandatory to close
+    QString niceplanetCodigoUnidade;       // the plant's code at the monitoring service
 };
 ParametrosOrdemCompra LeParametrosOrdemCompra(double codigoEmpresa);
 

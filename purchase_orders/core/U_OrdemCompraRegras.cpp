@@ -310,6 +310,7 @@ const std::vector<ControleNomeado>& ControlesNomeadosOrdem()
             {"b_transportadora", "tabTransporte: carrier lookup"},
             {"btnAcerto", "TabSheet12 \"Lotes Abate\", TabSheet4 \"Acerto\": settlement"},
             {"DBEditSigla", "TabGeral: procedence code"},
+            {"DBEdtNumeroTAC", "TabGeral, pnlNumeroMonitoramentoTac: \"Nº. Monitoramento TAC\""},
         };
         std::vector<ControleNomeado> v;
         for (const auto& l : linhas)
@@ -331,7 +332,7 @@ QStringList NomesControlesRegrasOrdem()
 {
     QStringList nomes;
     ControlesOrdemDetalhe{}.paraCada([&](const QString& nome, const EstadoControle&) { nomes << nome; });
-    for (const QString* f : {&foco::Pecuarista, &foco::Propriedade, &foco::Procedencia, &foco::DataAbate})
+    for (const QString* f : {&foco::Pecuarista, &foco::Propriedade, &foco::Procedencia, &foco::DataAbate, &foco::NumeroTAC})
         if (!nomes.contains(*f))
             nomes << *f;
     return nomes;

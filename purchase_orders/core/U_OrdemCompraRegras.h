@@ -74,6 +74,7 @@ inline const QString Pecuarista = QStringLiteral("DBEdit2");
 inline const QString Propriedade = QStringLiteral("DBEdit3");
 inline const QString Procedencia = QStringLiteral("DBEditSigla");
 inline const QString DataAbate = QStringLiteral("AdrockDBDateTimeEdit2");
+inline const QString NumeroTAC = QStringLiteral("DBEdtNumeroTAC");
 }
 
 // Every control the record window's rules and the save checks' focus targets name, with the

@@ -51,6 +51,11 @@ QStringList SqlPermissaoOrdemCompra();      // :EMPRESA: the approver row of the
 QStringList SqlParametrosOrdemCompra();     // :CODIGO_EMPRESA: purchasing PARAMETROS switches
 QStringList SqlParametroCompraOrdemCompra(); // :CODIGO_EMPRESA: PARAMETRO_ORDEM_COMPRA_GADO switches
 
+// The order document (:id_ordem_compra_gado): one row per item with the order, its company (and
+// the company's mail settings), owner, property, carrier and price table; an order without items
+// gives no row.
+QStringList SqlRelatorioOrdemCompra();
+
 // A query of the shared connection over these lines: owned by `dono` under `nome`, or by the
 // caller.
 cg::Query* ConsultaOrdemCompra(QObject* dono, const QString& nome, const QStringList& sql);

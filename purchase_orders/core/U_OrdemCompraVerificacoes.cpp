@@ -700,3 +700,15 @@ EntradaRegrasOrdem LeEntradaRegrasOrdem(const OrdemParaRegras& ordem)
     }
     return e;
 }
+
+std::optional<cg::Refusal> ValidaNumeroMonitoramento(qint64 idOrdem, const ParametrosOrdemCompra& p)
+{
+    if (p.obrigatNumeroMonitoramento != 1)
+        return std::nullopt;
+    const QVariant numero = BuscaValor(QStringLiteral("torva_pec.ordem_compra_gado"), QStringLiteral("numero_monitoramento_tac"),
+                                       QStringLiteral("id_ordem_compra_gado"), {}, double(idOrdem));
+    if (!numero.toString().trimmed().isEmpty())
+        return std::nullopt;
+    return cg::Refusal::warning(QStringLiteral("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" "),
+                                foco::NumeroTAC);
+}

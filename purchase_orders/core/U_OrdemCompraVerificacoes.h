@@ -85,6 +85,11 @@ bool ValidaNecessidadeAtualizaNotaFiscal(double idOrdemCompraGado);
 // procedence demands the check; one accepted reception is enough.
 std::optional<cg::Refusal> VerificaProcedenciaAssinatura(cg::Query& ordem);
 
+// The monitoring number a close needs when the company makes it mandatory
+// (OBRIGAT_NUMERO_MONITORAMENTO 1): the order's stored NUMERO_MONITORAMENTO_TAC, trimmed, must not
+// be empty. The refusal is a warning that focuses the number's field.
+std::optional<cg::Refusal> ValidaNumeroMonitoramento(qint64 idOrdem, const ParametrosOrdemCompra& parametros);
+
 // Items may still be added to an approved or received order (VALIDAR_ESPECIE_NEGOCIADA_OC read
 // from the company's purchasing parameters).
 bool habilitaBotaoInclui(const QString& situacao, double codigoEmpresa, int validarCotaOc);

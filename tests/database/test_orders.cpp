@@ -198,6 +198,10 @@ TEST(OrderServerFunctions, AnswerAsTheListReadsThem)
 {
     TestDatabase db;
     db.exec(QStringLiteral("INSERT INTO torva_pec.propriedade_rural_distancia VALUES (3, 1, 'T', 12.5), (3, 1, 'A', 80)"));
+    // Order 2's newest request is blocked, 3's in analysis, 4's released over an older block.
+    db.exec(QStringLiteral("INSERT INTO torva_pec.ordem_compra_monitoramento (id_ordem_compra_monitoramento,"
+                           " id_ordem_compra_gado, situacao_monitoramento) VALUES"
+                           " (1, 2, 1), (2, 2, 3), (3, 3, NULL), (4, 4, 3), (5, 4, 1), (6, NULL, 1)"));
     QSqlDatabase b = library(db);
     struct Case {
         const char* sql;
@@ -211,7 +215,10 @@ TEST(OrderServerFunctions, AnswerAsTheListReadsThem)
          " '/' || pkg_propriedade_rural_distanc.distancia_propriedade_rural(3, 1, 'A') ||"
          " '/' || pkg_propriedade_rural_distanc.distancia_propriedade_rural(3, 2, 'A')", "12.5/80/0"},
         {"SELECT NVL(pkg_ordem_compra_monitoramento.status_monitoramento(1), '-')", "-"},
+        {"SELECT pkg_ordem_compra_monitoramento.status_monitoramento(2) || '/' ||"
+         " pkg_ordem_compra_monitoramento.status_monitoramento(3) || '/' ||"
+         " pkg_ordem_compra_monitoramento.status_monitoramento(4)", "Bloqueado/Em Análise/Liberado"},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(value(b, QLatin1String(k.sql)).toString(), QLatin1String(k.expected)) << k.sql;
+        EXPECT_EQ(value(b, QLatin1String(k.sql)).toString(), QString::fromUtf8(k.expected)) << k.sql;
 }

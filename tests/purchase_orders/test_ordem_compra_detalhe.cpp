@@ -159,7 +159,7 @@ TEST_F(Detalhe, ParametersSwitchTheControlsAndTheShowCountsItsStatements)
         for (int passo : {12, 27})
             EXPECT_EQ(janela.consultasPorPasso[size_t(passo)], 0u) << passo; // later pages' openings
         EXPECT_EQ(janela.consultasPorPasso[10], 1u); // the sales-contract links
-        EXPECT_EQ(janela.consultasPorPasso[14], 1u);
+        EXPECT_EQ(janela.consultasPorPasso[14], 2u); // the server's switch: its block and its commit
         janela.B_Sair->click();
     });
     janela.AlteraRegistro(*lista);

@@ -16,6 +16,7 @@
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/Shots.h"
 #include "tests/support/StatusRoad.h"
+#include "platform/db/RoundTrips.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -616,8 +617,9 @@ TEST_F(Lista, TheOrderDocumentPrintsThePlantsColumnsBesideTheirCaptions)
     lista->Q_RelatorioAdiantamento->Close();
 }
 
-// Refreshing a line of 1,000 orders costs a fixed number of round trips, none per order.
-TEST_F(Lista, RefreshingALineOfAThousandOrdersRunsAtMostEightStatements)
+// Refreshing a line of 1,000 orders costs two round trips, none per order, every time: the run
+// that prepares the list's statement afresh included.
+TEST_F(Lista, RefreshingALineOfAThousandOrdersTakesTwoRoundTrips)
 {
     ui.db.exec(QStringLiteral(
         "INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, situacao, codigo_empresa, id_linha_producao,"
@@ -625,9 +627,12 @@ TEST_F(Lista, RefreshingALineOfAThousandOrdersRunsAtMostEightStatements)
         " SELECT 1000 + g, (ARRAY['PE','FE','AP','RE','AC','CA'])[1 + g % 6], 1, 7, 3, 10, 11,"
         " current_date + (g % 29) - 14, g % 50, 1 FROM generate_series(1, 993) g"));
     cg::Database& db = cg::Database::require(QStringLiteral("Data_Base"));
-    const quint64 antes = db.StatementCount();
-    lista->B_Localiza->click();
-    EXPECT_LE(db.StatementCount() - antes, 8u);
+    for (int vez = 0; vez < 7; ++vez) {
+        const quint64 antes = cg::RoundTripsAll();
+        lista->B_Localiza->click();
+        EXPECT_LE(cg::RoundTripsAll() - antes, 2u) << vez;
+    }
+    EXPECT_EQ(db.InTransaction(), false);
     EXPECT_EQ(lista->MainTable->RecordCount(), 1000);
     EXPECT_EQ(lista->DBPlanner2->cards().size(), 1000u);
 }

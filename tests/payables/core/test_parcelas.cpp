@@ -1,7 +1,9 @@
 // Installments of a payable title: their numbers and due dates, and the generation against the
 // real test cluster with the questions scripted.
 #include "payables/core/ParcelasTitulo.h"
+#include "platform/db/Database.h"
 #include "tests/payables/core/TitulosFixture.h"
+#include "platform/db/RoundTrips.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -128,6 +130,43 @@ TEST_F(Geracao, ThreeInstallmentsWithTheirCostLinesInOneRun)
     EXPECT_EQ(segunda.ultimaChave, 0);
     EXPECT_EQ(titulos(), 6);
     EXPECT_FALSE(dataBase.InTransaction());
+}
+
+// However many installments, the generation costs the same few round trips (both sessions'
+// statements, transaction control and savepoints counted), and each installment's cost lines still
+// add up to its value.
+TEST_F(Geracao, AnyNumberOfInstallmentsTakesTheSameRoundTrips)
+{
+    std::optional<quint64> viagens;
+    int numero = 0;
+    for (const int quantidade : {1, 24, 300}) {
+        db.exec(QStringLiteral("UPDATE torva_fin.titulo_pagar SET numero_titulo = 'L%1-0' WHERE sequencial_titulo_pagar = 1")
+                    .arg(++numero));
+        perguntas.expectConfirm(QStringLiteral("Confirma a criação das parcelas?"), true);
+        perguntas.expectTell(QStringLiteral("Parcelas geradas com sucesso !"));
+        const quint64 antes = cg::RoundTripsAll();
+        const GeracaoParcelas feito = GeraParcelas(pedido(1, QString::number(quantidade)), perguntas);
+        const quint64 agora = cg::RoundTripsAll() - antes;
+        EXPECT_EQ(feito.geradas, quantidade);
+        EXPECT_EQ(feito.ultimoNumero, QStringLiteral("L%1-%2").arg(numero).arg(quantidade));
+        EXPECT_LE(agora, 6u) << quantidade;
+        if (viagens)
+            EXPECT_EQ(agora, *viagens) << quantidade;
+        viagens = agora;
+    }
+    // Numbers travel as values, whatever characters they hold.
+    db.exec(QStringLiteral("UPDATE torva_fin.titulo_pagar SET numero_titulo = 'Q\"\\,{x} ''y-0' WHERE sequencial_titulo_pagar = 1"));
+    perguntas.expectConfirm(QStringLiteral("Confirma a criação das parcelas?"), true);
+    perguntas.expectTell(QStringLiteral("Parcelas geradas com sucesso !"));
+    EXPECT_EQ(GeraParcelas(pedido(1, QStringLiteral("2")), perguntas).geradas, 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT numero_titulo FROM torva_fin.titulo_pagar WHERE numero_titulo LIKE 'Q%' ORDER BY 1")),
+              (QStringList{QStringLiteral("Q\"\\,{x} 'y-0"), QStringLiteral("Q\"\\,{x} 'y-1"),
+                           QStringLiteral("Q\"\\,{x} 'y-2")}));
+    EXPECT_EQ(titulos(), 3 + 1 + 24 + 300 + 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM torva_fin.titulo_pagar t WHERE t.sequencial_titulo_pagar > 100"
+                                  " AND t.valor <> (SELECT sum(c.valor) FROM torva_fin.custo_titulo_pagar c"
+                                  " WHERE c.sequencial_titulo_pagar = t.sequencial_titulo_pagar)")),
+              QStringList{"0"});
 }
 
 TEST_F(Geracao, TheLastInstallmentTakesTheRestOfTheInvoice)

@@ -8,6 +8,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/platform/db/Print.h"
 #include "tests/support/TestDatabase.h"
+#include "platform/db/RoundTrips.h"
 
 #include <QSqlQuery>
 #include <ctime>
@@ -283,6 +284,103 @@ TEST_F(Dataset, FailedStatementInTransactionFailsAloneAndNamesItself)
     EXPECT_EQ(scalar(QStringLiteral("SELECT max(numero) FROM ordem")).toInt(), 5);
 }
 
+// Round trips, the unit of the budgets: inside a transaction a statement goes out with its
+// savepoint and release in one trip (the first with the BEGIN too), and one that fails costs one
+// more (back to its savepoint), fails alone and leaves the transaction usable. A block sends its
+// own savepoint with its first statement and its release with the next statement; a transaction
+// that sent nothing ends without a trip.
+TEST_F(Dataset, SavepointStatementAndReleaseAreOneRoundTrip)
+{
+    run("INSERT INTO ordem (numero) VALUES (1)");
+    const struct {
+        const char* sql;
+        bool falha;
+        quint64 viagens;
+    } casos[] = {
+        {"INSERT INTO ordem (numero) VALUES (2)", false, 1},
+        {"INSERT INTO ordem (numero) VALUES (1)", true, 2},
+        {"UPDATE ordem SET valor = 10 WHERE numero = 2", false, 1},
+        {"UPDATE ordem SET valor = 1 / (numero - 2) WHERE numero = 2", true, 2},
+        {"SELECT numero FROM ordem", false, 1},
+        {"BEGIN INSERT INTO ordem (numero) VALUES (3); END;", false, 1},
+        {"BEGIN INSERT INTO ordem (numero) VALUES (4); INSERT INTO ordem (numero) VALUES (1); END;", true, 3},
+        {"INSERT INTO ordem (numero) VALUES (5)", false, 1},
+    };
+    const quint64 inicio = cg::RoundTripCount(db);
+    db.StartTransaction();
+    EXPECT_TRUE(db.InTransaction());
+    db.Commit();
+    db.StartTransaction();
+    db.Rollback();
+    EXPECT_FALSE(db.InTransaction());
+    db.StartTransaction();
+    EXPECT_EQ(cg::RoundTripCount(db) - inicio, 0u);
+    for (const auto& c : casos) {
+        auto q = query(QString::fromUtf8(c.sql));
+        const quint64 antes = cg::RoundTripCount(db);
+        if (c.falha)
+            EXPECT_THROW(q->ExecSQL(), cg::Error) << c.sql;
+        else
+            EXPECT_NO_THROW(q->ExecSQL()) << c.sql;
+        EXPECT_EQ(cg::RoundTripCount(db) - antes, c.viagens) << c.sql;
+        EXPECT_TRUE(db.InTransaction()) << c.sql;
+    }
+    // Each failure undid only itself; the savepoints are gone with their statements.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT string_agg(numero || ':' || coalesce(valor, 0), ' ' ORDER BY numero) FROM ordem"))
+                  .toString(),
+              QStringLiteral("1:0 2:10.00 3:0 5:0"));
+    EXPECT_THROW(run("RELEASE SAVEPOINT cg_statement"), cg::Error);
+    db.Rollback();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ordem")).toInt(), 1);
+    // Every database of the process adds to the total.
+    EXPECT_GE(cg::RoundTripsAll(), cg::RoundTripCount(db));
+}
+
+// Reads that do not depend on each other go out together: one round trip, each query opened as by
+// Open. A failed one raises its error after the ones before it opened; the rest stay closed and
+// the transaction stays usable.
+TEST_F(Dataset, IndependentReadsOpenInOneRoundTrip)
+{
+    run("INSERT INTO ordem (numero, descricao) VALUES (1, 'um'), (2, 'dois'), (3, 'três')");
+    for (const bool transacao : {false, true}) {
+        if (transacao)
+            db.StartTransaction();
+        auto a = query(QStringLiteral("SELECT numero FROM ordem WHERE numero <= :n ORDER BY numero"));
+        auto b = query(QStringLiteral("SELECT descricao FROM ordem WHERE numero = :n"));
+        auto c = query(QStringLiteral("SELECT count(*) total FROM ordem"));
+        a->ParamByName(QStringLiteral("n")).setAsInteger(2);
+        b->ParamByName(QStringLiteral("n")).setAsInteger(3);
+        int abertas = 0;
+        c->AfterOpen = [&](cg::Query&) { ++abertas; };
+        const quint64 antes = cg::RoundTripCount(db);
+        cg::OpenTogether({a.get(), b.get(), c.get()});
+        EXPECT_EQ(cg::RoundTripCount(db) - antes, 1u);
+        EXPECT_EQ(a->RecordCount(), 2);
+        EXPECT_EQ(b->Fields(0).AsString(), QStringLiteral("três"));
+        EXPECT_EQ(c->FieldByName(QStringLiteral("TOTAL")).AsInteger(), 3);
+        EXPECT_EQ(abertas, 1);
+
+        a->Close();
+        auto falha = query(QStringLiteral("SELECT 1 / (numero - 1) FROM ordem"));
+        c->Close();
+        try {
+            cg::OpenTogether({a.get(), falha.get(), c.get()});
+            ADD_FAILURE() << "division by zero accepted";
+        } catch (const cg::Error& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("division by zero"))) << e.message().toStdString();
+        }
+        EXPECT_TRUE(a->Active());
+        EXPECT_FALSE(falha->Active());
+        EXPECT_FALSE(c->Active());
+        EXPECT_EQ(db.InTransaction(), transacao);
+        if (transacao) {
+            run("INSERT INTO ordem (numero) VALUES (4)");
+            db.Commit();
+        }
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ordem")).toInt(), 4);
+}
+
 // A prepared query is prepared on the session once and executed as prepared while its SQL stays
 // the same; each run counts as one statement. It keeps working when the session forgets it or a
 // table it reads changes shape, fails alone inside a transaction, and a changed SQL is prepared
@@ -295,13 +393,16 @@ TEST_F(Dataset, PreparedQueryRunsAgainWithoutBeingPreparedAgain)
             .toInt();
     };
     auto q = query(QStringLiteral("SELECT * FROM ordem WHERE numero >= :n ORDER BY numero"));
+    quint64 viagens = 0;
     const auto abre = [&](int n) {
         q->Close();
         q->ParamByName(QStringLiteral("n")).setAsInteger(n);
         q->Prepare();
         const quint64 antes = db.StatementCount();
+        const quint64 antesViagens = cg::RoundTripCount(db);
         q->Open();
         EXPECT_EQ(db.StatementCount() - antes, 1u);
+        viagens = cg::RoundTripCount(db) - antesViagens;
         return q->RecordCount();
     };
     EXPECT_EQ(abre(1), 2);
@@ -321,8 +422,12 @@ TEST_F(Dataset, PreparedQueryRunsAgainWithoutBeingPreparedAgain)
     EXPECT_EQ(preparadas(), 1);
 
     // Each preparation serves five runs: the server never turns to one plan for every value.
-    for (int i = 0; i < 12; ++i)
+    // The preparation goes out with its execution: every run is one round trip, a fresh
+    // preparation's included.
+    for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(abre(2), 1);
+        EXPECT_EQ(viagens, 1u) << i;
+    }
     EXPECT_EQ(preparadas(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT coalesce(sum(generic_plans), 0) FROM pg_prepared_statements")).toInt(), 0);
 

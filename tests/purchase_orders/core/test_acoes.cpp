@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/ScriptedQuestions.h"
 #include "platform/db/Database.h"
+#include "platform/db/RoundTrips.h"
 #include "purchase_orders/core/U_OrdemCompraAcoes.h"
 #include "services/Post_OrdemCompraAnimais.h"
 #include "services/Webhooks.API.OrdemCompraAnimais.h"
@@ -112,6 +113,35 @@ TEST_F(Acoes, ApprovalRoadPostsToTheWebhookAndItsUndoClosesAgain)
     EXPECT_EQ(historico(57), QStringLiteral("AP,CA"));
 }
 
+// An approval from the list and its undo, each with its webhook post to a peer on loopback, take
+// a few round trips to the database, both sessions counted: the log's session is opened on the
+// first post and kept.
+TEST_F(Acoes, AnApprovalAndItsUndoTakeAtMostEightRoundTrips)
+{
+    cgtest::HttpsPeer api([](const cgtest::PeerRequest&) {
+        return cgtest::PeerResponse::json(200, R"({"status":"OK","message":"x"})");
+    });
+    exec(QStringLiteral("UPDATE torva_mat.integracao_api SET url = '%1/hooks/';"
+                        "UPDATE torva_mat.integracao_recurso SET stored_procedure = 'ordem'")
+             .arg(api.origin()));
+    situacao(57, "FE");
+    for (int vez = 0; vez < 2; ++vez) {
+        for (const bool desfazer : {false, true}) {
+            loginComprador();
+            perguntas.expectConfirm(desfazer ? QStringLiteral("Deseja desfazer aprovação?")
+                                             : QStringLiteral("Deseja aprovar a ordem selecionada?"),
+                                    true);
+            const quint64 antes = cg::RoundTripsAll();
+            EXPECT_TRUE(AprovarOrdemCompra(57, desfazer ? S::AP : S::FE, contexto).feita());
+            if (vez > 0)
+                EXPECT_LE(cg::RoundTripsAll() - antes, 8u) << desfazer;
+        }
+    }
+    EXPECT_EQ(historico(57), QStringLiteral("AP,CA,AP,CA"));
+    EXPECT_EQ(api.requests().size(), 4);
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_mat.integracao_log")), QStringLiteral("4"));
+}
+
 TEST_F(Acoes, AWebhookErrorRollsTheApprovalBack)
 {
     cgtest::HttpsPeer api([](const cgtest::PeerRequest&) {
@@ -206,6 +236,33 @@ TEST_F(Acoes, AReceivedOrderIsNotCancelled)
 }
 
 // ---- Close -------------------------------------------------------------------------------------
+
+TEST_F(Acoes, CloseNeedsTheStoredMonitoringNumberWhenTheCompanyMakesItMandatory)
+{
+    const struct {
+        int obrigatorio;
+        const char* numero;   // SQL literal
+        bool recusa;
+    } casos[] = {{0, "NULL", false}, {1, "NULL", true}, {1, "'   '", true}, {1, "' 123 '", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.numero);
+        situacao(57, "PE");
+        exec(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET obrigat_numero_monitoramento = %1;"
+                            "UPDATE torva_pec.ordem_compra_gado SET numero_monitoramento_tac = %2 WHERE id_ordem_compra_gado = 57")
+                 .arg(c.obrigatorio)
+                 .arg(QLatin1String(c.numero)));
+        perguntas.expectConfirm(QStringLiteral("Deseja fechar a ordem selecionada?"), true);
+        const ResultadoAcao r = FecharOrdemCompra(57, S::PE, contexto);
+        EXPECT_EQ(bool(r.recusa), c.recusa);
+        if (r.recusa) {
+            EXPECT_EQ(*r.recusa, cg::Refusal::warning(QStringLiteral("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" "),
+                                                      QStringLiteral("DBEdtNumeroTAC")));
+            EXPECT_EQ(ordem(57), QStringLiteral("PE"));
+        } else {
+            EXPECT_EQ(ordem(57), QStringLiteral("FE"));
+        }
+    }
+}
 
 TEST_F(Acoes, CloseWritesTheClosingDateAndUserAndItsUndoClearsThem)
 {

@@ -136,7 +136,7 @@ TEST(ControlesNomeados, EveryNameTheRulesAndFocusTargetsUseIsInAFormOrInTheTable
     const QSet<QString> formularios = nomesDosFormularios();
     ASSERT_TRUE(formularios.contains(QStringLiteral("SpeedButton25")));
     const QStringList usados = NomesControlesRegrasOrdem();
-    EXPECT_EQ(usados.size(), 35); // 34 of the rules and the procedence, a focus target only
+    EXPECT_EQ(usados.size(), 36); // 34 of the rules, the procedence and the monitoring number, focus targets only
     EXPECT_EQ(ControlesDesconhecidos(usados, formularios), QStringList());
     // The table lists exactly the names in use, each with the window that holds or will hold it.
     QStringList tabela;

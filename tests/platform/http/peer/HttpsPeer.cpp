@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 namespace cgtest {
-namespace {
 
 int listenLoopback(int* port)
 {
@@ -34,6 +33,9 @@ int listenLoopback(int* port)
     *port = ntohs(addr.sin_port);
     return fd;
 }
+
+namespace {
+
 
 void addExtension(X509* cert, X509* issuer, int nid, const char* value)
 {

@@ -12,6 +12,9 @@
 
 namespace cgtest {
 
+// A socket listening on 127.0.0.1 at a free port (written to `port`).
+int listenLoopback(int* port);
+
 // A CA and certificates issued by it, written as PEM files into a temporary folder.
 class TestPki {
 public:
