@@ -89,8 +89,9 @@ TEST_F(Adiantamento, NewTitleLockedAndStoredThenItsExistingTitle)
 
 TEST_F(Adiantamento, WithoutTheRightToInsertNothingIsStored)
 {
-    db.exec(QStringLiteral("INSERT INTO torva.restricao_usuario (usuario, no_insert, no_update, no_delete) VALUES ('%1', 1, 1, 0)")
-                .arg(db.cluster().buyer));
+    db.exec(QStringLiteral("INSERT INTO torva.restricao_usuario (usuario, no_insert, no_update, no_delete) VALUES ('%1', 1, 1, 0)"
+                           " ON CONFLICT (usuario) DO UPDATE SET no_insert = 1, no_update = 1")
+                .arg(db.cluster().buyer.toUpper()));
     script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& d) {
         auto& w = static_cast<TF_Titulo_Pagar_Detalhe&>(d);
         EXPECT_TRUE(w.NO_Insert);
