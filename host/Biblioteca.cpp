@@ -7,6 +7,7 @@
 #include "framework/dialogs/U_Erro.h"
 #include "host/DataModule_Library.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/core/AnexosTitulo.h"
 #include "platform/ui/Guard.h"
 #include "purchase_orders/core/U_OrdemCompraCartao.h"
 #include "services/Servicos.h"
@@ -152,6 +153,8 @@ void FinalizaBiblioteca()
     FinalizaServicos();
     // The signature cards written for the viewer go with their private folder.
     RemovePastaCartoesAssinatura();
+    // So do the attachments written for their opener.
+    RemovePastaAnexos();
     delete std::exchange(herancaDoLocale, nullptr);
     delete aplicacao.data();
     aplicacao = nullptr;

@@ -402,6 +402,9 @@ qint64 TituloPagarAdiantamento(const TituloAdiantamento& a, QWidget* owner,
                             cg::MessageKind::Information, QMessageBox::Ok, owner);
             return 0;
         }
+        // "&Novo" hidden and the origin read-only before "&Altera" opens the title.
+        if (lista->Detalhe)
+            lista->Detalhe->PreparaAdiantamentoExistente();
         if (antesDeAlterar)
             antesDeAlterar(*lista);
         lista->B_Altera->click();
@@ -446,8 +449,13 @@ qint64 TituloPagarAdiantamento(const TituloAdiantamento& a, QWidget* owner,
                 ? QVariant()
                 : BuscaValor(QStringLiteral("TORVA_MAT.FORNECEDOR"), QStringLiteral("Razao_Social"),
                              QStringLiteral("Codigo_Fornecedor"), {}, campo("CODIGO_FORNECEDOR").AsInteger()));
+        // The new title's key, given at insert: a title left unsaved is no other row's key.
+        chave = campo("SEQUENCIAL_TITULO_PAGAR").AsInteger();
+        leChave.dismiss();
         if (detalhe)
             detalhe(*lista);
+        else if (lista->Detalhe)
+            lista->Detalhe->AbreAdiantamentoNovo();
     }
     const QVariant gravado = BuscaValor(QStringLiteral("TORVA_FIN.TITULO_PAGAR"), QStringLiteral("sequencial_titulo_pagar"),
                                         QStringLiteral("sequencial_titulo_pagar"), {}, chave);

@@ -29,6 +29,12 @@ public:
     virtual void AbreTitulo(bool edicao) = 0;
     // The detail window's sales-order caption (lblOrdemVenda).
     virtual void MostraOrdemVenda(const QString& descricao) = 0;
+    // The purchase-order advance's detail step: the new title the advance prefilled, shown modally
+    // with its origin, supplier, "&Novo" and value locked (read-only when the user may not insert);
+    // and, before the list's "&Altera" opens an advance's existing title, "&Novo" hidden and the
+    // origin read-only.
+    virtual void AbreAdiantamentoNovo() {}
+    virtual void PreparaAdiantamentoExistente() {}
 };
 
 class TF_Titulo_Pagar : public TF_EntryGrid2, public Ui_TF_Titulo_Pagar {
@@ -111,6 +117,7 @@ struct TituloAdiantamento {
 // Creates the list hidden, opens it for the key, inserts the new title with the advance's columns
 // (or clicks "&Altera" for the existing one), lets `detalhe` stand for the detail window shown
 // modally (it completes and saves the title, or leaves), reads the key and releases the list.
+// Without `detalhe` the detail window's own advance step runs (DetalheTituloPagar).
 // Returns the title's key when the title is stored, else 0. An existing title the user may not
 // see gives "Usuário não possui direitos para alterar este vencimento !"; for one it may see,
 // `antesDeAlterar` sets the detail window's members before "&Altera" opens it.

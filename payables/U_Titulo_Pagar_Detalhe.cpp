@@ -3,10 +3,15 @@
 #include "framework/routines/U_Rotinas.h"
 #include "payables/U_Banco.h"
 #include "payables/U_GerarParcelasContasPagar.h"
+#include "payables/U_Titulo_Pagar_DetalheAnexos.h"
+#include "payables/U_Titulo_Pagar_DetalheBaixas.h"
+#include "payables/U_Titulo_Pagar_DetalheOcorrencias.h"
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "payables/core/CompensacaoTitulo.h"
 #include "payables/core/ConsultaTitulo.h"
+#include "payables/core/CustoTitulo.h"
 #include "payables/core/DetalheTitulo.h"
+#include "payables/core/ExibicaoTitulo.h"
 #include "payables/core/MoedaTitulo.h"
 #include "payables/core/OrigemTitulo.h"
 #include "payables/core/TituloPagarLista.h"
@@ -21,7 +26,10 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
+#include <QAction>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -55,6 +63,14 @@ struct ItemOrigem {
 const ItemOrigem kOrigens[] = {{"Notas de Entradas", "M"}, {"Contratos", "T"},      {"Adiantamento", "A"},
                                {"Outras Despesas", "D"},   {"Previsões", "P"},      {"Acadêmico", "C"},
                                {"Conversão", "O"},         {"Folha Pagamento", "L"}};
+
+// The cost grid's columns; the third is the commitment's, or the account's in the unified chart.
+std::vector<cg::GridColumn> colunasCusto(const QString& tituloEmpenho)
+{
+    return {{.fieldName = QStringLiteral("VALOR"), .caption = QStringLiteral("Valor"), .width = 110},
+            {.fieldName = QStringLiteral("DESCRICAO_OBJETO_CUSTO"), .caption = QStringLiteral("Objeto Custo"), .width = 300},
+            {.fieldName = QStringLiteral("DESCRICAO_EMPENHO"), .caption = tituloEmpenho, .width = 300}};
+}
 
 } // namespace
 
@@ -105,10 +121,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     b_parcela->setFixedWidth(100);
 
     DBComboBox1->setItems({QStringLiteral("%"), QStringLiteral("$")});
-    DBGrid2->setColumns({{.fieldName = QStringLiteral("VALOR"), .caption = QStringLiteral("Valor"), .width = 110},
-                         {.fieldName = QStringLiteral("DESCRICAO_OBJETO_CUSTO"), .caption = QStringLiteral("Objeto Custo"),
-                          .width = 300},
-                         {.fieldName = QStringLiteral("DESCRICAO_EMPENHO"), .caption = QStringLiteral("Empenho"), .width = 300}});
+    DBGrid2->setColumns(colunasCusto(QStringLiteral("Empenho")));
     DBGrid2->setReadOnly(true);
     DBGrid3->setColumns(
         {{.fieldName = QStringLiteral("NOTA_ENTRADA"), .caption = QStringLiteral("Nota Entrada"), .width = 90},
@@ -174,6 +187,12 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     DBDateEdit1->setEnabled(false);
 
     F_GerarParcelasContasPagar = new TF_GerarParcelasContasPagar(this);
+    Baixas = new TF_Titulo_Pagar_DetalheBaixas(*this);
+    PageControl1->insertTab(PageControl1->indexOf(TabSheet6), Baixas, QStringLiteral("Histórico Pagamento"));
+    Ocorrencias = new TF_Titulo_Pagar_DetalheOcorrencias(*this);
+    PageControl1->insertTab(PageControl1->indexOf(TabSheet6), Ocorrencias, QStringLiteral("Ocorrências"));
+    Anexos = new TF_Titulo_Pagar_DetalheAnexos(*this);
+    PageControl1->insertTab(PageControl1->indexOf(TabSheet6), Anexos, QStringLiteral("Anexos"));
 
     // The term rules of the updated value.
     ligaSaida(dbMultaPerc, [this] { aplicaRegra(SaiPercentualMulta); });
@@ -328,7 +347,8 @@ void TF_Titulo_Pagar_Detalhe::habilitaItemOrigem(int indice, bool habilita)
 bool TF_Titulo_Pagar_Detalhe::itemOrigemHabilitado(int indice) const
 {
     const QList<QRadioButton*> itens = RG_Origem->findChildren<QRadioButton*>();
-    return indice >= 0 && indice < itens.size() && itens[indice]->isEnabled();
+    // The item's own flag: the whole group may be disabled around it.
+    return indice >= 0 && indice < itens.size() && !itens[indice]->testAttribute(Qt::WA_ForceDisabled);
 }
 
 void TF_Titulo_Pagar_Detalhe::abreCustos(qint64 titulo)
@@ -375,6 +395,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
 
     abreCustos(titulo);
     abreCompensacoes(titulo, adiantamento);
+    Baixas->Abre(titulo, MainTable->FieldByName(QStringLiteral("CODIGO_INDICE")).AsInteger());
+    Ocorrencias->Abre(titulo);
+    Anexos->Abre(titulo);
     Q_NotaEntrada->Close();
     Q_NotaEntrada->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setAsInteger(titulo);
     Q_NotaEntrada->Open();
@@ -401,10 +424,189 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
                     : DBEdit13->isEnabled() ? static_cast<QWidget*>(DBEdit13)
                     : DBEdit20->isEnabled() ? static_cast<QWidget*>(DBEdit20)
                                             : static_cast<QWidget*>(DBEdit15);
+    {
+        const LinhasExibicaoTitulo linhas =
+            LeLinhasExibicaoTitulo(titulo, MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger());
+        EntradaExibicaoTitulo e;
+        e.modo = modo;
+        e.ativaOuDesativa = AtivaOuDesativa;
+        e.inserindo = MainTable->State() == cg::dsInsert;
+        e.editando = MainTable->State() == cg::dsEdit;
+        e.origem = MainTable->FieldByName(QStringLiteral("ORIGEM")).AsString();
+        e.situacaoAprovacao = MainTable->FieldByName(QStringLiteral("SITUACAO_APROVACAO")).AsString();
+        e.temBaixas = linhas.temBaixas;
+        e.integrado = !MainTable->FieldByName(QStringLiteral("DATA_INTEGRACAO")).IsNull()
+                      && MainTable->FieldByName(QStringLiteral("NUMERO_RECNO_DATAFLEX")).AsInteger() != 0;
+        e.listaNaTela = F_Titulo_Pagar && F_Titulo_Pagar->isVisible();
+        e.dataEmissaoPermitida = e.inserindo && e.origem == QLatin1String("D");
+        e.tributacaoEntrada = !MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TRIBUTACAO_ENTRADA")).IsNull();
+        e.aprovacaoPagamento = linhas.aprovacaoPagamento;
+        e.utilizaReplicacao = linhas.utilizaReplicacao;
+        e.planoContasUnificado = linhas.planoContasUnificado;
+        e.cotacaoDia = cotacaoDia;
+        e.alteraTituloPagar = linhas.alteraTituloPagar;
+        e.alterarDistribuicao = linhas.alterarDistribuicao;
+        e.alteraDistribuicao = altera_distribuicao;
+        aplicaExibicao(ExibicaoDoTitulo(e));
+    }
     oldOrigem = RG_Origem->ItemIndex();
     desabilita_origem_avulso();
     habilita_origem_previsao();
     TF_DetailGrid2::FormShow();
+}
+
+void TF_Titulo_Pagar_Detalhe::aplicaExibicao(const ExibicaoTitulo& x)
+{
+    if (x.somenteLeituraGeral)
+        HabilitaControles(PageControl1, false);
+    for (const ExibicaoTitulo::Passo& p : x.passos) {
+        QObject* o = p.nome == QLatin1String("Novo1") ? static_cast<QObject*>(Novo1) : findChild<QObject*>(p.nome);
+        if (!o)
+            continue;
+        if (auto* a = qobject_cast<QAction*>(o)) {
+            (p.propriedade == Propriedade::Visivel ? a->setVisible(p.valor) : a->setEnabled(p.valor));
+            continue;
+        }
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w)
+            continue;
+        const int aba = PageControl1->indexOf(w);
+        switch (p.propriedade) {
+        case Propriedade::Habilitado:
+            if (aba >= 0)
+                PageControl1->setTabEnabled(aba, p.valor);
+            else
+                w->setEnabled(p.valor);
+            break;
+        case Propriedade::Visivel:
+            if (aba >= 0)
+                PageControl1->setTabVisible(aba, p.valor);
+            else
+                w->setVisible(p.valor);
+            break;
+        case Propriedade::SomenteLeitura:
+            if (auto* edit = qobject_cast<QLineEdit*>(w))
+                edit->setReadOnly(p.valor);
+            else if (auto* memo = qobject_cast<QPlainTextEdit*>(w))
+                memo->setReadOnly(p.valor);
+            else if (auto* grupo = qobject_cast<cg::DBRadioGroup*>(w))
+                grupo->ReadOnly = p.valor;
+            break;
+        }
+    }
+    altera_distribuicao = x.alteraDistribuicao;
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet6), x.legendaNotaEntrada);
+    DBGrid2->setColumns(colunasCusto(x.tituloColunaEmpenho));
+}
+
+void TF_Titulo_Pagar_Detalhe::RecarregaTitulo()
+{
+    auto trava = qScopeGuard([this] {
+        abreCustos(chave());
+        for (QWidget* w : std::initializer_list<QWidget*>{RG_Origem, DBEdit20, b_Empresa, DBEdit15, B_Especie, DBEdit1,
+                                                          DBDateEdit2, DBDateEdit3, DBEdit4, b_indice, DBEdit7, DBEdit2,
+                                                          b_Fornecedor})
+            w->setEnabled(false);
+        Label32->hide();
+        PageControl1->setTabVisible(PageControl1->indexOf(TabSheet6), false);
+    });
+    ::RecarregaTitulo(*MainTable);
+    if (MainTable->State() == cg::dsBrowse)
+        MainTable->Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::Novo1Click()
+{
+    if (modo == ModoTitulo::AdiantamentoNovo || modo == ModoTitulo::AdiantamentoExistente)
+        return;
+    TF_DetailGrid2::Novo1Click();
+}
+
+void TF_Titulo_Pagar_Detalhe::AbreAdiantamentoNovo()
+{
+    modo = ModoTitulo::AdiantamentoNovo;
+    AtivaOuDesativa = true;
+    RG_Origem->ReadOnly = true;
+    RG_Origem->setEnabled(false);
+    DBEdit2->setEnabled(false);
+    b_Fornecedor->setEnabled(false);
+    B_Novo->setEnabled(false);
+    Novo1->setEnabled(false);
+    DBEdit7->setReadOnly(true);
+    // The user's restrictions hold here too: without the right to insert the title is only shown.
+    lePermissoes();
+    restauraEstados();
+    SaveObjectsNow = NO_Insert;
+    ShowModal();
+    cancelaPendente();
+}
+
+void TF_Titulo_Pagar_Detalhe::PreparaAdiantamentoExistente()
+{
+    modo = ModoTitulo::AdiantamentoExistente;
+    B_Novo->setVisible(false);
+    Novo1->setVisible(false);
+    Novo1->setEnabled(false);
+    RG_Origem->ReadOnly = true;
+}
+
+void TF_Titulo_Pagar_Detalhe::FormClose(bool& canClose)
+{
+    if (!MainTable)
+        return;
+    // 1. The save question: under NO_Update too for a title being inserted (its save refuses
+    // what the user may not write).
+    const bool novo = MainTable->State() == cg::dsInsert || MainTable->RowUpdateStatus() == cg::UpdateStatus::Inserted;
+    if ((!NO_Update || novo) && MainTable->CachedUpdates() && (MainTable->UpdatesPending() || RegistroAlterado(MainTable))) {
+        const auto resposta = cg::showMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                                              cg::MessageKind::Confirmation,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+        if (resposta == QMessageBox::Cancel) {
+            canClose = false;
+            return;
+        }
+        if (resposta == QMessageBox::Yes) {
+            Grava();
+        } else {
+            Cancela();
+            nao_gravou = true;
+        }
+    }
+    // 2. A title open for editing: its distribution and due term.
+    if (AtivaOuDesativa) {
+        try {
+            Verifica_Rateio();
+        } catch (const cg::Abort&) {
+            canClose = false;
+            return;
+        }
+        if (!aprovacao && MainTable->Active()) {
+            bool modificado = false;
+            if (MainTable->State() == cg::dsEdit || MainTable->State() == cg::dsInsert)
+                for (int i = 0; i < MainTable->FieldCount() && !modificado; ++i)
+                    modificado = MainTable->Fields(i).Modified();
+            const std::optional<cg::Refusal> prazo = VerificaPrazoFechamento(
+                chave(), MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA_LOCAL")).AsInteger(),
+                dataDe(*MainTable, "DATA_EMISSAO"), dataDe(*MainTable, "DATA_VENCIMENTO"),
+                MainTable->UpdatesPending() || RegistroAlterado(MainTable), modificado);
+            if (prazo) {
+                cg::showMessage(prazo->text, prazo->kind, QMessageBox::Ok, this);
+                PageControl1->setCurrentWidget(TabSheet1);
+                DBDateEdit2->setFocus();
+                canClose = false;
+                return;
+            }
+        }
+    }
+    // 3. The header back to its base state for the next opening.
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             DBEdit1, DBEdit2, b_Fornecedor, DBEdit13, B_Local, DBEdit15, B_Especie, DBEdit18, B_Contrato, DBEdit20, b_Empresa,
+             DBEdit4, b_indice, DBEdit7, dbMultaPerc, DBEdit8, dbMoraPerc, DBEdit9, DBEdit12, DBEdit14, DBEdit11, DBEdit16,
+             DBEdit10, b_Banco, dbEdtTaxaBoleto, dbdtDocumento, b_Matricula, DBDateEdit2, DBDateEdit3, DBDateEdit4,
+             edmObservacao, edmObservacaoPagEletronico, DBComboBox1, AdrockDBCalcEdit4, RG_Origem})
+        w->setEnabled(true);
+    // 4. A row still in insert or edit is cancelled.
+    cancelaPendente();
 }
 
 void TF_Titulo_Pagar_Detalhe::abreCompensacoes(qint64 titulo, bool adiantamento)
@@ -693,6 +895,7 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick()
 
 void TF_Titulo_Pagar_Detalhe::NovoTitulo()
 {
+    modo = ModoTitulo::Novo;
     AtivaOuDesativa = true;
     b_parcela->setEnabled(true);
     NovoRegistro(*MainTable);
@@ -700,6 +903,8 @@ void TF_Titulo_Pagar_Detalhe::NovoTitulo()
 
 void TF_Titulo_Pagar_Detalhe::AbreTitulo(bool edicao)
 {
+    if (modo != ModoTitulo::AdiantamentoExistente)
+        modo = edicao ? ModoTitulo::Edicao : ModoTitulo::Consulta;
     AtivaOuDesativa = edicao;
     if (edicao) {
         b_parcela->setEnabled(false);

@@ -7,6 +7,7 @@
 // the installments ("G&erar Parcelas").
 #include "framework/windows/C_DetailGrid2.h"
 #include "payables/U_Titulo_Pagar.h"
+#include "payables/core/ExibicaoTitulo.h"
 #include "payables/core/ValorTitulo.h"
 #include "ui_U_Titulo_Pagar_Detalhe.h"
 
@@ -18,6 +19,9 @@ class Query;
 class UpdateSQL;
 } // namespace cg
 class TF_GerarParcelasContasPagar;
+class TF_Titulo_Pagar_DetalheOcorrencias;
+class TF_Titulo_Pagar_DetalheAnexos;
+class TF_Titulo_Pagar_DetalheBaixas;
 
 // The form: b_parcela on the toolbar; the header (DBText1, DBEdit13/B_Local, DBEdit20/b_Empresa,
 // DBEdit15/B_Especie, DBEdit1, DBEdit2/b_Fornecedor, Label40/DBEdit18/B_Contrato,
@@ -70,6 +74,14 @@ public:
     cg::Query* Q_ConversaoDestino;
     cg::DataSource* DS_ConversaoDestino;
     TF_GerarParcelasContasPagar* F_GerarParcelasContasPagar;
+    // The pages of their own window files.
+    TF_Titulo_Pagar_DetalheOcorrencias* Ocorrencias;
+    TF_Titulo_Pagar_DetalheAnexos* Anexos;
+    TF_Titulo_Pagar_DetalheBaixas* Baixas;
+
+    // The title read again from the database (after an occurrence changed it on the server),
+    // nothing written; the cost lines reopened and the header locked.
+    void RecarregaTitulo();
 
     // Saves the title without closing: post, apply and commit (in a transaction of its own, or in
     // the caller's when one is open), then back to editing; on a failure the record goes back to
@@ -114,9 +126,22 @@ public:
     void NovoTitulo() override;
     void AbreTitulo(bool edicao) override;
     void MostraOrdemVenda(const QString& descricao) override;
+    void AbreAdiantamentoNovo() override;
+    void PreparaAdiantamentoExistente() override;
+
+    // How the window was opened; the advance modes keep "&Novo" as the opener left it.
+    ModoTitulo modo = ModoTitulo::Edicao;
+    // The opening's enables, shows and locks (ExibicaoDoTitulo), applied to the controls held.
+    void aplicaExibicao(const ExibicaoTitulo& exibicao);
+    // Ins (the popup "&Novo") starts no other title in the advance modes.
+    void Novo1Click() override;
 
 protected:
     void FormShow() override;
+    // The close: the save question (always for a title being inserted), the mandatory
+    // distribution, the due term, the summary captions and header controls back to their base
+    // state and a row still in insert or edit cancelled (the list keeps this one window).
+    void FormClose(bool& canClose) override;
 
 private:
     RegistroTituloPagar* registro_ = nullptr;

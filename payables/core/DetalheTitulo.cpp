@@ -143,3 +143,57 @@ std::optional<qint64> MoedaNacional()
         return std::nullopt;
     return q->Fields(0).AsInteger();
 }
+
+QString LimpaNumeroTitulo(const QString& numero)
+{
+    static const QString pontos = QStringLiteral("$@^`~ª´º");
+    static const QString acentos[] = {QStringLiteral("ÀÁÂÃÄ"), QStringLiteral("ÈÉÊË"), QStringLiteral("ÌÍÎÏ"),
+                                      QStringLiteral("ÒÓÔÕÖ"), QStringLiteral("ÙÚÛÜ"), QStringLiteral("àáâãä"),
+                                      QStringLiteral("èéêë"),  QStringLiteral("ìíîï"), QStringLiteral("òóôõö"),
+                                      QStringLiteral("ùúûü")};
+    static const char letras[] = "AEIOUaeiou";
+    QString limpo = numero;
+    for (QChar& c : limpo) {
+        if (pontos.contains(c)) {
+            c = QLatin1Char('.');
+            continue;
+        }
+        for (int i = 0; i < 10; ++i)
+            if (acentos[i].contains(c))
+                c = QLatin1Char(letras[i]);
+    }
+    return limpo;
+}
+
+std::optional<cg::Refusal> VerificaPrazoFechamento(qint64 chave, qint64 empresaLocal, const QDate& emissao,
+                                                   const QDate& vencimento, bool alterado, bool modificado)
+{
+    if (!alterado)
+        return std::nullopt;
+    // One read: the company's minimum, the commitments' smallest and whether the title is the
+    // destination of a conversion.
+    auto q = consultaTitulos(QStringLiteral(
+        "SELECT /*PRG #4044*/"
+        " (SELECT p.dias_minimo_vencimento FROM torva_fin.parametros p WHERE p.codigo_empresa = :empresa),"
+        " (SELECT NVL(MIN(e.dias_minimo_vencimento), -1) FROM torva_fin.custo_titulo_pagar c"
+        "   JOIN torva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = c.sequencial_titulo_pagar"
+        "   JOIN torva_fin.parametros p ON p.codigo_empresa = t.codigo_empresa"
+        "   JOIN torva_fin.parametros_empenho e ON e.id_parametro = p.id_parametro AND e.codigo_empenho = c.codigo_empenho"
+        "   WHERE t.sequencial_titulo_pagar = :chave),"
+        " EXISTS (SELECT 1 FROM torva_fin.item_conversao_pagar i WHERE i.sequencial_titulo_destino = :chave),"
+        " EXISTS (SELECT 1 FROM torva_fin.parametros p WHERE p.codigo_empresa = :empresa)"
+        " FROM dual"));
+    q->ParamByName(QStringLiteral("empresa")).setAsInteger(empresaLocal);
+    q->ParamByName(QStringLiteral("chave")).setAsInteger(chave);
+    q->Open();
+    const bool temLinha = q->Fields(3).AsBoolean();
+    qint64 minimo = q->Fields(0).AsInteger();
+    const qint64 prazo = temLinha && emissao.isValid() && vencimento.isValid() ? emissao.daysTo(vencimento) : 0;
+    const qint64 doEmpenho = q->Fields(1).AsInteger();
+    if (doEmpenho >= 0)
+        minimo = doEmpenho;
+    if (minimo <= 0 || prazo >= minimo || q->Fields(2).AsBoolean() || modificado)
+        return std::nullopt;
+    return cg::Refusal::information(QStringLiteral("O prazo de vencimento deve ser maior que %1 dias!").arg(minimo),
+                                    QStringLiteral("DBDateEdit2"));
+}

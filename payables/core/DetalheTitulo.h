@@ -45,3 +45,15 @@ std::optional<cg::Refusal> ComparaRateio(double total, double valor);
 
 // The index of the national currency (CONFIG_TORVA.moeda_nacional); nothing without a row or value.
 std::optional<qint64> MoedaNacional();
+
+// The title number as typed, cleaned: "$", "@", "^", "`", "~", "ª", "´" and "º" become ".", the
+// accented vowels lose their accents; every other character (ç, Ç, ñ, Ñ included) stays.
+QString LimpaNumeroTitulo(const QString& numero);
+
+// The due-term check of the window's close, for a title whose changes are still to be written
+// (`alterado`): the local company's minimum term, replaced by the smallest of its cost lines'
+// commitments when there is one (0 turns the check off); a title shorter than that, not the
+// destination of a conversion and with no field changed since its post (`modificado` false), is
+// refused with the minimum.
+std::optional<cg::Refusal> VerificaPrazoFechamento(qint64 chave, qint64 empresaLocal, const QDate& emissao,
+                                                   const QDate& vencimento, bool alterado, bool modificado);

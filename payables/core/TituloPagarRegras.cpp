@@ -195,10 +195,11 @@ std::optional<cg::Refusal> VerificaTituloPagar(TituloPagar& t, const QDate& hoje
         if (leValor(*q).inteiro == 0)
             return cg::Refusal::warning(QStringLiteral("Este contrato não pertence a este fornecedor !"));
     }
-    // 9. Abatement: the sum of the abatement occurrences' complements (pt-BR numbers), 0 without any.
+    // 9. Abatement: the sum of the abatement occurrences' complements read as pt-BR amounts (a text
+    // that is no amount counts for nothing instead of failing the save), 0 without any.
     {
         const Valor soma = buscaPorChave(
-            QStringLiteral("SELECT coalesce(sum(CAST(replace(replace(trim(h.complemento), '.', ''), ',', '.') AS numeric)), 0)"
+            QStringLiteral("SELECT coalesce(sum(torva_fin.complemento_numero(h.complemento)), 0)"
                            " FROM torva_fin.historico_ocorrencia h"
                            " JOIN torva_fin.ocorrencia_pagar o ON o.id_ocorrencia_pagar = h.id_ocorrencia_pagar"
                            " WHERE h.sequencial_titulo_pagar = :SEQUENCIAL AND o.tipo_complemento = 'N'"

@@ -1,0 +1,104 @@
+// The title detail window's pages over the demo titles, opened from the list: a payment and its
+// reversal (the generated line red), an occurrence with its observation viewer and an attachment
+// written for the opener.
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/U_Titulo_Pagar_DetalheAnexos.h"
+#include "payables/U_Titulo_Pagar_DetalheBaixas.h"
+#include "payables/U_Titulo_Pagar_DetalheOcorrencias.h"
+#include "payables/U_Titulo_Pagar_Ocorrencia.h"
+#include "platform/db/Query.h"
+#include "tests/payables/TitulosDemo.h"
+#include "tests/support/Shots.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace {
+
+struct Abas : cgtest::TitulosDemo {
+    void SetUp() override
+    {
+        TitulosDemo::SetUp();
+        RegistraJanelasTituloPagar();
+    }
+    void TearDown() override
+    {
+        TF_Titulo_Pagar::FabricaDetalhe = nullptr;
+        TF_Titulo_Pagar::EmiteRecibos = nullptr;
+        TitulosDemo::TearDown();
+    }
+    qint64 chave(const char* numero)
+    {
+        QSqlQuery s(connection);
+        s.exec(QStringLiteral("SELECT sequencial_titulo_pagar FROM torva_fin.titulo_pagar WHERE numero_titulo = '%1'")
+                   .arg(QString::fromLatin1(numero)));
+        return s.next() ? s.value(0).toLongLong() : 0;
+    }
+};
+
+TEST_F(Abas, PaymentsOccurrencesAndAttachments)
+{
+    QWidget& chamador = cgtest::showCallingWindow(*new QWidget);
+    auto apaga = qScopeGuard([&] { delete &chamador; });
+    TF_Titulo_Pagar lista(&chamador);
+    auto* detalhe = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(lista.Detalhe.get());
+    ASSERT_NE(detalhe, nullptr);
+
+    // Paid, then reversed: three lines, the generated one red.
+    lista.Lista->AbrePorChave(chave("R-77"));
+    script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog&) {
+        cg::Query& baixa = *detalhe->Baixas->Q_Baixa;
+        EXPECT_EQ(baixa.RecordCount(), 3);
+        int vermelhas = 0;
+        for (baixa.First(); !baixa.Eof(); baixa.Next())
+            vermelhas += baixa.FieldByName(QStringLiteral("ESTORNO")).AsInteger();
+        EXPECT_EQ(vermelhas, 1);
+        EXPECT_TRUE(detalhe->Baixas->b_imprimir->isEnabled());
+        EXPECT_EQ(detalhe->Baixas->pnlNacional->title().count(u'('), 1);
+        detalhe->PageControl1->setCurrentWidget(detalhe->Baixas);
+        cgtest::saveShot(*detalhe, QStringLiteral("U_Titulo_Pagar_DetalheBaixas"));
+        cgtest::expectCaptionsFit(*detalhe);
+        detalhe->B_Sair->click();
+    });
+    lista.B_Altera->click();
+
+    // Title 1002: its instruction's observation and its delivery note.
+    lista.Lista->AbrePorChave(chave("1002"));
+    QString aberto;
+    detalhe->Anexos->abre = [&aberto](const QString& caminho) {
+        aberto = caminho;
+        return true;
+    };
+    script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog&) {
+        TF_Titulo_Pagar_DetalheOcorrencias& ocorrencias = *detalhe->Ocorrencias;
+        ASSERT_EQ(ocorrencias.Q_HistoricoOcorrencia->RecordCount(), 1);
+        detalhe->PageControl1->setCurrentWidget(&ocorrencias);
+        cgtest::saveShot(*detalhe, QStringLiteral("U_Titulo_Pagar_DetalheOcorrencias"));
+        // The viewer from the "Observação" column too.
+        script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Ocorrencia"), [&](QDialog& d) {
+            EXPECT_EQ(static_cast<TF_Titulo_Pagar_Ocorrencia&>(d).mObservacao->toPlainText(),
+                      QStringLiteral("Pagar somente após a conferência da entrega."));
+            cgtest::saveShot(d, QStringLiteral("U_Titulo_Pagar_Ocorrencia"));
+            d.close();
+        });
+        ocorrencias.DBGrid4CellClick(6);
+        ocorrencias.DBGrid4CellClick(2); // another column: nothing
+
+        TF_Titulo_Pagar_DetalheAnexos& anexos = *detalhe->Anexos;
+        ASSERT_EQ(anexos.Q_TituloPagarAnexos->RecordCount(), 1);
+        detalhe->PageControl1->setCurrentWidget(&anexos);
+        cgtest::saveShot(*detalhe, QStringLiteral("U_Titulo_Pagar_DetalheAnexos"));
+        anexos.AbreAnexo();
+        detalhe->B_Sair->click();
+    });
+    lista.B_Altera->click();
+    ASSERT_TRUE(aberto.endsWith(QStringLiteral("/Canhoto_entrega.txt"))) << aberto.toStdString();
+    QFile f(aberto);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("Entregue e conferido."));
+}
+
+} // namespace
