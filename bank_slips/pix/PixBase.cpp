@@ -2,6 +2,7 @@
 
 #include "bank_slips/bsCurrency.h"
 #include "platform/core/Clock.h"
+#include "platform/core/DocumentoFiscal.h"
 
 #include <QRegularExpression>
 
@@ -16,37 +17,10 @@ QString SomenteDigitos(const QString& texto)
     return out;
 }
 
-bool ValidarCPF(const QString& d)
-{
-    if (d.size() != 11 || SomenteDigitos(d) != d || d.count(d[0]) == 11)
-        return false;
-    for (int n = 9; n <= 10; ++n) {
-        int soma = 0;
-        for (int i = 0; i < n; ++i)
-            soma += d[i].digitValue() * (n + 1 - i);
-        const int dv = (soma * 10) % 11 % 10;
-        if (dv != d[n].digitValue())
-            return false;
-    }
-    return true;
-}
+// One check-digit rule for the whole system (the payable titles' favoured party uses it too).
+bool ValidarCPF(const QString& d) { return cg::ValidaCPF(d); }
 
-bool ValidarCNPJ(const QString& d)
-{
-    if (d.size() != 14 || SomenteDigitos(d) != d || d.count(d[0]) == 14)
-        return false;
-    static const int pesos[] = {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
-    for (int n = 12; n <= 13; ++n) {
-        int soma = 0;
-        for (int i = 0; i < n; ++i)
-            soma += d[i].digitValue() * pesos[i + 13 - n];
-        const int resto = soma % 11;
-        const int dv = resto < 2 ? 0 : 11 - resto;
-        if (dv != d[n].digitValue())
-            return false;
-    }
-    return true;
-}
+bool ValidarCNPJ(const QString& d) { return cg::ValidaCNPJ(d); }
 
 bool ValidarEmail(const QString& email)
 {
