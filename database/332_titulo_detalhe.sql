@@ -25,7 +25,7 @@ CREATE INDEX nota_entrada_anexos_nota ON torva_mat.nota_entrada_anexos (sequenci
 ALTER TABLE torva_fin.historico_cancelamento_liquida
   ADD COLUMN IF NOT EXISTS tipo         varchar(1),
   ADD COLUMN IF NOT EXISTS id_documento numeric,
-  ADD COLUMN IF NOT EXISTS data_criacao timestamp(0) DEFAULT localtimestamp(0);
+  ADD COLUMN IF NOT EXISTS data_criacao timestamp(0) DEFAULT torva.data_hora_servidor();
 CREATE INDEX historico_cancelamento_liquida_documento ON torva_fin.historico_cancelamento_liquida (tipo, id_documento);
 
 -- Electronic payments: their key as the banks know it and their number; the cancellation of a
@@ -66,14 +66,11 @@ CREATE TABLE torva_fin.transacao_receber_pagar (
   sequencial_recebimento_fatura numeric NOT NULL REFERENCES torva_fin.recebimento_fatura ON DELETE CASCADE,
   PRIMARY KEY (id_transacao_liquidacao, id_transacao_pagamento, sequencial_recebimento_fatura)
 );
--- The compensation query names the receipts by SEQUENCIAL_RECEBIMENTO_FATURA.
-ALTER TABLE torva_fin.recebimento_fatura
-  ADD COLUMN IF NOT EXISTS sequencial_recebimento_fatura numeric GENERATED ALWAYS AS (id_recebimento_fatura) STORED;
 
 -- A supplier that may not be paid: its computed situation is "B" (blocked), else "A".
 ALTER TABLE torva_mat.fornecedor ADD COLUMN IF NOT EXISTS bloqueado numeric(1) NOT NULL DEFAULT 0;
 CREATE FUNCTION torva_mat.situacao_fornecedor(p_codigo_fornecedor double precision) RETURNS text
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT CASE WHEN f.bloqueado = 1 THEN 'B' ELSE 'A' END
     FROM torva_mat.fornecedor f WHERE f.codigo_fornecedor = p_codigo_fornecedor
 $$;
@@ -82,7 +79,7 @@ $$;
 -- commitment's own account; NULL when it has none.
 CREATE FUNCTION torva_fin.procura_conta_empenho(p_codigo_empenho double precision, p_codigo_empresa double precision,
   p_codigo_objeto_custo double precision) RETURNS numeric
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   SELECT c.conta FROM torva_ger.empenho e
     JOIN torva_fis.conta_contabil c ON c.codigo_conta_contabil = e.codigo_conta_contabil
    WHERE e.codigo_empenho = p_codigo_empenho
@@ -92,7 +89,7 @@ $$;
 -- ABATIMENTO to the sum of its abatement complements read as amounts, whenever one is written or
 -- deleted. No COMMIT: the writer's transaction holds it.
 CREATE FUNCTION torva_fin.aplica_ocorrencia_titulo() RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   v_titulo numeric := CASE WHEN TG_OP = 'DELETE' THEN OLD.sequencial_titulo_pagar ELSE NEW.sequencial_titulo_pagar END;
   v_tipo   numeric := CASE WHEN TG_OP = 'DELETE' THEN OLD.id_ocorrencia_pagar ELSE NEW.id_ocorrencia_pagar END;

@@ -12,7 +12,7 @@ GRANT USAGE ON SCHEMA pkg_preco_originacao TO torva_user;
 -- their keys and negotiated values.
 CREATE FUNCTION pkg_preco_originacao.carregar_precos_negociacao(p_id_ordem_compra_gado double precision)
 RETURNS void
-LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
   INSERT INTO torva_pec.preco_originacao_item_oc (id_preco_originacao_item_oc, id_ordem_compra_gado,
          id_preco_originacao_item, valor_tabela, valor_negociado)
   SELECT nextval('torva_pec.sq_preco_originacao_item_oc'), o.id_ordem_compra_gado, i.id_preco_originacao_item,
@@ -31,7 +31,7 @@ GRANT EXECUTE ON FUNCTION pkg_preco_originacao.carregar_precos_negociacao(double
 -- Whether a day is a business day of the company (Monday to Friday, no holiday of the company or
 -- of every company).
 CREATE FUNCTION torva.eh_dia_util(p_codigo_empresa double precision, p_data timestamp) RETURNS boolean
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
   SELECT extract(isodow FROM p_data::date) < 6
      AND NOT EXISTS (SELECT 1 FROM torva.feriado f
                       WHERE f.data::date = p_data::date
@@ -39,7 +39,7 @@ LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
 $$;
 CREATE OR REPLACE FUNCTION torva.dias_uteis(p_codigo_empresa double precision, p_data_inicial timestamp,
                                             p_data_final timestamp) RETURNS numeric
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
   SELECT count(*)::numeric
     FROM generate_series(p_data_inicial::date, p_data_final::date, interval '1 day') d
    WHERE torva.eh_dia_util(p_codigo_empresa, d::timestamp)
@@ -47,7 +47,7 @@ $$;
 -- The company's first business day on or after the date.
 DROP FUNCTION pkg_financeiro.dia_util(double precision, timestamp);
 CREATE FUNCTION pkg_financeiro.dia_util(p_codigo_empresa double precision, p_data timestamp) RETURNS timestamp(0)
-LANGUAGE sql STABLE SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SET search_path = pg_catalog, pg_temp AS $$
   SELECT min(d)::timestamp(0)
     FROM generate_series(p_data::date, p_data::date + 366, interval '1 day') d
    WHERE torva.eh_dia_util(p_codigo_empresa, d::timestamp)

@@ -2,7 +2,7 @@
 
 #include "framework/dialogs/C_PesquisaGlobal5.h"
 #include "framework/routines/U_Rotinas.h"
-#include "payment_modalities/U_ChavePix.h"
+#include "payment_modalities/core/U_ChavePix.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
 #include "platform/db/Query.h"
