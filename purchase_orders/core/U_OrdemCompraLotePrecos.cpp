@@ -1,0 +1,390 @@
+#include "purchase_orders/core/U_OrdemCompraLotePrecos.h"
+
+#include "framework/routines/U_RotinasBanco.h"
+#include "platform/core/Questions.h"
+#include "platform/db/Query.h"
+#include "purchase_orders/core/U_OrdemCompraLotes.h"
+#include "purchase_orders/core/U_OrdemCompraSql.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace {
+
+// Rounds to the nearest whole number, halves to even.
+double arredondaPar(double x)
+{
+    const int modo = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(x);
+    std::fesetround(modo);
+    return r;
+}
+
+double numero(cg::Query& q, const char* campo) { return q.FieldByName(QLatin1String(campo)).AsFloat(); }
+QVariant valor(cg::Query& q, const char* campo) { return q.FieldByName(QLatin1String(campo)).Value(); }
+
+int inteiro(const QVariant& v) { return v.isNull() ? 0 : int(std::lround(v.toDouble())); }
+
+} // namespace
+
+// ---- Arithmetic ------------------------------------------------------------------------------------
+
+double round2(double x) { return arredondaPar(x * 100.0) / 100.0; }
+
+bool UnidadeArroba(const QString& unidadeCompra)
+{
+    const QString u = unidadeCompra.trimmed().toUpper();
+    return u == QLatin1String("@") || u == QLatin1String("A");
+}
+
+double TotalLinhaPreco(double pesoLiquido, double valorUnitario, bool unidadeArroba)
+{
+    return round2(unidadeArroba ? pesoLiquido * valorUnitario / 15.0 : pesoLiquido * valorUnitario);
+}
+
+double PesoLiquidoVivo(double peso, double descontoEfetuado, double aproveitamento, double descontoPeso)
+{
+    return (peso - peso * descontoEfetuado / 100.0) * aproveitamento / 100.0 - descontoPeso;
+}
+
+double PesoLiquidoVivoCelula(double peso, double descontoEfetuado, double descontoTipificacao, double descontoPeso)
+{
+    const double p = descontoEfetuado > 0 ? descontoEfetuado : (descontoTipificacao > 0 ? descontoTipificacao : 0);
+    return peso - peso * p / 100.0 - descontoPeso;
+}
+
+double PesoLiquidoMorto(double pesoCarcacas, double descontoEfetuado, double descontoPeso)
+{
+    const double liquido = descontoEfetuado > 0 ? pesoCarcacas - pesoCarcacas * descontoEfetuado / 100.0 : pesoCarcacas;
+    return liquido - descontoPeso;
+}
+
+double UnitarioCalculado(double negociado, double descontoTipificacao, const QString& tipoBonus, double valorBonus)
+{
+    const double bonus = tipoBonus == QLatin1String("V") ? valorBonus : negociado * valorBonus / 100.0;
+    return negociado - round2(negociado * descontoTipificacao / 100.0) + round2(bonus);
+}
+
+double PesoArroba(double quilos) { return arredondaPar(quilos / 15.0 * 10.0) / 10.0; }
+
+double PesoFazendaLiquido(double pesoFazenda, double descontoQuilos) { return pesoFazenda > 0 ? pesoFazenda - descontoQuilos : 0; }
+
+double RendimentoReal(double pesoAbate, double pesoFazendaLiquido)
+{
+    return pesoAbate > 0 && pesoFazendaLiquido > 0 ? round2(pesoAbate / pesoFazendaLiquido * 100.0) : 0;
+}
+
+// ---- Columns -------------------------------------------------------------------------------------------
+
+namespace {
+
+bool cotaEstrita(const EntradaColunasPreco& e)
+{
+    return e.validarCotaOc == 1 && e.utilizaLiberacaoPreco == 0 && e.utilizaContratoMp == 0;
+}
+
+void segmentacao(const EntradaColunasPreco& e, ColunasPreco& c)
+{
+    if (!e.pesoMorto && e.segmentarAcertoVivoDestino == 1)
+        c.Tipif = c.Qtde = c.PesoBruto = false;
+}
+
+} // namespace
+
+ColunasPreco ColunasInicioModo(const EntradaColunasPreco& e, bool permissao, bool& permite_alterar_precos_lote,
+                               bool& permissaoModo)
+{
+    ColunasPreco c;
+    permissaoModo = permissao && e.controleDesconto == 0;
+    c.EspeciePauta = c.EspecieNota = c.QtdeAcerto = c.VlrFunrural = true;
+    c.DescEfetuado = e.controleDesconto == 0;
+    if (!e.pesoMorto) {
+        // L1
+        c.UnitAjustado = cotaEstrita(e) ? false : (e.validarCotaOc != 2 ? e.controleDesconto == 0 : permissaoModo);
+        if (e.tipoPesoLinha == QLatin1String("Vivo")) {
+            c.PesoBruto = c.Qtde = e.pesagemItemRecebimento == 0;
+            if (!e.condenacao) {
+                c.Clas = c.Tipif = c.Qualid = c.Qtde = c.QtdeAcerto = true;
+                c.DescEfetuado = e.controleDesconto == 0;
+            } else {
+                c.Clas = c.Tipif = c.Qualid = c.Qtde = c.QtdeAcerto = c.DescEfetuado = false;
+            }
+        }
+    } else {
+        // D1
+        if (permissao && e.controleDesconto == 0) {
+            c.UnitAjustado = !cotaEstrita(e);
+            permite_alterar_precos_lote = true;
+        } else {
+            c.UnitAjustado = false;
+            permite_alterar_precos_lote = false;
+        }
+    }
+    c.Total = false;
+    segmentacao(e, c);
+    return c;
+}
+
+ColunasPreco ColunasSemLogin(const EntradaColunasPreco& e, ColunasPreco atuais)
+{
+    segmentacao(e, atuais);
+    return atuais;
+}
+
+ColunasPreco ColunasLinha(const EntradaColunasPreco& e, bool permite_alterar_precos_lote, bool permissaoModo)
+{
+    ColunasPreco c;
+    c.EspeciePauta = c.EspecieNota = !e.loteLiberado;
+    c.DescEfetuado = e.controleDesconto == 0;
+    c.QtdeAcerto = c.VlrFunrural = true;
+    // L2: the strict quota follows the flag only D1 sets; VALIDAR_COTA_OC 2 the right read when the
+    // mode started, as L1.
+    const bool l2 = cotaEstrita(e) ? permite_alterar_precos_lote
+                                   : (e.validarCotaOc != 2 ? e.controleDesconto == 0 : permissaoModo);
+    if (!e.pesoMorto && e.tipoPesoLinha == QLatin1String("Morto")) {
+        c.UnitAjustado = l2;
+        c.EspecieNota = true;
+    } else if (!e.pesoMorto && e.tipoPesoLinha == QLatin1String("Vivo")) {
+        c.UnitAjustado = l2;
+        c.Clas = c.Tipif = c.Qualid = c.Qtde = c.EspecieNota = c.EspeciePauta = true;
+        c.PesoBruto = e.pesagemItemRecebimento == 0;
+        c.Qtde = e.pesagemItemRecebimento == 0;
+        if (e.condenacao)
+            c.Clas = c.Tipif = c.Qualid = c.Qtde = c.DescEfetuado = c.QtdeAcerto = false;
+    } else if (e.pesoMorto) {
+        c.UnitAjustado = permite_alterar_precos_lote;
+    }
+    c.Total = false;
+    segmentacao(e, c);
+    return c;
+}
+
+bool PermissaoAlterarPrecosLote(const QString& usuario)
+{
+    auto q = ConsultaLotes({QStringLiteral("SELECT /*PRG# 3362*/ PERMITE_ALTERAR_PRECOS_LOTE, CANCELAR_ORDEM_COMPRA_GADO,"),
+                            QStringLiteral("       ALTERA_TAB_DESCONTO_GADO FROM TORVA_RH.FUNCIONARIO"),
+                            QStringLiteral(" WHERE UPPER(TRIM(USERNAME)) = UPPER(TRIM(:USERNAME))")},
+                           {{QStringLiteral("USERNAME"), usuario}});
+    return !q->IsEmpty() && q->Fields(0).AsInteger() == 1;
+}
+
+std::optional<cg::Refusal> VerificaLoginPrecos(cg::Questions& perguntas)
+{
+    return cg::checkLogin(perguntas.login(), UsuarioBanco());
+}
+
+// ---- The save of a line ------------------------------------------------------------------------------
+
+LinhaPreco LeLinhaPreco(qint64 id)
+{
+    auto q = ConsultaLotes(
+        {QStringLiteral("SELECT /*PRG# 3362*/ P.*, COALESCE(T.DESCONTO, 0) DESCONTO_TIPIFICACAO"),
+         QStringLiteral("  FROM TORVA_PEC.LOTE_ABATE_PRECO P"),
+         QStringLiteral("  LEFT JOIN TORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = P.ID_TIPIFICACAO_GADO"),
+         QStringLiteral(" WHERE P.ID_LOTE_ABATE_PRECO = :ID")},
+        {{QStringLiteral("ID"), double(id)}});
+    LinhaPreco l;
+    if (q->IsEmpty())
+        return l;
+    l.id = id;
+    l.idLote = q->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsInteger();
+    l.tipoPeso = q->FieldByName(QStringLiteral("TIPO_PESO")).AsString();
+    l.idClassificacao = valor(*q, "ID_CLASSIFICACAO_PESAGEM");
+    l.idTipificacao = valor(*q, "ID_TIPIFICACAO_GADO");
+    l.idQualidade = valor(*q, "ID_QUALIDADE_CARCACA");
+    l.idEspecieNota = valor(*q, "ID_ESPECIE_GADO_NOTA");
+    l.especiePauta = valor(*q, "ESPECIE_PAUTA");
+    l.quantidade = numero(*q, "QUANTIDADE");
+    l.quantidadeAcerto = q->FieldByName(QStringLiteral("QUANTIDADE_ACERTO")).IsNull() ? l.quantidade : numero(*q, "QUANTIDADE_ACERTO");
+    l.peso = numero(*q, "PESO");
+    l.descontoEfetuado = numero(*q, "DESCONTO");
+    l.descontoPeso = numero(*q, "DESCONTO_PESO");
+    l.aproveitamento = numero(*q, "PERCENTUAL_APROVEITAMENTO");
+    l.pesoLiquido = numero(*q, "PESO_LIQUIDO");
+    l.valorUnitario = numero(*q, "VALOR_UNITARIO");
+    l.valorUnitarioOriginal = numero(*q, "VALOR_UNITARIO_ORIGINAL");
+    l.valorDescontoFunrural = numero(*q, "VALOR_DESCONTO_FUNRURAL");
+    l.descontoTipificacao = numero(*q, "DESCONTO_TIPIFICACAO");
+    l.tipoBonus = q->FieldByName(QStringLiteral("TIPO_BONUS")).AsString();
+    l.valorBonus = numero(*q, "VALOR_BONUS");
+    l.justificativa = q->FieldByName(QStringLiteral("JUSTIFICATIVA_ALTERACAO_VALOR")).AsString();
+    l.idMotivoReclassificacao = valor(*q, "ID_MOTIVO_RECLASSIFICACAO");
+    l.unitarioCalculado = UnitarioCalculado(l.valorUnitarioOriginal, l.descontoTipificacao, l.tipoBonus, l.valorBonus);
+    return l;
+}
+
+ResultadoLinhaPreco GravaLinhaPreco(LinhaPreco linha, const ContextoLinhaPreco& ctx, cg::Questions& perguntas)
+{
+    ResultadoLinhaPreco r;
+    const QVariantMap lote{{QStringLiteral("ID_LOTE_ABATE"), double(linha.idLote)}};
+    // 1. A released lot.
+    auto l = ConsultaLotes({QStringLiteral("SELECT /*PRG# 3362*/ COALESCE(DATA_LIBERACAO_FAT, DATA_LIBERACAO_FAT_WF)"),
+                            QStringLiteral("  FROM TORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE")},
+                           lote);
+    if (!l->IsEmpty() && !l->Fields(0).IsNull()) {
+        r.recusa = cg::Refusal::error(QStringLiteral("Atenção! Não é possivel alterar as informações pois o lote ja foi liberado para o "
+                                                     "Faturamento. Por favor, verifique."));
+        r.cancelaEdicao = true;
+        return r;
+    }
+    const LinhaPreco anterior = LeLinhaPreco(linha.id);
+    // 2. and 3.
+    if (!ctx.pesoMorto)
+        linha.pesoLiquido = PesoLiquidoVivo(linha.peso, linha.descontoEfetuado, linha.aproveitamento, linha.descontoPeso);
+    r.total = TotalLinhaPreco(linha.pesoLiquido, linha.valorUnitario, ctx.unidadeArroba);
+
+    bool marcaItens = false;
+    if (!(linha == anterior) && ctx.validarCotaOc != 2) {
+        // 5. A changed species recomputes the prices.
+        if (ctx.idContratoMp <= 0) {
+            const bool notaMudou = inteiro(linha.idEspecieNota) != inteiro(anterior.idEspecieNota);
+            const bool pautaMudou = inteiro(linha.especiePauta) != inteiro(anterior.especiePauta);
+            if (notaMudou || pautaMudou) {
+                const QVariant especie = inteiro(linha.idEspecieNota) != 0 ? linha.idEspecieNota : linha.especiePauta;
+                auto i = ConsultaLotes({QStringLiteral("SELECT /*PRG# 3362*/ VALOR_ARROBA FROM TORVA_PEC.ITEM_ORDEM_COMPRA_GADO"),
+                                        QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ORDEM AND ID_ESPECIE_GADO = :ESPECIE"),
+                                        QStringLiteral(" ORDER BY ID_ITEM_ORDEM_COMPRA_GADO")},
+                                       {{QStringLiteral("ORDEM"), double(ctx.idOrdem)}, {QStringLiteral("ESPECIE"), especie.toDouble()}});
+                if (!i->IsEmpty()) {
+                    linha.valorUnitarioOriginal = i->Fields(0).AsFloat();
+                    linha.unitarioCalculado = UnitarioCalculado(linha.valorUnitarioOriginal, linha.descontoTipificacao,
+                                                                linha.tipoBonus, linha.valorBonus);
+                    if (notaMudou && linha.valorUnitario == 0) {
+                        linha.valorUnitario = linha.unitarioCalculado;
+                        r.total = TotalLinhaPreco(linha.pesoLiquido, linha.valorUnitario, ctx.unidadeArroba);
+                    }
+                }
+            }
+        }
+        // 6. A price above the calculated one with no release marks the items; decided here,
+        // written with the line.
+        const bool verificaPreco = (ctx.validarCotaOc == 1 && (ctx.utilizaLiberacaoPreco == 1 || ctx.validarCotaMetodo == QLatin1String("F")))
+                                   || ctx.utilizaContratoMp > 0;
+        if (verificaPreco && linha.valorUnitario > linha.unitarioCalculado) {
+            auto lib = ConsultaLotes({QStringLiteral("SELECT /*PRG# 3362*/ COUNT(*) FROM TORVA_PEC.LOTE_ABATE_PRECO_LIBERADO"),
+                                      QStringLiteral(" WHERE ID_LOTE_ABATE_PRECO = :ID")},
+                                     {{QStringLiteral("ID"), double(linha.id)}});
+            marcaItens = lib->Fields(0).AsInteger() == 0;
+        }
+        // 7. Settlement heads.
+        auto t = ConsultaLotes(
+            {QStringLiteral("SELECT /*PRG# 3362*/ COALESCE(SUM(CASE WHEN P.ID_LOTE_ABATE_PRECO = :ID THEN 0"),
+             QStringLiteral("                                 ELSE COALESCE(P.QUANTIDADE_ACERTO, P.QUANTIDADE) END), 0)"),
+             QStringLiteral("  FROM TORVA_PEC.LOTE_ABATE_PRECO P JOIN TORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = P.ID_LOTE_ABATE"),
+             QStringLiteral("  JOIN TORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+             QStringLiteral(" WHERE P.ID_LOTE_ABATE = :ID_LOTE_ABATE AND P.PESO <> 0"),
+             QStringLiteral("   AND P.TIPO_PESO = CASE WHEN O.PESO_MORTO = 1 THEN 'M' ELSE 'V' END")},
+            {{QStringLiteral("ID"), double(linha.id)}, {QStringLiteral("ID_LOTE_ABATE"), double(linha.idLote)}});
+        // The other lines' settlement heads plus this line's must stay within the weighed heads.
+        if (t->Fields(0).AsFloat() + linha.quantidadeAcerto > ctx.quantidadeInicial) {
+            r.recusa = cg::Refusal::warning(QStringLiteral("Quantidade maior que a permitida! "), QStringLiteral("QUANTIDADE_ACERTO"));
+            return r;
+        }
+        // 8. Justification.
+        const bool exige = ctx.idContratoMp > 0 || (ctx.pesoMorto && ctx.utilizaMotivoReclassificacao == 1);
+        if (exige && linha.valorUnitario != anterior.valorUnitario) {
+            const std::optional<QString> motivo =
+                perguntas.justification(QStringLiteral("TF_OrdemCompraDetalheJustificativa"), linha.idMotivoReclassificacao.toString());
+            if (!motivo) {
+                r.recusa = cg::Refusal::error(QStringLiteral("Para alterar o Valor unitário, é necessário informar a Justificativa! "));
+                return r;
+            }
+            linha.idMotivoReclassificacao = *motivo;
+        }
+    }
+    EmTransacao([&] {
+        QVariantMap p{{QStringLiteral("QUANTIDADE"), linha.quantidade},
+                      {QStringLiteral("DESCONTO"), linha.descontoEfetuado},
+                      {QStringLiteral("PESO_LIQUIDO"), linha.pesoLiquido},
+                      {QStringLiteral("ID_ESPECIE_GADO_NOTA"), linha.idEspecieNota},
+                      {QStringLiteral("ESPECIE_PAUTA"), linha.especiePauta},
+                      {QStringLiteral("VALOR_UNITARIO"), linha.valorUnitario},
+                      {QStringLiteral("QUANTIDADE_ACERTO"), linha.quantidadeAcerto},
+                      {QStringLiteral("PESO"), linha.peso},
+                      {QStringLiteral("VALOR_DESCONTO_FUNRURAL"), linha.valorDescontoFunrural},
+                      {QStringLiteral("PERCENTUAL_APROVEITAMENTO"), linha.aproveitamento},
+                      {QStringLiteral("ID_CLASSIFICACAO_PESAGEM"), linha.idClassificacao},
+                      {QStringLiteral("ID_TIPIFICACAO_GADO"), linha.idTipificacao},
+                      {QStringLiteral("ID_QUALIDADE_CARCACA"), linha.idQualidade},
+                      {QStringLiteral("VALOR_UNITARIO_ORIGINAL"), linha.valorUnitarioOriginal},
+                      {QStringLiteral("JUSTIFICATIVA_ALTERACAO_VALOR"), linha.justificativa},
+                      {QStringLiteral("ID_MOTIVO_RECLASSIFICACAO"), linha.idMotivoReclassificacao},
+                      {QStringLiteral("OLD_ID_LOTE_ABATE_PRECO"), double(linha.id)}};
+        for (const char* n : {"ID_ESPECIE_GADO_NOTA", "ESPECIE_PAUTA", "ID_CLASSIFICACAO_PESAGEM", "ID_TIPIFICACAO_GADO",
+                              "ID_QUALIDADE_CARCACA", "ID_MOTIVO_RECLASSIFICACAO"}) {
+            const QVariant v = p.value(QLatin1String(n));
+            p[QLatin1String(n)] = v.isNull() || v.toString().isEmpty() ? QVariant() : QVariant(v.toDouble());
+        }
+        ExecutaLotes(
+            {QStringLiteral("UPDATE /*PRG# 3362*/ TORVA_PEC.LOTE_ABATE_PRECO SET QUANTIDADE = :QUANTIDADE, DESCONTO = :DESCONTO,"),
+             QStringLiteral(" PESO_LIQUIDO = :PESO_LIQUIDO, ID_ESPECIE_GADO_NOTA = CAST(:ID_ESPECIE_GADO_NOTA AS numeric),"),
+             QStringLiteral(" ESPECIE_PAUTA = CAST(:ESPECIE_PAUTA AS numeric), VALOR_UNITARIO = :VALOR_UNITARIO,"),
+             QStringLiteral(" QUANTIDADE_ACERTO = :QUANTIDADE_ACERTO, PESO = :PESO,"),
+             QStringLiteral(" VALOR_DESCONTO_FUNRURAL = COALESCE(:VALOR_DESCONTO_FUNRURAL, 0),"),
+             QStringLiteral(" PERCENTUAL_APROVEITAMENTO = :PERCENTUAL_APROVEITAMENTO,"),
+             QStringLiteral(" ID_CLASSIFICACAO_PESAGEM = CAST(:ID_CLASSIFICACAO_PESAGEM AS numeric),"),
+             QStringLiteral(" ID_TIPIFICACAO_GADO = CAST(:ID_TIPIFICACAO_GADO AS numeric),"),
+             QStringLiteral(" ID_QUALIDADE_CARCACA = CAST(:ID_QUALIDADE_CARCACA AS numeric),"),
+             QStringLiteral(" VALOR_UNITARIO_ORIGINAL = :VALOR_UNITARIO_ORIGINAL,"),
+             QStringLiteral(" JUSTIFICATIVA_ALTERACAO_VALOR = :JUSTIFICATIVA_ALTERACAO_VALOR,"),
+             QStringLiteral(" ID_MOTIVO_RECLASSIFICACAO = CAST(:ID_MOTIVO_RECLASSIFICACAO AS numeric)"),
+             QStringLiteral(" WHERE ID_LOTE_ABATE_PRECO = :OLD_ID_LOTE_ABATE_PRECO")},
+            p);
+        if (marcaItens)
+            ExecutaLotes({QStringLiteral("UPDATE /*PRG# 3362*/ TORVA_PEC.ITEM_ORDEM_COMPRA_GADO SET SITUACAO = 'A'"),
+                          QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ORDEM")},
+                         {{QStringLiteral("ORDEM"), double(ctx.idOrdem)}});
+    });
+    r.itensEmAnalise = marcaItens;
+    r.linha = linha;
+    return r;
+}
+
+// ---- Negotiation -----------------------------------------------------------------------------------------
+
+ResultadoNegociacao GravaNegociacaoLote(qint64 idLote, const QVariant& pesoFazenda, const QVariant& rendimentoNegociado,
+                                        const QVariant& pesoFazendaAnterior)
+{
+    ResultadoNegociacao r;
+    auto numeroValido = [](const QVariant& v) {
+        bool ok = true;
+        const double d = v.isNull() || v.toString().trimmed().isEmpty() ? 0 : v.toString().trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok && d >= 0 && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+    };
+    const std::optional<double> fazenda = numeroValido(pesoFazenda), rendimento = numeroValido(rendimentoNegociado);
+    if (!fazenda || !rendimento) {
+        r.recusa = cg::Refusal::warning(QStringLiteral("Valor inválido! Informe um número maior ou igual a zero."));
+        return r;
+    }
+    if (numeroValido(pesoFazendaAnterior) == fazenda)
+        return r; // nothing stored, nothing regenerated
+    auto l = ConsultaLotes(
+        {QStringLiteral("SELECT /*PRG# 3362*/ COALESCE(L.DATA_LIBERACAO_FAT, L.DATA_LIBERACAO_FAT_WF) LIBERADO,"),
+         QStringLiteral("  (SELECT COALESCE(SUM(COALESCE(C.PESO1, 0) + COALESCE(C.PESO2, 0)), 0) FROM TORVA_PEC.CARCACA_PESAGEM C"),
+         QStringLiteral("    WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) PESO_ABATE,"),
+         QStringLiteral("  (SELECT COALESCE(SUM(O.DESCONTO_QUILOS), 0) FROM TORVA_PEC.REGISTRO_ABATE R"),
+         QStringLiteral("     JOIN TORVA_PEC.REGISTRO_ABATE_OCORRENCIA O ON O.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE"),
+         QStringLiteral("    WHERE R.ID_LOTE_ABATE = L.ID_LOTE_ABATE) DESCONTO_QUILOS"),
+         QStringLiteral("  FROM TORVA_PEC.LOTE_ABATE L WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE")},
+        {{QStringLiteral("ID_LOTE_ABATE"), double(idLote)}});
+    if (!l->Fields(0).IsNull()) {
+        r.recusa = cg::Refusal::warning(QStringLiteral("Atenção! Operção não permitida, os dados da negociação não podem ser alterados com "
+                                                       "o Lote Liberado para Faturamento!"));
+        return r;
+    }
+    r.pesoFazendaLiquido = PesoFazendaLiquido(*fazenda, l->Fields(2).AsFloat());
+    r.rendimento = RendimentoReal(l->Fields(1).AsFloat(), r.pesoFazendaLiquido);
+    EmTransacao([&] {
+        ExecutaLotes({QStringLiteral("UPDATE /*PRG# 3362*/ TORVA_PEC.LOTE_ABATE SET PESO_FAZENDA = :PESO_FAZENDA,"),
+                      QStringLiteral(" RENDIMENTO_NEGOCIADO = :RENDIMENTO WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE")},
+                     {{QStringLiteral("PESO_FAZENDA"), *fazenda},
+                      {QStringLiteral("RENDIMENTO"), *rendimento},
+                      {QStringLiteral("ID_LOTE_ABATE"), double(idLote)}});
+        ExecutaLotes({QStringLiteral("BEGIN"), QStringLiteral("torva_pec.pkg_ordem_compra_gado.gerar_lote_abate_preco_lote(:id_lote_abate);"),
+                      QStringLiteral("END;")},
+                     {{QStringLiteral("id_lote_abate"), double(idLote)}});
+    });
+    r.gravado = true;
+    return r;
+}
