@@ -141,6 +141,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
     Ativa_Adiantamento = [this] { adiantamentos->Ativa_Adiantamento(); };
     abreContasBancarias = [this] { adiantamentos->abreContasBancarias(); };
     ligaMonitoramento();
+    lotes = CriaPaginaLotes(*this);
     abreCartao = [](const QString& arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
     // The status buttons show their glyph beside the caption, as in the list.
     for (QToolButton* b : {SpeedButton25, SpeedButton28, SpeedButton38}) {

@@ -22,6 +22,7 @@
 
 struct EntradaRegrasOrdem;
 class AdiantamentosJanela;
+class LotesJanela;
 class IPrioridadeMonitoramento;
 enum class Glifo;
 namespace cg {
@@ -108,6 +109,8 @@ public:
     // The advances and bank-accounts pages (U_OrdemCompraAdiantamentosJanela).
     AdiantamentosJanela* adiantamentos = nullptr;
     std::function<void()> aposGravarLoteAbate;         // the lot's after-save step (a discount row changed)
+    // The slaughter-lots page (made by CriaPaginaLotes of U_OrdemCompraLotesJanela).
+    LotesJanela* lotes = nullptr;
 
     // Datasets saved with the order (payment terms, lots, lot prices): their pending edits are
     // posted into their caches before the order's save and applied inside its transaction, so a
@@ -276,3 +279,6 @@ extern QPointer<TF_OrdemCompraDetalhe> F_OrdemCompraDetalhe;
 bool AtualizandoSituacaoOrdem();
 // Whether a modification of an approved order is in progress in the record window in use.
 bool ModificandoOrdem();
+
+// The slaughter-lots page of a record window, owned by it (U_OrdemCompraLotesJanela.cpp).
+LotesJanela* CriaPaginaLotes(TF_OrdemCompraDetalhe& janela);

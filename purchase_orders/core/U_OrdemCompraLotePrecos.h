@@ -127,3 +127,12 @@ struct ResultadoNegociacao {
 // transaction; an unchanged farm weight stores nothing; a lot released by either date is refused.
 ResultadoNegociacao GravaNegociacaoLote(qint64 idLote, const QVariant& pesoFazenda, const QVariant& rendimentoNegociado,
                                         const QVariant& pesoFazendaAnterior);
+
+// ---- Datasets ---------------------------------------------------------------------------------------
+
+// Q_LoteAbatePreco (:ID_LOTE_ABATE, :ID_ORDEM_COMPRA_GADO, :CODIGO_EMPRESA, :ADIANTAMENTO, :TIPO_PESO): the
+// lot's lines of that weight type among the order's, with their descriptions, discounts, totals and
+// calculated prices, by weight type, species and key.
+QStringList SqlLoteAbatePreco();
+// The lot's advances already settled (the price lines' ADIANTAMENTO).
+double AdiantamentosLote(qint64 idLote);

@@ -23,19 +23,35 @@ cg::Refusal avisoAtencao(const QString& texto)
     return r;
 }
 
-// The active band of the species holding the total weight; 0 when none does.
-double faixa(double total, double especie, std::optional<double> empresa = std::nullopt)
-{
-    auto q = ConsultaLotes(
-        {QStringLiteral("SELECT /*PRG# 3362*/ ID_CLASSIFICACAO_PESAGEM FROM TORVA_PEC.CLASSIFICACAO_PESAGEM"),
-         QStringLiteral(" WHERE :PESO_TOTAL BETWEEN PESO_INICIAL AND PESO_FINAL AND ID_ESPECIE_GADO = :ID_ESPECIE_GADO"),
-         QStringLiteral("   AND ATIVO = 1 AND (CAST(:CODIGO_EMPRESA AS numeric) IS NULL OR CODIGO_EMPRESA = :CODIGO_EMPRESA)"),
-         QStringLiteral(" ORDER BY ID_CLASSIFICACAO_PESAGEM")},
-        {{QStringLiteral("PESO_TOTAL"), total},
-         {QStringLiteral("ID_ESPECIE_GADO"), especie},
-         {QStringLiteral("CODIGO_EMPRESA"), empresa ? QVariant(*empresa) : QVariant()}});
-    return q->IsEmpty() ? 0 : q->Fields(0).AsFloat();
-}
+// The active weight bands (of a company, or of every one), read once per action: the first band
+// of the species holding a total weight, by key; 0 when none does.
+class Faixas {
+public:
+    explicit Faixas(std::optional<double> empresa = std::nullopt)
+    {
+        auto q = ConsultaLotes(
+            {QStringLiteral("SELECT /*PRG# 3362*/ ID_CLASSIFICACAO_PESAGEM, ID_ESPECIE_GADO, PESO_INICIAL, PESO_FINAL"),
+             QStringLiteral("  FROM TORVA_PEC.CLASSIFICACAO_PESAGEM"),
+             QStringLiteral(" WHERE ATIVO = 1 AND (CAST(:CODIGO_EMPRESA AS numeric) IS NULL OR CODIGO_EMPRESA = :CODIGO_EMPRESA)"),
+             QStringLiteral(" ORDER BY ID_CLASSIFICACAO_PESAGEM")},
+            {{QStringLiteral("CODIGO_EMPRESA"), empresa ? QVariant(*empresa) : QVariant()}});
+        for (q->First(); !q->Eof(); q->Next())
+            faixas_.push_back({q->Fields(0).AsFloat(), q->Fields(1).AsFloat(), q->Fields(2).AsFloat(), q->Fields(3).AsFloat()});
+    }
+    double de(double total, double especie) const
+    {
+        for (const Faixa& f : faixas_)
+            if (f.especie == especie && total >= f.inicial && total <= f.final)
+                return f.id;
+        return 0;
+    }
+
+private:
+    struct Faixa {
+        double id, especie, inicial, final;
+    };
+    std::vector<Faixa> faixas_;
+};
 
 // Gives the lightest 30 % of the heads (by half B) the qualities other than 24, in key order; the
 // last one for the rest once they run out.
@@ -152,6 +168,7 @@ ResultadoGeracao GeraPesagensLote(const ParametrosGeracao& p, cg::Questions& per
         return r;
     }
     EmTransacao([&] {
+        const Faixas faixas;
         if (!p.temInicio) {
             ExecutaLotes({QStringLiteral("UPDATE /*PRG# 3362*/ TORVA_PEC.LOTE_ABATE SET DATA_INICIO = :DATA_INICIO"),
                           QStringLiteral(" WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE")},
@@ -164,7 +181,7 @@ ResultadoGeracao GeraPesagensLote(const ParametrosGeracao& p, cg::Questions& per
                           {QStringLiteral("CARCACA2"), numeroCarcaca + 2},
                           {QStringLiteral("PESO1"), a},
                           {QStringLiteral("PESO2"), b},
-                          {QStringLiteral("ID_CLASSIFICACAO_PESAGEM"), faixa(a + b, p.especie)},
+                          {QStringLiteral("ID_CLASSIFICACAO_PESAGEM"), faixas.de(a + b, p.especie)},
                           {QStringLiteral("ID_ESPECIE_GADO"), p.especie},
                           {QStringLiteral("ID_LOTE_ABATE"), double(p.idLote)}};
             if (sobre) {
@@ -278,8 +295,9 @@ std::optional<cg::Refusal> ConfirmaReclassificacao(qint64 idLote, double codigoE
     struct SemFaixa {};
     try {
         EmTransacao([&] {
+            const Faixas faixas(codigoEmpresa);
             for (const PesagemReclassificada& p : pesagens) {
-                const double banda = faixa(p.pesoTotal, p.especie.toDouble(), codigoEmpresa);
+                const double banda = faixas.de(p.pesoTotal, p.especie.toDouble());
                 if (banda == 0) {
                     recusa = cg::Refusal::error(QStringLiteral("Atenção! Classificação Pesagem não localizada! Espécie: ") + p.descricaoEspecie
                                                 + QStringLiteral(" Peso: ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(p.pesoTotal)
@@ -294,16 +312,14 @@ std::optional<cg::Refusal> ConfirmaReclassificacao(qint64 idLote, double codigoE
                                     {QStringLiteral("TB"), mostraMeiaB ? num(p.tipificacaoB) : QVariant()},
                                     {QStringLiteral("QB"), mostraMeiaB ? num(p.qualidadeB) : QVariant()},
                                     {QStringLiteral("ID"), double(p.id)}};
+                QVariantMap r = v;
+                r.remove(QStringLiteral("BANDA"));
                 comReplicacao([&] {
                     ExecutaLotes({QStringLiteral("UPDATE /*PRG# 3362*/ TORVA_PEC.CARCACA_PESAGEM SET ID_CLASSIFICACAO_PESAGEM = :BANDA,"),
                                   QStringLiteral(" ID_QUALIDADE_CARCACA = CAST(:QA AS numeric), ID_TIPIFICACAO_GADO = CAST(:TA AS numeric),"),
                                   QStringLiteral(" ID_ESPECIE_GADO = CAST(:ESP AS numeric), ID_TIPIFICACAO_GADO_B = CAST(:TB AS numeric),"),
                                   QStringLiteral(" ID_QUALIDADE_CARCACA_B = CAST(:QB AS numeric), MODIFICADO = 1 WHERE ID_CARCACA_PESAGEM = :ID")},
                                  v);
-                });
-                QVariantMap r = v;
-                r.remove(QStringLiteral("BANDA"));
-                comReplicacao([&] {
                     ExecutaLotes({QStringLiteral("UPDATE /*PRG# 3362*/ TORVA_PEC.REGISTRO_ABATE SET ID_ESPECIE = CAST(:ESP AS numeric),"),
                                   QStringLiteral(" ID_QUALIDADE = CAST(:QA AS numeric), ID_QUALIDADE_B = CAST(:QB AS numeric),"),
                                   QStringLiteral(" ID_TIPIFICACAO = CAST(:TA AS numeric), ID_TIPIFICACAO_B = CAST(:TB AS numeric)"),
@@ -529,4 +545,48 @@ void MoveLoteEscala(const DiaEscala& d, qint64 idLote, bool antes)
                       QStringLiteral("END;")},
                      v);
     });
+}
+
+QStringList SqlEscalaDia()
+{
+    return {QStringLiteral("SELECT /*PRG# 3359*/ L.ID_LOTE_ABATE, L.SEQUENCIA, L.NUMERO_LOTE, L.DATA, L.ID_ORDEM_COMPRA_GADO,"),
+            QStringLiteral("       SUBSTR(TORVA_PEC.PKG_LOTE_ABATE.CURRAIS(L.ID_LOTE_ABATE), 1, 40) CURRAL,"),
+            QStringLiteral("       COALESCE(TORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE),"),
+            QStringLiteral("                TORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA(L.ID_ORDEM_COMPRA_GADO)) PECUARISTA,"),
+            QStringLiteral("       SUBSTR(TORVA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO(L.ID_ORDEM_COMPRA_GADO, NULL, L.ID_LOTE_ABATE), 1, 200) ESPECIE,"),
+            QStringLiteral("       (SELECT COALESCE(SUM(C.QUANTIDADE), 0) FROM TORVA_PEC.LOTE_ABATE_CURRAL C"),
+            QStringLiteral("         WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) QUANTIDADE,"),
+            QStringLiteral("       (SELECT COALESCE(SUM(I.QUANTIDADE), 0) FROM TORVA_PEC.ITEM_ORDEM_COMPRA_GADO I"),
+            QStringLiteral("         WHERE I.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO) QUANTIDADE_PREVISTA"),
+            QStringLiteral("  FROM TORVA_PEC.LOTE_ABATE L"),
+            QStringLiteral("  JOIN TORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+            QStringLiteral(" WHERE CAST(L.DATA AS date) = :DATA_ABATE AND O.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+            QStringLiteral("   AND (:ID_LINHA_PRODUCAO = 0 OR O.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)"),
+            QStringLiteral(" ORDER BY L.SEQUENCIA, L.NUMERO_LOTE")};
+}
+
+QStringList SqlPesagensReclassificacao()
+{
+    return {QStringLiteral("SELECT /*PRG# 3362*/ COALESCE(R.SEQUENCIA_ABATE, ROW_NUMBER() OVER (ORDER BY C.ID_CARCACA_PESAGEM)) SEQ,"),
+            QStringLiteral("       C.ID_CARCACA_PESAGEM, C.ID_ESPECIE_GADO ESPECIE_A, C.ID_ESPECIE_GADO || '-' || E.DESCRICAO DESCRICAO_ESPECIE,"),
+            QStringLiteral("       C.ID_TIPIFICACAO_GADO TIPIFICACAO_A, C.ID_QUALIDADE_CARCACA QUALIDADE_A, C.PESO1 PESO_A,"),
+            QStringLiteral("       C.ID_TIPIFICACAO_GADO_B TIPIFICACAO_B, C.ID_QUALIDADE_CARCACA_B QUALIDADE_B, C.PESO2 PESO_B,"),
+            QStringLiteral("       COALESCE(C.PESO1, 0) + COALESCE(C.PESO2, 0) PESO_TOTAL, CP.DESCRICAO CLASSIFICACAO,"),
+            QStringLiteral("       L.DATA_ENCERRAMENTO, L.ID_ORDEM_COMPRA_GADO, O.CODIGO_EMPRESA"),
+            QStringLiteral("  FROM TORVA_PEC.CARCACA_PESAGEM C"),
+            QStringLiteral("  JOIN TORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = C.ID_LOTE_ABATE"),
+            QStringLiteral("  JOIN TORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+            QStringLiteral("  JOIN TORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO"),
+            QStringLiteral("  JOIN TORVA_PEC.CLASSIFICACAO_PESAGEM CP ON CP.ID_CLASSIFICACAO_PESAGEM = C.ID_CLASSIFICACAO_PESAGEM"),
+            QStringLiteral("  LEFT JOIN TORVA_PEC.REGISTRO_ABATE R ON R.ID_CARCACA_PESAGEM = C.ID_CARCACA_PESAGEM"),
+            QStringLiteral(" WHERE C.ID_LOTE_ABATE = :ID_LOTE_ABATE"),
+            QStringLiteral(" ORDER BY 1, C.ID_CARCACA_PESAGEM")};
+}
+
+bool MostraMeiaB(double codigoEmpresa)
+{
+    auto q = ConsultaLotes({QStringLiteral("SELECT /*PRG# 3362*/ UTILIZA_DESCLASSIFICACAO_BANDA FROM TORVA_PEC.PARAMETROS"),
+                            QStringLiteral(" WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")},
+                           {{QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa}});
+    return !q->IsEmpty() && q->Fields(0).AsInteger() == 1;
 }

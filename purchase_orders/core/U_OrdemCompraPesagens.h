@@ -130,3 +130,11 @@ ResultadoNovoLote NovoLoteEscala(const DiaEscala& dia, qint64 idOrdem);
 std::optional<cg::Refusal> ExcluiLoteEscala(qint64 idLote);
 // SpeedButton3 (earlier) and SpeedButton1 (later), in one transaction.
 void MoveLoteEscala(const DiaEscala& dia, qint64 idLote, bool antes);
+// The day's lots of the company and line (a line of 0: every line) in slaughter order, with pens,
+// order, raiser, species and heads (:DATA_ABATE, :CODIGO_EMPRESA, :ID_LINHA_PRODUCAO).
+QStringList SqlEscalaDia();
+// Q_Pesagens (:ID_LOTE_ABATE, :CODIGO_EMPRESA): the lot's weighings as the reclassification grid
+// shows them (sequence, species, both halves' classes and weights, band), in slaughter order.
+QStringList SqlPesagensReclassificacao();
+// The company's UTILIZA_DESCLASSIFICACAO_BANDA is 1 (the half-B columns shown).
+bool MostraMeiaB(double codigoEmpresa);

@@ -1,0 +1,585 @@
+#include "purchase_orders/U_OrdemCompraLotesJanela.h"
+
+#include "framework/dialogs/U_LoginFaturamento.h"
+#include "framework/dialogs/U_LoginOrdemCompra.h"
+#include "framework/routines/U_RotinasBanco.h"
+#include "platform/core/Errors.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DialogQuestions.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/ToolBar.h"
+#include "purchase_orders/U_GeraPesagemCarcaca.h"
+#include "purchase_orders/U_LoteAbateQuantidadeMortos.h"
+#include "purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
+#include "purchase_orders/U_OrdemCompraDetalhe.h"
+#include "purchase_orders/U_OrdemCompraDetalheJustificativa.h"
+#include "purchase_orders/U_ReclassificacaoPesagens.h"
+#include "purchase_orders/core/U_OrdemCompraPesagens.h"
+#include "purchase_orders/core/U_OrdemCompraSql.h"
+#include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QMenu>
+#include <QScopeGuard>
+
+namespace {
+
+bool emEdicao(const cg::Query& q) { return q.State() == cg::dsEdit || q.State() == cg::dsInsert; }
+
+const QString kFormatoValor = QStringLiteral("##,###,##0.00");
+
+cg::Questions::Login loginDe(TF_LoginOrdemCompra& login)
+{
+    login.ShowModal();
+    return {login.conectou, login.current_user};
+}
+
+// The price grid's columns, field by field, with the captions of the two bands.
+std::vector<cg::GridColumn> colunasPreco()
+{
+    const auto c = [](const char* campo, const char* titulo, int largura) {
+        return cg::GridColumn{.fieldName = QString::fromUtf8(campo), .caption = QString::fromUtf8(titulo), .width = largura};
+    };
+    std::vector<cg::GridColumn> v{
+        c("ESPECIE PESAGEM", "Espécie", 110), c("CLASSIFICACAO", "Clas.", 80), c("DESCONTO_CLASSIFICACAO", "Desc", 45),
+        c("UNIDADE_DESCONTO", " ", 25), c("TIPIFICACAO", "Tipif.", 45), c("Desconto", "Desc(%)", 55), c("DESCRICAO", "Qualid", 70),
+        c("DESC_IDADE", "Idade", 60), c("QUANTIDADE", "Qtde", 50), c("PESO", "Peso Bruto", 85), c("RASTREADO", "Ras.", 35),
+        c("DESCONTO_PESO", "Desc(Kg)", 60),
+        c("ESPECIE_PAUTA", "Espécie Pauta", 90), c("ID_ESPECIE_GADO_NOTA", "Espécie Nota", 85), c("QUANTIDADE_ACERTO", "Qtde", 50),
+        c("DESCONTO EFETUADO", "Desc(%)", 55), c("VALOR_BONUS", "Bônus", 55), c("UNIDADE_BONUS", " ", 25),
+        c("PESO_LIQUIDO", "Peso Líq.(Kg)", 90), c("VALOR_NEGOCIADO", "Unit. Negociado", 100), c("UNITARIO_CALCULADO", "Unit. Calculado", 100),
+        c("VALOR_UNITARIO", "Unit. Ajustado", 100), c("TOTAL", "Total", 95), c("VALOR_DESCONTO_FUNRURAL", "Vlr.Funrural", 85),
+        c("PERCENTUAL_TOTAL", "% Total", 60), c("SITUACAO_APROVACAO", "SITUACAO_APROVACAO", 0)};
+    v.back().visible = false;
+    for (auto& col : v)
+        if (col.fieldName == QLatin1String("PESO") || col.fieldName == QLatin1String("PESO_LIQUIDO")) {
+            col.footer = cg::FooterKind::Sum;
+            col.footerFormat = QStringLiteral(",0.00");
+        }
+    return v;
+}
+
+} // namespace
+
+LotesJanela::LotesJanela(TF_OrdemCompraDetalhe& janela) : QObject(&janela), j_(janela)
+{
+    setObjectName(QStringLiteral("LotesJanela"));
+    Q_LoteAbate = ConsultaOrdemCompra(&janela, QStringLiteral("Q_LoteAbate"), SqlLoteAbate());
+    Q_LoteAbatePreco = ConsultaOrdemCompra(&janela, QStringLiteral("Q_LoteAbatePreco"), SqlLoteAbatePreco());
+    // The lot row's changes are written as they are posted; the price lines are written by their
+    // own save; neither keeps a cache for the window's save.
+    Q_LoteAbate->setCachedUpdates(true);
+    Q_LoteAbatePreco->setCachedUpdates(true);
+    DS_LoteAbate = new cg::DataSource(&janela, Q_LoteAbate);
+    DS_LoteAbate->setObjectName(QStringLiteral("DS_LoteAbate"));
+    DS_LoteAbatePreco = new cg::DataSource(&janela, Q_LoteAbatePreco);
+    DS_LoteAbatePreco->setObjectName(QStringLiteral("DS_LoteAbatePreco"));
+
+    auto* parte = new QWidget(janela.TabSheet4);
+    setupUi(parte);
+    auto* layout = static_cast<QBoxLayout*>(janela.TabSheet4->layout());
+    layout->insertWidget(0, parte, 3);
+    cg::bindDataControls(&janela);
+    janela.TabSheetPesoMorto->layout()->addWidget(cxGrid1DBBandedTableView1);
+    // The price lines' views sit in their group, between its buttons and the settlement remarks.
+    static_cast<QBoxLayout*>(grpPrecosLote->layout())->insertWidget(1, janela.PageControlPrecosLote, 1);
+    cxGrid2->setFocusProxy(cxGrid2DBTableView1);
+
+    cxGrid2DBTableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    cxGrid2DBTableView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    cxGrid2DBTableView1->setColumns(
+        {{.fieldName = QStringLiteral("NUMERO_LOTE"), .caption = QStringLiteral("Lote"), .width = 50},
+         {.fieldName = QStringLiteral("PECUARISTA"), .caption = QStringLiteral("Pecuarista"), .width = 180},
+         {.fieldName = QStringLiteral("PROCEDENCIA"), .caption = QStringLiteral("Procedência"), .width = 160},
+         {.fieldName = QStringLiteral("ESPECIE"), .caption = QStringLiteral("Espécie(s)"), .width = 154},
+         {.fieldName = QStringLiteral("QUANTIDADE"), .caption = QStringLiteral("Qtde Recebida"), .width = 105},
+         {.fieldName = QStringLiteral("quantidade_graxaria"), .caption = QStringLiteral("Graxaria"), .width = 75},
+         {.fieldName = QStringLiteral("DATA"), .caption = QStringLiteral("Data Abate"), .width = 80},
+         {.fieldName = QStringLiteral("SEQUENCIA"), .caption = QStringLiteral("Sequência"), .width = 85},
+         {.fieldName = QStringLiteral("SITUACAO_LOTE_GRID"), .caption = QStringLiteral("Situação"), .width = 80},
+         {.fieldName = QStringLiteral("HABILITADO_UE"), .caption = QStringLiteral("Habilitado União Européia"), .width = 185, .checkBox = true},
+         {.fieldName = QStringLiteral("ID_LOTE_ABATE"), .visible = false},
+         {.fieldName = QStringLiteral("SITUACAO_LOTE_ABATE"), .visible = false},
+         {.fieldName = QStringLiteral("SITUACAO_LOTE_DESCRICAO"), .caption = QStringLiteral("Cancelado"), .width = 70}});
+    cxGrid2DBTableView1->setRowTextColor([](const cg::GridRow& r) {
+        return r.value(QStringLiteral("SITUACAO_LOTE_ABATE")).toString() == QLatin1String("C") ? QColor(Qt::red) : QColor(Qt::black);
+    });
+    cxGrid1DBBandedTableView1->setColumns(colunasPreco());
+    cxGrid1DBBandedTableView1->setBands({{QStringLiteral("Pesagem"), 0, 12}, {QStringLiteral("Nota Fiscal de Entrada"), 12, 14}});
+    cxGrid1DBBandedTableView1->setRowTextColor([](const cg::GridRow& r) {
+        return r.value(QStringLiteral("SITUACAO_APROVACAO")).toString() == QLatin1String("R") ? QColor(Qt::red) : QColor(Qt::black);
+    });
+    btnCancelaLote->setVisible(false);
+    btnRetornaLote->setVisible(false);
+    btnGeraPesagem->setVisible(false);
+
+    Q_LoteAbate->AfterOpen = [](cg::Query& q) {
+        for (int i = 0; i < q.FieldCount(); ++i)
+            q.Fields(i).setReadOnly(true);
+        q.FieldByName(QStringLiteral("HABILITADO_UE")).setReadOnly(false);
+        q.FieldByName(QStringLiteral("OBSERVACOES_ACERTO")).setReadOnly(false);
+        q.FieldByName(QStringLiteral("QUANTIDADE")).setDisplayFormat(QStringLiteral("##,###,##0"));
+    };
+    Q_LoteAbate->AfterScroll = [this](cg::Query&) {
+        if (!lendo_)
+            cursorLote();
+    };
+    // A posted lot row goes to LOTE_ABATE at once (remarks, EU flag, situation), then the daily
+    // purchase authority is reprocessed when it is in use.
+    Q_LoteAbate->AfterPost = [this](cg::Query& q) {
+        const OrdemLotes o = ordem();
+        EmTransacao([&] {
+            ExecutaLotes({SqlAtualizaLoteAbate()},
+                         {{QStringLiteral("OBSERVACOES_ACERTO"), q.FieldByName(QStringLiteral("OBSERVACOES_ACERTO")).AsString()},
+                          {QStringLiteral("HABILITADO_UE"), q.FieldByName(QStringLiteral("HABILITADO_UE")).AsFloat()},
+                          {QStringLiteral("SITUACAO"), q.FieldByName(QStringLiteral("SITUACAO_LOTE_ABATE")).AsString()},
+                          {QStringLiteral("OLD_ID_LOTE_ABATE"), q.FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsFloat()}});
+            if (o.ativaAlcadaCompra == 1 && o.situacao != QLatin1String("PE") && o.situacao != QLatin1String("CA"))
+                ReprocessaSaldoOrdem(o.codigoEmpresa, double(o.idOrdem));
+        });
+        q.CommitUpdates();
+    };
+    Q_LoteAbatePreco->BeforeInsert = [](cg::Query&) { throw cg::Abort(); };
+    Q_LoteAbatePreco->AfterOpen = [](cg::Query& q) {
+        for (int i = 0; i < q.FieldCount(); ++i) {
+            q.Fields(i).setReadOnly(true);
+            q.Fields(i).setDisplayFormat(kFormatoValor);
+        }
+        q.FieldByName(QStringLiteral("QUANTIDADE")).setDisplayFormat(QStringLiteral("##,###,##0.0"));
+        q.FieldByName(QStringLiteral("QUANTIDADE_ACERTO")).setDisplayFormat(QStringLiteral("##,###,##0.0"));
+        q.FieldByName(QStringLiteral("VALOR_UNITARIO")).setDisplayFormat(QStringLiteral("##,########,##0.00######"));
+        q.FieldByName(QStringLiteral("TOTAL")).setDisplayFormat(QStringLiteral("##,###,##0.0000"));
+        for (const char* c : {"ID_ESPECIE_GADO_NOTA", "ESPECIE_PAUTA", "RASTREADO"})
+            q.FieldByName(QLatin1String(c)).setDisplayFormat(QString());
+    };
+    Q_LoteAbatePreco->AfterScroll = [this](cg::Query& q) {
+        j_.quantidade_anterior = q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("QUANTIDADE_ACERTO")).AsFloat();
+        if (j_.login_alteracao_LoteAbatePreco && !q.IsEmpty())
+            aplicaColunas(ColunasLinha(entradaColunas(), j_.permite_alterar_precos_lote, permissaoModo));
+    };
+    Q_LoteAbatePreco->BeforePost = [this](cg::Query& q) {
+        LinhaPreco l = LeLinhaPreco(q.FieldByName(QStringLiteral("ID_LOTE_ABATE_PRECO")).AsInteger());
+        const auto numero = [&](const char* c) {
+            const std::optional<double> v = NumeroDigitado(q.FieldByName(QLatin1String(c)).AsString());
+            if (!v)
+                cg::showRefusal(cg::Refusal::error(QStringLiteral("Valor inválido! Informe um número maior ou igual a zero.")), &j_);
+            return *v;
+        };
+        l.quantidade = numero("QUANTIDADE");
+        l.quantidadeAcerto = numero("QUANTIDADE_ACERTO");
+        l.peso = numero("PESO");
+        l.descontoEfetuado = numero("DESCONTO EFETUADO");
+        l.valorUnitario = numero("VALOR_UNITARIO");
+        l.valorDescontoFunrural = numero("VALOR_DESCONTO_FUNRURAL");
+        l.idEspecieNota = q.FieldByName(QStringLiteral("ID_ESPECIE_GADO_NOTA")).Value();
+        l.especiePauta = q.FieldByName(QStringLiteral("ESPECIE_PAUTA")).Value();
+        auto p = questoes();
+        const ResultadoLinhaPreco r = GravaLinhaPreco(l, contextoLinha(), *p);
+        if (r.recusa) {
+            if (r.cancelaEdicao)
+                q.Cancel();
+            cg::showRefusal(*r.recusa, &j_);
+        }
+        q.FieldByName(QStringLiteral("TOTAL")).setAsFloat(r.total);
+        q.FieldByName(QStringLiteral("PESO_LIQUIDO")).setAsFloat(r.linha.pesoLiquido);
+    };
+    Q_LoteAbatePreco->AfterPost = [](cg::Query& q) { q.CommitUpdates(); };
+
+    cg::on(btnCancelaLote, &QToolButton::clicked, this, [this] { btnCancelaLoteClick(false); });
+    cg::on(btnRetornaLote, &QToolButton::clicked, this, [this] { btnCancelaLoteClick(true); });
+    cg::on(b_LiberaFaturamento, &QToolButton::clicked, this, [this] { b_LiberaFaturamentoClick(); });
+    cg::on(btnAlteraPrecosLote, &QToolButton::clicked, this, [this] { btnAlteraPrecosLoteClick(); });
+    cg::on(btnGeraPesagem, &QToolButton::clicked, this, [this] { btnGeraPesagemClick(); });
+    cg::on(btnAlterarClassificacao, &QToolButton::clicked, this, [this] { btnAlterarClassificacaoClick(); });
+    cg::on(janela.SpeedButton39, &QToolButton::clicked, this, [this] { SpeedButton39Click(); });
+    cg::on(cxGrid2DBTableView1, &QAbstractItemView::doubleClicked, this, [this] { SpeedButton39Click(); });
+    cg::on(cxGrid2DBTableView1, &QAbstractItemView::clicked, this, [this] {
+        if (cxGrid2DBTableView1->selectionModel()->selectedRows().size() == 1)
+            id_lote_abate = double(loteAtual());
+    });
+    cg::on(janela.PageControlPrecosLote, &QTabWidget::currentChanged, this, [this] { trocaVisao(); });
+
+    // "Visualizar Tudo", out of the menu: its key from the parameters, Ctrl+Shift+F12 by default.
+    QMenu* menu = janela.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+    if (!menu)
+        menu = cg::addWindowMenu(&janela, QStringLiteral("PopupMenu1"));
+    Visualizar1 = cg::addMenuItem(menu, QStringLiteral("Visualizar1"), QStringLiteral("Visualizar Tudo"),
+                                  QKeySequence(QStringLiteral("Ctrl+Shift+F12")), &janela);
+    Visualizar1->setVisible(false);
+    connect(Visualizar1, &QAction::triggered, this, [this] { cg::guarded([this] { Visualizar1Click(); }); });
+
+    perguntas = [](QWidget* dono) -> std::unique_ptr<cg::Questions> {
+        return std::make_unique<cg::DialogQuestions>(
+            dono,
+            [](QWidget* pai) {
+                TF_LoginOrdemCompra login(pai);
+                return loginDe(login);
+            },
+            [](QWidget* pai, const QString&, const QString&) -> std::optional<QString> {
+                TF_OrdemCompraDetalheJustificativa d(pai);
+                d.ShowModal();
+                if (d.motivo().isNull())
+                    return std::nullopt;
+                return d.motivo().toString();
+            });
+    };
+    loginFaturamento = [](QWidget* pai) {
+        TF_LoginFaturamento login(pai);
+        return loginDe(login);
+    };
+    mostraGeracao = [](TF_GeraPesagemCarcaca& d) { d.ShowModal(); };
+    mostraReclassificacao = [](TF_ReclassificacaoPesagens& d) { d.ShowModal(); };
+    mostraEscala = [](TF_OrdemCompraAlteraEscalaAbate& d) { d.ShowModal(); };
+
+    // The lots open when their page is shown (or again while it is); the window's show leaves them.
+    janela.abreLoteAbate = [this] {
+        if (paginaAtiva())
+            abreLoteAbate();
+    };
+    janela.habilitaBotoesLote = [this] {
+        if (paginaAtiva())
+            cursorLote();
+    };
+    janela.aposMudarLotes = [this] {
+        abreLoteAbate();
+        trocaVisao();
+        // The age column shows when the settlements group animals by age.
+        cxGrid1DBBandedTableView1->setColumnVisible(QStringLiteral("DESC_IDADE"),
+                                                    !vivo() && AgruparPorIdade(j_.codigoEmpresaLinha));
+    };
+    janela.postaEdicoesLotes = [this] { postaEdicoes(); };
+    janela.aposGravarLoteAbate = [this] {
+        if (Q_LoteAbate->Active())
+            abrePrecos();
+    };
+}
+
+LotesJanela::~LotesJanela() = default;
+
+LotesJanela* CriaPaginaLotes(TF_OrdemCompraDetalhe& janela) { return new LotesJanela(janela); }
+
+bool LotesJanela::paginaAtiva() const { return j_.PageControl2->currentWidget() == j_.TabSheet12; }
+
+std::unique_ptr<cg::Questions> LotesJanela::questoes() { return perguntas(&j_); }
+
+OrdemLotes LotesJanela::ordem()
+{
+    cg::Query& m = j_.registro();
+    OrdemLotes o;
+    o.idOrdem = j_.idOrdem ? j_.idOrdem : m.FieldByName(QStringLiteral("Número Ordem Compra")).AsInteger();
+    o.codigoEmpresa = m.FieldByName(QStringLiteral("Empresa")).AsFloat();
+    o.situacao = m.FieldByName(QStringLiteral("Situação")).AsString();
+    o.pesoMorto = j_.parametros.pesoMorto == 1;
+    o.ativaAlcadaCompra = j_.parametros.ativaAlcadaCompra;
+    return o;
+}
+
+qint64 LotesJanela::loteAtual() const
+{
+    return Q_LoteAbate->Active() && !Q_LoteAbate->IsEmpty() ? Q_LoteAbate->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsInteger() : 0;
+}
+
+void LotesJanela::abreLoteAbate()
+{
+    // The key of "Visualizar Tudo" as the parameters name it.
+    const QKeySequence tecla(j_.parametros.funcao.trimmed());
+    Visualizar1->setShortcut(tecla.isEmpty() ? QKeySequence(QStringLiteral("Ctrl+Shift+F12")) : tecla);
+    const qint64 atual = loteAtual();
+    {
+        lendo_ = true;
+        const auto fim = qScopeGuard([this] { lendo_ = false; });
+        Q_LoteAbate->Close();
+        Q_LoteAbate->ParamByName(QStringLiteral("ID_ORDEM_COMPRA")).setAsFloat(double(ordem().idOrdem));
+        Q_LoteAbate->Open();
+        if (atual)
+            Q_LoteAbate->Locate(QStringLiteral("ID_LOTE_ABATE"), double(atual));
+    }
+    cursorLote();
+}
+
+void LotesJanela::abrePrecos()
+{
+    const OrdemLotes o = ordem();
+    const qint64 lote = loteAtual();
+    Q_LoteAbatePreco->Close();
+    Q_LoteAbatePreco->ParamByName(QStringLiteral("ID_LOTE_ABATE")).setAsFloat(double(lote));
+    Q_LoteAbatePreco->ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(double(o.idOrdem));
+    Q_LoteAbatePreco->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(o.codigoEmpresa);
+    Q_LoteAbatePreco->ParamByName(QStringLiteral("ADIANTAMENTO")).setAsFloat(lote ? AdiantamentosLote(lote) : 0);
+    Q_LoteAbatePreco->ParamByName(QStringLiteral("TIPO_PESO"))
+        .setAsString(j_.PageControlPrecosLote->currentWidget() == j_.TabSheetPesoMorto ? QStringLiteral("M") : QStringLiteral("V"));
+    Q_LoteAbatePreco->Open();
+    if (!Q_LoteAbatePreco->IsEmpty())
+        j_.quantidade_inicial = Q_LoteAbatePreco->FieldByName(QStringLiteral("QUANTIDADE_TOTAL")).AsFloat();
+}
+
+void LotesJanela::cursorLote()
+{
+    abrePrecos();
+    const OrdemLotes o = ordem();
+    const qint64 lote = loteAtual();
+    controles = ControlesCursorLote(o, lote ? std::optional<LoteCursor>(LeLoteCursor(lote)) : std::nullopt);
+    aplicaControles();
+}
+
+void LotesJanela::aplicaControles()
+{
+    const ControlesLotes& c = controles;
+    btnAlteraPrecosLote->setEnabled(c.btnAlteraPrecosLote);
+    btnGeraPesagem->setEnabled(c.btnGeraPesagem);
+    j_.SpeedButton3->setEnabled(c.btnImprimeRomaneio);
+    btnAlterarClassificacao->setEnabled(c.btnAlterarClassificacao);
+    b_LiberaFaturamento->setEnabled(c.b_LiberaFaturamento);
+    // "Imprimir Acerto" and its single-receipt box wait for the statement window.
+    SpeedButton5->setEnabled(false);
+    cbxReciboUnico->setEnabled(false);
+    liberado_faturamento = c.liberado_faturamento;
+    b_LiberaFaturamento->setToolTip(liberado_faturamento ? QStringLiteral("Libera Ordem de Compra para o Faturamento.")
+                                                         : QStringLiteral("Desfaz Liberação da Ordem de Compra para o Faturamento."));
+    b_LiberaFaturamento->setText(liberado_faturamento ? QStringLiteral("Libera Faturamento") : QStringLiteral("Desfaz Liberação"));
+    if (c.negociacaoLiberada && j_.liberaDadosNegociacao)
+        j_.liberaDadosNegociacao(*c.negociacaoLiberada);
+    j_.HabilitaValorComissao(c.comissaoEditavel);
+    if (Q_LoteAbate->Active() && !Q_LoteAbate->IsEmpty())
+        Q_LoteAbate->FieldByName(QStringLiteral("HABILITADO_UE")).setReadOnly(c.habilitadoUeSomenteLeitura);
+    btnCancelaLote->setVisible(c.btnCancelaLoteVisivel);
+    btnCancelaLote->setEnabled(c.btnCancelaLoteHabilitado);
+    btnRetornaLote->setVisible(c.btnRetornaLoteVisivel);
+    btnRetornaLote->setEnabled(c.btnRetornaLoteHabilitado);
+}
+
+bool LotesJanela::vivo() const { return j_.PageControlPrecosLote->currentWidget() == j_.TabSheetPesoVivo; }
+
+void LotesJanela::trocaVisao()
+{
+    const bool vivo = this->vivo();
+    j_.PageControlPrecosLote->currentWidget()->layout()->addWidget(cxGrid1DBBandedTableView1);
+    abrePrecos();
+    for (const char* c : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCRICAO", "DESC_IDADE", "RASTREADO",
+                          "VALOR_BONUS", "UNIDADE_BONUS"})
+        cxGrid1DBBandedTableView1->setColumnVisible(QLatin1String(c), !vivo);
+    cxGrid1DBBandedTableView1->setColumnVisible(QStringLiteral("DESCONTO_PESO"), vivo);
+    cxGrid1DBBandedTableView1->setColumnVisible(QStringLiteral("VALOR_DESCONTO_FUNRURAL"), j_.digita_funrural_ordem_compra != 0);
+}
+
+void LotesJanela::postaEdicoes()
+{
+    if (Q_LoteAbate->Active() && emEdicao(*Q_LoteAbate))
+        Q_LoteAbate->Post();
+    if (Q_LoteAbatePreco->Active() && emEdicao(*Q_LoteAbatePreco))
+        Q_LoteAbatePreco->Post();
+}
+
+void LotesJanela::btnCancelaLoteClick(bool retorna)
+{
+    const qint64 lote = loteAtual();
+    if (!lote)
+        return;
+    auto p = questoes();
+    cxGrid2DBTableView1->setUpdatesEnabled(false);
+    const auto volta = qScopeGuard([this] { cxGrid2DBTableView1->setUpdatesEnabled(true); });
+    if (CancelaRetornaLote(ordem(), LeLoteCursor(lote), retorna, *p))
+        abreLoteAbate();
+}
+
+void LotesJanela::b_LiberaFaturamentoClick()
+{
+    j_.vLiberandoFaturamento = true;
+    const auto fim = qScopeGuard([this] { j_.vLiberandoFaturamento = false; });
+    postaEdicoes();
+    cg::Query& m = j_.registro();
+    if (m.State() == cg::dsEdit) {
+        j_.Grava();
+        m.Edit();
+    }
+    const qint64 lote = loteAtual();
+    if (!lote)
+        return;
+    ContextoLiberacao ctx;
+    ctx.ordem = ordem();
+    ctx.codigoEmpresaLinha = j_.codigoEmpresaLinha;
+    ctx.dataAbate = m.FieldByName(QStringLiteral("Data Abate")).AsDateTime().date();
+    ctx.comissaoVisivel = j_.DBEditValorComissao->isVisible();
+    ctx.valorComissao = m.FindField(QStringLiteral("VALOR_COMISSAO")) ? m.FieldByName(QStringLiteral("VALOR_COMISSAO")).Value() : QVariant(0);
+    auto p = questoes();
+    const ResultadoLiberacao r = LiberaFaturamento(ctx, lote, liberado_faturamento, *p);
+    if (r.recusa)
+        cg::showRefusal(*r.recusa, &j_);
+    if (r.executado && !r.liberado_faturamento) {
+        j_.login_alteracao_LoteAbatePreco = false;
+        j_.bloqueiaPrecosLote();
+    }
+    if (r.executado)
+        abreLoteAbate();
+    j_.habilitaVinculoOrdemRecebimento(false);
+}
+
+EntradaColunasPreco LotesJanela::entradaColunas()
+{
+    EntradaColunasPreco e;
+    const OrdemLotes o = ordem();
+    e.pesoMorto = o.pesoMorto;
+    auto q = ConsultaLotes({QStringLiteral("SELECT /*PRG# 3362*/ COALESCE(P.VALIDAR_COTA_OC, 0), COALESCE(P.UTILIZA_LIBERACAO_PRECO, 0),"),
+                            QStringLiteral("       COALESCE(P.UTILIZA_CONTRATO_MP, 0), COALESCE(P.CONTROLE_DESCONTO, 0),"),
+                            QStringLiteral("       COALESCE(P.SEGMENTAR_ACERTO_VIVO_DESTINO, 0),"),
+                            QStringLiteral("       (SELECT COALESCE(MAX(LP.PESAGEM_ITEM_RECEBIMENTO), 0) FROM TORVA_PCP.LINHA_PRODUCAO LP"),
+                            QStringLiteral("         JOIN TORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_LINHA_PRODUCAO = LP.ID_LINHA_PRODUCAO"),
+                            QStringLiteral("        WHERE O.ID_ORDEM_COMPRA_GADO = :ORDEM)"),
+                            QStringLiteral("  FROM (SELECT 1) X LEFT JOIN TORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO P ON P.CODIGO_EMPRESA = :EMPRESA")},
+                           {{QStringLiteral("ORDEM"), double(o.idOrdem)}, {QStringLiteral("EMPRESA"), o.codigoEmpresa}});
+    e.validarCotaOc = int(q->Fields(0).AsInteger());
+    e.utilizaLiberacaoPreco = int(q->Fields(1).AsInteger());
+    e.utilizaContratoMp = int(q->Fields(2).AsInteger());
+    e.controleDesconto = int(q->Fields(3).AsInteger());
+    e.segmentarAcertoVivoDestino = int(q->Fields(4).AsInteger());
+    e.pesagemItemRecebimento = int(q->Fields(5).AsInteger());
+    if (Q_LoteAbatePreco->Active() && !Q_LoteAbatePreco->IsEmpty()) {
+        e.tipoPesoLinha = Q_LoteAbatePreco->FieldByName(QStringLiteral("Tipo_Peso")).AsString();
+        e.condenacao = !Q_LoteAbatePreco->FieldByName(QStringLiteral("ID_LOTE_ABATE_PRECO_CONDENACAO")).IsNull();
+    }
+    e.loteLiberado = loteAtual() && LeLoteCursor(loteAtual()).liberado;
+    return e;
+}
+
+ContextoLinhaPreco LotesJanela::contextoLinha()
+{
+    const EntradaColunasPreco e = entradaColunas();
+    ContextoLinhaPreco c;
+    const OrdemLotes o = ordem();
+    c.idOrdem = o.idOrdem;
+    c.pesoMorto = o.pesoMorto;
+    auto q = ConsultaLotes({QStringLiteral("SELECT /*PRG# 3362*/ COALESCE(O.ID_CONTRATO_MP, 0),"),
+                            QStringLiteral("       TORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(O.CODIGO_EMPRESA),"),
+                            QStringLiteral("       (SELECT COALESCE(P.UTILIZA_MOTIVO_RECLASSIFICACAO, 0) FROM TORVA_PEC.PARAMETROS P"),
+                            QStringLiteral("         WHERE P.CODIGO_EMPRESA = O.CODIGO_EMPRESA),"),
+                            QStringLiteral("       (SELECT P.VALIDAR_COTA_METODO FROM TORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO P"),
+                            QStringLiteral("         WHERE P.CODIGO_EMPRESA = O.CODIGO_EMPRESA)"),
+                            QStringLiteral("  FROM TORVA_PEC.ORDEM_COMPRA_GADO O WHERE O.ID_ORDEM_COMPRA_GADO = :ORDEM")},
+                           {{QStringLiteral("ORDEM"), double(o.idOrdem)}});
+    c.idContratoMp = q->Fields(0).AsFloat();
+    c.unidadeArroba = UnidadeArroba(q->Fields(1).AsString());
+    c.utilizaMotivoReclassificacao = int(q->Fields(2).AsInteger());
+    c.validarCotaMetodo = q->Fields(3).AsString();
+    c.validarCotaOc = e.validarCotaOc;
+    c.utilizaLiberacaoPreco = e.utilizaLiberacaoPreco;
+    c.utilizaContratoMp = e.utilizaContratoMp;
+    c.quantidadeAnterior = j_.quantidade_anterior;
+    c.quantidadeInicial = j_.quantidade_inicial;
+    return c;
+}
+
+void LotesJanela::aplicaColunas(const ColunasPreco& c)
+{
+    cg::Query& q = *Q_LoteAbatePreco;
+    if (!q.Active())
+        return;
+    const std::pair<const char*, bool> campos[] = {
+        {"ESPECIE PESAGEM", c.Especie}, {"QUANTIDADE", c.Qtde}, {"PESO", c.PesoBruto}, {"ESPECIE_PAUTA", c.EspeciePauta},
+        {"ID_ESPECIE_GADO_NOTA", c.EspecieNota}, {"QUANTIDADE_ACERTO", c.QtdeAcerto}, {"Desconto", c.DescTipificacao},
+        {"DESCONTO EFETUADO", c.DescEfetuado}, {"PESO_LIQUIDO", c.PesoLiquido}, {"VALOR_UNITARIO", c.UnitAjustado},
+        {"TOTAL", c.Total}, {"VALOR_DESCONTO_FUNRURAL", c.VlrFunrural}};
+    for (const auto& [campo, editavel] : campos)
+        q.FieldByName(QLatin1String(campo)).setReadOnly(!editavel);
+    cxGrid1DBBandedTableView1->setReadOnly(false);
+}
+
+void LotesJanela::btnAlteraPrecosLoteClick()
+{
+    if (!btnAlteraPrecosLote->isEnabled())
+        return;
+    if (j_.PageControlPrecosLote->isTabVisible(j_.PageControlPrecosLote->indexOf(j_.TabSheetPesoVivo)))
+        j_.PageControlPrecosLote->setCurrentWidget(j_.TabSheetPesoVivo);
+    postaEdicoes();
+    trocaVisao();
+    auto p = questoes();
+    const EntradaColunasPreco e = entradaColunas();
+    if (auto recusa = VerificaLoginPrecos(*p)) {
+        j_.login_alteracao_LoteAbatePreco = false;
+        ColunasPreco atuais;
+        aplicaColunas(ColunasSemLogin(e, atuais));
+        cg::showRefusal(*recusa, &j_);
+    }
+    j_.login_alteracao_LoteAbatePreco = true;
+    const bool permissao = PermissaoAlterarPrecosLote(UsuarioBanco());
+    aplicaColunas(ColunasInicioModo(e, permissao, j_.permite_alterar_precos_lote, permissaoModo));
+    if (!Q_LoteAbatePreco->IsEmpty())
+        j_.quantidade_anterior = Q_LoteAbatePreco->FieldByName(QStringLiteral("QUANTIDADE_ACERTO")).AsFloat();
+    cxGrid1DBBandedTableView1->setFocus();
+}
+
+void LotesJanela::btnGeraPesagemClick()
+{
+    postaEdicoes();
+    const qint64 lote = loteAtual();
+    if (!lote)
+        return;
+    cg::Query& m = j_.registro();
+    TF_GeraPesagemCarcaca d(&j_);
+    d.lote.idLote = lote;
+    d.lote.quantidadePrevista = Q_LoteAbate->FieldByName(QStringLiteral("QUANTIDADE_PREVISTA")).AsFloat();
+    d.lote.temInicio = !Q_LoteAbate->FieldByName(QStringLiteral("DATA_INICIO")).IsNull();
+    d.ordemCompra = m.FieldByName(QStringLiteral("Número Ordem Compra")).AsString();
+    d.dataAbate = m.FieldByName(QStringLiteral("Data Abate")).AsDateTime().date();
+    mostraGeracao(d);
+    abreLoteAbate();
+}
+
+void LotesJanela::btnAlterarClassificacaoClick()
+{
+    postaEdicoes();
+    const qint64 lote = loteAtual();
+    if (!lote)
+        return;
+    auto l = ConsultaLotes({QStringLiteral("SELECT /*PRG# 3362*/ COALESCE(LIBERADO_PARA_ACERTO, 0) FROM TORVA_PEC.ORDEM_COMPRA_GADO"),
+                            QStringLiteral(" WHERE ID_ORDEM_COMPRA_GADO = :ORDEM")},
+                           {{QStringLiteral("ORDEM"), double(ordem().idOrdem)}});
+    if (l->Fields(0).AsInteger() == 1)
+        cg::showRefusal(cg::Refusal::error(QStringLiteral("Atenção! Acerto liberado!")), &j_);
+    const OrdemLotes o = ordem();
+    TF_ReclassificacaoPesagens d(&j_);
+    d.idLote = lote;
+    d.codigoEmpresa = o.codigoEmpresa;
+    auto p = ConsultaLotes({QStringLiteral("SELECT /*PRG# 3362*/ COALESCE(MAX(INFORMAR_ANIMAIS_MORTOS), 0) FROM TORVA_PEC.PARAMETROS"),
+                            QStringLiteral(" WHERE CODIGO_EMPRESA = :EMPRESA")},
+                           {{QStringLiteral("EMPRESA"), o.codigoEmpresa}});
+    d.informarAnimaisMortos = int(p->Fields(0).AsInteger());
+    d.confirmaMortos = [&d, lote, o](const PrevioMortos& previo) {
+        TF_LoteAbateQuantidadeMortos m(&d);
+        m.idLote = lote;
+        m.codigoEmpresa = o.codigoEmpresa;
+        m.previo = previo;
+        m.ShowModal();
+        return m.vConfirmado;
+    };
+    mostraReclassificacao(d);
+    abreLoteAbate();
+}
+
+void LotesJanela::SpeedButton39Click()
+{
+    cg::Query& m = j_.registro();
+    TF_OrdemCompraAlteraEscalaAbate d(&j_);
+    const OrdemLotes o = ordem();
+    d.idOrdem = o.idOrdem;
+    d.dia.codigoEmpresa = o.codigoEmpresa;
+    d.dia.idLinhaProducao = m.FindField(QStringLiteral("ID_LINHA_PRODUCAO")) ? m.FieldByName(QStringLiteral("ID_LINHA_PRODUCAO")).AsFloat() : 0;
+    const QVariant dataLote = loteAtual() ? Q_LoteAbate->FieldByName(QStringLiteral("DATA")).Value() : QVariant();
+    d.dia.data = !dataLote.isNull() ? dataLote.toDateTime().date() : m.FieldByName(QStringLiteral("Data Abate")).AsDateTime().date();
+    d.idLoteSelecionado = loteAtual();
+    mostraEscala(d);
+    abreLoteAbate();
+}
+
+void LotesJanela::Visualizar1Click()
+{
+    // The connection's own user with the right to change lot prices and to insert.
+    const cg::Questions::Login login = loginFaturamento(&j_);
+    if (auto recusa = cg::checkLogin(login, UsuarioBanco(),
+                                     [](const QString& usuario) { return PermissaoAlterarPrecosLote(usuario) && !LePermissoes().NO_Insert; }))
+        cg::showRefusal(*recusa, &j_);
+    btnGeraPesagem->setVisible(!btnGeraPesagem->isVisible());
+}

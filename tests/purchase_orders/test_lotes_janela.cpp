@@ -1,0 +1,215 @@
+// The record window's slaughter-lots page as a new user goes through it: the lot list, the
+// generation button unlocked by "Visualizar Tudo", weighings generated (a hostile average refused),
+// reclassified and the lot closed through the dead-animals dialog, a price line changed, the lot
+// released and the release undone, and the day's schedule.
+#include "platform/core/ScriptedQuestions.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Guard.h"
+#include "purchase_orders/U_GeraPesagemCarcaca.h"
+#include "purchase_orders/U_LoteAbateQuantidadeMortos.h"
+#include "purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
+#include "purchase_orders/U_OrdemCompraDetalhe.h"
+#include "purchase_orders/U_OrdemCompraLotesJanela.h"
+#include "purchase_orders/U_ReclassificacaoPesagens.h"
+#include "tests/platform/ui/UiFixture.h"
+#include "tests/purchase_orders/RegistroDaLista.h"
+#include "tests/purchase_orders/SementeStatus.h"
+#include "tests/support/Shots.h"
+
+namespace {
+
+// Order 57 by carcass weight, closed, with its reception of 12 heads in pen 12 of lot 500; bands,
+// qualities and typifications of the weighings; deaths declared (typifications 60 and 61); the
+// buyer may change lot prices.
+const char* const kLotes =
+    "UPDATE torva_pec.ordem_compra_gado SET peso_morto = 1, situacao = 'FE' WHERE id_ordem_compra_gado = 57;"
+    "UPDATE torva_pec.parametros SET ativa_alcada_compra = 1, informar_animais_mortos = 1, tipificacao_mortos = 60,"
+    " tipificacao_sequestro = 61;"
+    "UPDATE torva_pec.parametro_ordem_compra_gado SET unidade_compra = 'A', validar_cota_oc = 0, controle_desconto = 0;"
+    "UPDATE torva_rh.funcionario SET permite_alterar_precos_lote = 1;"
+    "INSERT INTO torva_pec.classificacao_pesagem (id_classificacao_pesagem, descricao, id_especie_gado, codigo_empresa,"
+    " peso_inicial, peso_final) VALUES (1, 'Boi', 1, 1, 0, 999);"
+    "INSERT INTO torva_pec.qualidade_carcaca (id_qualidade_carcaca, descricao) VALUES (24, 'Padrão'), (25, 'Contusão');"
+    "INSERT INTO torva_pec.tipificacao_gado (id_tipificacao_gado, descricao, desconto, graxaria) VALUES"
+    " (54, 'Normal', 0, 0), (60, 'Viagem', 0, 0), (61, 'Sequestro', 0, 0);"
+    "INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, sequencia, data, numero_lote) VALUES"
+    " (500, 57, 1, current_date, 3);"
+    "INSERT INTO torva_pec.recebimento_gado (id_recebimento_gado, id_ordem_compra_gado, id_propriedade_rural,"
+    " id_entidade_proprietario) VALUES (1, 57, 3, 10);"
+    "INSERT INTO torva_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, quantidade)"
+    " VALUES (1, 1, 1, 12);"
+    "INSERT INTO torva_pec.lote_abate_curral (id_lote_abate, id_item_recebimento_gado, numero_curral, quantidade, quantidade_morto)"
+    " VALUES (500, 1, '12', 12, 0)";
+
+// The page's questions answered by the test's script.
+class Encaminha : public cg::Questions {
+public:
+    explicit Encaminha(cg::ScriptedQuestions& s) : s_(s) {}
+    bool confirm(const QString& t) override { return s_.confirm(t); }
+    Answer yesNoCancel(const QString& t) override { return s_.yesNoCancel(t); }
+    void tell(cg::MessageKind k, const QString& t) override { s_.tell(k, t); }
+    Login login() override { return s_.login(); }
+    std::optional<QString> justification(const QString& p, const QString& c) override { return s_.justification(p, c); }
+    std::optional<int> choose(const QString& t, const QStringList& i) override { return s_.choose(t, i); }
+
+private:
+    cg::ScriptedQuestions& s_;
+};
+
+struct LotesJanelaTeste : ::testing::Test {
+    cgtest::UiFixture ui;
+    std::unique_ptr<cg::Query> lista;
+    cg::UpdateSQL upd;
+    QStringList errors;
+    cg::ScriptedQuestions perguntas{[](const QString& m) { ADD_FAILURE() << m.toStdString(); }};
+
+    void SetUp() override
+    {
+        ui.db.exec(SementeStatusOrdem(ui.db.cluster().buyer));
+        ui.db.exec(QString::fromUtf8(kLotes));
+        lista = ui.query({});
+        AbreRegistroDaLista(*lista, upd);
+        ASSERT_TRUE(lista->Locate(QStringLiteral("Número Ordem Compra"), 57));
+        cg::setErrorHandler([this](const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    }
+    void TearDown() override
+    {
+        cg::setErrorHandler({});
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    }
+    QString valor(const QString& sql) { return ui.committed(sql).toString(); }
+};
+
+TEST_F(LotesJanelaTeste, ANewUserWeighsClosesPricesAndReleasesALot)
+{
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    janela.codigoEmpresaLinha = 1;
+    LotesJanela& l = *janela.lotes;
+    l.perguntas = [this](QWidget*) { return std::make_unique<Encaminha>(perguntas); };
+    const QString comprador = ui.db.cluster().buyer;
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog& w) {
+        janela.PageControl2->setCurrentWidget(janela.TabSheet12);
+        ASSERT_EQ(l.Q_LoteAbate->RecordCount(), 1);
+        EXPECT_EQ(l.Q_LoteAbate->FieldByName(QStringLiteral("SITUACAO_LOTE_GRID")).AsString(), QStringLiteral("CURRAL"));
+        EXPECT_EQ(l.Q_LoteAbate->FieldByName(QStringLiteral("QUANTIDADE")).AsFloat(), 12);
+        EXPECT_FALSE(l.b_LiberaFaturamento->isEnabled()); // not closed at slaughter
+        EXPECT_TRUE(l.btnCancelaLote->isVisible());
+        EXPECT_FALSE(l.btnCancelaLote->isEnabled()); // heads in its pens
+        EXPECT_FALSE(l.btnGeraPesagem->isVisible());
+
+        // "Visualizar Tudo": another user is refused and nothing changes; the connection's user
+        // with the right shows the button.
+        l.loginFaturamento = [](QWidget*) { return cg::Questions::Login{true, QStringLiteral("outro")}; };
+        ui.script->expectMessage(QStringLiteral("Usuário sem permissão para esta operação!"));
+        l.Visualizar1->trigger();
+        EXPECT_FALSE(l.btnGeraPesagem->isVisible());
+        l.loginFaturamento = [&](QWidget*) { return cg::Questions::Login{true, comprador.toUpper()}; };
+        l.Visualizar1->trigger();
+        EXPECT_TRUE(l.btnGeraPesagem->isVisible());
+
+        // Generation: a hostile average is refused, then 12 heads of 130 kg.
+        ui.script->expectWindow(QStringLiteral("TF_GeraPesagemCarcaca"), [&](QDialog& d) {
+            auto& g = static_cast<TF_GeraPesagemCarcaca&>(d);
+            EXPECT_EQ(g.NumEdit1->text(), QStringLiteral("12"));
+            g.NumEdit3->setText(QStringLiteral("1"));
+            g.NumEdit2->setText(QStringLiteral("-130"));
+            ui.script->expectMessage(QStringLiteral("Valor inválido! Informe um número maior ou igual a zero."));
+            g.btnExecuta->click();
+            g.NumEdit2->setText(QStringLiteral("130"));
+            g.SaidaEspecie();
+            EXPECT_EQ(g.lblEspecie->text(), QStringLiteral("Boi Gordo"));
+            cgtest::saveShot(d, QStringLiteral("U_GeraPesagemCarcaca"));
+            cgtest::expectCaptionsFit(d);
+            ui.script->expectMessage(QStringLiteral("Deseja Gerar Pesagens para o Lote selecionado?"), QMessageBox::Yes);
+            ui.script->expectMessage(QStringLiteral("Processamento Concluído com Sucesso! "));
+            g.btnExecuta->click();
+            d.close();
+        });
+        l.btnGeraPesagem->click();
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_pec.carcaca_pesagem WHERE id_lote_abate = 500")), QStringLiteral("12"));
+        // The dead-weight lines follow the weighings while the window asks the server for them.
+        EXPECT_GT(l.Q_LoteAbatePreco->RecordCount(), 0);
+
+        // The lot closed through the dead-animals dialog, then every weighing reclassified.
+        ui.script->expectWindow(QStringLiteral("TF_ReclassificacaoPesagens"), [&](QDialog& d) {
+            auto& r = static_cast<TF_ReclassificacaoPesagens&>(d);
+            EXPECT_EQ(r.Q_Pesagens->RecordCount(), 12);
+            EXPECT_TRUE(r.btnEncerrarLote->isEnabled());
+            cgtest::saveShot(d, QStringLiteral("U_ReclassificacaoPesagens"));
+            cgtest::expectCaptionsFit(d);
+            ui.script->expectMessage(QStringLiteral("Deseja Encerrar o Lote?"), QMessageBox::Yes);
+            ui.script->expectWindow(QStringLiteral("TF_LoteAbateQuantidadeMortos"), [&](QDialog& m) {
+                auto& q = static_cast<TF_LoteAbateQuantidadeMortos&>(m);
+                EXPECT_EQ(q.edtQtdeMortosSequestro->text(), QStringLiteral("0"));
+                cgtest::saveShot(m, QStringLiteral("U_LoteAbateQuantidadeMortos"));
+                cgtest::expectCaptionsFit(m);
+                q.edtQtdeMortosSequestro->setText(QStringLiteral("abc"));
+                ui.script->expectMessage(QStringLiteral("Valor inválido! Informe um número maior ou igual a zero."));
+                q.btnGrava->click();
+                q.edtQtdeMortosSequestro->setText(QStringLiteral("0"));
+                q.btnGrava->click();
+            });
+            r.btnEncerrarLote->click();
+        });
+        l.btnAlterarClassificacao->click();
+        EXPECT_FALSE(valor(QStringLiteral("SELECT data_encerramento FROM torva_pec.lote_abate WHERE id_lote_abate = 500")).isEmpty());
+        ui.script->expectWindow(QStringLiteral("TF_ReclassificacaoPesagens"), [&](QDialog& d) {
+            auto& r = static_cast<TF_ReclassificacaoPesagens&>(d);
+            EXPECT_FALSE(r.btnEncerrarLote->isEnabled());
+            ui.script->expectMessage(QStringLiteral("Carcaças Abatidas atualizadas com Sucesso!"));
+            r.B_Confirma->click();
+            d.close();
+        });
+        l.btnAlterarClassificacao->click();
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_pec.carcaca_pesagem WHERE modificado = 1")), QStringLiteral("12"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT qtde_mortos_sequestro FROM torva_pec.lote_abate WHERE id_lote_abate = 500")),
+                  QStringLiteral("0"));
+        EXPECT_FALSE(valor(QStringLiteral("SELECT data_encerramento FROM torva_pec.lote_abate WHERE id_lote_abate = 500")).isEmpty());
+
+        // Closed: the prices may change after the login and the lot may be released.
+        EXPECT_TRUE(l.b_LiberaFaturamento->isEnabled());
+        EXPECT_TRUE(l.btnAlteraPrecosLote->isEnabled());
+        perguntas.expectLogin(comprador);
+        l.btnAlteraPrecosLote->click();
+        EXPECT_TRUE(janela.login_alteracao_LoteAbatePreco);
+        EXPECT_TRUE(janela.permite_alterar_precos_lote);
+        cg::Query& p = *l.Q_LoteAbatePreco;
+        EXPECT_FALSE(p.FieldByName(QStringLiteral("VALOR_UNITARIO")).ReadOnly());
+        EXPECT_TRUE(p.FieldByName(QStringLiteral("PESO")).ReadOnly());
+        const QString linha = p.FieldByName(QStringLiteral("ID_LOTE_ABATE_PRECO")).AsString();
+        p.Edit();
+        p.FieldByName(QStringLiteral("VALOR_UNITARIO")).setAsFloat(320);
+        p.Post();
+        EXPECT_EQ(valor(QStringLiteral("SELECT valor_unitario FROM torva_pec.lote_abate_preco WHERE id_lote_abate_preco = %1").arg(linha)),
+                  QStringLiteral("320"));
+        cgtest::saveShot(w, QStringLiteral("U_OrdemCompraDetalhe.TabSheet12"));
+        cgtest::expectCaptionsFit(w);
+
+        perguntas.expectConfirm(QStringLiteral("Deseja liberar a ordem de compra para o faturamento?"), true);
+        l.b_LiberaFaturamento->click();
+        EXPECT_FALSE(valor(QStringLiteral("SELECT data_liberacao_fat FROM torva_pec.lote_abate WHERE id_lote_abate = 500")).isEmpty());
+        EXPECT_FALSE(l.liberado_faturamento);
+        EXPECT_FALSE(l.btnAlteraPrecosLote->isEnabled());
+        perguntas.expectConfirm(QStringLiteral("Deseja desfazer a liberação da ordem de compra para o faturamento?"), true);
+        l.b_LiberaFaturamento->click();
+        EXPECT_TRUE(valor(QStringLiteral("SELECT data_liberacao_fat FROM torva_pec.lote_abate WHERE id_lote_abate = 500")).isEmpty());
+        EXPECT_TRUE(l.btnAlteraPrecosLote->isEnabled());
+
+        // The day's schedule: the order's lot selected, the day's moves closed once a carcass is weighed.
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraAlteraEscalaAbate"), [&](QDialog& d) {
+            auto& e = static_cast<TF_OrdemCompraAlteraEscalaAbate&>(d);
+            EXPECT_EQ(e.MainTable->RecordCount(), 1);
+            EXPECT_EQ(e.MainTable->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsInteger(), 500);
+            EXPECT_TRUE(e.btnNovo->isEnabled());
+            cgtest::saveShot(d, QStringLiteral("U_OrdemCompraAlteraEscalaAbate"));
+            cgtest::expectCaptionsFit(d);
+            d.close();
+        });
+        janela.SpeedButton39->click();
+        w.close();
+    });
+    janela.AlteraRegistro(*lista);
+}
+
+} // namespace
