@@ -307,9 +307,7 @@ void BM_RetornoTamanho(benchmark::State& state, Leiaute leiaute)
             state.SkipWithError("the return lost titles");
         state.ResumeTiming();
     }
-    state.PauseTiming();
     lida.reset();
-    state.ResumeTiming();
     contar(state, titulos);
     state.counters["bytes/title peak"] = pico;
     state.counters["target bytes/title peak"] = vazio + 1024;
