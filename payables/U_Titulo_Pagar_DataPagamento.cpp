@@ -7,6 +7,7 @@
 #include "platform/core/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/report/QueryRowSource.h"
+#include "platform/report/RowSource.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ToolBar.h"
@@ -82,9 +83,6 @@ TF_Titulo_Pagar_DataPagamento::TF_Titulo_Pagar_DataPagamento(QWidget* parent) : 
     Q_Empresa_Report = consultaTitulos(this, QStringLiteral("Q_Empresa_Report"), SqlEmpresaReport());
     Q_Firma = consultaTitulos(this, QStringLiteral("Q_Firma"), SqlFirma());
     Q_Recibo = consultaTitulos(this, QStringLiteral("Q_Recibo"), SqlRecibo());
-    Q_Pagamento = consultaTitulos(this, QStringLiteral("Q_Pagamento"), SqlPagamento());
-    Q_FormaPagamento = consultaTitulos(this, QStringLiteral("Q_FormaPagamento"), SqlFormaPagamento());
-    Q_HistoricoPagamento = consultaTitulos(this, QStringLiteral("Q_HistoricoPagamento"), SqlHistoricoPagamento());
     Q_Recibo_layoutA = consultaTitulos(this, QStringLiteral("Q_Recibo_layoutA"), SqlReciboLayoutA());
     v_lista_valor_liquidado = QStringLiteral("N");
 }
@@ -125,9 +123,7 @@ void TF_Titulo_Pagar_DataPagamento::abreRecibo()
 
 bool TF_Titulo_Pagar_DataPagamento::preparaRecibos(const Selecao& selecao, LayoutRecibo layout)
 {
-    LimpaClausulaIn(0);
-    for (qint64 chave : selecao.chaves)
-        InsereClausulaIn(0, double(chave));
+    SelecionaTitulosRecibo(selecao.chaves);
     for (cg::Query* q : {Q_Empresa_Report, Q_Firma}) {
         q->Close();
         q->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsInteger(selecao.empresa);
@@ -178,6 +174,40 @@ void TF_Titulo_Pagar_DataPagamento::Recibos(const Selecao& selecao, QWidget* own
     std::unique_ptr<cg::report::Report> relatorio = montaRecibo(layout);
     TF_Preview preview(owner);
     preview.Execute(*relatorio);
+}
+
+std::unique_ptr<cg::report::RowSource> TF_Titulo_Pagar_DataPagamento::linhasRecibo(LayoutRecibo layout, int vias,
+                                                                                  int linhasFormas)
+{
+    // Every field of the payee's row, then RECIBO (the payee's place in favorecidos_), VIA and
+    // FORMA: a row per payment line of each copy, at least the layout's slots (one when it shows
+    // no lines).
+    favorecidos_.clear();
+    cg::report::QueryRowSource recibos(*Q_Recibo);
+    QStringList campos;
+    for (int i = 0; i < recibos.fieldCount(); ++i)
+        campos << recibos.fieldName(i);
+    campos << QStringLiteral("RECIBO") << QStringLiteral("VIA") << QStringLiteral("FORMA");
+    auto linhas = std::make_unique<cg::report::TableRowSource>(campos, QList<QVariantList>{});
+    const std::optional<QDate> data = dataDoRecibo();
+    for (bool ha = recibos.first(); ha; ha = recibos.next()) {
+        QVariantList valores;
+        QStringList textos;
+        for (int i = 0; i < recibos.fieldCount(); ++i) {
+            valores << recibos.value(i);
+            textos << recibos.displayText(i);
+        }
+        const qint64 fornecedor = Q_Recibo->FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).AsInteger();
+        favorecidos_.push_back(LeReciboFavorecido(fornecedor, layout, data));
+        const QStringList& formas = favorecidos_.back().formas;
+        const int n = int(favorecidos_.size()) - 1;
+        const int linhasVia = std::max<int>({linhasFormas, int(formas.size()), 1});
+        for (int via = 0; via < vias; ++via)
+            for (int l = 0; l < linhasVia; ++l)
+                linhas->addRow(valores + QVariantList{n * 2 + via, via, formas.value(l)},
+                               textos + QStringList{QString::number(n * 2 + via), QString::number(via), formas.value(l)});
+    }
+    return linhas;
 }
 
 std::unique_ptr<cg::report::Report> TF_Titulo_Pagar_DataPagamento::montaRecibo(LayoutRecibo layout)
@@ -243,185 +273,157 @@ std::unique_ptr<cg::report::Report> TF_Titulo_Pagar_DataPagamento::montaRecibo(L
         return r;
     }
 
-    fonte_ = std::make_unique<cg::report::QueryRowSource>(*Q_Recibo);
-    r->setRowSource(fonte_.get());
+    // Layouts B to F: each payee's receipt (twice, but in D) is a group of the rows: its heading
+    // down to the payment lines, one band per payment line and its closing with the signature. Every
+    // payment line prints: the slots the layout shows stay blank when there are fewer, and a
+    // receipt with more grows, going on to the next page where the page ends.
     const bool diaDePagamento = layout == LayoutRecibo::C || layout == LayoutRecibo::D;
     const int vias = layout == LayoutRecibo::D ? 1 : 2;
-    d.height = 2 * kVia;
-    d.pageBreakAfter = true;
+    const int linhasFormas = layout == LayoutRecibo::D ? 14 : layout == LayoutRecibo::F || diaDePagamento ? 4 : 0;
+    const double alturaVia = vias == 1 ? 2 * kVia : kVia;
+    fonte_ = linhasRecibo(layout, vias, linhasFormas);
+    r->setRowSource(fonte_.get());
+    cg::report::Group& recibo = r->addGroup(QStringLiteral("RECIBO"));
+    Band& h = recibo.header;
+    Band& f = recibo.footer;
     const QString declaracao = layout == LayoutRecibo::F
                                    ? QStringLiteral("DECLARO, para os devidos fins de direito, ter recebido da empresa ")
                                    : QStringLiteral("DECLARO, para os devidos fins de direito, ter recebido da firma ");
-    const int linhasFormas = layout == LayoutRecibo::D ? 14 : 4;
 
-    for (int via = 0; via < vias; ++via) {
-        const double t = via * kVia;
-        // The company block.
-        if (!logo.isNull())
-            d.addImage(logo, QRectF(0, t, 28, 18));
-        rotulo(d, QStringLiteral("Empresa"), 30, t, 16, 4.5, true);
-        rotulo(d, empresa, 46, t, 90, 4.5, true);
-        rotulo(d, layout == LayoutRecibo::F ? QStringLiteral("Endereço") : QStringLiteral("Filial"), 30, t + 4.5, 16);
-        rotulo(d, texto(*Q_Empresa_Report, QStringLiteral("Filial")), 46, t + 4.5, 90);
-        rotulo(d, texto(*Q_Empresa_Report, QStringLiteral("Endereço")), 46, t + 9, 90);
-        rotulo(d, QStringLiteral("Fone/Fax"), 30, t + 13.5, 16);
-        rotulo(d, texto(*Q_Empresa_Report, QStringLiteral("FAX")), 46, t + 13.5, 40);
-        if (layout == LayoutRecibo::F) {
-            rotulo(d, QStringLiteral("Inscrição Estadual"), 30, t + 18, 28);
-            rotulo(d, texto(*Q_Empresa_Report, QStringLiteral("INSCRICAO_ESTADUAL_FORMATADO")), 58, t + 18, 30);
-            rotulo(d, QStringLiteral("CNPJ"), 90, t + 18, 10);
-            rotulo(d, texto(*Q_Empresa_Report, QStringLiteral("CGC_FORMATADO")), 100, t + 18, 40);
-        } else {
-            rotulo(d, QStringLiteral("Inscr. Est."), 30, t + 18, 16);
-            rotulo(d, texto(*Q_Empresa_Report, QStringLiteral("INSCRICAO_ESTADUAL")), 46, t + 18, 40);
-            rotulo(d, QStringLiteral("CNPJ"), 90, t + 18, 10);
-            rotulo(d, texto(*Q_Empresa_Report, QStringLiteral("CGC")), 100, t + 18, 40);
-        }
-        rotulo(d, QStringLiteral("  Recibo"), 140, t, 50, 8, true, 16);
-        rotulo(d, QStringLiteral("Valor Recebido"), 140, t + 10, 50, 4.5, true);
-        rotulo(d, QStringLiteral("R$"), 140, t + 15, 8, 6, true);
-        Item& recebido = dinamico(d, QStringLiteral("valor_pago"), 148, t + 15, 42, 6, true);
-        recebido.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        recebido.frame = true;
-        d.addLine(QPointF(0, t + 24), QPointF(kLargura, t + 24), 0.3);
-
-        // The declaration.
-        rotulo(d, declaracao + firma, 0, t + 26, kLargura, 5).wordWrap = true;
-        rotulo(d, QStringLiteral("a importância líquida de R$"), 0, t + 31, 42);
-        dinamico(d, QStringLiteral("valor_pago"), 42, t + 31, 30, 4.5, true);
-        Item& extenso = dinamico(d, QStringLiteral("extenso"), 0, t + 35.5, kLargura, 9);
-        extenso.wordWrap = true;
-        if (diaDePagamento)
-            dinamico(d, QStringLiteral("texto_pagamento"), 0, t + 45, kLargura);
-        else
-            rotulo(d, QStringLiteral("referente ao pagamento do(s):"), 0, t + 45, kLargura);
-        rotulo(d, QStringLiteral("Título(s):"), 0, t + 50, 24, 4.5, true);
-        campo(d, QStringLiteral("NUMERO_TITULO"), 24, t + 50, 166, 4.5);
-        rotulo(d, layout == LayoutRecibo::F ? QStringLiteral("Data de Emissão:") : QStringLiteral("Emissão(ões):"), 0,
-               t + 55, 24, 4.5, true);
-        campo(d, QStringLiteral("EMISSAO"), 24, t + 55, 166, 4.5);
-        double y = t + 60;
-        if (layout == LayoutRecibo::E) {
-            rotulo(d, QStringLiteral("Vencimento(s):"), 0, y, 24, 4.5, true);
-            campo(d, QStringLiteral("VENCIMENTO"), 24, y, 166, 4.5);
-            y += 5;
-        }
-        if (layout == LayoutRecibo::F || diaDePagamento) {
-            rotulo(d, layout == LayoutRecibo::F ? QStringLiteral("Através das formas de Pagamento:")
-                                                : QStringLiteral("Através das formas de pagamento:"),
-                   0, y, kLargura, 4.5, true);
-            y += 4.5;
-            for (int l = 0; l < linhasFormas; ++l, y += 4)
-                dinamico(d, QStringLiteral("forma_%1").arg(l), 4, y, 186, 4).font = fonte(7);
-        }
-        if (layout == LayoutRecibo::F) {
-            rotulo(d, QStringLiteral("Observação:"), 0, y, 24, 4.5, true);
-            campo(d, QStringLiteral("OBSERVACAO"), 24, y, 166, 4.5);
-            y += 5;
-        }
-        if (layout == LayoutRecibo::C) {
-            rotulo(d, QStringLiteral("Observações:"), 0, y, kLargura, 4.5, true);
-            y += 4.5;
-            for (int l = 0; l < 4; ++l, y += 4) {
-                Item& numero = dinamico(d, QStringLiteral("obs_titulo_%1").arg(l), 0, y, 40, 4);
-                numero.alignment = Qt::AlignRight | Qt::AlignVCenter;
-                numero.font = fonte(7);
-                dinamico(d, QStringLiteral("obs_%1").arg(l), 42, y, 148, 4).font = fonte(7);
-            }
-        }
-        const double fim = t + (vias == 1 ? 2 * kVia : kVia);
-        Item& frase = layout == LayoutRecibo::F
-                          ? dinamico(d, QStringLiteral("fechamento"), 0, fim - 48, kLargura, 9)
-                          : rotulo(d, FechamentoReciboF(true), 0, fim - 48, kLargura, 9);
-        frase.wordWrap = true;
-        Item& local = campo(d, QStringLiteral("ATUAL_EMISSAO"), 0, fim - 38, kLargura);
-        const QString cidadeRecibo =
-            layout == LayoutRecibo::F ? texto(*Q_Empresa_Report, QStringLiteral("CIDADE_UF")) : cidade;
-        local.format = [cidadeRecibo](const QVariant& x) { return cidadeRecibo + QStringLiteral(", ") + x.toString(); };
-        d.addLine(QPointF(95, fim - 27), QPointF(kLargura, fim - 27));
-        rotulo(d, QStringLiteral("Assinatura"), 95, fim - 26.5, 95).alignment = Qt::AlignCenter;
-        const struct {
-            const char* rotulo;
-            const char* campo;
-        } favorecido[] = {{"Nome", "RAZAO_SOCIAL_FORNECEDOR"},
-                          {"Endereço", "ENDERECO_FORNECEDOR"},
-                          {"Cidade", "CIDADE_FORNECEDOR"},
-                          {"CPF/CNPJ:", "CGC"}};
-        double yf = fim - 21;
-        for (const auto& f : favorecido) {
-            rotulo(d, QString::fromUtf8(f.rotulo), 0, yf, 18, 4.5, true);
-            campo(d, QString::fromLatin1(f.campo), 18, yf, 120);
-            yf += 4.5;
-        }
-        rotulo(d, via == 0 ? QStringLiteral("1ª Via") : QStringLiteral("2ª Via"), 160, fim - 6, 30).alignment =
-            Qt::AlignRight | Qt::AlignVCenter;
-        if (via == 0 && vias == 2)
-            d.addLine(QPointF(0, kVia - 2), QPointF(kLargura, kVia - 2), 0.1);
+    // The heading: the company block, the paid value and the declaration.
+    if (!logo.isNull())
+        h.addImage(logo, QRectF(0, 0, 28, 18));
+    rotulo(h, QStringLiteral("Empresa"), 30, 0, 16, 4.5, true);
+    rotulo(h, empresa, 46, 0, 90, 4.5, true);
+    rotulo(h, layout == LayoutRecibo::F ? QStringLiteral("Endereço") : QStringLiteral("Filial"), 30, 4.5, 16);
+    rotulo(h, texto(*Q_Empresa_Report, QStringLiteral("Filial")), 46, 4.5, 90);
+    rotulo(h, texto(*Q_Empresa_Report, QStringLiteral("Endereço")), 46, 9, 90);
+    rotulo(h, QStringLiteral("Fone/Fax"), 30, 13.5, 16);
+    rotulo(h, texto(*Q_Empresa_Report, QStringLiteral("FAX")), 46, 13.5, 40);
+    if (layout == LayoutRecibo::F) {
+        rotulo(h, QStringLiteral("Inscrição Estadual"), 30, 18, 28);
+        rotulo(h, texto(*Q_Empresa_Report, QStringLiteral("INSCRICAO_ESTADUAL_FORMATADO")), 58, 18, 30);
+        rotulo(h, QStringLiteral("CNPJ"), 90, 18, 10);
+        rotulo(h, texto(*Q_Empresa_Report, QStringLiteral("CGC_FORMATADO")), 100, 18, 40);
+    } else {
+        rotulo(h, QStringLiteral("Inscr. Est."), 30, 18, 16);
+        rotulo(h, texto(*Q_Empresa_Report, QStringLiteral("INSCRICAO_ESTADUAL")), 46, 18, 40);
+        rotulo(h, QStringLiteral("CNPJ"), 90, 18, 10);
+        rotulo(h, texto(*Q_Empresa_Report, QStringLiteral("CGC")), 100, 18, 40);
     }
+    rotulo(h, QStringLiteral("  Recibo"), 140, 0, 50, 8, true, 16);
+    rotulo(h, QStringLiteral("Valor Recebido"), 140, 10, 50, 4.5, true);
+    rotulo(h, QStringLiteral("R$"), 140, 15, 8, 6, true);
+    Item& recebido = dinamico(h, QStringLiteral("valor_pago"), 148, 15, 42, 6, true);
+    recebido.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    recebido.frame = true;
+    h.addLine(QPointF(0, 24), QPointF(kLargura, 24), 0.3);
+    rotulo(h, declaracao + firma, 0, 26, kLargura, 5).wordWrap = true;
+    rotulo(h, QStringLiteral("a importância líquida de R$"), 0, 31, 42);
+    dinamico(h, QStringLiteral("valor_pago"), 42, 31, 30, 4.5, true);
+    dinamico(h, QStringLiteral("extenso"), 0, 35.5, kLargura, 9).wordWrap = true;
+    if (diaDePagamento)
+        dinamico(h, QStringLiteral("texto_pagamento"), 0, 45, kLargura);
+    else
+        rotulo(h, QStringLiteral("referente ao pagamento do(s):"), 0, 45, kLargura);
+    rotulo(h, QStringLiteral("Título(s):"), 0, 50, 24, 4.5, true);
+    campo(h, QStringLiteral("NUMERO_TITULO"), 24, 50, 166, 4.5);
+    rotulo(h, layout == LayoutRecibo::F ? QStringLiteral("Data de Emissão:") : QStringLiteral("Emissão(ões):"), 0, 55,
+           24, 4.5, true);
+    campo(h, QStringLiteral("EMISSAO"), 24, 55, 166, 4.5);
+    double y = 60;
+    if (layout == LayoutRecibo::E) {
+        rotulo(h, QStringLiteral("Vencimento(s):"), 0, y, 24, 4.5, true);
+        campo(h, QStringLiteral("VENCIMENTO"), 24, y, 166, 4.5);
+        y += 5;
+    }
+    if (linhasFormas > 0) {
+        rotulo(h, layout == LayoutRecibo::F ? QStringLiteral("Através das formas de Pagamento:")
+                                            : QStringLiteral("Através das formas de pagamento:"),
+               0, y, kLargura, 4.5, true);
+        y += 4.5;
+    }
+    h.height = y;
 
-    // Before each payee's receipt: its own paid value (the words spell it), payment forms and, for
-    // the day's receipts, the day's total and wording.
-    cg::report::Report* relatorio = r.get();
-    d.beforePrint = [this, relatorio, layout, diaDePagamento, linhasFormas](Band& b) {
-        const qint64 favorecido = relatorio->value(QStringLiteral("CODIGO_FORNECEDOR")).toLongLong();
-        Q_Pagamento->Close();
-        Q_Pagamento->ParamByName(QStringLiteral("codigo_fornecedor")).setAsInteger(favorecido);
-        Q_Pagamento->Open();
-        double valor = Q_Pagamento->Fields(0).AsFloat();
-        QStringList formas;
-        if (diaDePagamento) {
-            v_valor_titulo = 0;
-            Q_HistoricoPagamento->Close();
-            Q_HistoricoPagamento->ParamByName(QStringLiteral("CODIGO_FORNECEDOR")).setAsInteger(favorecido);
-            const std::optional<QDate> data = dataDoRecibo();
-            if (data)
-                Q_HistoricoPagamento->ParamByName(QStringLiteral("Data")).setAsDate(*data);
-            else
-                Q_HistoricoPagamento->ParamByName(QStringLiteral("Data")).Clear();
-            Q_HistoricoPagamento->Open();
-            QString wording;
-            if (!Q_HistoricoPagamento->IsEmpty()) {
-                v_valor_titulo = Q_HistoricoPagamento->FieldByName(QStringLiteral("total_valor_liquido")).AsFloat();
-                wording = TextoPagamentoRecibo(Q_HistoricoPagamento->FieldByName(QStringLiteral("qtd_baixas")).AsInteger(),
-                                               Q_HistoricoPagamento->FieldByName(QStringLiteral("Data_Baixa")).AsDate(),
-                                               Q_HistoricoPagamento->FieldByName(QStringLiteral("Data_Pagamento")).AsDate());
-            }
-            valor = v_valor_titulo;
-            define(b, QStringLiteral("texto_pagamento"), wording);
-            QStringList observacoes, titulos;
-            QString tituloAnterior;
-            for (Q_HistoricoPagamento->First(); !Q_HistoricoPagamento->Eof(); Q_HistoricoPagamento->Next()) {
-                formas << Q_HistoricoPagamento->FieldByName(QStringLiteral("DESCRICAO")).AsString();
-                const QString obs = Q_HistoricoPagamento->FieldByName(QStringLiteral("OBSERVACAO")).AsString();
-                if (obs.isEmpty() || observacoes.size() == 4)
-                    continue;
-                const QString numero = Q_HistoricoPagamento->FieldByName(QStringLiteral("NUMERO_TITULO")).AsString();
-                titulos << (numero != tituloAnterior ? numero : QStringLiteral(" "));
-                tituloAnterior = numero;
-                observacoes << obs;
-            }
-            for (int l = 0; l < 4; ++l) {
-                define(b, QStringLiteral("obs_%1").arg(l), observacoes.value(l));
-                define(b, QStringLiteral("obs_titulo_%1").arg(l), titulos.value(l));
-            }
-        } else if (layout == LayoutRecibo::F) {
-            Q_FormaPagamento->Close();
-            Q_FormaPagamento->ParamByName(QStringLiteral("codigo_fornecedor")).setAsInteger(favorecido);
-            Q_FormaPagamento->Open();
-            for (Q_FormaPagamento->First(); !Q_FormaPagamento->Eof(); Q_FormaPagamento->Next())
-                formas << QStringList{Q_FormaPagamento->FieldByName(QStringLiteral("TIPO")).AsString(),
-                                      Q_FormaPagamento->FieldByName(QStringLiteral("DOCUMENTO")).AsString(),
-                                      Q_FormaPagamento->FieldByName(QStringLiteral("DATA")).AsString(),
-                                      Q_FormaPagamento->FieldByName(QStringLiteral("VALOR")).AsString()}
-                              .join(QStringLiteral("  "));
-            define(b, QStringLiteral("fechamento"),
-                   FechamentoReciboF(relatorio->value(QStringLiteral("BAIXA_LIQUIDADA")).toString() != QLatin1String("0")));
+    // One payment line.
+    d.height = linhasFormas > 0 ? 4 : 0;
+    Item& forma = campo(d, QStringLiteral("FORMA"), 4, 0, 186, 4);
+    forma.font = fonte(7);
+    forma.name = QStringLiteral("forma");
+
+    // The closing, from where the layout's last slot ends to the copy's end.
+    const double inicio = y + linhasFormas * 4;
+    y = 0;
+    if (layout == LayoutRecibo::F) {
+        rotulo(f, QStringLiteral("Observação:"), 0, y, 24, 4.5, true);
+        campo(f, QStringLiteral("OBSERVACAO"), 24, y, 166, 4.5);
+        y += 5;
+    }
+    if (layout == LayoutRecibo::C) {
+        rotulo(f, QStringLiteral("Observações:"), 0, y, kLargura, 4.5, true);
+        y += 4.5;
+        for (int l = 0; l < 4; ++l, y += 4) {
+            Item& numero = dinamico(f, QStringLiteral("obs_titulo_%1").arg(l), 0, y, 40, 4);
+            numero.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            numero.font = fonte(7);
+            dinamico(f, QStringLiteral("obs_%1").arg(l), 42, y, 148, 4).font = fonte(7);
         }
-        for (int l = 0; l < linhasFormas; ++l)
-            define(b, QStringLiteral("forma_%1").arg(l), formas.value(l));
-        const QString figura = diaDePagamento ? cg::formatFloat(QStringLiteral("#,##0.00"), valor) : moeda(valor);
+    }
+    const double fim = alturaVia - inicio;
+    Item& frase = layout == LayoutRecibo::F ? dinamico(f, QStringLiteral("fechamento"), 0, fim - 48, kLargura, 9)
+                                            : rotulo(f, FechamentoReciboF(true), 0, fim - 48, kLargura, 9);
+    frase.wordWrap = true;
+    Item& local = campo(f, QStringLiteral("ATUAL_EMISSAO"), 0, fim - 38, kLargura);
+    const QString cidadeRecibo = layout == LayoutRecibo::F ? texto(*Q_Empresa_Report, QStringLiteral("CIDADE_UF")) : cidade;
+    local.format = [cidadeRecibo](const QVariant& x) { return cidadeRecibo + QStringLiteral(", ") + x.toString(); };
+    f.addLine(QPointF(95, fim - 27), QPointF(kLargura, fim - 27));
+    rotulo(f, QStringLiteral("Assinatura"), 95, fim - 26.5, 95).alignment = Qt::AlignCenter;
+    const struct {
+        const char* rotulo;
+        const char* campo;
+    } favorecido[] = {{"Nome", "RAZAO_SOCIAL_FORNECEDOR"},
+                      {"Endereço", "ENDERECO_FORNECEDOR"},
+                      {"Cidade", "CIDADE_FORNECEDOR"},
+                      {"CPF/CNPJ:", "CGC"}};
+    double yf = fim - 21;
+    for (const auto& fv : favorecido) {
+        rotulo(f, QString::fromUtf8(fv.rotulo), 0, yf, 18, 4.5, true);
+        campo(f, QString::fromLatin1(fv.campo), 18, yf, 120);
+        yf += 4.5;
+    }
+    dinamico(f, QStringLiteral("via"), 160, fim - 6, 30).alignment = Qt::AlignRight | Qt::AlignVCenter;
+    // The cut between the two copies of a page.
+    Item& corte = f.addLine(QPointF(0, fim - 2), QPointF(kLargura, fim - 2), 0.1);
+    f.height = fim;
+
+    // Each copy shows its payee's paid value (the words spell it), the day's wording and
+    // observations, and which copy it is; a payee's last copy ends its page.
+    cg::report::Report* relatorio = r.get();
+    const auto doRecibo = [this, relatorio]() -> const ReciboFavorecido& {
+        return favorecidos_.at(size_t(relatorio->value(QStringLiteral("RECIBO")).toInt() / 2));
+    };
+    h.beforePrint = [this, doRecibo, diaDePagamento](Band& b) {
+        const ReciboFavorecido& rf = doRecibo();
+        v_valor_titulo = rf.valor;
+        const QString figura = diaDePagamento ? cg::formatFloat(QStringLiteral("#,##0.00"), rf.valor) : moeda(rf.valor);
         define(b, QStringLiteral("valor_pago"), figura);
-        define(b, QStringLiteral("extenso"), QStringLiteral("(%1)").arg(cg::valorPorExtenso(valor)));
+        define(b, QStringLiteral("extenso"), QStringLiteral("(%1)").arg(cg::valorPorExtenso(rf.valor)));
+        define(b, QStringLiteral("texto_pagamento"), rf.textoPagamento);
+        return true;
+    };
+    Item* corteItem = &corte;
+    f.beforePrint = [relatorio, doRecibo, vias, corteItem](Band& b) {
+        const ReciboFavorecido& rf = doRecibo();
+        for (int l = 0; l < 4; ++l) {
+            define(b, QStringLiteral("obs_%1").arg(l), rf.observacoes.value(l));
+            define(b, QStringLiteral("obs_titulo_%1").arg(l), rf.titulosObservacao.value(l));
+        }
+        define(b, QStringLiteral("fechamento"),
+               FechamentoReciboF(relatorio->value(QStringLiteral("BAIXA_LIQUIDADA")).toString() != QLatin1String("0")));
+        const int via = relatorio->value(QStringLiteral("VIA")).toInt();
+        define(b, QStringLiteral("via"), via == 0 ? QStringLiteral("1ª Via") : QStringLiteral("2ª Via"));
+        corteItem->visible = via == 0 && vias == 2;
+        b.pageBreakAfter = via == vias - 1;
         return true;
     };
     return r;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace cg {
 class Query;
@@ -36,9 +37,6 @@ public:
     cg::Query* Q_Empresa_Report;
     cg::Query* Q_Firma;
     cg::Query* Q_Recibo;
-    cg::Query* Q_Pagamento;
-    cg::Query* Q_FormaPagamento;
-    cg::Query* Q_HistoricoPagamento;
     cg::Query* Q_Recibo_layoutA;
 
     // The selection the list hands over: the keys of the selected titles and the current one's key,
@@ -61,6 +59,9 @@ public:
 private:
     // The report of a layout over the opened datasets.
     std::unique_ptr<cg::report::Report> montaRecibo(LayoutRecibo layout);
+    // The rows of layouts B to F: a row per payment line of each copy of each payee's receipt; reads
+    // each payee's receipt data into favorecidos_.
+    std::unique_ptr<cg::report::RowSource> linhasRecibo(LayoutRecibo layout, int vias, int linhasFormas);
     // Fills CLAUSULA_IN key 0, opens the company, runs the date step and the datasets; false when
     // it stopped (its message shown).
     bool preparaRecibos(const Selecao& selecao, LayoutRecibo layout);
@@ -68,4 +69,5 @@ private:
     std::optional<QDate> dataDoRecibo() const;
     bool confirmado_ = false;
     std::unique_ptr<cg::report::RowSource> fonte_; // the rows of the last report made
+    std::vector<ReciboFavorecido> favorecidos_;     // each payee's receipt data, by RECIBO / 2
 };

@@ -36,12 +36,12 @@ void gravaItemNovo(benchmark::State& state)
         trips += cg::RoundTripCount(*banco) - viagens;
         ++saves;
         if (r.recusa) {
-            state.SkipWithError(r.recusa->text.toStdString());
+            state.SkipWithError(r.recusa->text.toStdString().c_str());
             return;
         }
         state.PauseTiming();
-        banco->ExecuteDirect(QStringLiteral("DELETE FROM torva_pec.item_ordem_compra_gado WHERE id_especie_gado = 999;"
-                                            "DELETE FROM torva_pec.ordem_compra_tabela_desconto o USING torva_pec.tabela_desconto t"
+        banco->ExecuteDirect(QStringLiteral("DELETE FROM torva_pec.item_ordem_compra_gado WHERE id_especie_gado = 999"));
+        banco->ExecuteDirect(QStringLiteral("DELETE FROM torva_pec.ordem_compra_tabela_desconto o USING torva_pec.tabela_desconto t"
                                             " WHERE t.id_tabela_desconto = o.id_tabela_desconto AND t.id_classificacao_pesagem = 999"));
         state.ResumeTiming();
     }

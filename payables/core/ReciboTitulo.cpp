@@ -1,6 +1,7 @@
 #include "payables/core/ReciboTitulo.h"
 
 #include "payables/core/ConsultaTitulo.h"
+#include "framework/routines/U_RotinasBanco.h"
 
 namespace {
 
@@ -317,4 +318,55 @@ QString FechamentoReciboF(bool liquidada)
     return liquidada ? QStringLiteral("Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável "
                                       "quitação, nada mais tendo a receber. ")
                      : QStringLiteral("Por ser verdade, firmo o presente recibo. ");
+}
+
+void SelecionaTitulosRecibo(const QList<qint64>& chaves)
+{
+    LimpaClausulaIn(0);
+    for (qint64 chave : chaves)
+        InsereClausulaIn(0, double(chave));
+}
+
+ReciboFavorecido LeReciboFavorecido(qint64 fornecedor, LayoutRecibo layout, const std::optional<QDate>& data)
+{
+    ReciboFavorecido r;
+    r.valor = ValorPagoRecibo(fornecedor);
+    if (layout == LayoutRecibo::C || layout == LayoutRecibo::D) {
+        r.valor = 0;
+        auto q = consultaTitulos(SqlHistoricoPagamento());
+        q->ParamByName(QStringLiteral("CODIGO_FORNECEDOR")).setAsInteger(fornecedor);
+        if (data)
+            q->ParamByName(QStringLiteral("Data")).setAsDate(*data);
+        else
+            q->ParamByName(QStringLiteral("Data")).Clear();
+        q->Open();
+        if (!q->IsEmpty()) {
+            r.valor = q->FieldByName(QStringLiteral("total_valor_liquido")).AsFloat();
+            r.textoPagamento = TextoPagamentoRecibo(q->FieldByName(QStringLiteral("qtd_baixas")).AsInteger(),
+                                                    q->FieldByName(QStringLiteral("Data_Baixa")).AsDate(),
+                                                    q->FieldByName(QStringLiteral("Data_Pagamento")).AsDate());
+        }
+        QString tituloAnterior;
+        for (q->First(); !q->Eof(); q->Next()) {
+            r.formas << q->FieldByName(QStringLiteral("DESCRICAO")).AsString();
+            const QString obs = q->FieldByName(QStringLiteral("OBSERVACAO")).AsString();
+            if (obs.isEmpty() || r.observacoes.size() == 4)
+                continue;
+            const QString numero = q->FieldByName(QStringLiteral("NUMERO_TITULO")).AsString();
+            r.titulosObservacao << (numero != tituloAnterior ? numero : QStringLiteral(" "));
+            tituloAnterior = numero;
+            r.observacoes << obs;
+        }
+    } else if (layout == LayoutRecibo::F) {
+        auto q = consultaTitulos(SqlFormaPagamento());
+        q->ParamByName(QStringLiteral("codigo_fornecedor")).setAsInteger(fornecedor);
+        q->Open();
+        for (q->First(); !q->Eof(); q->Next())
+            r.formas << QStringList{q->FieldByName(QStringLiteral("TIPO")).AsString(),
+                                    q->FieldByName(QStringLiteral("DOCUMENTO")).AsString(),
+                                    q->FieldByName(QStringLiteral("DATA")).AsString(),
+                                    q->FieldByName(QStringLiteral("VALOR")).AsString()}
+                            .join(QStringLiteral("  "));
+    }
+    return r;
 }

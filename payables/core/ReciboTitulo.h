@@ -5,7 +5,9 @@
 #include "platform/core/Refusal.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The layouts (CONFIG_TORVA.IMPRIME_RECIBO_PAGAR); any other value is the default, one receipt
@@ -56,3 +58,21 @@ DataPagamentoRecibo UltimaDataPagamento(qint64 chave);
 QString TextoPagamentoRecibo(int qtdBaixas, const QDate& dataBaixa, const QDate& dataPagamento);
 // The closing sentence of layout F: the full discharge for settled titles.
 QString FechamentoReciboF(bool liquidada);
+
+// The selected titles as the receipts' statements read them (CLAUSULA_IN key 0), in place of the
+// last selection.
+void SelecionaTitulosRecibo(const QList<qint64>& chaves);
+
+// What one payee's receipt shows beyond its row: the paid value (the day's total for layouts C and
+// D), the wording of the day's receipts, every payment line (the day's payments for C and D, the
+// payment forms for F, none otherwise) and, for the day's receipts, the first four observations
+// with their titles' numbers (a number only where it changes).
+struct ReciboFavorecido {
+    double valor = 0;
+    QString textoPagamento;
+    QStringList formas;
+    QStringList observacoes;
+    QStringList titulosObservacao;
+};
+// `data`: the date the day's receipts are bound to (none reads today).
+ReciboFavorecido LeReciboFavorecido(qint64 fornecedor, LayoutRecibo layout, const std::optional<QDate>& data);

@@ -98,6 +98,24 @@ int Planner::firstVisibleColumn() const
     return horizontalScrollBar()->value() / DayWidth;
 }
 
+int Planner::positionHeight() const { return positionHeight_; }
+
+// A position is as high as the tallest card's lines at the planner's font, never lower than the
+// usual height: at a larger desktop font every line of a card still shows.
+void Planner::updatePositionHeight()
+{
+    int lines = 1;
+    for (const Card& card : cards_)
+        lines = std::max(lines, int(card.text.count(QLatin1Char('\n'))) + 1);
+    // The lines, the text's margins (2 above and below) and the card's inset in its position (4).
+    const int height = std::max(PositionHeight, lines * fontMetrics().lineSpacing() + 8);
+    if (height == positionHeight_)
+        return;
+    positionHeight_ = height;
+    verticalScrollBar()->setSingleStep(height / 3);
+    updateScrollBars();
+}
+
 int Planner::headerHeight() const
 {
     return fontMetrics().height() * 2 + 8;
@@ -108,7 +126,7 @@ void Planner::updateScrollBars()
     const QSize area = viewport()->size();
     horizontalScrollBar()->setRange(0, std::max(0, dayCount() * DayWidth - area.width()));
     horizontalScrollBar()->setPageStep(area.width());
-    verticalScrollBar()->setRange(0, std::max(0, Positions * PositionHeight - (area.height() - headerHeight())));
+    verticalScrollBar()->setRange(0, std::max(0, Positions * positionHeight_ - (area.height() - headerHeight())));
     verticalScrollBar()->setPageStep(area.height());
 }
 
@@ -138,6 +156,7 @@ void Planner::reload()
             cards_.push_back(std::move(card));
         }
     }
+    updatePositionHeight();
     viewport()->update();
 }
 
@@ -154,7 +173,7 @@ void Planner::followCursor()
             if (r.left() < 0 || r.right() > viewport()->width())
                 horizontalScrollBar()->setValue(card.column * DayWidth);
             if (r.top() < top || r.bottom() > viewport()->height())
-                verticalScrollBar()->setValue(card.position * PositionHeight);
+                verticalScrollBar()->setValue(card.position * positionHeight_);
         }
     }
     viewport()->update();
@@ -163,8 +182,8 @@ void Planner::followCursor()
 QRect Planner::cardRect(const Card& card) const
 {
     return QRect(card.column * DayWidth - horizontalScrollBar()->value() + 2,
-                 headerHeight() + card.position * PositionHeight - verticalScrollBar()->value() + 2, DayWidth - 4,
-                 PositionHeight - 4);
+                 headerHeight() + card.position * positionHeight_ - verticalScrollBar()->value() + 2, DayWidth - 4,
+                 positionHeight_ - 4);
 }
 
 const Planner::Card* Planner::cardAt(const QPoint& point) const
@@ -175,6 +194,13 @@ const Planner::Card* Planner::cardAt(const QPoint& point) const
         if (cardRect(card).contains(point))
             return &card;
     return nullptr;
+}
+
+void Planner::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        updatePositionHeight();
 }
 
 void Planner::resizeEvent(QResizeEvent* event)
@@ -194,8 +220,8 @@ void Planner::paintEvent(QPaintEvent*)
 
     // Position lines and day columns.
     p.setPen(grid);
-    for (int i = dy / PositionHeight; i <= (dy + viewport()->height()) / PositionHeight && i <= Positions; ++i)
-        p.drawLine(0, header + i * PositionHeight - dy, viewport()->width(), header + i * PositionHeight - dy);
+    for (int i = dy / positionHeight_; i <= (dy + viewport()->height()) / positionHeight_ && i <= Positions; ++i)
+        p.drawLine(0, header + i * positionHeight_ - dy, viewport()->width(), header + i * positionHeight_ - dy);
     for (int c = 0; c <= dayCount(); ++c)
         p.drawLine(c * DayWidth - dx, header, c * DayWidth - dx, viewport()->height());
 

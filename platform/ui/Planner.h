@@ -29,6 +29,7 @@ public:
     explicit Planner(QWidget* parent = nullptr);
 
     static constexpr int Positions = 100;
+    // The usual height of a position; a larger font makes it higher (positionHeight).
     static constexpr int PositionHeight = 90;
     static constexpr int DayWidth = 150;
 
@@ -66,6 +67,8 @@ public:
     const std::vector<Card>& cards() const { return cards_; }
     // The card's area in the viewport.
     QRect cardRect(const Card& card) const;
+    // The height of a position (row of cards) as drawn.
+    int positionHeight() const;
 
     // Markup helpers for those who write card texts (cg::plannerMarkup, for code without widgets).
     static QString escape(const QString& text);
@@ -79,6 +82,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -89,12 +93,14 @@ private:
     void updateScrollBars();
     const Card* cardAt(const QPoint& point) const;
     int headerHeight() const;
+    void updatePositionHeight();
 
     QPointer<DataSource> source_;
     QList<QMetaObject::Connection> links_;
     Fields fields_;
     QDate start_, end_;
     std::vector<Card> cards_;
+    int positionHeight_ = PositionHeight;
 };
 
 } // namespace cg

@@ -1,7 +1,10 @@
 #include "platform/ui/ToolBar.h"
 
+#include <QChildEvent>
 #include <QFrame>
 #include <QLayout>
+
+#include <algorithm>
 
 namespace cg {
 
@@ -40,7 +43,7 @@ QToolButton* ToolBar::addButton(const QString& name, const QString& caption, con
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setGeometry(left, 2, size_.width(), size_.height());
+    b->setGeometry(left, 2, buttonWidth(b), size_.height());
     b->show();
     return b;
 }
@@ -78,7 +81,7 @@ void ToolBar::adopt(QWidget* strip)
             b->setAutoRaise(true);
             b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             b->setFocusPolicy(Qt::NoFocus);
-            b->setGeometry(left, 2, size_.width(), size_.height());
+            b->setGeometry(left, 2, buttonWidth(b), size_.height());
         } else {
             w->setGeometry(left, 2, 8, size_.height());
         }
@@ -86,7 +89,36 @@ void ToolBar::adopt(QWidget* strip)
     }
 }
 
+int ToolBar::buttonWidth(const QToolButton* b) const { return std::max(size_.width(), b->sizeHint().width()); }
+
 QSize ToolBar::sizeHint() const { return QSize(qMax(nextLeft(), 200), size_.height() + 4); }
+
+// The bar is never narrower than its buttons: a window laid out around it grows to show them all
+// (at a larger desktop font, or with more buttons than its usual width holds).
+QSize ToolBar::minimumSizeHint() const { return QSize(nextLeft(), size_.height() + 4); }
+
+void ToolBar::childEvent(QChildEvent* event)
+{
+    QWidget::childEvent(event);
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+    updateGeometry();
+}
+
+bool ToolBar::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        updateGeometry();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 } // namespace cg
 

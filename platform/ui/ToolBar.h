@@ -1,7 +1,7 @@
 #pragma once
 // The white strip of flat buttons at the top of the library's windows. Buttons are placed from
-// the left in the order they are added, each of the bar's button size; a window may move them
-// afterwards (the bar has no layout of its own).
+// the left in the order they are added, each of the bar's button size (wider where the caption
+// needs it); a window may move them afterwards (the bar has no layout of its own).
 #include "platform/ui/Binding.h"
 
 #include <QToolButton>
@@ -24,9 +24,16 @@ public:
     QSize buttonSize() const { return size_; }
     void setButtonSize(QSize size);
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int nextLeft() const;
+    // A button is the bar's button width, or as wide as its caption needs where that is wider.
+    int buttonWidth(const QToolButton* b) const;
     QSize size_;
 };
 

@@ -150,8 +150,9 @@ TEST_F(Geracao, AnyNumberOfInstallmentsTakesTheSameRoundTrips)
         EXPECT_EQ(feito.geradas, quantidade);
         EXPECT_EQ(feito.ultimoNumero, QStringLiteral("L%1-%2").arg(numero).arg(quantidade));
         EXPECT_LE(agora, 6u) << quantidade;
-        if (viagens)
+        if (viagens) {
             EXPECT_EQ(agora, *viagens) << quantidade;
+        }
         viagens = agora;
     }
     // Numbers travel as values, whatever characters they hold.

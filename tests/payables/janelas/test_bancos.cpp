@@ -138,8 +138,9 @@ TEST_F(Bancos, TheAccountNumberSetsTheDefaultAccountOfTheBank)
             TF_BancoDetalhe& d = *l.F_BancoDetalhe;
             digita(d.DBEdit4, c.conta);
             d.DBEdit2->setFocus(); // leaving the account shows its name
-            if (c.conta == u"1234")
+            if (c.conta == u"1234") {
                 EXPECT_FALSE(d.DBText1->text().isEmpty());
+            }
             d.B_Grava->click();
         });
         l.B_Altera->click();

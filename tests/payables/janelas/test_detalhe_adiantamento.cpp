@@ -84,7 +84,9 @@ TEST_F(Adiantamento, NewTitleLockedAndStoredThenItsExistingTitle)
         EXPECT_NE(w.MainTable->State(), cg::dsInsert);
         w.B_Sair->click();
     });
-    EXPECT_EQ(TituloPagarAdiantamento(TituloAdiantamento{.chave = chave}, &dono, {}), chave);
+    TituloAdiantamento existente;
+    existente.chave = chave;
+    EXPECT_EQ(TituloPagarAdiantamento(existente, &dono, {}), chave);
 }
 
 TEST_F(Adiantamento, WithoutTheRightToInsertNothingIsStored)

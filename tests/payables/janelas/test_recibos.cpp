@@ -11,6 +11,7 @@
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/Shots.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -129,6 +130,38 @@ TEST_F(Recibos, TheDaysReceiptsAskTheirDate)
     // A title without a paying payment has no date to offer.
     ui.script->expectMessage(QStringLiteral("Não existe Pagamento nesta data!"));
     EXPECT_EQ(prompt.GeraRecibos(selecao({4}, QStringLiteral("B-2"))), std::nullopt);
+}
+
+// Every payment line prints, however many the receipt has: twenty payments of A-1 on one day in
+// layout D (the day's receipt, fourteen slots, one copy) and F (four slots a copy, two copies).
+TEST_F(Recibos, EveryPaymentLinePrints)
+{
+    ui.db.exec(QStringLiteral("INSERT INTO torva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar,"
+                              " codigo_tipo_baixa, data_pagamento, valor_liquido)"
+                              " SELECT 100 + g, 1, 1, '2024-03-05', 1000 + g FROM generate_series(1, 19) g"));
+    const struct {
+        const char* layout;
+        int vias;
+    } casos[] = {{"LAYOUT_D", 1}, {"LAYOUT_F", 2}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.layout);
+        ui.db.exec(QStringLiteral("UPDATE torva.config_torva SET imprime_recibo_pagar = '%1'").arg(QLatin1String(c.layout)));
+        TF_Titulo_Pagar_DataPagamento prompt(&chamador);
+        if (QLatin1String(c.layout) == QLatin1String("LAYOUT_D"))
+            ui.script->expectWindow(QStringLiteral("TF_Titulo_Pagar_DataPagamento"), [&](QDialog&) { prompt.B_OK->click(); });
+        const std::optional<cg::report::Document> doc = prompt.GeraRecibos(selecao({1}, QStringLiteral("A-1")));
+        ASSERT_TRUE(doc);
+        QStringList linhas;
+        for (const cg::report::Page& p : doc->pages)
+            for (const cg::report::PageItem& i : p.items)
+                if (i.name == QLatin1String("forma") && !i.text.isEmpty())
+                    linhas << i.text.simplified();
+        EXPECT_EQ(linhas.size(), 20 * c.vias);
+        EXPECT_EQ(QSet<QString>(linhas.begin(), linhas.end()).size(), 20);
+        const QString texto = paginas(*doc).join(u' ');
+        for (const QString& l : linhas)
+            EXPECT_TRUE(texto.contains(l)) << l.toStdString();
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "tests/framework/windows/U_Raca.h"
+#include "example_racas/U_Raca.h"
 
 #include "platform/ui/Dialogs.h"
-#include "tests/framework/windows/core/U_RacaCore.h"
+#include "example_racas/core/U_RacaCore.h"
 
 TF_Raca::TF_Raca(cg::Query& racas, QWidget* parent) : TF_DetailGrid5(racas, parent)
 {

@@ -1,4 +1,4 @@
-#include "tests/framework/windows/core/U_RacaCore.h"
+#include "example_racas/core/U_RacaCore.h"
 
 #include "platform/core/Questions.h"
 #include "platform/db/Database.h"

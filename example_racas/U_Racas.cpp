@@ -1,10 +1,10 @@
-#include "tests/framework/windows/U_Racas.h"
+#include "example_racas/U_Racas.h"
 
 #include "platform/ui/DialogQuestions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "tests/framework/windows/U_Raca.h"
-#include "tests/framework/windows/core/U_RacaCore.h"
+#include "example_racas/U_Raca.h"
+#include "example_racas/core/U_RacaCore.h"
 
 TF_Racas::TF_Racas(QWidget* parent) : TF_EntryGrid5(parent)
 {

@@ -2,7 +2,7 @@
 // cluster with the questions scripted.
 #include "platform/core/ScriptedQuestions.h"
 #include "platform/db/Database.h"
-#include "tests/framework/windows/core/U_RacaCore.h"
+#include "example_racas/core/U_RacaCore.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSqlQuery>

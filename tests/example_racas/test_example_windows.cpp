@@ -1,8 +1,8 @@
 // The list and record windows of the guide (docs/adding-a-window.md): a breed is added, refused
 // without a name, changed and deleted through the windows, and the rows reach the database.
 #include "platform/ui/Guard.h"
-#include "tests/framework/windows/U_Raca.h"
-#include "tests/framework/windows/U_Racas.h"
+#include "example_racas/U_Raca.h"
+#include "example_racas/U_Racas.h"
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/Shots.h"
 
