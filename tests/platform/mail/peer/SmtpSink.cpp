@@ -220,7 +220,7 @@ void SmtpSink::serve(int fd)
 {
     timeval limit{5, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    Connection c{fd};
+    Connection c{fd, nullptr, {}};
     qsizetype index;
     {
         std::lock_guard lock(mutex_);
