@@ -86,11 +86,27 @@ TEST_F(Abas, PaymentsOccurrencesAndAttachments)
         });
         ocorrencias.DBGrid4CellClick(6);
         ocorrencias.DBGrid4CellClick(2); // another column: nothing
+        // The occurrence dialog over the window, left without a change.
+        script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe_Ocorrencia"), [&](QDialog& d) {
+            cgtest::expectOver(d, *detalhe);
+            cgtest::saveShot(d, QStringLiteral("U_Titulo_Pagar_Detalhe_Ocorrencia"));
+            cgtest::expectCaptionsFit(d);
+            d.reject();
+        });
+        ocorrencias.b_add_ocorrencia->click();
 
         TF_Titulo_Pagar_DetalheAnexos& anexos = *detalhe->Anexos;
         ASSERT_EQ(anexos.Q_TituloPagarAnexos->RecordCount(), 1);
         detalhe->PageControl1->setCurrentWidget(&anexos);
         cgtest::saveShot(*detalhe, QStringLiteral("U_Titulo_Pagar_DetalheAnexos"));
+        // The attachment's dialog over the window, left without a change.
+        script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe_Anexos"), [&](QDialog& d) {
+            cgtest::expectOver(d, *detalhe);
+            cgtest::saveShot(d, QStringLiteral("U_Titulo_Pagar_Detalhe_Anexos"));
+            cgtest::expectCaptionsFit(d);
+            d.reject();
+        });
+        anexos.B_ModificaAnexos->click();
         anexos.AbreAnexo();
         detalhe->B_Sair->click();
     });
