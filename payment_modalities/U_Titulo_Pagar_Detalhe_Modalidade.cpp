@@ -6,6 +6,8 @@
 #include "payment_modalities/U_RecusaModalidade.h"
 #include "payment_modalities/core/ModalidadeTitulo.h"
 #include "payment_modalities/core/U_GravaModalidade.h"
+#include "payment_modalities/core/U_RegrasModalidade.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/AplicaEstado.h"
@@ -15,42 +17,12 @@
 #include "platform/ui/Guard.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidget>
 
 namespace {
-
-// Launch forms of the Itaú tab: caption (stored in DESCRICAO_MODALIDADE) and code.
-struct Forma {
-    const char* legenda;
-    const char* codigo;
-};
-const Forma kFormasItau[] = {
-    {"CRÉDITO EM CONTA CORRENTE NO ITAÚ", "01"},
-    {"CHEQUE PAGAMENTO/ADMINISTRATIVO", "02"},
-    {"DOC \"C\"", "03"},
-    {"CRÉDITO EM CONTA POUPANÇA NO ITAÚ", "05"},
-    {"CRÉDITO EM CONTA CORRENTE DE MESMA TITULARIDADE", "06"},
-    {"DOC \"D\"", "07"},
-    {"ORDEM DE PAGAMENTO À DISPOSIÇÃO", "10"},
-    {"PAGAMENTO DE CONCESSIONÁRIAS", "13"},
-    {"DARF NORMAL", "16"},
-    {"GPS - GUIA DA PREVIDÊNCIA SOCIAL", "17"},
-    {"DARF SIMPLES", "18"},
-    {"IPTU", "19"},
-    {"GARE - SP ICMS", "22"},
-    {"IPVA", "25"},
-    {"DPVAT", "27"},
-    {"GR-PR - COM CÓDIGO DE BARRAS", "28"},
-    {"PAGAMENTO DE TÍTULOS EM COBRANÇA NO ITAÚ", "30"},
-    {"PAGAMENTO DE TÍTULOS EM COBRANÇA EM OUTROS BANCOS", "31"},
-    {"TED - OUTRO TITULAR", "41"},
-    {"TED - MESMO TITULAR", "43"},
-    {"CARTÃO SALÁRIO", "60"},
-    {"PIX TRANSFERÊNCIA", "45"},
-    {"PIX QR-CODE", "47"},
-};
 
 // Bank tabs by paying bank (237 by its layout).
 struct AbaBanco {
@@ -110,10 +82,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(cg::Query
     FirstTabField = DBEdit2;
     MainTable = &modalidades;
 
-    QStringList formas;
-    for (const Forma& f : kFormasItau)
-        formas << QString::fromUtf8(f.legenda);
-    Itau.dbFormaLancamentoItau->setItems(formas);
+    Itau.dbFormaLancamentoItau->setItems(LegendasFormaLancamento(341));
     servicoItau(Itau.rgTipoServicoItau);
     servicoItau(Itau.cxDBRG_itau_pix);
     itens(Itau.rgTipoServicoDupItau, {{"20", "Pagamento Fornecedores"}, {"98", "Pagamentos Diversos"}, {"22", "Tributos"}});
@@ -360,58 +329,65 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaTela(const ResultadoTela& r)
         MontaGridCamposBoleto();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoItauChange()
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoItauChange() { FormaLancamentoChange(341, Itau.dbFormaLancamentoItau); }
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(int banco, QComboBox* lista)
 {
     if (!editando() || Bloqueada())
         return;
-    const QString legenda = Itau.dbFormaLancamentoItau->currentText();
     const auto campo = [this](const char* nome) -> cg::Field& { return MainTable->FieldByName(QLatin1String(nome)); };
-    if (MainTable->State() == cg::dsInsert) {
-        campo("TIPO_PESSOA_FAVORECIDO").setAsString(QStringLiteral("F"));
-        campo("TIPO_CONTRIBUINTE").setAsString(QStringLiteral("2"));
-        campo("FINALIDADE_DOC").setAsString(QStringLiteral("20"));
-    }
-    QString codigo;
-    for (const Forma& f : kFormasItau)
-        if (legenda == QString::fromUtf8(f.legenda))
-            codigo = QString::fromUtf8(f.codigo);
-    campo("MODALIDADE_PAGAMENTO").setAsString(codigo);
-    campo("DESCRICAO_MODALIDADE").setAsString(legenda);
-    if (codigo == QLatin1String("02") || codigo == QLatin1String("10"))
-        for (const char* c : {"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
-            campo(c).Clear();
-    const bool pix = codigo == kModalidadePixChave || codigo == kModalidadePixQrCode;
-    if (pix) {
-        if (codigo == kModalidadePixChave && Contexto.Q_TituloPagar) {
-            cg::Query f;
-            f.setDatabase(&MainTable->database());
-            f.SQL().setText(QStringLiteral("SELECT /*PRG #6018 */ chave_pix, tipo_chave FROM torva_mat.fornecedor"
-                                           " WHERE codigo_fornecedor = :fornecedor"));
-            f.ParamByName(QStringLiteral("fornecedor"))
-                .setAsInteger(Contexto.Q_TituloPagar->FieldByName(QStringLiteral("Codigo_Fornecedor")).AsInteger());
-            f.Open();
-            if (campo("CHAVE_PIX").AsString().isEmpty())
-                campo("CHAVE_PIX").setAsString(f.Eof() ? QString() : f.FieldByName(QStringLiteral("chave_pix")).AsString());
-            if (campo("TIPO_CHAVE").AsString().isEmpty())
-                campo("TIPO_CHAVE").setAsString(f.Eof() ? QString() : f.FieldByName(QStringLiteral("tipo_chave")).AsString());
+    LinhaForma l;
+    l.inserindo = MainTable->State() == cg::dsInsert;
+    if (!campo("CODIGO_BANCO_FORNECEDOR").IsNull())
+        l.bancoFornecedor = static_cast<int>(campo("CODIGO_BANCO_FORNECEDOR").AsInteger());
+    l.pagamentoFgts = static_cast<int>(campo("PAGAMENTO_FGTS").AsInteger());
+    l.chavePix = campo("CHAVE_PIX").AsString();
+    l.tipoChave = campo("TIPO_CHAVE").AsString();
+    ContextoForma c;
+    c.observacaoPagfor = Contexto.OBSERVACAO_PAGFOR;
+    c.chaveFornecedor = [this]() -> std::pair<QString, QString> {
+        if (!Contexto.Q_TituloPagar)
+            return {};
+        cg::Query f;
+        f.setDatabase(&MainTable->database());
+        f.SQL().setText(QStringLiteral("SELECT /*PRG #6018 */ chave_pix, tipo_chave FROM torva_mat.fornecedor"
+                                       " WHERE codigo_fornecedor = :fornecedor"));
+        f.ParamByName(QStringLiteral("fornecedor"))
+            .setAsInteger(Contexto.Q_TituloPagar->FieldByName(QStringLiteral("Codigo_Fornecedor")).AsInteger());
+        f.Open();
+        if (f.Eof())
+            return {};
+        return {f.FieldByName(QStringLiteral("chave_pix")).AsString(), f.FieldByName(QStringLiteral("tipo_chave")).AsString()};
+    };
+    const EscolhaForma e = EscolheFormaLancamento(banco, lista->currentText(), l, c);
+    if (e.codigo.isEmpty())
+        return;
+    if (e.restauraBancoSantander)
+        if (const auto r = RestauraBancoSantander(MainTable->database(), campo("SEQUENCIAL_TITULO_PAGAR").AsInteger(),
+                                                  campo("ID_TITULO_PAGAR_MODALIDADE").AsInteger())) {
+            campo("CODIGO_BANCO_FORNECEDOR").setAsInteger(r->banco);
+            campo("BANCO_CREDITO").setAsString(r->nome);
         }
-        Itau.pgFormaLancItau->setCurrentWidget(Itau.tbPIX);
-        for (const char* c : {"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
-                              "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"})
-            campo(c).Clear();
-        if (codigo == kModalidadePixChave) {
-            campo("PIX_QRCODE").Clear();
-        } else {
-            campo("TIPO_CHAVE").Clear();
-            campo("CHAVE_PIX").Clear();
+    for (const EscritaLinha& x : e.escritas) {
+        if (x.coluna == QLatin1String("CODIGO_BANCO_FORNECEDOR") && !e.mensagens.isEmpty())
+            for (const Recusa& m : e.mensagens)
+                cg::showMessage(m.texto, m.tipo, QMessageBox::Ok, this, m.caption);
+        MainTable->FieldByName(x.coluna).setValue(x.valor);
+    }
+    const bool forcaBanco = std::any_of(e.escritas.cbegin(), e.escritas.cend(), [](const EscritaLinha& x) {
+        return x.coluna == QLatin1String("CODIGO_BANCO_FORNECEDOR");
+    });
+    if (!forcaBanco)
+        for (const Recusa& m : e.mensagens)
+            cg::showMessage(m.texto, m.tipo, QMessageBox::Ok, this, m.caption);
+    if (!e.paginaPix.isEmpty())
+        if (auto* pagina = findChild<QWidget*>(e.paginaPix)) {
+            cg::EstadoControle ativa;
+            ativa.ativa = true;
+            cg::AplicaEstadoControle(pagina, ativa);
         }
-        Itau.cxDBRG_itau_pix->chooseValue(QStringLiteral("20"));
-    }
-    Itau.pgFormaLancItau->setTabVisible(Itau.pgFormaLancItau->indexOf(Itau.TabCreditoCCItau), !pix);
-    if (codigo != QLatin1String("16")) {
-        campo("CODIGO_PARAMETRO_PAG_INSS").Clear();
-        campo("ID_PARAMETRO_PAGAMENTO_INSS").Clear();
-    }
+    if (e.abaCreditoItau)
+        Itau.pgFormaLancItau->setTabVisible(Itau.pgFormaLancItau->indexOf(Itau.TabCreditoCCItau), *e.abaCreditoItau);
     ConfiguraTelaModalidade();
 }
 

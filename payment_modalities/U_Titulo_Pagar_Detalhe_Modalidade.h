@@ -13,6 +13,7 @@
 #include <QString>
 #include <optional>
 
+class QComboBox;
 class TLeitorCodBar;
 
 namespace cg {
@@ -68,6 +69,8 @@ public:
 
     // Launch-form choice of the Itaú tab.
     void dbFormaLancamentoItauChange();
+    // A fixed-list drop-down's choice: the row writes of the bank's rules, then the screen.
+    void FormaLancamentoChange(int banco, QComboBox* lista);
     void edtCodBarItauExit();
 
     // Payee and paying-bank exits; their checks come with the bank lookups.

@@ -1,6 +1,7 @@
 -- Demo plant: how a title is paid. The thirteen banks the plant pays through by electronic
 -- remittance (Bradesco in its CNAB 240 layout), bank 341's default bar-code type with the layout
--- rows of bank 1's, and title MOD-1 of 123,45 to a supplier who banks with Itaú, paid in part on
+-- rows of bank 1's, and title MOD-1 of 123,45 (five days overdue, without fine or interest) to a
+-- supplier who banks with Itaú, paid in part on
 -- the tabs of Banco do Brasil, Itaú (a slip), Bradesco (PIX by e-mail), Sicredi (a utility bill),
 -- Banrisul (PIX to the account) and Santander.
 SET ROLE :"owner";
@@ -33,8 +34,8 @@ INSERT INTO torva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, cod
        data_vencimento, valor, codigo_indice, origem, multa, mora_diaria, juros_multa, juros_mora,
        abatimento, despesas, desconto, desconto_diario, valor_juros, taxa_boleto, tipo_desconto,
        numero_titulo_banco, modalidade_pagamento, usuario_criacao, situacao_aprovacao)
-VALUES (nextval('torva_fin.sq_titulo_pagar'), 1, 1, 3412, 11, 'MOD-1', current_date - 2, current_date + 10,
-        current_date + 10, 123.45, 1, 'D', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'P', '.', '00', upper(:'buyer'), 'N');
+VALUES (nextval('torva_fin.sq_titulo_pagar'), 1, 1, 3412, 11, 'MOD-1', current_date - 30, current_date - 5,
+        current_date - 5, 123.45, 1, 'D', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'P', '.', '00', upper(:'buyer'), 'N');
 
 INSERT INTO torva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar, valor,
        codigo_banco_modalidade, modalidade_pagamento, descricao_modalidade, codigo_compensacao, finalidade_doc,

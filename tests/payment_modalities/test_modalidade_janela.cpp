@@ -111,7 +111,9 @@ TEST_F(JanelaModalidade, NewItauSlipByItsBarCodeIsSplitShownAndSaved)
 
         w.Itau.edtCodBarItau->setFocus();
         QTest::keyClicks(w.Itau.edtCodBarItau, kBoleto);
+        const quint64 antesEnter = dataBase->StatementCount();
         QTest::keyClick(w.Itau.edtCodBarItau, Qt::Key_Return);
+        EXPECT_LE(dataBase->StatementCount() - antesEnter, 2u);
         QTableWidget* grid = w.Itau.grdCamposItau;
         ASSERT_EQ(grid->rowCount(), 6);
         QStringList valores;
