@@ -751,3 +751,6 @@ GRANT USAGE, SELECT ON torva_fin.sq_config_boleto TO torva_user;
 
 -- The registry's account type names the advance type that created it ("ICMS COMPRA").
 ALTER TABLE torva_fin.conta_corrente_entidade ALTER COLUMN tipo TYPE varchar(30);
+
+-- Payment modalities: the launch forms of some banks' layouts have three characters ("081", "CAB").
+ALTER TABLE torva_fin.titulo_pagar_modalidade ALTER COLUMN modalidade_pagamento TYPE varchar(3);

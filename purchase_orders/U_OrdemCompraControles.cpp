@@ -1,5 +1,7 @@
 #include "purchase_orders/U_OrdemCompraControles.h"
 
+#include "platform/ui/AplicaEstado.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPalette>
@@ -8,22 +10,13 @@
 void AplicaEstadoControle(QWidget* w, const EstadoControle& estado, const std::function<QIcon(Glifo)>& imagem,
                           bool ajustaLargura)
 {
-    if (estado.habilitado)
-        w->setEnabled(*estado.habilitado);
-    if (estado.dica)
-        w->setToolTip(*estado.dica);
+    cg::AplicaEstadoControle(w, estado);
     if (estado.glifo && imagem)
         if (auto* b = qobject_cast<QToolButton*>(w)) {
             b->setIcon(imagem(*estado.glifo));
             if (ajustaLargura)
                 AjustaLarguraBotao(b);
         }
-    if (estado.editavel) {
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setReadOnly(!*estado.editavel);
-        else
-            w->setEnabled(*estado.editavel);
-    }
 }
 
 void AjustaLarguraBotao(QToolButton* botao)

@@ -346,6 +346,28 @@ QVariant DBRadioGroup::Value() const
     return i >= 0 && i < values_.size() ? values_[i] : QVariant();
 }
 
+void DBRadioGroup::setItemEnabled(int index, bool enabled)
+{
+    if (QAbstractButton* b = group_->button(index))
+        b->setEnabled(enabled);
+}
+
+bool DBRadioGroup::ItemEnabled(int index) const
+{
+    const QAbstractButton* b = group_->button(index);
+    return b && b->isEnabled();
+}
+
+bool DBRadioGroup::chooseValue(const QVariant& value)
+{
+    const int index = indexOfValue(values_, value);
+    if (index < 0)
+        return false;
+    setItemIndex(index);
+    choose(index);
+    return true;
+}
+
 void DBRadioGroup::refresh()
 {
     if (Field* f = link_->field())

@@ -145,6 +145,12 @@ public:
     int ItemIndex() const;
     void setItemIndex(int index);
     QVariant Value() const;
+    // Enables or disables one item (out of range: nothing).
+    void setItemEnabled(int index, bool enabled);
+    bool ItemEnabled(int index) const;
+    // Chooses the item of `value` as a click would: its field takes the value (a bound group set
+    // to an item is a row write) and changed() follows. False when no item holds the value.
+    bool chooseValue(const QVariant& value);
     bool ReadOnly = false;
 
 signals:

@@ -13,7 +13,11 @@ const QString kAprova = QStringLiteral("Aprova Ordem Compra");
 
 EstadoControle botao(std::optional<bool> habilitado, Glifo glifo, const QString& dica)
 {
-    return {habilitado, std::nullopt, glifo, dica};
+    EstadoControle e;
+    e.habilitado = habilitado;
+    e.glifo = glifo;
+    e.dica = dica;
+    return e;
 }
 
 void habilita(EstadoControle& c, bool sim) { c.habilitado = sim; }

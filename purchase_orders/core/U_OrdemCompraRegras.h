@@ -3,6 +3,8 @@
 // modification, the user's rights and the company's parameters to the state of every control they
 // rule. A control left unset keeps the state it had; the windows apply the entries whose controls
 // they hold, so a window that gains a control gains its rule without a change here.
+#include "platform/core/EstadoControle.h"
+
 #include <QDate>
 #include <QSet>
 #include <QString>
@@ -15,12 +17,10 @@
 // undo picture.
 enum class Glifo { Fechar, Cancelar, Calcular, Aprovar, Retorna };
 
-// What a rule says of one control; each part unset is left as it is.
-struct EstadoControle {
-    std::optional<bool> habilitado;
-    std::optional<bool> editavel;   // grids and grid columns, and the carrier code (read-only)
+// What a rule says of one control; each part unset is left as it is. Besides the platform's parts
+// (`editavel` also for grids, grid columns and the carrier code), a status button's picture.
+struct EstadoControle : cg::EstadoControle {
     std::optional<Glifo> glifo;
-    std::optional<QString> dica;
 
     bool operator==(const EstadoControle&) const = default;
 };

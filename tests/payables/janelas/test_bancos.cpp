@@ -70,8 +70,10 @@ struct Bancos : cgtest::TitulosDemo {
 
 TEST_F(Bancos, ListAndRecordWindowReadTheSameStatementsWhateverTheRows)
 {
-    // Bank 104 with one layout row; bank 341 with 40 rows and two bar-code types.
+    // Bank 104 with one layout row; bank 341 with 40 rows (in place of the demo's) and two more
+    // bar-code types.
     dono(QStringLiteral(
+        "DELETE FROM torva_fin.config_boleto WHERE codigo_banco = 341;"
         "INSERT INTO torva_fin.config_boleto (ordem, codigo_banco, nome_campo, posicao, tamanho, descricao, tipo)"
         " VALUES (100, 104, 'MOEDA', 4, 1, 'MOEDA', 0);"
         "INSERT INTO torva_fin.tipo_codbar VALUES (341, 'PADRÃO', 341, 1), (342, 'OUTRO', 341, 0);"
@@ -210,6 +212,8 @@ TEST_F(Bancos, LayoutRowsOfANewBankAndTheFieldCheck)
 
 TEST_F(Bancos, TheCopyDialogRefusesAnUnknownDestinationAndStaysOpen)
 {
+    // The destination without layout rows of its own.
+    dono(QStringLiteral("DELETE FROM torva_fin.config_boleto WHERE codigo_banco = 341"));
     TF_Banco& l = abre(1);
     script->expectWindow(QStringLiteral("TF_BancoDetalhe"), [&](QDialog&) {
         TF_BancoDetalhe& d = *l.F_BancoDetalhe;

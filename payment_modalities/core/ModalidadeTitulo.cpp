@@ -1,8 +1,9 @@
-#include "payables/core/ModalidadeTitulo.h"
+#include "payment_modalities/core/ModalidadeTitulo.h"
 
 #include "framework/routines/U_RotinasTexto.h"
 #include "platform/core/DocumentoFiscal.h"
 #include "platform/core/Formats.h"
+#include "platform/db/Query.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -219,4 +220,97 @@ VerificacaoModalidade VerificaModalidade(const LinhaModalidade& linha, const Con
         }
     }
     return r;
+}
+
+namespace {
+
+std::optional<int> inteiro(const cg::Field& f)
+{
+    if (f.IsNull())
+        return std::nullopt;
+    return static_cast<int>(f.AsInteger());
+}
+
+} // namespace
+
+std::optional<cg::Refusal> VerificaModalidadeDoTitulo(cg::Query& modalidade)
+{
+    const auto campo = [&modalidade](const char* nome) -> cg::Field& { return modalidade.FieldByName(QLatin1String(nome)); };
+    const auto texto = [&campo](const char* nome) { return campo(nome).AsString(); };
+    LinhaModalidade l;
+    l.codigoBancoModalidade = inteiro(campo("CODIGO_BANCO_MODALIDADE"));
+    l.modalidade = texto("MODALIDADE_PAGAMENTO");
+    l.finalidadeDoc = texto("FINALIDADE_DOC");
+    l.tipoChave = texto("TIPO_CHAVE");
+    l.chavePix = texto("CHAVE_PIX");
+    l.tipoConta = texto("TIPO_CONTA");
+    l.pixQrcode = texto("PIX_QRCODE");
+    l.razaoFavorecido = texto("RAZAO_SOCIAL_FAVORECIDO");
+    l.tipoPessoaFavorecido = texto("TIPO_PESSOA_FAVORECIDO");
+    l.cnpjCpfFavorecido = texto("CNPJ_CPF_FAVORECIDO");
+    l.valor = campo("VALOR").AsFloat();
+    l.valorDocumento = campo("VALOR_DOCUMENTO").AsFloat();
+    l.codigoBancoFornecedor = inteiro(campo("CODIGO_BANCO_FORNECEDOR"));
+    l.codigoAgenciaFornecedor = texto("CODIGO_AGENCIA_FORNECEDOR");
+    l.digitoAgenciaFornecedor = texto("DIGITO_AGENCIA_FORNECEDOR");
+    l.contaCorrenteFornecedor = texto("CONTA_CORRENTE_FORNECEDOR");
+    l.digitoContaFornecedor = texto("DIGITO_CONTA_FORNECEDOR");
+    l.codigoBarraBoleto = texto("CODIGO_BARRA_BOLETO");
+    l.dataVencimentoBoleto = campo("DATA_VENCIMENTO_BOLETO").Value().toDate();
+    l.dataPagamentoBoleto = campo("DATA_PAGAMENTO_BOLETO").Value().toDate();
+    l.codigoBanco = inteiro(campo("CODIGO_BANCO"));
+    l.numeroReferenciaTributo = texto("NUMERO_REFERENCIA_TRIBUTO");
+
+    cg::Query q;
+    q.setDatabase(&modalidade.database());
+    q.SQL().setText(QStringLiteral(
+        "SELECT /*PRG #4044*/ (SELECT max(validar_cnpj_cpf) FROM torva.config_torva) AS validar_cnpj_cpf,"
+        " (SELECT leiaute_pagfor FROM torva_fin.banco WHERE codigo_banco = :banco) AS leiaute_pagfor,"
+        " COALESCE((SELECT sum(x.valor) FROM torva_fin.titulo_pagar_modalidade x"
+        "            WHERE x.sequencial_titulo_pagar = t.sequencial_titulo_pagar AND x.id_titulo_pagar_modalidade <> :id"
+        "              AND NOT EXISTS (SELECT 1 FROM torva_fin.item_pagamento_eletronico i"
+        "                               WHERE i.id_titulo_pagar_modalidade = x.id_titulo_pagar_modalidade"
+        "                                 AND i.retorno IN ('O', 'R'))), 0) AS valor_total,"
+        " t.valor,"
+        " torva_fin.pkg_titulo_pagar.valor_aberto(t.sequencial_titulo_pagar, trunc(sysdate)) AS valor_aberto,"
+        " torva_fin.pkg_titulo_pagar.valor_atualizado(t.sequencial_titulo_pagar, trunc(sysdate)) AS valor_atualizado"
+        "  FROM torva_fin.titulo_pagar t WHERE t.sequencial_titulo_pagar = :titulo"));
+    q.ParamByName(QStringLiteral("banco")).setAsInteger(l.codigoBancoModalidade.value_or(0));
+    q.ParamByName(QStringLiteral("id")).setAsInteger(campo("ID_TITULO_PAGAR_MODALIDADE").AsInteger());
+    q.ParamByName(QStringLiteral("titulo")).setAsInteger(campo("SEQUENCIAL_TITULO_PAGAR").AsInteger());
+    q.Open();
+    ContextoModalidade c;
+    c.validarCnpjCpf = static_cast<int>(q.FieldByName(QStringLiteral("validar_cnpj_cpf")).AsInteger());
+    c.leiautePagfor = q.FieldByName(QStringLiteral("leiaute_pagfor")).AsString();
+    c.valorTotal = q.FieldByName(QStringLiteral("valor_total")).AsFloat();
+    c.tituloValor = q.FieldByName(QStringLiteral("valor")).AsFloat();
+    c.tituloValorAberto = q.FieldByName(QStringLiteral("valor_aberto")).AsFloat();
+    c.tituloValorAtualizado = q.FieldByName(QStringLiteral("valor_atualizado")).AsFloat();
+    c.tituloValorLiquido = c.tituloValorAtualizado;
+
+    const VerificacaoModalidade v = VerificaModalidade(l, c);
+    if (v.recusa)
+        return v.recusa;
+    const LinhaModalidade& n = v.linha;
+    const auto escreve = [&campo](const char* nome, const QString& antes, const QString& depois) {
+        if (antes != depois)
+            campo(nome).setAsString(depois);
+    };
+    escreve("TIPO_CONTA", l.tipoConta, n.tipoConta);
+    escreve("DIGITO_AGENCIA_FORNECEDOR", l.digitoAgenciaFornecedor, n.digitoAgenciaFornecedor);
+    escreve("DIGITO_CONTA_FORNECEDOR", l.digitoContaFornecedor, n.digitoContaFornecedor);
+    escreve("CODIGO_BARRA_BOLETO", l.codigoBarraBoleto, n.codigoBarraBoleto);
+    escreve("NUMERO_REFERENCIA_TRIBUTO", l.numeroReferenciaTributo, n.numeroReferenciaTributo);
+    if (n.codigoBanco != l.codigoBanco) {
+        if (n.codigoBanco)
+            campo("CODIGO_BANCO").setAsInteger(*n.codigoBanco);
+        else
+            campo("CODIGO_BANCO").Clear();
+    }
+    if (n.limpaParametroInss) {
+        campo("ID_PARAMETRO_PAGAMENTO_INSS").Clear();
+        campo("CODIGO_PARAMETRO_PAG_INSS").Clear();
+        campo("DESCRICAO_PARAMETRO_PAG_INSS").Clear();
+    }
+    return std::nullopt;
 }

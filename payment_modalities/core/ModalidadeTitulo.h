@@ -47,3 +47,13 @@ VerificacaoModalidade VerificaModalidade(const LinhaModalidade& linha, const Con
 // The favoured party's CNPJ (person "J") or CPF, when the configuration asks it (validar_cnpj_cpf 1)
 // and a name or document is given.
 std::optional<cg::Refusal> ValidaDocumentoFavorecido(const LinhaModalidade& linha, int validarCnpjCpf);
+
+namespace cg {
+class Query;
+}
+
+// The same checks on the current row of a title's modality dataset (in insert or edit), as its
+// post makes them: the row, the title's amounts, its modalities' totals without this row's stored
+// value and the configuration read in one statement; the fields the checks change are written
+// back into the row.
+std::optional<cg::Refusal> VerificaModalidadeDoTitulo(cg::Query& modalidade);

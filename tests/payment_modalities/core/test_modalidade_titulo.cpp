@@ -1,6 +1,6 @@
 // The checks a payment-modality row goes through before it is posted, and the favoured party's
 // CPF or CNPJ.
-#include "payables/core/ModalidadeTitulo.h"
+#include "payment_modalities/core/ModalidadeTitulo.h"
 #include "platform/core/DocumentoFiscal.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,100 @@
+#pragma once
+// TF_Titulo_Pagar_Detalhe_Modalidade: how part of a payable title is paid. It edits the current row
+// of the title detail's modality dataset: the paying bank picks one of fourteen bank tabs (each a
+// form of its own), the launch form of that bank its page, and the screen follows the row
+// (U_TelaModalidade). Saving posts the row and writes it in one transaction (U_GravaModalidade).
+#include "framework/windows/C_DetailGrid2.h"
+#include "payment_modalities/core/U_CodBarBoleto.h"
+#include "payment_modalities/core/U_TelaModalidade.h"
+#include "ui_U_ModalidadeItau.h"
+#include "ui_U_Titulo_Pagar_Detalhe_Modalidade.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class QComboBox;
+class TLeitorCodBar;
+
+namespace cg {
+class DataSource;
+class Query;
+} // namespace cg
+
+// What the window reads of the title windows, given by the title detail when it creates the window.
+struct ContextoTituloModalidade {
+    cg::Query* Q_TituloPagar = nullptr;     // the title being edited (read only)
+    cg::DataSource* DS_TituloPagar = nullptr;
+    int utiliza_devolucao = 0;              // the title list's devolution mode
+    QString OBSERVACAO_PAGFOR;              // the title's electronic-payment note
+    int v_nota_entrada_fechado = 0;         // 1: the title's entry invoice is closed
+};
+
+class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2, public Ui_TF_Titulo_Pagar_Detalhe_Modalidade {
+    Q_OBJECT
+public:
+    TF_Titulo_Pagar_Detalhe_Modalidade(cg::Query& modalidades, const ContextoTituloModalidade& contexto,
+                                       QWidget* parent = nullptr);
+    ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
+
+    ContextoTituloModalidade Contexto;
+    cg::DataSource* DS_Titulo_Modalidade;
+    Ui_TF_ModalidadeItau Itau;
+
+    // Window state read and written by the bank lookups and the supplier update.
+    QString leiaute_pagfor;
+    qint64 NovoCodBanco = 0;
+    QString V_ModalidadePagamento;
+    // The paying bank the showing and the paying-bank check last saw (null: none).
+    std::optional<qint64> BancoModalidadeVerificado;
+    // The screen as the last configuration left it.
+    Tela TelaAtual;
+    TLeitorCodBar* LeitorCodBar;
+
+    void Grava() override;
+    void B_GravaClick() override;
+    void B_NovoClick() override { TF_DetailGrid2::B_NovoClick(); }
+
+    void MostraTabBanco();
+    void ConfiguraTelaModalidade();
+    int TipoCodBarPadrao(qint64 banco);
+    void AbreCadastroBancos();
+    void cadBancoClick();
+
+    // The layout-field grid and the split of a slip's entry.
+    void MontaGridCamposBoleto();
+    void SetaValorCampoBoleto(bool todosCampos);
+    void SetarCodBarraBoleto();
+    QList<CampoGrid> CamposGrid;
+
+    // Launch-form choice of the Itaú tab.
+    void dbFormaLancamentoItauChange();
+    // A fixed-list drop-down's choice: the row writes of the bank's rules, then the screen.
+    void FormaLancamentoChange(int banco, QComboBox* lista);
+    void edtCodBarItauExit();
+
+    // Payee and paying-bank exits; their checks come with the bank lookups.
+    virtual void DBEdit2Exit() {}
+    virtual void DBEdit19Exit() {}
+    virtual void edBancoExit() {}
+    virtual void DBEdit6Exit() {}
+    virtual void DBEdit13Exit() {}
+    virtual void dbeFilialCitiBankExit() {}
+
+    // The row's edit is locked: a closed entry invoice or no right to update.
+    bool Bloqueada() const;
+
+protected:
+    void FormShow() override;
+    void FormClose(bool& canClose) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString texto(const char* campo) const;
+    bool editando() const;
+    void aplicaTela(const ResultadoTela& r);
+    void leLayout(int tipo);
+    QList<LinhaLayout> linhasLayout_;
+    QVariant tipoLayoutLido_;
+    int tipoLidoIndice_ = -1;
+};

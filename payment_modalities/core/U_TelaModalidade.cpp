@@ -1,0 +1,461 @@
+#include "payment_modalities/core/U_TelaModalidade.h"
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+// The optional panels of a tax page, by role.
+enum Papel { Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia, Fgts };
+const Papel kPapeis[] = {Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia, Fgts};
+
+enum Pagina { Credito, Boleto, Tributo, Ipva, CodBarras, Pix };
+
+struct Banco {
+    QString sufixo;
+    QString controlePaginas;
+    QMap<Pagina, QString> paginas;
+    QList<Papel> papeis; // optional panels the bank's tax page holds
+    QString codigoPagamento; // name of the payment-code panel
+};
+
+QString painel(const Banco& b, Papel p)
+{
+    switch (p) {
+    case Exercicio: return QStringLiteral("pnlDataExercicio") + b.sufixo;
+    case Parcela: return QStringLiteral("pnlParcelaTributo") + b.sufixo;
+    case Receita: return QStringLiteral("pnlReceitaTributo") + b.sufixo;
+    case Outras: return QStringLiteral("pnlValorOutrasEntidades") + b.sufixo;
+    case Ie: return QStringLiteral("pnlIeTributo") + b.sufixo;
+    case Divida: return QStringLiteral("pnlDividaAtivaTributo") + b.sufixo;
+    case Honorario: return QStringLiteral("pnlHonorario") + b.sufixo;
+    case CodigoPagamento: return b.codigoPagamento;
+    case TipoServico: return QStringLiteral("pnlTipoServicoTributo") + b.sufixo;
+    case Referencia: return QStringLiteral("pnlNumReferencia") + b.sufixo;
+    case Fgts: return QStringLiteral("pnlFGTS") + b.sufixo;
+    }
+    return {};
+}
+
+const Banco& bancoBB()
+{
+    static const Banco b{QStringLiteral("BB"), QStringLiteral("pgFormaLancBB"),
+                         {{Credito, QStringLiteral("TabCreditoCCBB")}, {Boleto, QStringLiteral("TabDupBancariaBB")},
+                          {Tributo, QStringLiteral("TabTributoBB")}},
+                         {Exercicio, Parcela, Receita, Outras, Ie, Divida, Fgts}, {}};
+    return b;
+}
+const Banco& bancoItau()
+{
+    static const Banco b{QStringLiteral("Itau"), QStringLiteral("pgFormaLancItau"),
+                         {{Credito, QStringLiteral("TabCreditoCCItau")}, {Boleto, QStringLiteral("TabDupBancariaItau")},
+                          {Tributo, QStringLiteral("TabTributoItau")}, {Ipva, QStringLiteral("TabIpvaItau")},
+                          {Pix, QStringLiteral("tbPIX")}},
+                         {Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia},
+                         QStringLiteral("pnlCodigoPagamento")};
+    return b;
+}
+const Banco& bancoBradesco()
+{
+    static const Banco b{QStringLiteral("Bradesco"), QStringLiteral("pgFormaLancBradesco"),
+                         {{Credito, QStringLiteral("TabCreditoCCBradesco")}, {Boleto, QStringLiteral("TabDupBancariaBradesco")},
+                          {Tributo, QStringLiteral("TabTributoBradesco")}, {Ipva, QStringLiteral("TabIpvaBradeco")},
+                          {CodBarras, QStringLiteral("TabContasTributosComCodigoBarras")}, {Pix, QStringLiteral("TabPix")}},
+                         {Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia},
+                         QStringLiteral("pnlCodigoPagamentoBradesco")};
+    return b;
+}
+
+const QString kCnab240 = QStringLiteral("CNAB 240");
+
+bool umDe(const QString& codigo, std::initializer_list<const char*> codigos)
+{
+    for (const char* c : codigos)
+        if (codigo == QLatin1String(c))
+            return true;
+    return false;
+}
+
+// One configuration in progress: the screen, the row as written so far and the writes.
+struct Passo {
+    Tela tela;
+    LinhaTela linha;
+    ResultadoTela resultado;
+
+    cg::EstadoControle& c(const QString& nome) { return tela[nome]; }
+    void visivel(const QString& nome, bool sim) { c(nome).visivel = sim; }
+    void habilitado(const QString& nome, bool sim) { c(nome).habilitado = sim; }
+    void escreve(const char* coluna, const QVariant& valor, QString LinhaTela::*campo = nullptr)
+    {
+        resultado.escritas.append({QLatin1String(coluna), valor});
+        if (campo)
+            linha.*campo = valor.toString();
+    }
+};
+
+// A row of a page table: the page made active and tab-visible, the favoured panels, the optional
+// panels shown (the others of the page hidden) and the exercise label.
+struct LinhaPagina {
+    LinhaPagina(std::vector<const char*> c, Pagina p, std::optional<bool> n, std::optional<bool> d, QList<Papel> m,
+                const char* r = nullptr, std::function<void(Passo&)> t = {})
+        : codigos(std::move(c)), pagina(p), nome(n), dados(d), mostrados(std::move(m)), rotuloExercicio(r), tambem(std::move(t))
+    {
+    }
+    std::vector<const char*> codigos;
+    Pagina pagina;
+    std::optional<bool> nome, dados;
+    QList<Papel> mostrados;
+    const char* rotuloExercicio = nullptr;
+    std::function<void(Passo&)> tambem;
+};
+
+void mostraPagina(Passo& p, const Banco& b, Pagina pagina)
+{
+    for (auto it = b.paginas.cbegin(); it != b.paginas.cend(); ++it) {
+        p.c(it.value()).abaVisivel = it.key() == pagina;
+        if (it.key() == pagina)
+            p.c(it.value()).ativa = true;
+    }
+}
+
+void aplicaTabela(Passo& p, const Banco& b, const QList<LinhaPagina>& tabela)
+{
+    for (const LinhaPagina& l : tabela) {
+        bool casa = false;
+        for (const char* c : l.codigos)
+            casa = casa || p.linha.modalidade == QLatin1String(c);
+        if (!casa)
+            continue;
+        mostraPagina(p, b, l.pagina);
+        if (l.nome)
+            p.visivel(QStringLiteral("pnlFavorecido") + b.sufixo, *l.nome);
+        if (l.dados)
+            p.visivel(QStringLiteral("pnlDadosFavorecido") + b.sufixo, *l.dados);
+        if (l.pagina == Tributo)
+            for (Papel papel : b.papeis)
+                p.visivel(painel(b, papel), l.mostrados.contains(papel));
+        if (l.rotuloExercicio)
+            p.c(QStringLiteral("lblExercicio") + b.sufixo).legenda = QString::fromUtf8(l.rotuloExercicio);
+        if (l.tambem)
+            l.tambem(p);
+        return;
+    }
+}
+
+void recarregaGrid(Passo& p) { p.resultado.recarregaGrid = true; }
+
+void configuraBB(Passo& p)
+{
+    const Banco& b = bancoBB();
+    const QList<LinhaPagina> tabela{
+        {{"01", "02", "03", "04", "05", "10"}, Credito, true, true, {}},
+        {{"11"}, Boleto, true, false, {}, nullptr,
+         [](Passo& p) {
+             const bool fgts = p.linha.pagamentoFgts == 1;
+             if (fgts)
+                 p.c(QStringLiteral("TabTributoBB")).abaVisivel = true;
+             for (Papel papel : bancoBB().papeis)
+                 p.visivel(painel(bancoBB(), papel), fgts && papel == Fgts);
+             if (!fgts)
+                 p.escreve("FINALIDADE_DOC", QStringLiteral("98"), &LinhaTela::finalidadeDoc);
+             recarregaGrid(p);
+         }},
+        {{"16"}, Tributo, false, false, {Exercicio, Outras}, "Exercício (DDMMAAAA)"},
+        {{"17"}, Tributo, false, false, {Exercicio, Outras}, "Exercício (MMAAAA)"},
+        {{"18"}, Tributo, false, false, {Exercicio, Receita, Outras}, "Exercício (MMAAAA)"},
+        {{"21"}, Tributo, false, false, {Exercicio, Ie}, "Exercício (MMAAAA) / N° Parcela"},
+        {{"22", "23", "24"}, Tributo, false, false, {Exercicio, Parcela, Outras, Ie, Divida}, "Exercício (MMAAAA)"},
+        {{"30", "31"}, Boleto, true, true, {}, nullptr, recarregaGrid},
+    };
+    aplicaTabela(p, b, tabela);
+    const QString& m = p.linha.modalidade;
+    p.habilitado(QStringLiteral("dbeCodBancoForn"), m != QLatin1String("10"));
+    for (const char* nome : {"dbAgFornBB", "dbDigAgFornBB", "dbCcFornBB", "dbDigCcFornBB"})
+        p.habilitado(QLatin1String(nome), !umDe(m, {"02", "10"}));
+    p.habilitado(QStringLiteral("rgTipoServicoBB#0"), m != QLatin1String("05"));
+    p.habilitado(QStringLiteral("rgTipoServicoDupBB"), !umDe(m, {"30", "31"}));
+    p.visivel(QStringLiteral("pnlTipoServPagBB"), m != QLatin1String("04"));
+    p.visivel(QStringLiteral("ckPagFGTSBB"), m == QLatin1String("11"));
+}
+
+// The service-type groups of Itaú and CNAB 240 Bradesco: item i enabled for the codes of its row.
+using ItensGrupo = std::vector<std::vector<const char*>>;
+void habilitaItens(Passo& p, const QString& grupo, const ItensGrupo& itens, int total)
+{
+    for (int i = 0; i < total; ++i) {
+        bool sim = true; // later items stay enabled
+        if (i < static_cast<int>(itens.size())) {
+            sim = false;
+            for (const char* c : itens[i])
+                sim = sim || p.linha.modalidade == QLatin1String(c);
+        }
+        p.habilitado(QStringLiteral("%1#%2").arg(grupo).arg(i), sim);
+    }
+}
+
+void contaFornecedor(Passo& p, const QString& sufixo)
+{
+    const bool sim = !umDe(p.linha.modalidade, {"02", "10"});
+    for (const char* nome : {"dbAgForn", "dbDigAgForn", "dbCcForn", "dbDigCcForn", "lblAgForn", "lblDigAgForn",
+                             "lblContaForn", "lblDigContaForn"})
+        p.habilitado(QLatin1String(nome) + sufixo, sim);
+}
+
+void pix(Passo& p, const Banco& b, const QString& tipoChave, const QString& chave, const QString& qrcode)
+{
+    const bool chavePix = p.linha.modalidade == QLatin1String("45");
+    for (auto it = b.paginas.cbegin(); it != b.paginas.cend(); ++it)
+        if (it.key() != Credito || b.sufixo == QLatin1String("Bradesco"))
+            p.c(it.value()).abaVisivel = it.key() == Pix;
+    p.habilitado(tipoChave, chavePix);
+    p.habilitado(chave, chavePix);
+    p.habilitado(qrcode, !chavePix);
+}
+
+void configuraItau(Passo& p)
+{
+    const Banco& b = bancoItau();
+    const auto pagador = [](bool sim) { return [sim](Passo& p) { p.visivel(QStringLiteral("pnlPagadorItau"), sim); recarregaGrid(p); }; };
+    const auto pixItau = [](Passo& p) {
+        pix(p, bancoItau(), QStringLiteral("cxTipoChave"), QStringLiteral("memoChave"), QStringLiteral("memoQRCode"));
+        p.escreve("FINALIDADE_DOC", QStringLiteral("20"), &LinhaTela::finalidadeDoc);
+    };
+    const QList<LinhaPagina> tabela{
+        {{"01", "02", "03", "05", "06", "07", "10", "41", "43", "60"}, Credito, true, true, {}},
+        {{"13", "19", "28"}, Boleto, true, true, {}, nullptr, pagador(false)},
+        {{"30", "31"}, Boleto, true, true, {}, nullptr, pagador(true)},
+        {{"16"}, Tributo, true, false, {Exercicio, Outras, CodigoPagamento, TipoServico, Referencia}, "Exercício (DDMMAAAA)"},
+        {{"17"}, Tributo, true, false, {Exercicio, Outras, TipoServico}, "Exercício (MMAAAA)"},
+        {{"18"}, Tributo, true, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (DDMMAAAA)"},
+        {{"22"}, Tributo, true, false, {Exercicio, Parcela, Ie, Divida, Honorario, TipoServico}, "Exercício (MMAAAA)"},
+        {{"25", "27"}, Ipva, true, false, {}},
+    };
+    if (umDe(p.linha.modalidade, {"45", "47"}))
+        pixItau(p);
+    else
+        aplicaTabela(p, b, tabela);
+    contaFornecedor(p, b.sufixo);
+    habilitaItens(p, QStringLiteral("rgTipoServicoItau"),
+                  {{"01", "02", "03", "05", "10", "41"},
+                   {"01", "02", "03", "10", "41"},
+                   {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"},
+                   {"16", "17", "18", "19", "21", "22", "25", "27", "28", "29"},
+                   {"01", "02", "03", "10", "41", "60"},
+                   {"01", "02", "03", "05", "10", "41"},
+                   {"01", "02", "03", "10", "41"},
+                   {"01", "02", "03", "10", "41"},
+                   {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"}},
+                  11);
+    habilitaItens(p, QStringLiteral("rgTipoServicoDupItau"), {{"13", "30", "31"}, {"13", "30", "31"}, {"19", "28"}}, 3);
+}
+
+void configuraBradesco240(Passo& p)
+{
+    const Banco& b = bancoBradesco();
+    const QList<LinhaPagina> tabela{
+        {{"01", "02", "03", "04", "05", "10", "41", "43"}, Credito, true, true, {}},
+        {{"11"}, CodBarras, true, true, {}, nullptr, [](Passo& p) { p.resultado.alternaLayoutTributo = QStringLiteral("B"); }},
+        {{"19", "30", "31"}, Boleto, true, true, {}, nullptr, recarregaGrid},
+        {{"16"}, Tributo, true, false, {Exercicio, Outras, CodigoPagamento, TipoServico, Referencia}, "Exercício (DDMMAAAA)"},
+        {{"17"}, Tributo, true, false, {Exercicio, Outras, TipoServico}, "Exercício (MMAAAA)"},
+        {{"18"}, Tributo, true, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (DDMMAAAA)"},
+        {{"22"}, Tributo, true, false, {Exercicio, Parcela, Ie, Divida, Honorario, TipoServico}, "Exercício (MMAAAA)"},
+        {{"25", "27"}, Ipva, true, false, {}},
+    };
+    if (umDe(p.linha.modalidade, {"45", "47"})) {
+        pix(p, b, QStringLiteral("cxDBRG_tipo_chave_pix"), QStringLiteral("DBM_chave_pix"), QStringLiteral("DBM_pix_qrcode"));
+        p.escreve("FINALIDADE_DOC", QStringLiteral("01"), &LinhaTela::finalidadeDoc);
+    } else {
+        aplicaTabela(p, b, tabela);
+    }
+    contaFornecedor(p, b.sufixo);
+    habilitaItens(p, QStringLiteral("rgTipoServicoBradesco"),
+                  {{"01", "02", "03", "05", "10", "41"},
+                   {"01", "02", "03", "10", "41"},
+                   {"01", "02", "03", "05", "10", "30", "31", "41", "43"},
+                   {"16", "17", "18", "19", "21", "22", "25", "27"},
+                   {"01", "02", "03", "04", "10", "41"},
+                   {"01", "02", "03", "05", "10", "41"},
+                   {"01", "02", "03", "10", "41"},
+                   {"01", "02", "03", "10", "41"},
+                   {"01", "02", "03", "05", "06", "10", "30", "31", "41", "43"}},
+                  17);
+    habilitaItens(p, QStringLiteral("rgTipoServicoDupBradesco"), {{"30", "31"}, {"13", "30", "31"}, {"19", "28"}}, 3);
+}
+
+void configuraBradescoAntigo(Passo& p)
+{
+    const QStringList paginas{QStringLiteral("TabSheet_cc"), QStringLiteral("TabSheet_doc"), QStringLiteral("TabSheet_terceiro"),
+                              QStringLiteral("TabSheet_ChequeOp"), QStringLiteral("TabDDA")};
+    const QString& m = p.linha.modalidade;
+    struct Linha {
+        const char* codigo;
+        const char* pagina;
+        const char* legenda;
+    } tabela[] = {
+        {"01", "TabSheet_cc", "Crédito em Conta Corrente"},
+        {"05", "TabSheet_cc", "Crédito em Conta Corrente Real Time"},
+        {"02", "TabSheet_ChequeOp", nullptr},
+        {"03", "TabSheet_doc", "DOC - Documento de Ordem de Crédito"},
+        {"07", "TabSheet_doc", "TED CIP"},
+        {"08", "TabSheet_doc", "TED STR"},
+        {"30", "TabDDA", "Rastreamento de Titulos (DDA)"},
+        {"31", "TabSheet_terceiro", nullptr},
+    };
+    if (m != QLatin1String("01"))
+        p.visivel(QStringLiteral("PageControl2"), true);
+    for (const Linha& l : tabela) {
+        if (m != QLatin1String(l.codigo))
+            continue;
+        for (const QString& pagina : paginas)
+            p.c(pagina).abaVisivel = pagina == QLatin1String(l.pagina);
+        if (m != QLatin1String("31"))
+            p.c(QLatin1String(l.pagina)).ativa = true;
+        if (l.legenda)
+            p.c(QLatin1String(l.pagina)).legenda = QString::fromUtf8(l.legenda);
+        if (m == QLatin1String("01") && p.linha.inserindo)
+            p.escreve("TIPO_DOCUMENTO", QStringLiteral("05"));
+        if (m == QLatin1String("07") && p.linha.inserindo)
+            p.escreve("CAMPO_LIVRE", QStringLiteral("C"));
+        if (m == QLatin1String("30"))
+            p.visivel(QStringLiteral("Panel14"), p.linha.bancoFornecedor && *p.linha.bancoFornecedor != 237);
+        break;
+    }
+}
+
+// Step 4: the favoured party and the payer from the title and its company.
+void padroes(Passo& p, const ContextoTela& c)
+{
+    const Tela& t = p.tela;
+    const auto algumVisivel = [&t](std::initializer_list<const char*> nomes) {
+        for (const char* n : nomes)
+            if (Visivel(t, QLatin1String(n)))
+                return true;
+        return false;
+    };
+    const auto algumaAba = [&t](std::initializer_list<const char*> nomes) {
+        for (const char* n : nomes)
+            if (AbaVisivel(t, QLatin1String(n)))
+                return true;
+        return false;
+    };
+    LinhaTela& l = p.linha;
+    if (l.inserindo && l.razaoFavorecido.isEmpty()
+        && (algumVisivel({"pnlFavorecidoBradesco", "pnlFavorecidoBB", "pnlFavorecidoReal", "pnlFavorecidoSantander",
+                          "pnlFavorecidoUnb", "pnlFavorecidoCtb", "PnlFavorecidoSicoob"})
+            || algumaAba({"TabBradesco", "TabBradescoCNAB240", "TabHSBC"})))
+        p.escreve("RAZAO_SOCIAL_FAVORECIDO", c.razaoFornecedor, &LinhaTela::razaoFavorecido);
+    const bool itau = Visivel(t, QStringLiteral("pnlFavorecidoItau"));
+    if (itau) {
+        if (l.razaoSacador.isEmpty())
+            p.escreve("RAZAO_SOCIAL_SACADOR", l.razaoFavorecido, &LinhaTela::razaoSacador);
+        if (c.empresa && l.razaoPagador.isEmpty()) {
+            p.escreve("RAZAO_SOCIAL_PAGADOR", c.empresa->razaoSocial, &LinhaTela::razaoPagador);
+            p.escreve("TIPO_PESSOA_PAGADOR", c.empresa->tipoPessoa);
+            p.escreve("CNPJ_CPF_PAGADOR", c.empresa->cgc);
+        }
+    }
+    if (l.inserindo && l.cnpjCpfFavorecido.isEmpty()
+        && (algumaAba({"TabHSBC", "TabBradesco"})
+            || algumVisivel({"pnlDadosFavorecidoBB", "pnlDadosFavorecidoReal", "pnlDadosFavorecidoUnb",
+                             "pnlDadosFavorecidoCtb", "pnlFavorecidoSantander", "pnlFavorecidoBradesco",
+                             "PnlFavorecidoSicoob"}))) {
+        p.escreve("TIPO_PESSOA_FAVORECIDO", c.tipoPessoaFornecedor, &LinhaTela::tipoPessoaFavorecido);
+        p.escreve("CNPJ_CPF_FAVORECIDO", c.cgcFornecedor, &LinhaTela::cnpjCpfFavorecido);
+    }
+    if (itau && l.cnpjCpfSacador.isEmpty()) {
+        p.escreve("TIPO_PESSOA_SACADOR", l.tipoPessoaFavorecido, &LinhaTela::tipoPessoaSacador);
+        p.escreve("CNPJ_CPF_SACADOR", l.cnpjCpfFavorecido, &LinhaTela::cnpjCpfSacador);
+    }
+    if (l.inserindo && c.codigoFavorecido != 0) {
+        const FavorecidoTitulo& f = c.favorecido;
+        p.escreve("TIPO_PESSOA_FAVORECIDO", f.tipoPessoa, &LinhaTela::tipoPessoaFavorecido);
+        p.escreve("CNPJ_CPF_FAVORECIDO", f.cgc, &LinhaTela::cnpjCpfFavorecido);
+        p.escreve("CODIGO_BANCO_FORNECEDOR", f.banco ? QVariant(*f.banco) : QVariant());
+        l.bancoFornecedor = f.banco;
+        p.escreve("CODIGO_AGENCIA_FORNECEDOR", f.agencia, &LinhaTela::agenciaFornecedor);
+        p.escreve("CONTA_CORRENTE_FORNECEDOR", f.conta, &LinhaTela::contaFornecedor);
+        p.escreve("DIGITO_AGENCIA_FORNECEDOR", f.digitoAgencia, &LinhaTela::digitoAgenciaFornecedor);
+        p.escreve("DIGITO_CONTA_FORNECEDOR", f.digitoConta, &LinhaTela::digitoContaFornecedor);
+        p.escreve("RAZAO_SOCIAL_FAVORECIDO", f.razao, &LinhaTela::razaoFavorecido);
+    }
+    if (!l.inserindo)
+        return;
+    const bool antigo = l.banco == 237 && c.leiautePagfor != kCnab240;
+    const auto oculto = [&](const char* nome) { return !Visivel(t, QLatin1String(nome)); };
+    const auto semAba = [&](const char* nome) { return !AbaVisivel(t, QLatin1String(nome)); };
+    std::optional<bool> semNome, semDados;
+    switch (l.banco) {
+    case 341: semNome = oculto("pnlFavorecidoItau"); semDados = oculto("pnlDadosFavorecidoItau"); break;
+    case 237:
+        semNome = antigo ? semAba("TabBradesco") : oculto("pnlDadosFavorecidoBradesco");
+        semDados = semNome;
+        break;
+    case 1: semNome = oculto("pnlFavorecidoBB"); semDados = oculto("pnlDadosFavorecidoBB"); break;
+    case 33: semNome = oculto("pnlFavorecidoSantander"); semDados = oculto("pnlDadosFavorecidoSantander"); break;
+    case 356: semNome = oculto("pnlFavorecidoReal"); semDados = oculto("pnlDadosFavorecidoReal"); break;
+    case 409: semNome = oculto("pnlFavorecidoUnb"); semDados = oculto("pnlDadosFavorecidoUnb"); break;
+    case 745: semNome = oculto("pnlFavorecidoCtb"); semDados = oculto("pnlDadosFavorecidoCtb"); break;
+    case 41: semNome = semDados = oculto("PnlBanrisulFavorecido"); break;
+    case 422: semNome = semDados = oculto("PnlSafraFavorecido"); break;
+    case 399: semNome = semDados = semAba("TabHSBC"); break;
+    case 637: semNome = semDados = oculto("pnlSofisaFavorecido"); break;
+    case 756: semNome = semDados = oculto("PnlFavorecidoCPF_CNPJSicoob"); break;
+    default: break;
+    }
+    if (semNome.value_or(false) && !l.razaoFavorecido.isEmpty())
+        p.escreve("RAZAO_SOCIAL_FAVORECIDO", QVariant(), &LinhaTela::razaoFavorecido);
+    if (semDados.value_or(false) && !l.cnpjCpfFavorecido.isEmpty()) {
+        p.escreve("TIPO_PESSOA_FAVORECIDO", QVariant(), &LinhaTela::tipoPessoaFavorecido);
+        p.escreve("CNPJ_CPF_FAVORECIDO", QVariant(), &LinhaTela::cnpjCpfFavorecido);
+    }
+}
+
+} // namespace
+
+bool Visivel(const Tela& tela, const QString& nome)
+{
+    const auto it = tela.constFind(nome);
+    return it == tela.cend() || it->visivel.value_or(true);
+}
+
+bool AbaVisivel(const Tela& tela, const QString& nome)
+{
+    const auto it = tela.constFind(nome);
+    return it == tela.cend() || it->abaVisivel.value_or(true);
+}
+
+Tela TelaInicial()
+{
+    Tela t;
+    for (const char* s : {"BB", "Santander", "Itau", "Real", "Unb", "Bradesco", "Ctb"}) {
+        t[QStringLiteral("pnlFavorecido") + QLatin1String(s)].visivel = true;
+        t[QStringLiteral("pnlDadosFavorecido") + QLatin1String(s)].visivel = true;
+    }
+    for (const Banco* b : {&bancoBB(), &bancoItau(), &bancoBradesco()})
+        for (const QString& pagina : b->paginas)
+            t[pagina].abaVisivel = true;
+    return t;
+}
+
+ResultadoTela ConfiguraTelaModalidade(const Tela& anterior, const LinhaTela& linha, const ContextoTela& contexto)
+{
+    Passo p{anterior, linha, {}};
+    p.c(QStringLiteral("TabPix")).abaVisivel = false;
+    p.visivel(QStringLiteral("pnlObservacao"), false);
+    switch (linha.banco) {
+    case 1: configuraBB(p); break;
+    case 341: configuraItau(p); break;
+    case 237:
+        if (contexto.leiautePagfor == kCnab240)
+            configuraBradesco240(p);
+        else
+            configuraBradescoAntigo(p);
+        break;
+    default: break;
+    }
+    padroes(p, contexto);
+    p.resultado.tela = std::move(p.tela);
+    return p.resultado;
+}
