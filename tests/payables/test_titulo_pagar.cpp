@@ -152,7 +152,9 @@ TEST_F(Titulos, TheAdvancesTitleThroughTheHiddenList)
 
     // The existing title: reopened by its key and altered.
     bool alterado = false;
-    EXPECT_EQ(TituloPagarAdiantamento(TituloAdiantamento{.chave = chave}, &dono, [&](TF_Titulo_Pagar& lista) {
+    TituloAdiantamento existente;
+    existente.chave = chave;
+    EXPECT_EQ(TituloPagarAdiantamento(existente, &dono, [&](TF_Titulo_Pagar& lista) {
                   alterado = true;
                   ASSERT_EQ(lista.Q_TituloPagar->State(), cg::dsEdit);
                   lista.Q_TituloPagar->FieldByName(QStringLiteral("VALOR")).setAsFloat(900);
@@ -166,7 +168,9 @@ TEST_F(Titulos, TheAdvancesTitleThroughTheHiddenList)
     // Left without saving: nothing stored, no key. A title the user may not see: the message.
     EXPECT_EQ(TituloPagarAdiantamento(a, &dono, {}), 0);
     script->expectMessage(QStringLiteral("Usuário não possui direitos para alterar este vencimento !"));
-    EXPECT_EQ(TituloPagarAdiantamento(TituloAdiantamento{.chave = 999999}, &dono, {}), 0);
+    TituloAdiantamento alheio;
+    alheio.chave = 999999;
+    EXPECT_EQ(TituloPagarAdiantamento(alheio, &dono, {}), 0);
 }
 
 } // namespace
