@@ -5,6 +5,8 @@
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar_DetalheAnexos.h"
 #include "payables/U_Titulo_Pagar_DetalheBaixas.h"
+#include "payables/U_Titulo_Pagar_DetalheCabecalho.h"
+#include "payables/U_Titulo_Pagar_DetalheCusto.h"
 #include "payables/U_Titulo_Pagar_DetalheOcorrencias.h"
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "payables/core/CompensacaoTitulo.h"
@@ -106,6 +108,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     DS_ConversaoDestino = fonte(this, QStringLiteral("DS_ConversaoDestino"), Q_ConversaoDestino);
 
     formataAoAbrir(Q_Custo_Titulo_Pagar, {QStringLiteral("VALOR")}, kMascara);
+    formataAoAbrir(Q_Total_Custo, {QStringLiteral("VALOR_DISTRIBUIDO"), QStringLiteral("A_DISTRIBUIR")}, kMascara);
     formataAoAbrir(Q_NotaEntrada, {QStringLiteral("VALOR_TOTAL"), QStringLiteral("VALOR_PAGO"), QStringLiteral("ADIANTAMENTO")},
                    QStringLiteral(",0.00"));
     formataAoAbrir(Q_Cotacao, {QStringLiteral("VALOR_CAMBIO"), QStringLiteral("COTACAO_HOJE")}, QStringLiteral(",0.00"));
@@ -237,7 +240,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     });
     ligaSaida(DBEdit7, [this] { DBEdit7Exit(); });
     ligaSaida(DBEdit21, [this] { DBEdit7Exit(); });
-    ligaSaida(DBEdit4, [this] { AtualizaFechamentoCambio(); });
+    // The coded fields' lookups and exits (the currency's ends with the exchange-closing panel).
+    Cabecalho = new TF_Titulo_Pagar_DetalheCabecalho(*this);
+    Custo = new TF_Titulo_Pagar_DetalheCusto(*this);
 
     cg::on(b_parcela, &QToolButton::clicked, this, [this] { b_parcelaClick(); });
     cg::on(RG_Origem, &cg::DBRadioGroup::changed, this, [this] { RG_OrigemClick(); });
@@ -251,6 +256,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
 {
+    // The cost actions unhook themselves from the lines, which must still be there.
+    delete Custo;
     Q_Custo_Titulo_Pagar->setUpdateObject(nullptr);
     delete Upd_Custo_Titulo_Pagar;
 }
@@ -447,6 +454,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
         e.alteraTituloPagar = linhas.alteraTituloPagar;
         e.alterarDistribuicao = linhas.alterarDistribuicao;
         e.alteraDistribuicao = altera_distribuicao;
+        e.localCobranca = Cabecalho->DefineLocalCobranca(false);
         aplicaExibicao(ExibicaoDoTitulo(e));
     }
     oldOrigem = RG_Origem->ItemIndex();
