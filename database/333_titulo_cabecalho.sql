@@ -21,3 +21,6 @@ ALTER TABLE torva_acad.matricula
   ADD COLUMN IF NOT EXISTS ano                   numeric(4),
   ADD COLUMN IF NOT EXISTS situacao              varchar(1);
 GRANT SELECT ON torva_acad.pessoa TO torva_user;
+
+-- Settlement types: a compensation's settlements are of kind "CD".
+ALTER TABLE torva_fin.tipo_baixa ALTER COLUMN tipo TYPE varchar(2);

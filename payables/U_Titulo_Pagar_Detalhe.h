@@ -24,6 +24,8 @@ class TF_Titulo_Pagar_DetalheAnexos;
 class TF_Titulo_Pagar_DetalheBaixas;
 class TF_Titulo_Pagar_DetalheCabecalho;
 class TF_Titulo_Pagar_DetalheCusto;
+class TF_Titulo_Pagar_DetalheFavorecido;
+class TF_Titulo_Pagar_DetalheHistorico;
 
 // The form: b_parcela on the toolbar; the header (DBText1, DBEdit13/B_Local, DBEdit20/b_Empresa,
 // DBEdit15/B_Especie, DBEdit1, DBEdit2/b_Fornecedor, Label40/DBEdit18/B_Contrato,
@@ -84,6 +86,11 @@ public:
     TF_Titulo_Pagar_DetalheCabecalho* Cabecalho;
     // The cost lines' actions and their dialog.
     TF_Titulo_Pagar_DetalheCusto* Custo;
+    // The payee page (tbFavorecido) and the two history pages: the cancelled electronic payments
+    // (TabSheet7) and the approval history (tbsHistoricoAprovacao).
+    TF_Titulo_Pagar_DetalheFavorecido* Favorecido;
+    TF_Titulo_Pagar_DetalheHistorico* HistoricoPagFor;
+    TF_Titulo_Pagar_DetalheHistorico* HistoricoAprovacao;
     // The cost lines' totals read again, with the tab's labels.
     void AtualizaTotaisCusto() { atualizaTotais(); }
 

@@ -4,6 +4,7 @@
 #include "payables/core/CabecalhoTitulo.h"
 #include "payables/core/ConsultaTitulo.h"
 #include "payables/core/ExibicaoTitulo.h"
+#include "payables/core/HistoricoTitulo.h"
 #include "platform/core/Formats.h"
 #include "platform/db/Query.h"
 #include "tests/payables/core/TitulosFixture.h"
@@ -188,6 +189,63 @@ TEST_F(Cabecalho, NamesOfBanksCurrenciesAndSalesOrders)
     EXPECT_EQ(DescricaoIndiceTitulo(1), QStringLiteral("Real"));
     EXPECT_TRUE(DescricaoOrdemVenda(QStringLiteral("1 OR 1=1")).isEmpty());
     EXPECT_TRUE(CotacaoDiaTitulo(1).startsWith(cg::dateToStr(QDate::currentDate()) + QStringLiteral(" - ")));
+}
+
+TEST_F(Cabecalho, HistoriesChequeRequestAndCompensatedSettlements)
+{
+    db.exec(QStringLiteral(
+        "INSERT INTO torva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) VALUES (4, 'X', 'X');"
+        "INSERT INTO torva_fin.titulo_pagar (sequencial_titulo_pagar, codigo_empresa, codigo_empresa_local, codigo_fornecedor,"
+        " sequencial_especie_titulo, codigo_indice, numero_titulo, valor, data_emissao, data_vencimento, usuario_criacao,"
+        " data_criacao, origem, pedido_cheque) VALUES"
+        " (1, 1, 1, 123, 4, 1, 'H-1', 100, DATE '2025-03-01', DATE '2025-03-11', 'ANA', TIMESTAMP '2025-03-01 08:00', 'D', 1),"
+        " (2, 1, 1, 123, 4, 1, 'H-2', 100, DATE '2025-03-01', DATE '2025-03-11', 'ANA', TIMESTAMP '2025-03-01 08:00', 'D', 0);"
+        "INSERT INTO torva_fin.titulo_pagar_aprovacao (id_titulo_pagar_aprovacao, sequencial_titulo_pagar, tipo, usuario, data)"
+        " VALUES (7, 1, 'A', 'CAIO', TIMESTAMP '2025-03-03 09:00'), (5, 1, 'V', 'BIA', TIMESTAMP '2025-03-02 09:00'),"
+        " (9, 1, 'X', 'DUDA', NULL);"
+        "INSERT INTO torva_fin.pagamento_eletronico (id_pagamento_eletronico, sequencial_pagamento, numero_pagamento)"
+        " VALUES (1, 77, 'PG-77');"
+        "INSERT INTO torva_fin.historico_cancelamento_pagfor (id_historico_cancelamento_pagfor, sequencial_titulo_pagar,"
+        " sequencial_pagamento, retorno, usuario_cancelamento, data_cancelamento, data_baixa) VALUES"
+        " (1, 1, 77, 'R', 'ANA', TIMESTAMP '2025-03-04 10:00', DATE '1899-12-30'),"
+        " (2, 1, 77, 'O', 'ANA', TIMESTAMP '2025-03-05 10:00', DATE '2025-03-05');"
+        // Title 2 paid by a compensation with a receivable of the same party.
+        "INSERT INTO torva_fin.cliente (codigo_cliente, razao_social) VALUES (123, 'Boa Vista');"
+        "INSERT INTO torva_fin.tipo_baixa (codigo_tipo_baixa, descricao, tipo) VALUES (1, 'Compensação', 'CD');"
+        "INSERT INTO torva_fin.titulo_receber (sequencial_titulo_receber, valor) VALUES (1, 50);"
+        "INSERT INTO torva_fin.recebimento_fatura (sequencial_recebimento_fatura, sequencial_titulo_receber, data_recebimento,"
+        " valor_liquido) VALUES (1, 1, DATE '2025-03-05', 50);"
+        "INSERT INTO torva_fin.transacao_liquidacao (id_transacao_liquidacao) VALUES (1);"
+        "INSERT INTO torva_fin.transacao_tipo_baixa VALUES (1, 1);"
+        "INSERT INTO torva_fin.transacao_titulo_pagar (id_transacao_pagamento, sequencial_titulo_pagar, valor_liquido) VALUES (1, 2, 50);"
+        "INSERT INTO torva_fin.transacao_receber_pagar VALUES (1, 1, 1);"));
+
+    auto aprovacoes = consultaTitulos(SqlHistoricoAprovacao());
+    aprovacoes->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setAsInteger(1);
+    aprovacoes->Open();
+    QStringList linhas;
+    for (aprovacoes->First(); !aprovacoes->Eof(); aprovacoes->Next())
+        linhas << aprovacoes->FieldByName(QStringLiteral("TIPO")).AsString() + u':'
+                      + aprovacoes->FieldByName(QStringLiteral("USUARIO")).AsString();
+    EXPECT_EQ(linhas.join(u' '), QStringLiteral("Criação:ANA Visto:BIA Aprovação:CAIO Pendente:DUDA"));
+
+    auto pagfor = consultaTitulos(SqlHistoricoCancelamentoPagFor());
+    pagfor->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setAsInteger(1);
+    pagfor->Open();
+    ASSERT_EQ(pagfor->RecordCount(), 2);
+    EXPECT_EQ(pagfor->FieldByName(QStringLiteral("RETORNO")).AsString(), QStringLiteral("OK")); // newest first
+    EXPECT_EQ(pagfor->FieldByName(QStringLiteral("NUMERO_PAGAMENTO")).AsString(), QStringLiteral("PG-77"));
+    pagfor->Next();
+    EXPECT_EQ(pagfor->FieldByName(QStringLiteral("RETORNO")).AsString(), QStringLiteral("Rejeitado"));
+    EXPECT_TRUE(pagfor->FieldByName(QStringLiteral("DATA_BAIXA")).IsNull());
+
+    const AberturaTitulo um = LeAberturaTitulo(1);
+    EXPECT_TRUE(um.pedidoCheque);
+    EXPECT_FALSE(um.titulosCompensados);
+    const AberturaTitulo dois = LeAberturaTitulo(2);
+    EXPECT_FALSE(dois.pedidoCheque);
+    EXPECT_TRUE(dois.titulosCompensados);
+    EXPECT_FALSE(LeAberturaTitulo(99).pedidoCheque);
 }
 
 } // namespace

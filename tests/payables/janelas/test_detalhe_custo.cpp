@@ -4,6 +4,8 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_DetalheCabecalho.h"
 #include "payables/U_Titulo_Pagar_DetalheCusto.h"
+#include "payables/U_Titulo_Pagar_DetalheFavorecido.h"
+#include "payables/U_Titulo_Pagar_DetalheHistorico.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "payables/core/TituloPagarLista.h"
 #include "payables/core/TituloPagarRegistro.h"
@@ -28,7 +30,7 @@ struct DetalheCusto : ::testing::Test {
         const QString b = QLatin1Char('\'') + ui.db.cluster().buyer.toUpper() + QLatin1Char('\'');
         ui.db.exec(QStringLiteral(
                        "INSERT INTO torva.config_torva (moeda_nacional, aprovacao_pagamento, ativa_log_auditoria,"
-                       " utiliza_academico, plano_contas_unificado) VALUES (1, 1, 0, 0, 0);"
+                       " utiliza_academico, plano_contas_unificado, mascara_cpf) VALUES (1, 1, 0, 0, 0, '999.999.999-99');"
                        "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social, codigo_indice) VALUES (1, 'Frigorífico Um', 1);"
                        "INSERT INTO torva.usuario_empresa VALUES (%1, 1);"
                        "INSERT INTO torva_fin.parametros (codigo_empresa, altera_titulo_pagar, dias_minimo_vencimento) VALUES (1, 1, 0);"
@@ -37,7 +39,13 @@ struct DetalheCusto : ::testing::Test {
                        "INSERT INTO torva_fin.especie_titulo_usuario VALUES (1, %1);"
                        "INSERT INTO torva_ven.entidade (id_entidade, ativa, nome) VALUES (10, 1, 'Boa Vista');"
                        "INSERT INTO torva_mat.fornecedor (codigo_fornecedor, razao_social, id_entidade, bloqueado) VALUES"
-                       " (123, 'Agropecuária Boa Vista', 10, 0), (124, 'Fazenda Travada', 10, 1);"
+                       " (123, 'Agropecuária Boa Vista', 10, 0), (124, 'Fazenda Travada', 10, 1), (200, 'José Favorecido', 12, 0);"
+                       "INSERT INTO torva_ven.entidade (id_entidade, ativa, nome) VALUES (12, 1, 'José');"
+                       "INSERT INTO torva_fin.banco (codigo_banco, nome) VALUES (237, 'Bradesco');"
+                       "INSERT INTO torva_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, id_entidade_favorecido,"
+                       " codigo_banco, agencia, digito_agencia, conta, digito_conta, tipo_pessoa_favorecido) VALUES"
+                       " (1, 10, 12, 237, '1234', '5', '12345', '6', 'F');"
+
                        "INSERT INTO torva_rh.funcionario (codigo_funcionario, nome, username, permite_excluir_distrib_fin,"
                        " alterar_distribuicao) VALUES (7, 'Clerk', %1, 1, 1);"
                        "INSERT INTO torva_ger.grupo_empenho (grupo_empenho, descricao, tipo) VALUES (1, 'Despesas', 'D');"
@@ -55,6 +63,8 @@ struct DetalheCusto : ::testing::Test {
                        "INSERT INTO torva_fin.custo_titulo_pagar (id_custo_titulo_pagar, sequencial_titulo_pagar,"
                        " codigo_objeto_custo, valor, codigo_empenho, origem)"
                        " VALUES (901, 1, 10, 600, 7, 'D'), (902, 1, 11, 400, 7, 'D');"
+                       "INSERT INTO torva_fin.titulo_pagar_aprovacao (id_titulo_pagar_aprovacao, sequencial_titulo_pagar, tipo, usuario,"
+                       " data) VALUES (1, 1, 'V', 'BIA', current_date);"
                        "SELECT setval('torva_fin.sq_custo_titulo_pagar', 1000);")
                        .arg(b));
         QSqlQuery(ui.connection).exec(QStringLiteral("SELECT pkg_torva.set_empresa(1)"));
@@ -99,6 +109,30 @@ TEST_F(DetalheCusto, HeaderExitsRefuseWhatTheUserMayNotUse)
         EXPECT_EQ(q.FieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).AsString(), QStringLiteral("Fazenda Travada"));
         q.FieldByName(QStringLiteral("CODIGO_FORNECEDOR")).setAsInteger(123);
         c.DBEdit2Exit();
+
+        // The payee: its account's bank data, "CPF" for a natural person.
+        d.PageControl1->setCurrentWidget(d.Favorecido);
+        q.FieldByName(QStringLiteral("CODIGO_FAVORECIDO")).setAsInteger(200);
+        d.Favorecido->edtFavorecidoExit();
+        EXPECT_EQ(q.FieldByName(QStringLiteral("BANCO_FAV")).AsString(), QStringLiteral("237-Bradesco"));
+        EXPECT_EQ(q.FieldByName(QStringLiteral("CONTA_CORRENTE_FAV")).AsString(), QStringLiteral("12345-6"));
+        EXPECT_EQ(d.Favorecido->lblCNPJ->text(), QStringLiteral("CPF"));
+        cgtest::saveShot(d, QStringLiteral("U_Titulo_Pagar_DetalheFavorecido"));
+        // Not a payee of the supplier: the shown data cleared and the exit refused.
+        q.FieldByName(QStringLiteral("CODIGO_FAVORECIDO")).setAsInteger(124);
+        ui.script->expectMessage(QStringLiteral("Favorecido inválido, ou não ativo no Sistema!"));
+        EXPECT_THROW(d.Favorecido->edtFavorecidoExit(), cg::Abort);
+        EXPECT_TRUE(q.FieldByName(QStringLiteral("BANCO_FAV")).AsString().isEmpty());
+
+        // The approval history is a tab only where approvals take more than one step; the users'
+        // group shows who endorsed the title.
+        EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.HistoricoAprovacao)));
+        EXPECT_EQ(d.HistoricoAprovacao->Q_Historico->RecordCount(), 2);
+        EXPECT_FALSE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.HistoricoPagFor)));
+        d.PageControl1->setCurrentWidget(d.TabSheet1);
+        EXPECT_EQ(d.DBText42->text(), QStringLiteral("BIA"));
+        cgtest::saveShot(d, QStringLiteral("U_Titulo_Pagar_Detalhe_Usuarios"));
+        cgtest::expectCaptionsFit(d);
 
         // An empty original due date leaves the due date; a typed one fills an empty due date.
         q.FieldByName(QStringLiteral("DATA_VENCIMENTO")).Clear();
