@@ -123,6 +123,8 @@ TEST_F(DetalheCusto, HeaderExitsRefuseWhatTheUserMayNotUse)
         ui.script->expectMessage(QStringLiteral("Favorecido inválido, ou não ativo no Sistema!"));
         EXPECT_THROW(d.Favorecido->edtFavorecidoExit(), cg::Abort);
         EXPECT_TRUE(q.FieldByName(QStringLiteral("BANCO_FAV")).AsString().isEmpty());
+        // No payee: its exit has nothing to check when the focus leaves it.
+        q.FieldByName(QStringLiteral("CODIGO_FAVORECIDO")).Clear();
 
         // The approval history is a tab only where approvals take more than one step; the users'
         // group shows who endorsed the title.
