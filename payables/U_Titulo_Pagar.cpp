@@ -105,14 +105,8 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* parent) : TF_EntryGrid2(parent)
     DS_TituloPagar = new cg::DataSource(this, Q_TituloPagar);
     DS_TituloPagar->setObjectName(QStringLiteral("DS_TituloPagar"));
 
-    Q_Empresa = consulta(this, QStringLiteral("Q_Empresa"),
-                         QStringLiteral("SELECT /*PRG #4043*/ codigo_empresa, razao_social FROM ("
-                                        " SELECT e.codigo_empresa, '(' || TO_CHAR(e.codigo_empresa, '09') || ') ' || e.razao_social"
-                                        " AS razao_social FROM torva_fis.empresa e WHERE torva.permissao_empresa(e.codigo_empresa) = 1"
-                                        " UNION ALL SELECT 0, '<Todas>') x ORDER BY razao_social")).release();
-    Q_BloqueiaAlteracaoTitulo = consulta(this, QStringLiteral("Q_BloqueiaAlteracaoTitulo"),
-                                         QStringLiteral("SELECT ALTERA_TITULO_PAGAR FROM TORVA_FIN.PARAMETROS"
-                                                        " WHERE CODIGO_EMPRESA = :EMPRESA")).release();
+    Q_Empresa = consulta(this, QStringLiteral("Q_Empresa"), SqlEmpresasLista()).release();
+    Q_BloqueiaAlteracaoTitulo = consulta(this, QStringLiteral("Q_BloqueiaAlteracaoTitulo"), SqlBloqueiaAlteracaoTitulo()).release();
 
     cg::setupFormPart<Ui_TF_Titulo_Pagar>(this);
     resize(1100, 620);

@@ -5,6 +5,10 @@
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar_DetalheAnexos.h"
 #include "payables/U_Titulo_Pagar_DetalheBaixas.h"
+#include "payables/U_Titulo_Pagar_DetalheCabecalho.h"
+#include "payables/U_Titulo_Pagar_DetalheCusto.h"
+#include "payables/U_Titulo_Pagar_DetalheFavorecido.h"
+#include "payables/U_Titulo_Pagar_DetalheHistorico.h"
 #include "payables/U_Titulo_Pagar_DetalheOcorrencias.h"
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "payables/core/CompensacaoTitulo.h"
@@ -12,6 +16,7 @@
 #include "payables/core/CustoTitulo.h"
 #include "payables/core/DetalheTitulo.h"
 #include "payables/core/ExibicaoTitulo.h"
+#include "payables/core/HistoricoTitulo.h"
 #include "payables/core/MoedaTitulo.h"
 #include "payables/core/OrigemTitulo.h"
 #include "payables/core/TituloPagarLista.h"
@@ -106,6 +111,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     DS_ConversaoDestino = fonte(this, QStringLiteral("DS_ConversaoDestino"), Q_ConversaoDestino);
 
     formataAoAbrir(Q_Custo_Titulo_Pagar, {QStringLiteral("VALOR")}, kMascara);
+    formataAoAbrir(Q_Total_Custo, {QStringLiteral("VALOR_DISTRIBUIDO"), QStringLiteral("A_DISTRIBUIR")}, kMascara);
     formataAoAbrir(Q_NotaEntrada, {QStringLiteral("VALOR_TOTAL"), QStringLiteral("VALOR_PAGO"), QStringLiteral("ADIANTAMENTO")},
                    QStringLiteral(",0.00"));
     formataAoAbrir(Q_Cotacao, {QStringLiteral("VALOR_CAMBIO"), QStringLiteral("COTACAO_HOJE")}, QStringLiteral(",0.00"));
@@ -193,6 +199,30 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     PageControl1->insertTab(PageControl1->indexOf(TabSheet6), Ocorrencias, QStringLiteral("Ocorrências"));
     Anexos = new TF_Titulo_Pagar_DetalheAnexos(*this);
     PageControl1->insertTab(PageControl1->indexOf(TabSheet6), Anexos, QStringLiteral("Anexos"));
+    Favorecido = new TF_Titulo_Pagar_DetalheFavorecido(*this);
+    PageControl1->insertTab(PageControl1->indexOf(TabSheet2) + 1, Favorecido, QStringLiteral("Favorecido"));
+    HistoricoPagFor = new TF_Titulo_Pagar_DetalheHistorico(
+        QStringLiteral("TabSheet7"), QStringLiteral("Q_HistoricoCancelamentoPagFor"), QStringLiteral("DBGrid5"),
+        SqlHistoricoCancelamentoPagFor(),
+        {{.fieldName = QStringLiteral("SEQUENCIAL_PAGAMENTO"), .caption = QStringLiteral("Chave"), .width = 70},
+         {.fieldName = QStringLiteral("NUMERO_PAGAMENTO"), .caption = QStringLiteral("Número"), .width = 90},
+         {.fieldName = QStringLiteral("DATA_PAGAMENTO"), .caption = QStringLiteral("Data Pagamento"), .width = 100},
+         {.fieldName = QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), .caption = QStringLiteral("Modalidade"), .width = 80},
+         {.fieldName = QStringLiteral("MODALIDADE_PAGAMENTO"), .caption = QStringLiteral("Forma"), .width = 50},
+         {.fieldName = QStringLiteral("RETORNO"), .caption = QStringLiteral("Retorno"), .width = 80},
+         {.fieldName = QStringLiteral("USUARIO_CANCELAMENTO"), .caption = QStringLiteral("Usuário"), .width = 110},
+         {.fieldName = QStringLiteral("DATA_CANCELAMENTO"), .caption = QStringLiteral("Data Cancelamento"), .width = 130},
+         {.fieldName = QStringLiteral("DATA_BAIXA"), .caption = QStringLiteral("Data Baixa"), .width = 100}},
+        this);
+    PageControl1->insertTab(PageControl1->indexOf(TabSheet6) + 1, HistoricoPagFor, QStringLiteral("Histórico Cancelamento PagFor"));
+    HistoricoAprovacao = new TF_Titulo_Pagar_DetalheHistorico(
+        QStringLiteral("tbsHistoricoAprovacao"), QStringLiteral("Q_HistoricoAprovacao"), QStringLiteral("DBGrid6"),
+        SqlHistoricoAprovacao(),
+        {{.fieldName = QStringLiteral("TIPO"), .caption = QStringLiteral("Tipo"), .width = 120},
+         {.fieldName = QStringLiteral("USUARIO"), .caption = QStringLiteral("Usuário"), .width = 160},
+         {.fieldName = QStringLiteral("DATA"), .caption = QStringLiteral("Data"), .width = 140}},
+        this);
+    PageControl1->addTab(HistoricoAprovacao, QStringLiteral("Histórico Aprovação"));
 
     // The term rules of the updated value.
     ligaSaida(dbMultaPerc, [this] { aplicaRegra(SaiPercentualMulta); });
@@ -237,7 +267,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     });
     ligaSaida(DBEdit7, [this] { DBEdit7Exit(); });
     ligaSaida(DBEdit21, [this] { DBEdit7Exit(); });
-    ligaSaida(DBEdit4, [this] { AtualizaFechamentoCambio(); });
+    // The coded fields' lookups and exits (the currency's ends with the exchange-closing panel).
+    Cabecalho = new TF_Titulo_Pagar_DetalheCabecalho(*this);
+    Custo = new TF_Titulo_Pagar_DetalheCusto(*this);
 
     cg::on(b_parcela, &QToolButton::clicked, this, [this] { b_parcelaClick(); });
     cg::on(RG_Origem, &cg::DBRadioGroup::changed, this, [this] { RG_OrigemClick(); });
@@ -251,6 +283,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
 {
+    // The cost actions unhook themselves from the lines, which must still be there.
+    delete Custo;
     Q_Custo_Titulo_Pagar->setUpdateObject(nullptr);
     delete Upd_Custo_Titulo_Pagar;
 }
@@ -398,6 +432,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     Baixas->Abre(titulo, MainTable->FieldByName(QStringLiteral("CODIGO_INDICE")).AsInteger());
     Ocorrencias->Abre(titulo);
     Anexos->Abre(titulo);
+    PageControl1->setTabVisible(PageControl1->indexOf(HistoricoPagFor), HistoricoPagFor->Abre(titulo));
+    HistoricoAprovacao->Abre(titulo);
     Q_NotaEntrada->Close();
     Q_NotaEntrada->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setAsInteger(titulo);
     Q_NotaEntrada->Open();
@@ -405,6 +441,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     Q_Parametros->ParamByName(QStringLiteral("codigo_empresa"))
         .setAsInteger(MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger());
     Q_Parametros->Open();
+    PageControl1->setTabVisible(PageControl1->indexOf(HistoricoAprovacao),
+                                !Q_Parametros->IsEmpty() && Q_Parametros->Fields(0).AsInteger() > 1);
     AbreCotacao(*Q_Cotacao, RG_Origem->Value().toString(), valorDe(*MainTable, "VALOR_CAMBIO"),
                 MainTable->FieldByName(QStringLiteral("CODIGO_INDICE")).AsInteger(), dataDe(*MainTable, "DATA_EMISSAO"));
 
@@ -418,7 +456,11 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     Label45->setVisible(cotacaoDia);
     DBText28->setVisible(cotacaoDia);
     AtualizaFechamentoCambio();
-    pnlOrdemVenda->setVisible(false);
+    // A cheque already asked for is told; a title paid by a compensation shows its sales order.
+    const AberturaTitulo abertura = LeAberturaTitulo(titulo);
+    if (abertura.pedidoCheque)
+        cg::showMessage(AvisoPedidoCheque(), cg::MessageKind::Information, QMessageBox::Ok, this);
+    pnlOrdemVenda->setVisible(abertura.titulosCompensados);
 
     FirstTabField = RG_Origem->isEnabled() ? static_cast<QWidget*>(RG_Origem)
                     : DBEdit13->isEnabled() ? static_cast<QWidget*>(DBEdit13)
@@ -447,6 +489,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
         e.alteraTituloPagar = linhas.alteraTituloPagar;
         e.alterarDistribuicao = linhas.alterarDistribuicao;
         e.alteraDistribuicao = altera_distribuicao;
+        e.localCobranca = Cabecalho->DefineLocalCobranca(false);
+        // The issue date is the movement date where invoicing follows method C.
+        Label6->setText(linhas.calculoFaturamento == QLatin1String("METODO_C") ? QStringLiteral("Movimento")
+                                                                                 : QStringLiteral("E&missão"));
         aplicaExibicao(ExibicaoDoTitulo(e));
     }
     oldOrigem = RG_Origem->ItemIndex();

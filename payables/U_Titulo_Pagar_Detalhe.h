@@ -22,6 +22,10 @@ class TF_GerarParcelasContasPagar;
 class TF_Titulo_Pagar_DetalheOcorrencias;
 class TF_Titulo_Pagar_DetalheAnexos;
 class TF_Titulo_Pagar_DetalheBaixas;
+class TF_Titulo_Pagar_DetalheCabecalho;
+class TF_Titulo_Pagar_DetalheCusto;
+class TF_Titulo_Pagar_DetalheFavorecido;
+class TF_Titulo_Pagar_DetalheHistorico;
 
 // The form: b_parcela on the toolbar; the header (DBText1, DBEdit13/B_Local, DBEdit20/b_Empresa,
 // DBEdit15/B_Especie, DBEdit1, DBEdit2/b_Fornecedor, Label40/DBEdit18/B_Contrato,
@@ -78,6 +82,17 @@ public:
     TF_Titulo_Pagar_DetalheOcorrencias* Ocorrencias;
     TF_Titulo_Pagar_DetalheAnexos* Anexos;
     TF_Titulo_Pagar_DetalheBaixas* Baixas;
+    // The header's lookups and exits.
+    TF_Titulo_Pagar_DetalheCabecalho* Cabecalho;
+    // The cost lines' actions and their dialog.
+    TF_Titulo_Pagar_DetalheCusto* Custo;
+    // The payee page (tbFavorecido) and the two history pages: the cancelled electronic payments
+    // (TabSheet7) and the approval history (tbsHistoricoAprovacao).
+    TF_Titulo_Pagar_DetalheFavorecido* Favorecido;
+    TF_Titulo_Pagar_DetalheHistorico* HistoricoPagFor;
+    TF_Titulo_Pagar_DetalheHistorico* HistoricoAprovacao;
+    // The cost lines' totals read again, with the tab's labels.
+    void AtualizaTotaisCusto() { atualizaTotais(); }
 
     // The title read again from the database (after an occurrence changed it on the server),
     // nothing written; the cost lines reopened and the header locked.

@@ -373,3 +373,160 @@ bool RecarregaTitulo(cg::Query& titulo)
     titulo.RefreshCurrentRow(valores);
     return true;
 }
+
+namespace {
+
+// The commitments of the dialog's mode; `filtro` restricts them (to one code, bound as :Empenho).
+QString empenhosCusto(int plano, qint64 empresa, const QString& filtro)
+{
+    const QString e = QString::number(empresa);
+    if (plano == 1)
+        return QStringLiteral(
+                   "SELECT /*PRG #4044*/ DISTINCT EM.DESCRICAO \"Descrição\", EM.CODIGO_EMPENHO \"Conta Contábil\""
+                   " FROM TORVA_GER.EMPENHO EM JOIN TORVA_GER.GRUPO_EMPENHO G ON G.GRUPO_EMPENHO = EM.GRUPO_EMPENHO"
+                   " JOIN TORVA_FIS.CONTA_CONTABIL CC ON CC.CONTA = EM.CODIGO_EMPENHO"
+                   " WHERE EM.ATIVO = 1 AND EM.TIPO_EMPENHO_FINANCEIRO = '1' AND G.TIPO IN ('D', 'I')"
+                   " AND (CC.CODIGO_EMPRESA = %1 OR CC.CODIGO_EMPRESA IN"
+                   "      (SELECT FI.CODIGO_EMPRESA FROM TORVA_FIS.FILIAL FI WHERE FI.CODIGO_EMPRESA_FILIAL = %1))"
+                   " AND TORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0%2")
+            .arg(e, filtro);
+    return QStringLiteral(
+               "SELECT /*PRG #4044*/ DISTINCT EM.DESCRICAO \"Descrição\", EM.CODIGO_EMPENHO \"Código Empenho\""
+               " FROM TORVA_GER.EMPENHO_CONTA EC JOIN TORVA_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = EC.CODIGO_EMPENHO"
+               " JOIN TORVA_GER.GRUPO_EMPENHO G ON G.GRUPO_EMPENHO = EM.GRUPO_EMPENHO"
+               " JOIN TORVA_GER.OBJETO_CUSTO_FUNCIONARIO O ON O.CODIGO_OBJETO_CUSTO = EC.CODIGO_OBJETO_CUSTO"
+               " JOIN TORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = O.CODIGO_FUNCIONARIO AND %2"
+               " WHERE EC.CODIGO_EMPRESA = %1 AND EM.ATIVO = 1 AND EM.TIPO_EMPENHO_FINANCEIRO = '1'"
+               " AND G.TIPO IN ('D', 'I')%3")
+        .arg(e, kFuncionario, filtro);
+}
+
+// The cost objects of the dialog's mode; `filtro` restricts them (to one code, bound as :Objeto).
+QString objetosCusto(int plano, qint64 empresa, qint64 empenho, const ContaContabil& conta, const QString& filtro)
+{
+    const QString base = QStringLiteral(
+                             "SELECT /*PRG #4044*/ DISTINCT O.DESCRICAO \"Descrição\", O.CODIGO_OBJETO_CUSTO \"Código\""
+                             " FROM TORVA_GER.OBJETO_CUSTO O"
+                             " JOIN TORVA_GER.OBJETO_CUSTO_FUNCIONARIO C ON C.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO"
+                             " JOIN TORVA_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = C.CODIGO_FUNCIONARIO AND %1")
+                             .arg(kFuncionario);
+    if (plano == 1)
+        return base
+               + (conta.possuiObjetoCusto > 1
+                      ? QStringLiteral(" JOIN TORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO E ON E.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO"
+                                       " AND E.CODIGO_CONTA_CONTABIL = %1")
+                            .arg(QString::number(conta.codigoContaContabil))
+                      : QString())
+               + QStringLiteral(" WHERE O.ATIVO = 1") + filtro;
+    return base
+           + QStringLiteral(" JOIN TORVA_GER.EMPENHO_CONTA EC ON EC.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO"
+                            " AND EC.CODIGO_EMPENHO = %1 AND EC.CODIGO_EMPRESA = %2 WHERE O.ATIVO = 1")
+                 .arg(QString::number(empenho), QString::number(empresa))
+           + filtro;
+}
+
+} // namespace
+
+QString SqlPesquisaEmpenhoCusto(int plano, qint64 empresa) { return empenhosCusto(plano, empresa, QString()); }
+
+std::optional<cg::Refusal> VerificaEmpenhoCusto(int plano, qint64 empresa, qint64 empenho)
+{
+    if (!primeiro(empenhosCusto(plano, empresa, QStringLiteral(" AND EM.CODIGO_EMPENHO = :Empenho")),
+                  {{"Empenho", QVariant(empenho)}})
+             .isNull())
+        return std::nullopt;
+    return cg::Refusal::warning(
+        plano == 1 ? QStringLiteral("Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar marcada como"
+                                    " visível para o módulo financeiro! Verifique o cadastro de Conta Contábil!")
+                   : QStringLiteral("Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode não estar"
+                                    " ativo ou não ser um empenho financeiro! Verifique no cadastro de empenho!"),
+        QStringLiteral("DBEdit3"));
+}
+
+QString DescricaoEmpenhoCusto(qint64 empenho)
+{
+    return primeiro(QStringLiteral("SELECT '(' || TRIM(CAST(Codigo_Empenho AS text)) || ') ' || TRIM(Descricao)"
+                                   " FROM TORVA_GER.Empenho WHERE Codigo_Empenho = :Empenho"),
+                    {{"Empenho", QVariant(empenho)}})
+        .toString();
+}
+
+QString SqlPesquisaObjetoCusto(int plano, qint64 empresa, qint64 empenho, const ContaContabil& conta)
+{
+    return objetosCusto(plano, empresa, empenho, conta, QString());
+}
+
+std::optional<cg::Refusal> VerificaObjetoCusto(int plano, qint64 empresa, qint64 empenho, qint64 objeto,
+                                               const ContaContabil& conta)
+{
+    if (!primeiro(objetosCusto(plano, empresa, empenho, conta, QStringLiteral(" AND O.CODIGO_OBJETO_CUSTO = :Objeto")),
+                  {{"Objeto", QVariant(objeto)}})
+             .isNull())
+        return std::nullopt;
+    return cg::Refusal::warning(
+        plano == 1 ? QStringLiteral("Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, pode não"
+                                    " estar ativo ou não pertencer a esta conta contábil! Verifique no cadastro de Conta Contábil!")
+                   : QStringLiteral("Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, pode não"
+                                    " estar ativo ou não pertencer a este empenho! Verifique no cadastro de empenho!"),
+        QStringLiteral("DBEdit2"));
+}
+
+QString DescricaoObjetoCusto(qint64 objeto)
+{
+    return primeiro(QStringLiteral("SELECT DESCRICAO FROM TORVA_GER.OBJETO_CUSTO WHERE CODIGO_OBJETO_CUSTO = :Objeto"),
+                    {{"Objeto", QVariant(objeto)}})
+        .toString();
+}
+
+QString ContaDoEmpenho(qint64 empenho, qint64 empresa, std::optional<qint64> objetoCusto)
+{
+    return primeiro(QStringLiteral("SELECT /*PRG #4044*/ CC.Conta || ' - ' || CC.Descricao FROM TORVA_FIS.CONTA_CONTABIL CC"
+                                   " WHERE CC.Conta = TORVA_FIN.PROCURA_CONTA_EMPENHO(:Empenho, :Empresa, :Objeto) LIMIT 1"),
+                    {{"Empenho", QVariant(empenho)},
+                     {"Empresa", QVariant(empresa)},
+                     {"Objeto", objetoCusto ? QVariant(*objetoCusto) : QVariant()}})
+        .toString();
+}
+
+bool HistoricoCustoVisivel()
+{
+    return primeiro(QStringLiteral("SELECT /*PRG #6101*/ h.valor_n visualiza FROM torva_fis.parametro_contabil h"
+                                   " WHERE h.nome = 'p$_visualiza_historico_titulo_pagar'"),
+                    {})
+               .toInt()
+           == 1;
+}
+
+QString SqlPesquisaHistoricoCusto()
+{
+    return QStringLiteral(" SELECT /*PRG #6101*/ codigo_historico \"Código\", descricao \"Descrição\" FROM torva_fis.historico"
+                          " order by descricao");
+}
+
+std::optional<HistoricoCusto> LeHistoricoCusto(const QString& codigo)
+{
+    if (codigo.trimmed().isEmpty())
+        return std::nullopt;
+    auto q = consultaTitulos(QStringLiteral("SELECT ID_HISTORICO, DESCRICAO FROM TORVA_FIS.HISTORICO"
+                                            " WHERE CAST(CODIGO_HISTORICO AS text) = :Codigo LIMIT 1"));
+    q->ParamByName(QStringLiteral("Codigo")).setAsString(codigo.trimmed());
+    q->Open();
+    if (q->IsEmpty())
+        return std::nullopt;
+    return HistoricoCusto{q->Fields(0).AsInteger(), q->Fields(1).AsString()};
+}
+
+std::optional<cg::Refusal> AvisoFaltaDistribuir(bool temLinhas, double aDistribuir, double valorTitulo)
+{
+    const double falta = temLinhas ? aDistribuir : valorTitulo;
+    if (temLinhas && falta <= 0)
+        return std::nullopt;
+    return cg::Refusal::warning(QStringLiteral("Atenção! Faltam %1 a serem distribuídos na apuração dos custos!!!")
+                                    .arg(QString::number(falta, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','))));
+}
+
+QString SqlPesquisaTabelaRateio()
+{
+    return QStringLiteral("SELECT /*PRG #4044*/ t.id_tabela_rateio \"Tabela\", t.descricao \"Descrição\""
+                          " FROM torva_ger.tabela_rateio t");
+}

@@ -94,3 +94,36 @@ void IncluiTabelaRateio(qint64 tabela, qint64 chave);
 // The title's row read again from the database into the record's current row as its stored state
 // (Query::RefreshCurrentRow): nothing is written. False when the row is gone.
 bool RecarregaTitulo(cg::Query& titulo);
+
+// The cost-line dialog's look-ups and field checks. `plano` is the dialog's chart mode (1 unified);
+// codes enter the statements as numbers written here, the user as the connection's own name.
+// The commitments (unified: the company's finance-visible leaf accounts) the line may name.
+QString SqlPesquisaEmpenhoCusto(int plano, qint64 empresa);
+// Whether the typed commitment is among them; the refusal of the mode otherwise.
+std::optional<cg::Refusal> VerificaEmpenhoCusto(int plano, qint64 empresa, qint64 empenho);
+// "(code) description" of a commitment; empty when none.
+QString DescricaoEmpenhoCusto(qint64 empenho);
+// The active cost objects the user may use: in the unified mode those of the account when it has
+// more than one (`conta`), in the classic mode those linked to the commitment for the company.
+QString SqlPesquisaObjetoCusto(int plano, qint64 empresa, qint64 empenho, const ContaContabil& conta);
+std::optional<cg::Refusal> VerificaObjetoCusto(int plano, qint64 empresa, qint64 empenho, qint64 objeto,
+                                               const ContaContabil& conta);
+// The cost object's plain description; empty when none.
+QString DescricaoObjetoCusto(qint64 objeto);
+// The accounting account a commitment is charged to for the company and cost object,
+// "account - description"; empty when none.
+QString ContaDoEmpenho(qint64 empenho, qint64 empresa, std::optional<qint64> objeto);
+// The accounting history panel is shown (parameter p$_visualiza_historico_titulo_pagar 1).
+bool HistoricoCustoVisivel();
+QString SqlPesquisaHistoricoCusto();
+// ID_HISTORICO and DESCRICAO of a history code; nothing when none.
+struct HistoricoCusto {
+    qint64 id = 0;
+    QString descricao;
+};
+std::optional<HistoricoCusto> LeHistoricoCusto(const QString& codigo);
+// The warning after a deletion when something is left to distribute: the remaining amount (the
+// title's value without lines) in plain decimal notation; nothing when all is distributed.
+std::optional<cg::Refusal> AvisoFaltaDistribuir(bool temLinhas, double aDistribuir, double valorTitulo);
+// Distribution tables: the look-up of the tables.
+QString SqlPesquisaTabelaRateio();

@@ -146,6 +146,9 @@ ExibicaoTitulo ExibicaoDoTitulo(const EntradaExibicaoTitulo& e)
         s.habilita(kEmpresa);
         s.leitura({QStringLiteral("DBEdit20")}, false);
     }
+    // 23. An entry-invoice title's collection company is the user's, when there is one.
+    if (o == QLatin1String("M") && e.localCobranca)
+        s.habilita(kLocal, !*e.localCobranca);
     // 24. The unified chart's distribution bar.
     s.mostra({QStringLiteral("Panel12")}, e.planoContasUnificado == 1);
     x.tituloColunaEmpenho = e.planoContasUnificado == 1 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho");

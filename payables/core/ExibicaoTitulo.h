@@ -33,6 +33,9 @@ struct EntradaExibicaoTitulo {
     // ALTERAR_DISTRIBUICAO of the user's employee row; unset without a row.
     std::optional<int> alterarDistribuicao;
     bool alteraDistribuicao = false; // the window's value from the last opening
+    // An entry-invoice title's collection company: set when the user has a collection row for the
+    // title's company (true: the local company is locked), unset for other origins.
+    std::optional<bool> localCobranca;
 };
 
 enum class Propriedade { Habilitado, Visivel, SomenteLeitura };

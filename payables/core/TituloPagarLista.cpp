@@ -419,3 +419,16 @@ void MarcaPedidoCheque(const QList<qint64>& chaves)
     q->ExecSQL();
     transacao.commit();
 }
+
+QString SqlEmpresasLista()
+{
+    return QStringLiteral("SELECT /*PRG #4043*/ codigo_empresa, razao_social FROM ("
+                          " SELECT e.codigo_empresa, '(' || TO_CHAR(e.codigo_empresa, '09') || ') ' || e.razao_social"
+                          " AS razao_social FROM torva_fis.empresa e WHERE torva.permissao_empresa(e.codigo_empresa) = 1"
+                          " UNION ALL SELECT 0, '<Todas>') x ORDER BY razao_social");
+}
+
+QString SqlBloqueiaAlteracaoTitulo()
+{
+    return QStringLiteral("SELECT ALTERA_TITULO_PAGAR FROM TORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA");
+}

@@ -18,6 +18,11 @@ class Query;
 // criteria fragments, and the WHERE and ORDER BY slots of the filter and the title click.
 QStringList SqlTituloPagar();
 
+// Q_Empresa: the companies the user may see, with "<Todas>" (code 0), by name.
+QString SqlEmpresasLista();
+// Q_BloqueiaAlteracaoTitulo (parameter EMPRESA): the company's ALTERA_TITULO_PAGAR.
+QString SqlBloqueiaAlteracaoTitulo();
+
 // The names of the 23 criteria fragments ("CRITERIO-A" ... "CRITERIO-13").
 QStringList FragmentosTitulos();
 
