@@ -1120,7 +1120,8 @@ SentTogether::SentTogether(const QList<Query*>& queries)
     std::vector<std::shared_ptr<const sql::Translation>> traducoes;
     Database* db = nullptr;
     for (Query* q : queries) {
-        if (!q || q->Active())
+        // A list read behind its first rows reads them through a cursor of its own.
+        if (!q || q->Active() || q->FetchBehind())
             continue;
         try {
             Database& d = q->database();
