@@ -7,6 +7,8 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Grid.h"
 #include "purchase_orders/U_OrdemCompraAcoesJanela.h"
 #include "purchase_orders/U_OrdemCompraControles.h"
 #include "purchase_orders/core/U_OrdemCompraGravacao.h"
@@ -28,6 +30,8 @@
 #include "platform/db/RoundTrips.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QAction>
 #include <QBoxLayout>
 #include <QDesktopServices>
@@ -434,10 +438,15 @@ void TF_OrdemCompraDetalhe::FormShow()
             B_Sair->setEnabled(true);
             for (QWidget* w : std::initializer_list<QWidget*>{DBCheckBox2, cxDBRadioGroupNegociacao, DBCheckBox4, SpeedButton3})
                 w->setEnabled(false);
-            // The advances grid's pop-up entries.
-            for (const char* nome : {"Adiciona4", "Modifica4", "Exclui4"})
+            // The pages' pop-up entries (each page makes its own; one not made is skipped), and the
+            // payment terms are no longer edited in their grid.
+            for (const char* nome : {"Detalhe1", "Detalhe2", "MenuItem7", "Adiciona1", "Adiciona2", "Adiciona4", "Adiciona5",
+                                     "Modifica1", "Modifica2", "Modifica4", "Exclui1", "Exclui2", "Exclui4", "Exclui5",
+                                     "Detalhes1", "MenuItem12"})
                 if (auto* entrada = findChild<QAction*>(QLatin1String(nome)))
                     entrada->setEnabled(false);
+            if (auto* termos = findChild<cg::GridView*>(QStringLiteral("view_FormaPagamento")))
+                termos->setReadOnly(true);
         }
     }
     passo(15);
@@ -521,6 +530,27 @@ void TF_OrdemCompraDetalhe::FormShow()
     // 29.
     btnLiberarAcerto->setText(TextoLiberacaoAcerto(int(m.FieldByName(QStringLiteral("LIBERADO_PARA_ACERTO")).AsInteger())));
     passo(29);
+}
+
+// Inside the payment-terms grid every key goes to the grid: Enter moves to the grid's next cell
+// (writing the cell being edited) and never out of the grid; elsewhere Enter moves to the next
+// control as on every record window.
+bool TF_OrdemCompraDetalhe::FormKeyPress(QKeyEvent* event)
+{
+    auto* grade = findChild<QWidget*>(QStringLiteral("grd_FormaPagamento"));
+    QWidget* foco = QApplication::focusWidget();
+    if (!grade || !foco || (foco != grade && !grade->isAncestorOf(foco)))
+        return TF_DetailGrid5::FormKeyPress(event);
+    const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+                       && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+    if (!enter)
+        return false;
+    for (QWidget* w = foco; w && w != grade->parentWidget(); w = w->parentWidget())
+        if (auto* termos = qobject_cast<cg::GridView*>(w)) {
+            cg::moveGridColumn(termos);
+            return true;
+        }
+    return true;
 }
 
 void TF_OrdemCompraDetalhe::FormClose(bool& canClose)
@@ -779,7 +809,7 @@ void TF_OrdemCompraDetalhe::btnModificarClick()
     if (r.recusa) {
         // The reception's refusal is captioned with the window's caption.
         cg::showMessage(r.recusa->text, r.recusa->kind, QMessageBox::Ok, this,
-                        r.recusa->kind == cg::MessageKind::Error && r.recusa->text.startsWith(QLatin1String("Operação não permitida."))
+                        r.recusa->kind == cg::MessageKind::Error && r.recusa->text.startsWith(QStringLiteral("Operação não permitida."))
                             ? windowTitle()
                             : QString());
         return;

@@ -204,6 +204,7 @@ public:
 protected:
     void FormShow() override;
     void FormClose(bool& canClose) override;
+    bool FormKeyPress(QKeyEvent* event) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

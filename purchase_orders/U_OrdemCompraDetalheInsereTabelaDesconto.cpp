@@ -80,7 +80,7 @@ void TF_OrdemCompraDetalheInsereTabelaDesconto::pesquisa(TNumEdit* edit, const Q
     edit->setFocus();
     if (!F_PesquisaGlobal5)
         return;
-    const QVariant escolha = F_PesquisaGlobal5->Open(sql, 0, 1, 0, pgWordSearch);
+    const QVariant escolha = F_PesquisaGlobal5->Open(sql, 1, 2, 1, pgWordSearch);
     if (escolha.isNull())
         return;
     edit->setValue(escolha.toDouble());

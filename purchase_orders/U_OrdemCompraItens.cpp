@@ -125,7 +125,7 @@ void TF_OrdemCompraItens::SpeedButton12Click()
     const QVariant escolha = F_PesquisaGlobal5->Open(
         QStringLiteral("SELECT ID_ESPECIE_GADO \"Código\", DESCRICAO \"Descrição\" FROM TORVA_PEC.ESPECIE_GADO WHERE ATIVO = 1"
                        " ORDER BY DESCRICAO"),
-        0, 1, 0, pgWordSearch);
+        1, 2, 1, pgWordSearch);
     if (escolha.isNull())
         return;
     if (MainTable->State() == cg::dsBrowse)
@@ -140,7 +140,7 @@ void TF_OrdemCompraItens::b_racaClick()
     if (!F_PesquisaGlobal5)
         return;
     const QVariant escolha = F_PesquisaGlobal5->Open(
-        QStringLiteral("SELECT CODIGO_RACA \"Código\", DESCRICAO \"Descrição\" FROM TORVA_PEC.RACA ORDER BY DESCRICAO"), 0, 1, 0,
+        QStringLiteral("SELECT CODIGO_RACA \"Código\", DESCRICAO \"Descrição\" FROM TORVA_PEC.RACA ORDER BY DESCRICAO"), 1, 2, 1,
         pgWordSearch);
     if (escolha.isNull())
         return;

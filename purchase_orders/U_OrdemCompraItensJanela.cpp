@@ -1,6 +1,7 @@
 #include "purchase_orders/U_OrdemCompraItensJanela.h"
 
 #include "framework/dialogs/C_PesquisaGlobal5.h"
+#include "framework/routines/U_Rotinas.h"
 #include "framework/routines/U_RotinasBanco.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
@@ -26,6 +27,7 @@
 #include "ui_U_OrdemCompraItensJanela.h"
 
 #include <QBoxLayout>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QTabWidget>
 
@@ -78,6 +80,10 @@ public:
     void cxButtonAlteraPrecoNegociadoClick();
     void formaPagamentoDigitada(cg::Query& q);
     void especieTituloDigitada(cg::Query& q);
+    void calculaCaixaDisponivelParcela(cg::Query& q);
+    void view_FormaPagamentoCodigoPropertiesButtonClick();
+    void view_FormaPagamentoEspeciePropertiesButtonClick();
+    void view_FormaPagamentoFocusedItemChanged(const QString& anterior);
     void habilitaEdicaoAlcadaCompra();
     void liberaDadosNegociacao(bool libera);
     void pageControlItensChange();
@@ -149,10 +155,10 @@ PaginasItens::PaginasItens(TF_OrdemCompraDetalhe& janela) : QWidget(&janela), j(
     });
 
     // Payment terms: edited in the grid, each posted row written at once.
-    view_FormaPagamento->setColumns({{.fieldName = QStringLiteral("Código"), .caption = QStringLiteral("Código"), .width = 60},
+    view_FormaPagamento->setColumns({{.fieldName = QStringLiteral("Código"), .caption = QStringLiteral("Código"), .width = 80, .lookupButton = true},
                                      {.fieldName = QStringLiteral("Descrição"), .caption = QStringLiteral("Forma de Pagamento"), .width = 160},
-                                     {.fieldName = QStringLiteral("ESPECIE_TITULO"), .caption = QStringLiteral("Espécie"), .width = 70},
-                                     {.fieldName = QStringLiteral("Data"), .caption = QStringLiteral("Vencimento Previsto"), .width = 120},
+                                     {.fieldName = QStringLiteral("ESPECIE_TITULO"), .caption = QStringLiteral("Espécie"), .width = 90, .lookupButton = true},
+                                     {.fieldName = QStringLiteral("Data"), .caption = QStringLiteral("Vencimento Previsto"), .width = 140},
                                      {.fieldName = QStringLiteral("Percentual"), .caption = QStringLiteral("Percentual"), .width = 90},
                                      {.fieldName = QStringLiteral("VALOR_PARCELA"), .caption = QStringLiteral("Valor da Parcela"), .width = 110},
                                      {.fieldName = QStringLiteral("CAIXA_DISPONIVEL"), .caption = QStringLiteral("Caixa Disponível"), .width = 110},
@@ -193,11 +199,7 @@ PaginasItens::PaginasItens(TF_OrdemCompraDetalhe& janela) : QWidget(&janela), j(
             cg::showRefusal(*v.recusa, &j);
         }
         q.FieldByName(QStringLiteral("FORMA_PAGAMENTO")).setAsString(t.formaPagamento);
-        const CaixaParcela c = ::calculaCaixaDisponivelParcela(empresa(), t.data, registro().FieldByName(QStringLiteral("Valor Total")).AsFloat(),
-                                                             q.FieldByName(QStringLiteral("Percentual")).AsFloat());
-        q.FieldByName(QStringLiteral("VALOR_PARCELA")).setAsFloat(c.valorParcela);
-        q.FieldByName(QStringLiteral("CAIXA_DISPONIVEL")).setAsFloat(c.caixa);
-        q.FieldByName(QStringLiteral("STATUS_CX")).setAsString(c.status);
+        calculaCaixaDisponivelParcela(q);
     };
     Q_Forma_Pagamento->AfterPost = [this](cg::Query& q) {
         if (descartaTermo_)
@@ -208,6 +210,14 @@ PaginasItens::PaginasItens(TF_OrdemCompraDetalhe& janela) : QWidget(&janela), j(
         }
         abreFormaPagamento();
     };
+    cg::on(view_FormaPagamento, &cg::GridView::lookupClicked, this, [this](const QString& campo) {
+        if (campo == QStringLiteral("Código"))
+            view_FormaPagamentoCodigoPropertiesButtonClick();
+        else
+            view_FormaPagamentoEspeciePropertiesButtonClick();
+    });
+    cg::on(view_FormaPagamento, &cg::GridView::currentColumnChanged, this,
+           [this](const QString& anterior, const QString&) { view_FormaPagamentoFocusedItemChanged(anterior); });
     cg::on(SpeedButton15, &QToolButton::clicked, this, [this] { SpeedButton15Click(); });
     cg::on(SpeedButton16, &QToolButton::clicked, this, [this] { SpeedButton16Click(); });
     j.gravaComOrdem(*Q_Forma_Pagamento);
@@ -535,6 +545,75 @@ void PaginasItens::especieTituloDigitada(cg::Query& q)
         cg::showRefusal(*r, &j);
 }
 
+// The instalment of the row being edited and the cash of its due date.
+void PaginasItens::calculaCaixaDisponivelParcela(cg::Query& q)
+{
+    if (!emEdicao(q))
+        return;
+    const CaixaParcela c = ::calculaCaixaDisponivelParcela(empresa(), q.FieldByName(QStringLiteral("Data")).AsDate(),
+                                                         registro().FieldByName(QStringLiteral("Valor Total")).AsFloat(),
+                                                         q.FieldByName(QStringLiteral("Percentual")).AsFloat());
+    q.FieldByName(QStringLiteral("VALOR_PARCELA")).setAsFloat(c.valorParcela);
+    q.FieldByName(QStringLiteral("CAIXA_DISPONIVEL")).setAsFloat(c.caixa);
+    q.FieldByName(QStringLiteral("STATUS_CX")).setAsString(c.status);
+}
+
+// The payment form chosen from the list (only forms of at least the negotiated days when the order
+// is priced by the table with them): as if typed, then the instalment and its cash.
+void PaginasItens::view_FormaPagamentoCodigoPropertiesButtonClick()
+{
+    cg::Query& q = *Q_Forma_Pagamento;
+    if (!F_PesquisaGlobal5 || !q.Active() || q.IsEmpty())
+        return;
+    const QVariant escolha = F_PesquisaGlobal5->Open(
+        SqlPesquisaFormaPagamento(LeParametrosOrdemCompra(empresa()).validarCotaOc, j.parametros.informarPrecoTabelaOc,
+                                  registro().FieldByName(QStringLiteral("DIAS_PRAZO_NEGOCIADO")).AsFloat()),
+        1, 2, 1, pgWordSearch);
+    if (escolha.isNull())
+        return;
+    if (!emEdicao(q))
+        q.Edit();
+    q.FieldByName(QStringLiteral("Código")).setValue(escolha);
+    calculaCaixaDisponivelParcela(q);
+}
+
+// The title species chosen from the list: as if its code were typed.
+void PaginasItens::view_FormaPagamentoEspeciePropertiesButtonClick()
+{
+    cg::Query& q = *Q_Forma_Pagamento;
+    if (!F_PesquisaGlobal5 || !q.Active() || q.IsEmpty())
+        return;
+    const QVariant escolha = F_PesquisaGlobal5->Open(SqlPesquisaEspecieTitulo(), 2, 3, 1, pgWordSearch);
+    if (escolha.isNull() || escolha.toString().trimmed().isEmpty())
+        return;
+    if (!emEdicao(q))
+        q.Edit();
+    q.FieldByName(QStringLiteral("ESPECIE_TITULO")).setAsString(escolha.toString());
+}
+
+// Leaving a cell: a due date before the slaughter is refused and the date cell taken back; leaving
+// the percentage or the payment form recomputes the instalment.
+void PaginasItens::view_FormaPagamentoFocusedItemChanged(const QString& anterior)
+{
+    cg::Query& q = *Q_Forma_Pagamento;
+    if (!q.Active() || q.IsEmpty())
+        return;
+    if (anterior == QLatin1String("Data") && !q.FieldByName(QStringLiteral("Data")).IsNull()) {
+        if (const std::optional<cg::Refusal> r =
+                VerificaDataTermo(q.FieldByName(QStringLiteral("Data")).AsDate(), registro().FieldByName(QStringLiteral("Data Abate")).AsDate())) {
+            const QModelIndex data = view_FormaPagamento->model()->index(view_FormaPagamento->currentIndex().row(),
+                                                                         view_FormaPagamento->columnOf(QStringLiteral("Data")));
+            QMetaObject::invokeMethod(view_FormaPagamento, [g = QPointer<cg::GridView>(view_FormaPagamento), data] {
+                if (g)
+                    g->setCurrentIndex(data);
+            }, Qt::QueuedConnection);
+            cg::showRefusal(*r, &j);
+        }
+    }
+    if (anterior == QLatin1String("Percentual") || anterior == QStringLiteral("Código"))
+        calculaCaixaDisponivelParcela(q);
+}
+
 void PaginasItens::SpeedButton16Click()
 {
     if (const std::optional<cg::Refusal> r = VerificaSituacao(registro(), false, false))
@@ -590,6 +669,9 @@ void PaginasItens::liberaDadosNegociacao(bool libera)
         if (auto* w = j.findChild<QWidget*>(nome))
             w->setEnabled(*estado.habilitado);
     });
+    // The advances page's buttons and grid follow the slaughter schedule alone: on once a lot of the
+    // order has its closing date, whatever the negotiation's state.
+    HabilitaControles(j.TabSheet5, !semEscala);
 }
 
 void PaginasItens::pageControlItensChange()

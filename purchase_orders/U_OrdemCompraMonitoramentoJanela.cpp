@@ -175,7 +175,7 @@ std::vector<cg::GridColumn> colunas(std::initializer_list<std::pair<const char*,
 
 MonitoramentoDaJanela LigaMonitoramento(const JanelaMonitoramento& j)
 {
-    auto estado = std::make_shared<Monitoramento>(Monitoramento{j});
+    auto estado = std::make_shared<Monitoramento>(Monitoramento{j, nullptr, nullptr, nullptr, std::nullopt, std::nullopt});
     estado->Q_OrdemCompraMonitoramento =
         ConsultaOrdemCompra(j.janela, QStringLiteral("Q_OrdemCompraMonitoramento"), SqlOrdemCompraMonitoramento());
     estado->Q_Monitoramento = ConsultaOrdemCompra(j.janela, QStringLiteral("Q_Monitoramento"), SqlMonitoramento());

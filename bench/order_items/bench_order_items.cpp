@@ -1,9 +1,11 @@
 // Saving an item of a new species on a purchase order: the statements one save sends ("statements",
-// budget 30) for an order of 2 items, 2 payment terms and 2 discount rows a species, and for one of
-// 40 of each, and the time of one save ("ms"). The save writes the item, the species' discount
+// budget 30) and the round trips it waits for ("round trips", the same budget) for an order of 2
+// items, 2 payment terms and 2 discount rows a species, and for one of 40 of each, and the time of
+// one save ("ms"). The save writes the item, the species' discount
 // rows, the totals and the instalments, each in one statement whatever the rows.
 #include "bench/BenchSupport.h"
 #include "platform/db/Database.h"
+#include "platform/db/RoundTrips.h"
 #include "purchase_orders/core/U_OrdemCompraItens.h"
 #include "tests/support/TestDatabase.h"
 
@@ -17,7 +19,7 @@ cg::Database* banco = nullptr;
 void gravaItemNovo(benchmark::State& state)
 {
     const qint64 ordem = state.range(0);
-    quint64 statements = 0, saves = 0;
+    quint64 statements = 0, trips = 0, saves = 0;
     const cgbench::LoopTimer timer;
     for (auto _ : state) {
         ItemOrdemCompra item;
@@ -28,8 +30,10 @@ void gravaItemNovo(benchmark::State& state)
         item.pesoMedio = 18.5;
         item.valorArroba = 310.0;
         const quint64 antes = banco->StatementCount();
+        const quint64 viagens = cg::RoundTripCount(*banco);
         const ResultadoItem r = GravaItem(item, std::nullopt);
         statements += banco->StatementCount() - antes;
+        trips += cg::RoundTripCount(*banco) - viagens;
         ++saves;
         if (r.recusa) {
             state.SkipWithError(r.recusa->text.toStdString());
@@ -44,6 +48,8 @@ void gravaItemNovo(benchmark::State& state)
     state.counters["ms"] = timer.milliseconds(state);
     state.counters["statements"] = saves ? double(statements) / double(saves) : 0;
     state.counters["target statements"] = 30;
+    state.counters["round trips"] = saves ? double(trips) / double(saves) : 0;
+    state.counters["target round trips"] = 30;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionButton>
@@ -67,6 +69,46 @@ QString cellText(const Field& f, const QVariant& v)
         return f.DisplayTextOf(v);
     return formatFloat(decimals > 0 ? QStringLiteral(",0.") + QString(decimals, u'0') : QStringLiteral(",0.###############"), d);
 }
+
+// The width of a cell's look-up button.
+int lookupButtonWidth(const QWidget* view) { return view->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 10; }
+
+// Draws the look-up button of the columns that have one beside the cell's value, and keeps the
+// cell's editor clear of it.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(GridView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QRect botao = view_->lookupButtonRect(index);
+        if (botao.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem valor(option);
+        valor.rect.setRight(botao.left() - 1);
+        QStyledItemDelegate::paint(painter, valor, index);
+        QStyleOptionButton b;
+        b.rect = botao;
+        b.text = QStringLiteral("...");
+        b.state = QStyle::State_Raised | (view_->isEnabled() ? QStyle::State_Enabled : QStyle::State_None);
+        view_->style()->drawControl(QStyle::CE_PushButton, &b, painter, view_);
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        const QRect botao = view_->lookupButtonRect(index);
+        if (!botao.isEmpty()) {
+            QRect r = editor->geometry();
+            r.setRight(botao.left() - 1);
+            editor->setGeometry(r);
+        }
+    }
+
+private:
+    GridView* view_;
+};
 
 class Footer : public QWidget {
 public:
@@ -458,6 +500,31 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
         footer_->update();
     });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &GridView::updateRowCount);
+    setItemDelegate(new CellDelegate(this));
+}
+
+QRect GridView::lookupButtonRect(const QModelIndex& index) const
+{
+    const auto& cols = model_->columns();
+    if (!index.isValid() || index.column() >= int(cols.size()) || !cols[size_t(index.column())].lookupButton)
+        return {};
+    const QRect cell = visualRect(index);
+    const int w = qMin(lookupButtonWidth(this), cell.width() / 2);
+    return QRect(cell.right() - w + 1, cell.top() + 1, w, cell.height() - 2);
+}
+
+void GridView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && lookupButtonRect(index).contains(event->position().toPoint())) {
+        setCurrentIndex(index);
+        setFocus(Qt::MouseFocusReason);
+        const QString campo = model_->columns()[size_t(index.column())].fieldName;
+        guarded([&] { emit lookupClicked(campo); });
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
 }
 
 void GridView::connectHeader()
@@ -682,14 +749,24 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (current.isValid())
         column_ = current.column();
     Query* q = dataSet();
-    if (syncing_ || !current.isValid() || !q || !q->Active() || current.row() == previous.row())
+    const auto campo = [this](const QModelIndex& i) {
+        const auto& cols = model_->columns();
+        return i.isValid() && i.column() < int(cols.size()) ? cols[size_t(i.column())].fieldName : QString();
+    };
+    const bool outraColuna = !syncing_ && current.isValid() && previous.isValid() && current.column() != previous.column();
+    if (syncing_ || !current.isValid() || !q || !q->Active() || current.row() == previous.row()) {
+        if (outraColuna)
+            guarded([&] { emit currentColumnChanged(campo(previous), campo(current)); });
         return;
+    }
     syncing_ = true;
     guarded([&] {
         if (q->RecNo() != current.row() + 1)
             q->setRecNo(current.row() + 1);
     });
     syncing_ = false;
+    if (outraColuna)
+        guarded([&] { emit currentColumnChanged(campo(previous), campo(current)); });
 }
 
 void GridView::placeFooter()

@@ -34,6 +34,9 @@ struct GridColumn {
     bool checkBox = false;
     QString checkedValue = QStringLiteral("1");
     QString uncheckedValue = QStringLiteral("0");
+    // A look-up button ("...") at the right end of the column's cells; a click on it selects the
+    // cell and signals lookupClicked with the column's field.
+    bool lookupButton = false;
 };
 
 // One row of a grid's query, for row colours: any field of the query by name.
@@ -125,9 +128,17 @@ public:
     // Sizes the columns without a set width to their title and the values of the first rows.
     virtual void fitColumns();
 
+    // Where the look-up button of a cell is drawn (empty for a column without one).
+    QRect lookupButtonRect(const QModelIndex& index) const;
+
 signals:
     // A click on the title of the column showing this field.
     void titleClicked(const QString& fieldName);
+    // A click on the look-up button of a cell of the column showing this field.
+    void lookupClicked(const QString& fieldName);
+    // The current cell moved to another column (also on another row): the fields of the column left
+    // and of the one entered.
+    void currentColumnChanged(const QString& previousField, const QString& fieldName);
 
 protected:
     // Follows the title clicks and column resizes of the horizontal header (again after it is
@@ -137,6 +148,7 @@ protected:
     void setFittedWidth(int column, int width);
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void updateGeometries() override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,12 +1,19 @@
 // The order record window as a new user reaches it through the host, over the demo installation:
 // the list opened by the host's entry point, an order opened from its card, fields typed and left
-// as a user does, "&Grava", and the settlement released and undone on the contract page. Each step
+// as a user does, "&Grava", the settlement released and undone on the contract page, and an item
+// added with the totals it moves, a discount changed and the cash consulted. Each step
 // checks what the window shows and what another session reads.
+#include "platform/core/Formats.h"
+#include "purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
+#include "purchase_orders/U_OrdemCompraItens.h"
+#include "purchase_orders/U_TabelaDescontoDetalhe.h"
 #include "tests/host/ListaDoHost.h"
 #include "tests/support/StatusRoad.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -142,6 +149,90 @@ TEST_F(DetalhePeloHost, LiberaEDesfazOAcertoDaOrdemDeContrato)
         });
     });
     EXPECT_EQ(valor(gravados), QStringLiteral("0/-/-/0"));
+}
+
+// The demo order buying two species gets a third one: typed in the item dialog and saved, the
+// order's totals and instalments move as stored, and the window left without saving shows, opened
+// again, what is stored. On the same order a discount row's percentage is changed and the cash of
+// the next business days is consulted from the payment page.
+TEST_F(DetalhePeloHost, UmItemNovoMoveTotaisEParcelasEOsDescontosEOCaixaSeConsultam)
+{
+    const int numero =
+        valor(QStringLiteral("SELECT max(id_ordem_compra_gado) FROM torva_pec.ordem_compra_gado WHERE situacao = 'PE'")).toInt();
+    ASSERT_GT(numero, 0);
+    // The purchase authority on; the buyer may change the discount table.
+    valor(QStringLiteral("UPDATE torva_pec.parametros SET ativa_alcada_compra = 1 WHERE codigo_empresa = 1;"
+                         "UPDATE torva_rh.funcionario SET altera_tab_desconto_gado = 1 WHERE codigo_funcionario = 1"));
+    const QString totais = QStringLiteral(
+                               "SELECT round(o.valor_total, 2) || '/' || o.cabeca || '/' || (SELECT round(sum(f.valor_parcela), 2)"
+                               "  FROM torva_pec.forma_pagamento_ordem_compra f WHERE f.id_ordem_compra_gado = o.id_ordem_compra_gado)"
+                               "  FROM torva_pec.ordem_compra_gado o WHERE o.id_ordem_compra_gado = %1")
+                               .arg(numero);
+    const QString antes = valor(totais);
+    const QString descontos = QStringLiteral("SELECT string_agg(percentual_desconto::text, ',' ORDER BY id_oc_tabela_desconto)"
+                                             "  FROM torva_pec.ordem_compra_tabela_desconto WHERE id_ordem_compra_gado = %1")
+                                  .arg(numero);
+    QString depois;
+    usaLista([&](TF_OrdemCompra& w) {
+        abre(w, numero, [&](TF_OrdemCompraDetalhe& d) {
+            d.pageControlItens->setCurrentWidget(d.tabItens);
+            script->expectWindow(QStringLiteral("TF_OrdemCompraItens"), [&](QDialog& janela) {
+                auto& item = static_cast<TF_OrdemCompraItens&>(janela);
+                digita(item.DBEdit5, QStringLiteral("1"));
+                digita(item.DBEdit1, QStringLiteral("2"));
+                digita(item.DBEdit2, QStringLiteral("5"));
+                digita(item.DBEdit3, QStringLiteral("16"));
+                digita(item.DBEditValorUnitario, QStringLiteral("280"));
+                item.B_Grava->click();
+            });
+            auto* inclui = d.findChild<QToolButton*>(QStringLiteral("SpeedButton6"));
+            ASSERT_TRUE(inclui);
+            inclui->click();
+            depois = valor(totais);
+            EXPECT_NE(depois, antes);
+            const QStringList partes = depois.split(u'/');
+            ASSERT_EQ(partes.size(), 3);
+            // The instalments, each to the cent, add up to the new total.
+            EXPECT_NEAR(partes[2].toDouble(), partes[0].toDouble(), 0.015);
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("DBTextTotalCompra"))->text(),
+                      cg::formatFloat(QStringLiteral("#,##0.00"), partes[0].toDouble()));
+            d.B_Sair->click(); // nothing left to save: no question
+        });
+        EXPECT_FALSE(emTransacao());
+        abre(w, numero, [&](TF_OrdemCompraDetalhe& d) {
+            const QStringList partes = depois.split(u'/');
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("DBTextTotalCompra"))->text(),
+                      cg::formatFloat(QStringLiteral("#,##0.00"), partes[0].toDouble()));
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("DBTextCabecas"))->text(), partes[1]);
+
+            // A discount row's percentage.
+            d.pageControlItens->setCurrentWidget(d.tabTabelaDesconto);
+            script->expectWindow(QStringLiteral("TF_TabelaDescontoDetalhe"), [&](QDialog& janela) {
+                auto& linha = static_cast<TF_TabelaDescontoDetalhe&>(janela);
+                digita(linha.edtDesconto, QStringLiteral("7,5"));
+                linha.B_Grava->click();
+            });
+            auto* altera = d.findChild<QToolButton*>(QStringLiteral("btnAlterarTabelaDesconto"));
+            ASSERT_TRUE(altera);
+            ASSERT_TRUE(altera->isEnabled());
+            altera->click();
+            EXPECT_TRUE(valor(descontos).contains(QStringLiteral("7.5"))) << valor(descontos).toStdString();
+
+            // The cash of the next seven business days from the first instalment's due date.
+            d.pageControlItens->setCurrentWidget(d.tabFormaPagamento);
+            auto* caixa = d.findChild<QToolButton*>(QStringLiteral("btnDisponibilidadeCaixa"));
+            ASSERT_TRUE(caixa);
+            ASSERT_TRUE(caixa->isVisible());
+            script->expectWindow(QStringLiteral("TF_DisponibilidadeCaixaDetalhe"), [&](QDialog& janela) {
+                auto& consulta = static_cast<TF_DisponibilidadeCaixaDetalhe&>(janela);
+                EXPECT_EQ(consulta.cxGrid1->model()->rowCount(), 7);
+                consulta.B_Sair->click();
+            });
+            caixa->click();
+            d.B_Sair->click();
+        });
+    });
+    EXPECT_EQ(valor(totais), depois);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The order's items and payment-term pages of the record window and the item dialog: an item typed
 // and saved moves the order's totals and instalments, which the record shows as stored; a refused
 // item writes nothing and keeps the dialog open.
+#include "framework/dialogs/C_PesquisaGlobal5.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/ui/Grid.h"
 #include "purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraDetalheInsereTabelaDesconto.h"
@@ -14,6 +16,9 @@
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/Shots.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
@@ -162,6 +167,150 @@ TEST_F(ItensJanela, DiscountDialogsAndTheCashConsult)
         consulta.B_Sair->click();
     });
     consulta.ShowModal();
+}
+
+} // namespace
+
+namespace {
+
+// The payment-term grid as the user edits a row: both look-ups fill the row (the due date follows
+// the chosen form's days), a due date before the slaughter is refused as the user leaves its cell
+// and the cell taken back, and Enter moves to the grid's next cell without leaving the grid; the
+// row posted is stored as chosen.
+TEST_F(ItensJanela, PaymentTermsAreChosenFromTheirLookUpsAndTheDueDateCellIsChecked)
+{
+    ui.db.exec(QStringLiteral(
+        "INSERT INTO torva_mat.forma_pagamento (codigo_forma_pagamento, descricao, dias, tipo) VALUES"
+        " (1, 'A vista', 0, 'VI'), (7, 'Quarenta e cinco dias', 45, 'PR');"
+        "INSERT INTO torva_fin.especie_titulo (sequencial_especie_titulo, codigo_especie, descricao) VALUES"
+        " (4, 'CH', 'Cheque'), (5, 'DP', 'Duplicata')"));
+    TF_PesquisaGlobal5 pesquisa;
+    F_PesquisaGlobal5 = &pesquisa;
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    janela.codigoEmpresaLinha = 1;
+    LigaItensOrdem(janela);
+    const auto escolhe = [&](const QString& campo, const QVariant& valor) {
+        ui.script->expectWindow(QStringLiteral("F_PesquisaGlobal5"), [campo, valor](QDialog& d) {
+            auto& p = static_cast<TF_PesquisaGlobal5&>(d);
+            ASSERT_TRUE(p.Query->Locate(campo, valor)) << campo.toStdString();
+            p.B_OK->click();
+        });
+    };
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        janela.pageControlItens->setCurrentWidget(janela.tabFormaPagamento);
+        auto* grade = janela.findChild<cg::GridView*>(QStringLiteral("view_FormaPagamento"));
+        ASSERT_TRUE(grade);
+        cg::Query& termos = *grade->dataSet();
+        ASSERT_EQ(grade->model()->rowCount(), 1);
+        const auto celula = [&](const char* campo) { return grade->model()->index(0, grade->columnOf(QString::fromUtf8(campo))); };
+        const auto clicaBotao = [&](const char* campo) {
+            const QRect botao = grade->lookupButtonRect(celula(campo));
+            ASSERT_FALSE(botao.isEmpty()) << campo;
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, botao.center());
+        };
+
+        escolhe(QStringLiteral("Código"), 7);
+        clicaBotao("Código");
+        EXPECT_EQ(termos.FieldByName(QStringLiteral("Descrição")).AsString(), QStringLiteral("Quarenta e cinco dias"));
+        EXPECT_EQ(termos.FieldByName(QStringLiteral("DESCRICAO_FORMA_PAGAMENTO")).AsString(), QStringLiteral("A Prazo"));
+        EXPECT_EQ(termos.FieldByName(QStringLiteral("Data")).AsDate(), QDate::currentDate().addDays(45));
+        escolhe(QStringLiteral("Código"), QStringLiteral("DP"));
+        clicaBotao("ESPECIE_TITULO");
+        EXPECT_EQ(termos.FieldByName(QStringLiteral("ESPECIE_TITULO")).AsString(), QStringLiteral("DP"));
+        EXPECT_EQ(termos.FieldByName(QStringLiteral("SEQUENCIAL_ESPECIE_TITULO")).AsInteger(), 5);
+
+        // A date before the slaughter: refused on leaving the cell, which takes the focus back.
+        grade->setCurrentIndex(celula("Data"));
+        termos.FieldByName(QStringLiteral("Data")).setAsDate(QDate::currentDate().addDays(-1));
+        ui.script->expectMessage(QStringLiteral("A Data do Pagamento não pode ser menor do que a Data do Abate !"));
+        grade->setCurrentIndex(celula("Percentual"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grade->currentIndex().column(), grade->columnOf(QStringLiteral("Data")));
+        termos.FieldByName(QStringLiteral("Data")).setAsDate(QDate::currentDate().addDays(45));
+
+        // Enter inside the grid writes the cell and moves to the next one, in the grid.
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        grade->setFocus();
+        grade->setCurrentIndex(celula("Percentual"));
+        grade->edit(celula("Percentual"));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && grade->isAncestorOf(editor)) << (editor ? editor->metaObject()->className() : "none");
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("100"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(grade == QApplication::focusWidget() || grade->isAncestorOf(QApplication::focusWidget()));
+        // The percentage is the last visible cell (no purchase authority): back to the row's first.
+        EXPECT_EQ(grade->currentIndex().column(), grade->columnOf(QStringLiteral("Código")));
+        EXPECT_DOUBLE_EQ(termos.FieldByName(QStringLiteral("Percentual")).AsFloat(), 100);
+        cgtest::saveShot(janela, QStringLiteral("U_OrdemCompraItensJanela.FormaPagamentoEditada"));
+        termos.Post();
+        janela.B_Sair->click();
+    });
+    janela.AlteraRegistro(*lista);
+    EXPECT_EQ(ui.committed(QStringLiteral("SELECT codigo_forma_pagamento || '/' || sequencial_especie_titulo || '/' || forma_pagamento"
+                                          " || '/' || to_char(data, 'YYYY-MM-DD') FROM torva_pec.forma_pagamento_ordem_compra"))
+                  .toString(),
+              QStringLiteral("7/5/PR/") + QDate::currentDate().addDays(45).toString(Qt::ISODate));
+    F_PesquisaGlobal5 = nullptr;
+}
+
+// An order whose current lot has a closed settlement opens with every control off but the exit: the
+// grids' pop-up entries are off and the payment terms can no longer be edited in their grid.
+TEST_F(ItensJanela, ASettledOrderOpensWithThePopupEntriesOffAndTheTermsNotEditable)
+{
+    ui.db.exec(QStringLiteral("INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, sequencia) VALUES (1, 57, 1);"
+                              "INSERT INTO torva_pec.acerto (id_acerto, id_ordem_compra_gado, cancelado, encerrado) VALUES (1, 57, 0, 1);"
+                              "INSERT INTO torva_pec.acerto_lote (id_acerto, id_lote_abate) VALUES (1, 1)"));
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    janela.codigoEmpresaLinha = 1;
+    LigaItensOrdem(janela);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        for (const char* nome : {"Adiciona1", "Modifica1", "Exclui1"}) {
+            auto* entrada = janela.findChild<QAction*>(QLatin1String(nome));
+            ASSERT_TRUE(entrada) << nome;
+            EXPECT_FALSE(entrada->isEnabled()) << nome;
+        }
+        auto* grade = janela.findChild<cg::GridView*>(QStringLiteral("view_FormaPagamento"));
+        ASSERT_TRUE(grade);
+        EXPECT_TRUE(grade->isReadOnly());
+        EXPECT_TRUE(janela.B_Sair->isEnabled());
+        janela.B_Sair->click();
+    });
+    janela.AlteraRegistro(*lista);
+}
+
+} // namespace
+
+namespace {
+
+// Unlocking the negotiation switches the advances page's buttons and grid by the slaughter schedule
+// alone: off while no lot of the order has its closing date, on once one has, whatever is unlocked.
+TEST_F(ItensJanela, TheNegotiationsUnlockSwitchesTheAdvancesPanelByTheClosedSchedule)
+{
+    TF_OrdemCompraDetalhe janela(*lista);
+    F_OrdemCompraDetalhe = &janela;
+    janela.codigoEmpresaLinha = 1;
+    LigaItensOrdem(janela);
+    ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog&) {
+        for (const bool libera : {true, false}) {
+            janela.liberaDadosNegociacao(libera);
+            EXPECT_FALSE(janela.SpeedButton18->isEnabled()) << libera;
+            EXPECT_FALSE(janela.DBGrid15->isEnabled()) << libera;
+        }
+        ui.db.exec(QStringLiteral("INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, sequencia, data_fechamento)"
+                                  " VALUES (1, 57, 1, now())"));
+        for (const bool libera : {true, false}) {
+            janela.liberaDadosNegociacao(libera);
+            EXPECT_TRUE(janela.SpeedButton18->isEnabled()) << libera;
+            EXPECT_TRUE(janela.DBGrid15->isEnabled()) << libera;
+            EXPECT_FALSE(janela.DBEdit2->isEnabled()) << libera; // the owner is locked by the closed schedule
+        }
+        janela.B_Sair->click();
+    });
+    janela.AlteraRegistro(*lista);
 }
 
 } // namespace

@@ -251,6 +251,22 @@ TEST_F(Lista, StatusButtonsActOnTheChosenOrder)
     EXPECT_TRUE(w.SpeedButton4->isEnabled());
 }
 
+// A mandatory monitoring number left empty refuses the list's close after its question, once, and
+// the order stays pending.
+TEST_F(Lista, TheListsCloseIsRefusedWithoutTheMandatoryMonitoringNumber)
+{
+    TF_OrdemCompra& w = *lista;
+    ui.db.exec(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET obrigat_numero_monitoramento = 1;"
+                              "INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra,"
+                              " id_ordem_compra_gado, porcentagem) VALUES (1, 57, 100)"));
+    vai(57);
+    ui.script->expectMessage(QStringLiteral("Deseja fechar a ordem selecionada?"), QMessageBox::Yes);
+    ui.script->expectMessage(QStringLiteral("Atenção! É necessário informar o campo \"Nº. Monitoramento TAC\" "));
+    w.SpeedButton1->click();
+    const QString situacao = QStringLiteral("SELECT situacao FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57");
+    EXPECT_EQ(valor(situacao), QStringLiteral("PE"));
+}
+
 // The approver row is read for the chosen line's company at every refresh, trimmed and compared
 // without regard to case, never as a pattern.
 TEST_F(Lista, TheApproverIsTheUserNamedForTheCompanyNotAPattern)

@@ -133,8 +133,9 @@ TEST_F(Acoes, AnApprovalAndItsUndoTakeAtMostEightRoundTrips)
                                     true);
             const quint64 antes = cg::RoundTripsAll();
             EXPECT_TRUE(AprovarOrdemCompra(57, desfazer ? S::AP : S::FE, contexto).feita());
-            if (vez > 0)
+            if (vez > 0) {
                 EXPECT_LE(cg::RoundTripsAll() - antes, 8u) << desfazer;
+            }
         }
     }
     EXPECT_EQ(historico(57), QStringLiteral("AP,CA,AP,CA"));

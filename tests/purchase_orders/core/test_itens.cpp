@@ -4,6 +4,7 @@
 #include "framework/routines/U_LogAuditoria.h"
 #include "framework/routines/U_RotinasBanco.h"
 #include "platform/core/Errors.h"
+#include "platform/db/RoundTrips.h"
 #include "platform/db/Transaction.h"
 #include "purchase_orders/core/U_OrdemCompraItens.h"
 #include "purchase_orders/core/U_OrdemCompraNegociacao.h"
@@ -530,6 +531,43 @@ TEST_F(CotaLote, ARefusalMarksTheItemsForEveryoneAndAPassLiberatesThem)
     // Inside a transaction the check does not run: a rollback would take its mark away.
     cg::Transaction t(*nucleo.dataBase);
     EXPECT_THROW(valida(), cg::Error);
+}
+
+} // namespace
+
+namespace {
+
+// Saving an item of a new species costs the same round trips for an order of 2 items, terms and
+// discount rows a species as for one of 40 of each: the item, its species' discount rows, the totals
+// and the instalments go out in statements whatever the rows.
+TEST_F(Itens, AnItemsSaveCostsTheSameRoundTripsWhateverTheOrdersRows)
+{
+    const auto semeia = [&](int n) {
+        nucleo.exec(QStringLiteral(
+                        "DELETE FROM torva_pec.ordem_compra_tabela_desconto; DELETE FROM torva_pec.forma_pagamento_ordem_compra;"
+                        "DELETE FROM torva_pec.item_ordem_compra_gado;"
+                        "INSERT INTO torva_pec.especie_gado (id_especie_gado, descricao)"
+                        " SELECT g, 'Espécie ' || g FROM generate_series(100, 99 + %1) g ON CONFLICT DO NOTHING;"
+                        "INSERT INTO torva_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado,"
+                        " id_especie_gado, id_raca, quantidade, peso_medio, valor_arroba, forma_pagamento, situacao)"
+                        " SELECT 1000 + g, 57, g, 100, 10, 15, 300, 'VI', 'O' FROM generate_series(100, 99 + %1) g;"
+                        "INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,"
+                        " porcentagem, data) SELECT 1000 + g, 57, 100.0 / %1, current_date + g FROM generate_series(1, %1) g;"
+                        "INSERT INTO torva_pec.ordem_compra_tabela_desconto (id_oc_tabela_desconto, id_ordem_compra_gado,"
+                        " id_tabela_desconto, percentual_desconto) SELECT 1000 + g, 57, 1 + g % 3, 2 FROM generate_series(1, %1) g"
+                        " ON CONFLICT DO NOTHING;"
+                        "SELECT setval('torva_pec.sq_item_ordem_compra_gado', 5000)")
+                        .arg(n));
+    };
+    std::vector<quint64> viagens;
+    for (const int n : {2, 40}) {
+        semeia(n);
+        const quint64 antes = cg::RoundTripCount(*nucleo.dataBase);
+        grava(item(2));
+        viagens.push_back(cg::RoundTripCount(*nucleo.dataBase) - antes);
+    }
+    EXPECT_EQ(viagens[0], viagens[1]);
+    EXPECT_LE(viagens[1], 30u);
 }
 
 } // namespace
