@@ -9,15 +9,16 @@ GRANT USAGE ON SCHEMA pkg_propriedade_rural_distanc TO torva_user;
 
 -- The monitoring status shown on the order's card, by the order's newest request: "Liberado" for
 -- monitoring status 1, "Bloqueado" for 3, "Em Análise" otherwise; NULL (shown as not requested)
--- while the order has no request.
+-- while the order has no request. One scalar subquery, so that the planner inlines it into the
+-- list's statement instead of calling it once per order.
 CREATE FUNCTION pkg_ordem_compra_monitoramento.status_monitoramento(p_id_ordem_compra_gado double precision)
 RETURNS text
 LANGUAGE sql STABLE AS $$
-  SELECT CASE m.situacao_monitoramento WHEN 1 THEN 'Liberado' WHEN 3 THEN 'Bloqueado' ELSE 'Em Análise' END
-    FROM torva_pec.ordem_compra_monitoramento m
-   WHERE m.id_ordem_compra_gado = p_id_ordem_compra_gado::numeric
-   ORDER BY m.id_ordem_compra_monitoramento DESC
-   LIMIT 1
+  SELECT (SELECT CASE m.situacao_monitoramento WHEN 1 THEN 'Liberado' WHEN 3 THEN 'Bloqueado' ELSE 'Em Análise' END
+            FROM torva_pec.ordem_compra_monitoramento m
+           WHERE m.id_ordem_compra_gado = p_id_ordem_compra_gado::numeric
+           ORDER BY m.id_ordem_compra_monitoramento DESC
+           LIMIT 1)
 $$;
 
 -- Distance from the property to the company's plant on dirt ('T') or asphalt ('A') roads; 0 when

@@ -1,7 +1,9 @@
 // Refreshing the purchase-order list of a line with 1,000 orders in its 29 days: the time of one
 // refresh (parameter rows, order record, planner cards; "ms", at most 50) and its round trips to
 // the server ("round trips"), at most 2 on every refresh whatever the number of orders (its budget),
-// the fifth with its fresh preparation included.
+// the fifth with its fresh preparation included. The second run has the company's monitoring
+// integration on and a monitoring request stored for every order: the same round trips, and at most
+// 1.1 times the first run's time.
 #include "bench/BenchSupport.h"
 #include "platform/db/Database.h"
 #include "purchase_orders/U_OrdemCompra.h"
@@ -68,6 +70,18 @@ cg::Database* database = nullptr;
 
 void refreshLine(benchmark::State& state)
 {
+    const bool monitoramento = state.range(0) == 1;
+    if (monitoramento) {
+        database->ExecuteDirect(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET utiliza_integracao_niceplanet = 1"));
+        database->ExecuteDirect(QStringLiteral(
+            "INSERT INTO torva_pec.ordem_compra_monitoramento (id_ordem_compra_monitoramento, id_ordem_compra_gado,"
+            " id_propriedade_rural, id_solicitacao, situacao_solicitacao, id_monitoramento, situacao_monitoramento)"
+            " SELECT o.id_ordem_compra_gado, o.id_ordem_compra_gado, o.id_propriedade_rural, 'S' || o.id_ordem_compra_gado,"
+            " 1 + o.id_ordem_compra_gado % 2, 5000 + o.id_ordem_compra_gado, 1 + o.id_ordem_compra_gado % 3"
+            " FROM torva_pec.ordem_compra_gado o ON CONFLICT DO NOTHING"));
+        database->ExecuteDirect(QStringLiteral("ANALYZE torva_pec.ordem_compra_monitoramento"));
+        lista->B_LocalizaClick(); // the switch read once, as a user's first refresh after it
+    }
     quint64 trips = 0, refreshes = 0, worst = 0;
     const cgbench::LoopTimer timer;
     for (auto _ : state) {
@@ -82,6 +96,7 @@ void refreshLine(benchmark::State& state)
     }
     state.counters["ms"] = timer.milliseconds(state);
     state.counters["target ms"] = 50;
+    state.counters["monitoring"] = monitoramento ? 1 : 0;
     state.counters["round trips"] = refreshes ? double(trips) / double(refreshes) : 0;
     state.counters["worst round trips"] = double(worst);
     state.counters["target round trips"] = 2;
@@ -90,7 +105,8 @@ void refreshLine(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(refreshLine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// 0: no monitoring; 1: the integration on and a request per order.
+BENCHMARK(refreshLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,10 @@
 // Opening a purchase order in its record window with every parameter switch on: the round trips the
 // show costs ("round trips", budget 3) for an order of 5 items, 4 payment terms and 2 slaughter lots
-// and for one with ten times the rows, and the time of one show ("ms"). The round trips of each show
-// step are printed once per order; the steps of the pages that other parts of the window fill show
-// 0 here and report their own share.
+// and for one with ten times the rows, and the time of one show ("ms"); each also with the company's
+// monitoring integration on and a request stored for the order, which adds at most 5 round trips
+// ("target round trips" of those runs). The round trips of each show step are printed once per
+// order and switch; the steps of the pages that other parts of the window fill show 0 here and
+// report their own share.
 #include "bench/BenchSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/UpdateSQL.h"
@@ -23,10 +25,14 @@
 namespace {
 
 cg::Query* registro = nullptr;
+cg::Database* banco = nullptr;
 
 void abreOrdem(benchmark::State& state)
 {
     const int ordem = int(state.range(0));
+    const int integracao = int(state.range(1));
+    banco->ExecuteDirect(
+        QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET utiliza_integracao_niceplanet = %1").arg(integracao));
     if (!registro->Locate(kNumeroOrdem, ordem)) {
         state.SkipWithError("the order is not in the list's record");
         return;
@@ -49,11 +55,11 @@ void abreOrdem(benchmark::State& state)
     }
     state.counters["ms"] = timer.milliseconds(state);
     state.counters["round trips"] = shows ? double(statements) / double(shows) : 0;
-    state.counters["target round trips"] = 3;
+    state.counters["target round trips"] = 3 + 5 * integracao;
     static std::set<int> impressas;
-    if (!impressas.insert(ordem).second)
+    if (!impressas.insert(ordem * 10 + integracao).second)
         return;
-    std::printf("order %d, round trips per show step:", ordem);
+    std::printf("order %d, integration %d, round trips per show step:", ordem, integracao);
     for (int i = 1; i < 30; ++i)
         std::printf(" %d:%llu", i, static_cast<unsigned long long>(passos[size_t(i)]));
     std::printf("\n");
@@ -62,7 +68,8 @@ void abreOrdem(benchmark::State& state)
 } // namespace
 
 // Order 1: 5 items, 4 terms, 2 lots; order 2: ten times as many.
-BENCHMARK(abreOrdem)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Order 1 and 2, with the monitoring integration off (0) and on (1).
+BENCHMARK(abreOrdem)->Args({1, 0})->Args({2, 0})->Args({1, 1})->Args({2, 1})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
@@ -109,10 +116,14 @@ int main(int argc, char** argv)
         "INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, sequencia)"
         " SELECT g, CASE WHEN g <= 2 THEN 1 ELSE 2 END, g FROM generate_series(1, 22) g;"
         "INSERT INTO torva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, peso1, peso2, liberado_entrada)"
-        " SELECT g, 1 + g % 22, 130, 131, 0 FROM generate_series(1, 2200) g")
+        " SELECT g, 1 + g % 22, 130, 131, 0 FROM generate_series(1, 2200) g;"
+        "INSERT INTO torva_pec.ordem_compra_monitoramento (id_ordem_compra_monitoramento, id_ordem_compra_gado,"
+        " id_propriedade_rural, id_solicitacao, situacao_solicitacao, id_monitoramento, situacao_monitoramento)"
+        " VALUES (1, 1, 3, 'S1', 2, 501, 1), (2, 2, 3, 'S2', 2, 502, 1)")
                  .arg(tdb.cluster().owner));
     cg::Database db(QStringLiteral("Data_Base"));
     db.Attach(host.connectionName());
+    banco = &db;
     // A message would wait for a user: none is expected, any is reported.
     cg::setDialogs(std::make_shared<cg::ScriptedDialogs>(
         [](const QString& m) { std::fprintf(stderr, "unexpected: %s\n", qPrintable(m)); }));

@@ -1,14 +1,17 @@
 // The order record window as a new user reaches it through the host, over the demo installation:
 // the list opened by the host's entry point, an order opened from its card, fields typed and left
 // as a user does, "&Grava", the settlement released and undone on the contract page, and an item
-// added with the totals it moves, a discount changed and the cash consulted. Each step
+// added with the totals it moves, a discount changed, the cash consulted, and the monitoring asked
+// and consulted through the real client. Each step
 // checks what the window shows and what another session reads.
 #include "platform/core/Formats.h"
 #include "purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
+#include "purchase_orders/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "purchase_orders/U_OrdemCompraItens.h"
 #include "purchase_orders/U_TabelaDescontoDetalhe.h"
 #include "tests/host/ListaDoHost.h"
+#include "tests/purchase_orders/ApiMonitoramento.h"
 #include "tests/support/StatusRoad.h"
 
 #include <QApplication>
@@ -233,6 +236,56 @@ TEST_F(DetalhePeloHost, UmItemNovoMoveTotaisEParcelasEOsDescontosEOCaixaSeConsul
         });
     });
     EXPECT_EQ(valor(totais), depois);
+}
+
+// The first pending demo order, whose main property's request was answered, asks the monitoring
+// service again through the real client: the API played by an HTTPS peer on loopback that the
+// installation's CA file verifies. The new request goes out with the priority chosen in its dialog
+// and stores the service's id; the next press consults it, and the answer's number is saved with
+// the order.
+TEST_F(DetalhePeloHost, SolicitacaoEConsultaDeMonitoramentoPeloClienteReal)
+{
+    const int numero = valor(QStringLiteral("SELECT min(id_ordem_compra_gado) FROM torva_pec.ordem_compra_gado WHERE situacao = 'PE'")).toInt();
+    ASSERT_GT(numero, 0);
+    cgtest::ApiMonitoramento api;
+    api.responde("POST /api/auth", R"({"X-Token":"tk-9"})");
+    api.responde("POST /api/solicitacao", R"({"error":false,"status":"ok","insert_id":77,"data_solicitacao":"2026-03-05 14:07:09"})");
+    api.responde("GET /api/solicitacao/77", R"([{"status":"ok","status_solicitacao":"2","parecer":"ok"}])");
+    api.responde("GET /api/monitoramento/77", R"([{"id":900,"situacao":1,"biomas":"Cerrado"}])");
+    valor(QStringLiteral("UPDATE torva_mat.integracao_api SET url = '%1/api/', senha = 's3nh@' WHERE nome = 'SMGEO';"
+                         "UPDATE torva_pec.pecuarista SET id_integracao = '501';"
+                         "UPDATE torva_pec.propriedade_rural SET codigo_fazenda_integracao = '3001', numero_car = coalesce(numero_car, 'MS-1')"
+                         " WHERE id_propriedade_rural = (SELECT id_propriedade_rural FROM torva_pec.ordem_compra_gado"
+                         "  WHERE id_ordem_compra_gado = %2)")
+              .arg(api.origin())
+              .arg(numero));
+    const QString gravado = QStringLiteral("SELECT numero_monitoramento_tac FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = %1")
+                                .arg(numero);
+    usaLista([&](TF_OrdemCompra& w) {
+        abre(w, numero, [&](TF_OrdemCompraDetalhe& d) {
+            ASSERT_TRUE(d.btnIntegracaoNicePlanet->isVisible());
+            EXPECT_EQ(d.btnIntegracaoNicePlanet->text(), QStringLiteral("Solicitar Monitoramento"));
+            script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhePrioridadeMonitoramento"), [&](QDialog& janela) {
+                auto& prioridade = static_cast<TF_OrdemCompraDetalhePrioridadeMonitoramento&>(janela);
+                prioridade.btnSolicitar->click();
+            });
+            script->expectMessage(QStringLiteral("Operação realizada com sucesso!"));
+            d.btnIntegracaoNicePlanet->click();
+            EXPECT_EQ(d.btnIntegracaoNicePlanet->text(), QStringLiteral("Consultar Monitoramento"));
+
+            script->expectMessage(QStringLiteral("Operação realizada com sucesso!"));
+            d.btnIntegracaoNicePlanet->click();
+            EXPECT_EQ(d.DBEdtNumeroTAC->text(), QStringLiteral("900"));
+            EXPECT_EQ(valor(gravado), QStringLiteral("900"));
+            d.B_Sair->click();
+        });
+    });
+    EXPECT_EQ(api.caminhos(), QStringList({"POST /api/auth", "POST /api/solicitacao", "POST /api/auth", "GET /api/solicitacao/77",
+                                     "GET /api/monitoramento/77"}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(situacao_solicitacao || ':' || coalesce(id_monitoramento::text, '-'), ','"
+                                   " ORDER BY id_ordem_compra_monitoramento) FROM torva_pec.ordem_compra_monitoramento"
+                                   " WHERE id_solicitacao = '77'")),
+              QStringLiteral("2:900"));
 }
 
 } // namespace

@@ -6,16 +6,12 @@
 #include "platform/db/Query.h"
 #include "purchase_orders/core/U_OrdemCompraMonitoramento.h"
 #include "services/U_NicePlanetAPI.h"
-#include "tests/platform/http/peer/HttpsPeer.h"
+#include "tests/purchase_orders/ApiMonitoramento.h"
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QFile>
-#include <QHash>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <deque>
-#include <mutex>
 #include <gtest/gtest.h>
 
 namespace {
@@ -336,33 +332,19 @@ namespace {
 // played by an HTTPS peer on loopback whose certificate the installation's CA file verifies: the
 // request stores the service's id, the consult its answer and the number for the order.
 struct MonitoramentoPeloCliente : Monitoramento {
-    cgtest::TestPki pki;
-    QTemporaryDir pasta;
-    std::mutex trava;
-    QHash<QByteArray, cgtest::PeerResponse> respostas;
-    std::unique_ptr<cgtest::HttpsPeer> peer;
+    std::unique_ptr<cgtest::ApiMonitoramento> api;
 
     void SetUp() override
     {
         Monitoramento::SetUp();
-        const QString base = pki.issue(QStringLiteral("local"), QStringLiteral("127.0.0.1"), {QStringLiteral("IP:127.0.0.1")});
-        peer = std::make_unique<cgtest::HttpsPeer>(base, [this](const cgtest::PeerRequest& r) {
-            std::lock_guard t(trava);
-            return respostas.value(r.method + ' ' + r.target, cgtest::PeerResponse::json(404, R"({"message":"nada"})"));
-        });
-        const QString ini = pasta.filePath(QStringLiteral("compragado.ini"));
-        QFile f(ini);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("[monitoramento]\nconnect_timeout_ms=5000\ntimeout_ms=5000\nca_file=%1\n").arg(pki.caFile()).toUtf8());
-        f.close();
-        qputenv("COMPRAGADO_INSTALACAO", ini.toUtf8());
+        api = std::make_unique<cgtest::ApiMonitoramento>();
         QString sql = QStringLiteral(
                           "INSERT INTO torva_mat.integracao_api (id_integracao_api, nome, url, usuario, senha, dominio)"
                           " VALUES (2, 'SMGEO', '%1/api/', 'compras', 's3nh@', 'frig');"
                           "UPDATE torva_pec.parametro_ordem_compra_gado SET niceplanet_id_api = 2;"
                           "UPDATE torva_pec.pecuarista SET id_integracao = '501' WHERE id_entidade = 10;"
                           "UPDATE torva_pec.propriedade_rural SET codigo_fazenda_integracao = '3001' WHERE id_propriedade_rural = 3;")
-                          .arg(peer->origin());
+                          .arg(api->origin());
         int id = 100;
         for (const char* recurso : {"autenticacao", "solicitacao", "solicitacao_consulta", "monitoramento"})
             sql += QStringLiteral("INSERT INTO torva_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso,"
@@ -370,27 +352,21 @@ struct MonitoramentoPeloCliente : Monitoramento {
                        .arg(id++)
                        .arg(QLatin1String(recurso));
         db.exec(sql);
-        respostas["POST /api/autenticacao"] = cgtest::PeerResponse::json(200, R"({"X-Token":"tk-9"})");
-        respostas["POST /api/solicitacao"] = cgtest::PeerResponse::json(
-            200, R"({"error":false,"status":"ok","insert_id":77,"data_solicitacao":"2026-03-05 14:07:09","data_conclusao":""})");
-        respostas["GET /api/solicitacao_consulta/77"] = cgtest::PeerResponse::json(
-            200, R"([{"status":"ok","status_solicitacao":"2","parecer":"p1","data_conclusao":"2026-03-06 08:00:00"}])");
-        respostas["GET /api/monitoramento/77"] = cgtest::PeerResponse::json(
-            200, R"([{"id":900,"situacao":1,"biomas":"Cerrado","data_monitoramento":"2026-03-06 09:10:11","parecer":"final"}])");
+        api->responde("POST /api/autenticacao", R"({"X-Token":"tk-9"})");
+        api->responde("POST /api/solicitacao",
+                      R"({"error":false,"status":"ok","insert_id":77,"data_solicitacao":"2026-03-05 14:07:09","data_conclusao":""})");
+        api->responde("GET /api/solicitacao_consulta/77",
+                      R"([{"status":"ok","status_solicitacao":"2","parecer":"p1","data_conclusao":"2026-03-06 08:00:00"}])");
+        api->responde("GET /api/monitoramento/77",
+                      R"([{"id":900,"situacao":1,"biomas":"Cerrado","data_monitoramento":"2026-03-06 09:10:11","parecer":"final"}])");
         RegistraMonitoramento([](cg::Database& banco, cg::Questions* p) { return std::make_unique<tNicePlanetAPI>(banco, p); });
     }
     void TearDown() override
     {
         Monitoramento::TearDown();
-        qunsetenv("COMPRAGADO_INSTALACAO");
+        api.reset();
     }
-    QStringList caminhos() const
-    {
-        QStringList out;
-        for (const cgtest::PeerRequest& r : peer->requests())
-            out << QString::fromUtf8(r.method + ' ' + r.target);
-        return out;
-    }
+    QStringList caminhos() const { return api->caminhos(); }
 };
 
 TEST_F(MonitoramentoPeloCliente, ARequestThenItsConsultOverHttps)
