@@ -5,8 +5,12 @@
 // as a multiple of the fetch's ("x fetch", target 1.2 at most) and its heap as a multiple of the bare
 // open's ("x open heap"; the grid reads its cells from the query, so the list should take the rows
 // once, about as much as the fetch).
+// The first screen: a shown grid over the list's query, from Open to the first rows painted, with
+// the bytes read by then ("MB read", target 1 MB at most), for a plain open and for the list's
+// open, which reads the rest behind its first screen.
 #include "bench/BenchSupport.h"
 #include "platform/db/Query.h"
+#include "platform/db/RoundTrips.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Grid.h"
 
@@ -25,9 +29,10 @@ double fetchMilliseconds = 0; // of the last run of datasetFetch, which runs bef
 
 double heapInUse() { return double(mallinfo2().uordblks); }
 
-std::unique_ptr<cg::Query> makeQuery()
+std::unique_ptr<cg::Query> makeQuery(bool behind = false)
 {
     auto q = std::make_unique<cg::Query>();
+    q->setFetchBehind(behind);
     q->setDatabase(database);
     q->SQL().setText(QString::fromLatin1(cgbench::kBenchSelect));
     return q;
@@ -80,25 +85,58 @@ void datasetOpen(benchmark::State& state)
     state.counters["MB heap"] = openHeap / 1e6;
 }
 
-// Opens the list's query under a shown grid, scrolls to the last row and paints it there.
+// Opens the list's query under a shown grid, goes to the last row and paints it there.
 void openAndScrollToEnd(cg::Query& q, cg::GridView& grid)
 {
     q.Open();
-    grid.setCurrentIndex(grid.model()->index(grid.model()->rowCount() - 1, 0));
+    q.Last();
     grid.scrollToBottom();
     grid.viewport()->repaint();
 }
 
-void listWindow(benchmark::State& state)
-{
-    auto q = makeQuery();
-    cg::DataSource source(nullptr, q.get());
+// The list's query under a shown grid with its row count, as the list windows show it.
+struct ShownList {
+    std::unique_ptr<cg::Query> q;
+    cg::DataSource source;
     cg::GridView grid;
-    grid.setDataSource(&source);
-    grid.setShowRowCount(true);
-    grid.resize(1200, 700);
-    grid.show();
-    QApplication::processEvents();
+    explicit ShownList(bool behind) : q(makeQuery(behind)), source(nullptr, q.get())
+    {
+        grid.setDataSource(&source);
+        grid.setShowRowCount(true);
+        grid.resize(1200, 700);
+        grid.show();
+        QApplication::processEvents();
+    }
+};
+
+void firstScreen(benchmark::State& state, bool behind)
+{
+    ShownList list(behind);
+    cg::Query* q = list.q.get();
+    std::chrono::duration<double, std::milli> shown{};
+    double bytes = 0;
+    for (auto _ : state) {
+        const quint64 before = cg::BytesReadCount(*database);
+        const auto start = std::chrono::steady_clock::now();
+        q->Open();
+        list.grid.viewport()->repaint();
+        shown += std::chrono::steady_clock::now() - start;
+        bytes = double(cg::BytesReadCount(*database) - before);
+        if (q->RecordCount() != kBenchRows)
+            state.SkipWithError("wrong row count");
+        q->Close();
+    }
+    state.counters["ms"] = state.iterations() ? shown.count() / double(state.iterations()) : 0;
+    state.counters["MB read"] = bytes / 1e6;
+    if (behind)
+        state.counters["target MB read"] = 1;
+}
+
+void listWindow(benchmark::State& state, bool behind)
+{
+    ShownList list(behind);
+    cg::Query* q = list.q.get();
+    cg::GridView& grid = list.grid;
     const cgbench::LoopTimer timer;
     for (auto _ : state) {
         openAndScrollToEnd(*q, grid);
@@ -125,7 +163,10 @@ void listWindow(benchmark::State& state)
 
 BENCHMARK(datasetOpen)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(datasetFetch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(listWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(firstScreen, plain, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(firstScreen, list, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(listWindow, plain, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(listWindow, list, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {

@@ -36,8 +36,11 @@ void TF_EntryGrid2::FormShow()
     Altera1->setEnabled(B_Altera->isEnabled());
     preparaGrade();
     Exclui1->setEnabled(B_Exclui->isEnabled());
-    if (MainTable)
+    if (MainTable) {
+        // The list shows its first rows as soon as they arrive and reads the rest behind them.
+        MainTable->setFetchBehind(true);
         MainTable->Open();
+    }
 }
 
 void TF_EntryGrid2::Filtra(const QString& condicao, bool oculto)

@@ -15,6 +15,8 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* parent) : TEntryGridBase(parent, true, QSt
     MainTable->setDatabaseName(QStringLiteral("Data_Base"));
     MainTable->setCachedUpdates(true);
     MainTable->setUpdateObject(&UPD_MainTable);
+    // The list shows its first rows as soon as they arrive and reads the rest behind them.
+    MainTable->setFetchBehind(true);
     MainTable->AfterOpen = [this](cg::Query&) { MainTableAfterOpen(); };
     MainTable->AfterPost = [this](cg::Query&) { MainTableAfterPost(); };
     MainTable->AfterDelete = [this](cg::Query&) { MainTableAfterDelete(); };

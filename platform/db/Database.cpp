@@ -76,6 +76,32 @@ quint64 RoundTripCount(const Database& db) { return viagensPorBanco().value(&db,
 
 quint64 RoundTripsAll() { return todasAsViagens.load(std::memory_order_relaxed); }
 
+QHash<const Database*, quint64>& bytesPorBanco()
+{
+    static QHash<const Database*, quint64> porBanco;
+    return porBanco;
+}
+
+quint64 BytesReadCount(const Database& db) { return bytesPorBanco().value(&db, 0); }
+
+void countBytesRead(Database& db, const PGresult* result)
+{
+    if (!result)
+        return;
+    // RowDescription: type, length, count, then per column its name and 18 bytes of attributes;
+    // DataRow: type, length, count, then per value its length and its bytes; CommandComplete.
+    const int columns = PQnfields(result);
+    const int rows = PQntuples(result);
+    quint64 bytes = 7 + 6 + qstrlen(PQcmdStatus(const_cast<PGresult*>(result)));
+    for (int c = 0; c < columns; ++c)
+        bytes += qstrlen(PQfname(result, c)) + 19;
+    bytes += quint64(rows) * (7 + 4 * quint64(columns));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            bytes += quint64(PQgetlength(result, r, c));
+    bytesPorBanco()[&db] += bytes;
+}
+
 void countRoundTrip(Database& db, quint64 trips)
 {
     viagensPorBanco()[&db] += trips;
@@ -337,6 +363,8 @@ bool Database::InTransaction() const
     PGconn* c = handle();
     if (!c)
         return false;
+    // The session's state is known once the rows still being read behind a list are in.
+    exec::finishPendingFetch(c);
     const PGTransactionStatusType s = PQtransactionStatus(c);
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || exec::beginDeferred(*this);
 }
@@ -357,6 +385,7 @@ void Database::Commit()
     // A transaction that sent nothing has nothing to commit.
     if (exec::settleDeferred(*this))
         return;
+    exec::finishPendingFetch(handle());
     countRoundTrip(*this);
     std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(handle(), "COMMIT"), &PQclear);
     const QString status = QString::fromLatin1(PQcmdStatus(r.get()));
@@ -425,6 +454,7 @@ char Database::routineKind(const QString& schema, const QString& name)
         return it.value();
     const QByteArray s = schema.toLower().toUtf8(), n = name.toLower().toUtf8();
     const char* values[2] = {n.constData(), s.constData()};
+    exec::finishPendingFetch(handle());
     countRoundTrip(*this);
     std::unique_ptr<PGresult, decltype(&PQclear)> r(
         PQexecParams(handle(),
@@ -450,6 +480,7 @@ FieldType Database::fieldTypeOf(unsigned oid)
         return it.value();
     const QByteArray o = QByteArray::number(oid);
     const char* values[1] = {o.constData()};
+    exec::finishPendingFetch(handle());
     countRoundTrip(*this);
     std::unique_ptr<PGresult, decltype(&PQclear)> r(
         PQexecParams(handle(),

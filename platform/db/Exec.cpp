@@ -6,6 +6,7 @@
 
 #include <QByteArrayList>
 #include <QHash>
+#include <atomic>
 #include <libpq-fe.h>
 
 namespace cg::exec {
@@ -47,6 +48,7 @@ PGconn* connectionOf(Database& db)
     PGconn* c = db.handle();
     if (!c)
         throw Error(QStringLiteral("Banco de dados '%1' não está conectado.").arg(db.DatabaseName()));
+    finishPendingFetch(c);
     return c;
 }
 
@@ -78,7 +80,9 @@ QByteArrayList tomaAdiados(PGconn* c)
     QByteArrayList r;
     bool comBegin = false;
     for (const QByteArray& t : lista) {
-        if (t == "BEGIN") {
+        if (t.startsWith("CLOSE ")) {
+            r << t; // a cursor held past its transaction: closed whatever the session's state
+        } else if (t == "BEGIN") {
             if (!emTransacao) {
                 r << t;
                 comBegin = true;
@@ -655,6 +659,124 @@ void runAhead(Database& db, const std::vector<Item>& items)
 
 void forgetAhead() { adiantados().clear(); }
 
+namespace {
+
+QHash<PGconn*, std::function<void()>>& pendingFetches()
+{
+    static QHash<PGconn*, std::function<void()>> porSessao;
+    return porSessao;
+}
+
+QByteArray newCursorName()
+{
+    static std::atomic<quint64> serial{0};
+    return "cg_cursor_" + QByteArray::number(++serial) + '_' + Database::newPreparedName();
+}
+
+const char* const kFetchSavepoint = "SAVEPOINT cg_fetch";
+
+} // namespace
+
+CursorPage openCursor(Database& db, const sql::Statement& statement, const Binder& bind, int rows)
+{
+    PGconn* conn = connectionOf(db);
+    CursorPage page;
+    page.inTransaction = PQtransactionStatus(conn) == PQTRANS_INTRANS || beginPendente(conn);
+    page.cursor = newCursorName();
+    const Bound bound(statement.params, bind, false);
+    const QByteArray declare = "DECLARE " + page.cursor + " NO SCROLL CURSOR WITH HOLD FOR " + statement.text.toUtf8();
+    const QByteArray fetch = "FETCH " + QByteArray::number(rows) + " FROM " + page.cursor;
+    db.countStatement();
+    Pipeline p(db, conn);
+    QByteArrayList antes = tomaAdiados(conn);
+    // Inside a transaction under a savepoint, as every statement; outside it in one of its own.
+    antes << (page.inTransaction ? QByteArray(kSavepoint) : QByteArray("BEGIN"));
+    for (const QByteArray& t : antes)
+        p.text(t);
+    const int declared = p.query(declare, bound);
+    const int fetched = p.text(fetch);
+    const int ended = p.text(page.inTransaction ? kRelease : "COMMIT");
+    const std::vector<Result> results = p.run();
+    for (int i = 0; i < ended + 1; ++i) {
+        if (ok(results[size_t(i)]) && !(i == ended && QByteArray(PQcmdStatus(results[size_t(i)].get())) == "ROLLBACK"))
+            continue;
+        const bool opened = i >= int(antes.size()); // the savepoint or the transaction is open
+        if (opened && PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) != PQTRANS_IDLE)
+            control(db, conn, page.inTransaction ? kUndo : "ROLLBACK");
+        const QString text = i == declared ? statement.text
+                             : i == fetched ? QString::fromLatin1(fetch)
+                             : i < int(antes.size()) ? QString::fromLatin1(antes.at(i))
+                                                     : QString::fromLatin1(page.inTransaction ? kRelease : "COMMIT");
+        fail(text, results[size_t(i)], conn);
+    }
+    page.rows = results[size_t(fetched)];
+    page.more = PQntuples(page.rows.get()) >= rows;
+    return page;
+}
+
+bool sendRest(Database& db, const CursorPage& page)
+{
+    PGconn* conn = connectionOf(db);
+    if (!page.more && !page.inTransaction) {
+        adia(conn, "CLOSE " + page.cursor);
+        return false;
+    }
+    // Inside a transaction under a savepoint of its own, so that a failure leaves the transaction
+    // usable (endFailedRest).
+    QByteArray texto;
+    if (page.more)
+        texto = "FETCH ALL FROM " + page.cursor + "; ";
+    texto += "CLOSE " + page.cursor;
+    if (page.inTransaction)
+        texto = QByteArray(kFetchSavepoint) + "; " + texto + "; RELEASE SAVEPOINT cg_fetch";
+    countRoundTrip(db);
+    if (!PQsendQuery(conn, texto.constData()))
+        fail(QString::fromLatin1(texto), nullptr, conn);
+    return true;
+}
+
+void endFailedRest(Database& db, const CursorPage& page)
+{
+    PGconn* conn = db.handle();
+    if (!conn || PQstatus(conn) != CONNECTION_OK)
+        return;
+    // Failures here are not reported: the reading's own error is, and the cursor may have gone
+    // with it. Inside a transaction the closing goes under a savepoint, so the transaction stays
+    // usable whatever happens to it.
+    const auto undo = [&] {
+        try {
+            control(db, conn, "ROLLBACK TO SAVEPOINT cg_fetch; RELEASE SAVEPOINT cg_fetch");
+        } catch (const Error&) {
+        }
+    };
+    const bool inTransaction = PQtransactionStatus(conn) != PQTRANS_IDLE;
+    if (inTransaction && PQtransactionStatus(conn) == PQTRANS_INERROR)
+        undo();
+    try {
+        const QByteArray close = "CLOSE " + page.cursor;
+        control(db, conn, (inTransaction ? QByteArray(kFetchSavepoint) + "; " + close + "; RELEASE SAVEPOINT cg_fetch" : close).constData());
+    } catch (const Error&) {
+        if (inTransaction)
+            undo();
+    }
+}
+
+void setPendingFetch(PGconn* conn, std::function<void()> finish) { pendingFetches().insert(conn, std::move(finish)); }
+
+void clearPendingFetch(PGconn* conn) { pendingFetches().remove(conn); }
+
+void finishPendingFetch(PGconn* conn)
+{
+    if (!conn || pendingFetches().isEmpty())
+        return;
+    const auto it = pendingFetches().find(conn);
+    if (it == pendingFetches().end())
+        return;
+    const std::function<void()> finish = std::move(it.value());
+    pendingFetches().erase(it);
+    finish();
+}
+
 void raw(Database& db, const char* sql) { control(db, connectionOf(db), sql); }
 
 void deferBegin(Database& db)
@@ -677,6 +799,10 @@ bool settleDeferred(Database& db)
     if (!c)
         return false;
     const QByteArrayList lista = tomaAdiados(c);
+    // The end of the transaction does the releases; a cursor's closing still waits.
+    for (const QByteArray& t : lista)
+        if (t.startsWith("CLOSE "))
+            adia(c, t);
     return lista.contains("BEGIN");
 }
 

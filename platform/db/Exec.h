@@ -10,6 +10,7 @@
 #include <vector>
 
 typedef struct pg_result PGresult;
+typedef struct pg_conn PGconn;
 
 namespace cg {
 class Database;
@@ -47,6 +48,32 @@ std::vector<Together> runTogether(Database& db, const std::vector<Item>& items);
 // without a round trip (a failed one raises its error). forgetAhead drops what was not taken.
 void runAhead(Database& db, const std::vector<Item>& items);
 void forgetAhead();
+
+// A cursor over a SELECT, for a list read behind its first rows: the cursor is declared (held
+// past the transaction's end) and its first `rows` rows read in one round trip; outside a
+// transaction in one of its own, whose end keeps the rows on the server, so an error in reading
+// any of them fails here. `more`: the page came full, rows may follow.
+struct CursorPage {
+    Result rows;
+    QByteArray cursor;
+    bool more = false;
+    bool inTransaction = false;
+};
+CursorPage openCursor(Database& db, const sql::Statement& statement, const Binder& bind, int rows);
+// Sends the reading of the rest of the page's cursor (when more may follow) and its closing, and
+// returns without waiting: the answer is read with PQconsumeInput/PQgetResult as it arrives. A
+// page that came whole outside a transaction sends nothing: its cursor is closed in the session's
+// next round trip. True when something was sent.
+bool sendRest(Database& db, const CursorPage& page);
+// After the rest failed: the session is made usable again (the transaction back to before the
+// reading, the cursor closed); failures of this are not reported (the session may be gone).
+void endFailedRest(Database& db, const CursorPage& page);
+
+// The rest of a list still being read on a session: anything else sent on the session first
+// waits for it (finish), so the session is never found busy.
+void setPendingFetch(PGconn* conn, std::function<void()> finish);
+void clearPendingFetch(PGconn* conn);
+void finishPendingFetch(PGconn* conn);
 
 // Sends a text as it stands (transaction control, session settings).
 void raw(Database& db, const char* sql);

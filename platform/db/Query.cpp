@@ -7,6 +7,8 @@
 #include "platform/db/RoundTrips.h"
 #include "platform/db/Values.h"
 
+#include <QRegularExpression>
+#include <QSocketNotifier>
 #include <libpq-fe.h>
 #include <string_view>
 #include <unordered_map>
@@ -14,11 +16,20 @@
 namespace cg {
 
 struct Query::Result {
-    exec::Result res;
+    // The first rows and, for a query read behind them, each part that came after (Row::chunk).
+    std::vector<exec::Result> chunks;
     std::vector<FieldType> types;
     // Date-times already read, by their server text (kept in the result's own memory): a local
     // time is worked out once per distinct value, not on every read of a cell.
     std::unordered_map<std::string_view, QVariant> dateTimes;
+};
+
+struct Query::Fetch {
+    Database* db = nullptr;
+    PGconn* conn = nullptr;
+    exec::CursorPage page;
+    std::unique_ptr<QSocketNotifier> notifier;
+    QString error, detail;
 };
 
 struct Query::Change {
@@ -30,6 +41,18 @@ struct Query::Change {
 };
 
 namespace {
+
+// Rows read before a list shows its first screen: enough for any screen and for sizing the
+// columns, a small part of a long list's bytes.
+constexpr int kFirstRows = 2000;
+
+// A statement a held cursor can carry: a SELECT that locks no rows.
+bool cursorCarries(const QString& text)
+{
+    static const QRegularExpression locks(QStringLiteral("\\bFOR\\s+(UPDATE|SHARE|NO\\s+KEY|KEY)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return sql::firstWord(text) == QLatin1String("SELECT") && !locks.match(text).hasMatch();
+}
 
 void fire(const Query::Event& e, Query& q)
 {
@@ -58,6 +81,11 @@ Query::Query(QObject* parent) : QObject(parent)
 
 Query::~Query()
 {
+    try {
+        if (fetch_)
+            readBehind(true, false);
+    } catch (...) {
+    }
     try {
         if (state_ != dsInactive) {
             // No events while dying: the owner may already be half gone.
@@ -89,6 +117,10 @@ void Query::setDatabase(Database* database)
 {
     if (state_ != dsInactive && database != database_) {
         if (database == nullptr) { // the database is going away
+            if (fetch_) {
+                exec::clearPendingFetch(fetch_->conn);
+                fetch_.reset();
+            }
             state_ = dsInactive;
             rows_.clear();
             result_.reset();
@@ -182,12 +214,17 @@ void Query::Open()
     if (tr.steps.empty())
         throw Error(QStringLiteral("O comando SQL da consulta está vazio."));
     int rows = 0;
-    exec::Result res = exec::run(db, tr, paramBinder(), &rows, prepared_);
+    const bool behind = fetchBehind_ && !tr.block && tr.steps.size() == 1 && tr.steps.front().kind == sql::Step::Run
+                     && cursorCarries(tr.steps.front().statement.text);
+    exec::CursorPage page;
+    exec::Result res = behind ? (page = exec::openCursor(db, tr.steps.front().statement, paramBinder(), kFirstRows)).rows
+                              : exec::run(db, tr, paramBinder(), &rows, prepared_);
     if (!res || PQresultStatus(res.get()) != PGRES_TUPLES_OK)
         throw Error(QStringLiteral("O comando não retorna registros:\n%1").arg(sql_.Text().trimmed()));
 
+    countBytesRead(db, res.get());
     auto result = std::make_shared<Result>();
-    result->res = res;
+    result->chunks.push_back(res);
     const int columns = PQnfields(res.get());
     result->types.reserve(static_cast<size_t>(columns));
     std::vector<std::unique_ptr<Field>> previous = std::move(fields_);
@@ -238,6 +275,8 @@ void Query::Open()
     eof_ = n == 0;
     state_ = dsBrowse;
     db.registerDataSet(this);
+    if (behind)
+        startBehind(db, page);
     notifyState();
     notifyData(nullptr);
     fire(AfterOpen, *this);
@@ -250,6 +289,8 @@ void Query::Close()
     if (state_ == dsInactive)
         return;
     fire(BeforeClose, *this);
+    if (fetch_)
+        readBehind(true, false);
     state_ = dsInactive;
     ++generation_;
     rows_.clear();
@@ -311,9 +352,10 @@ QStringList Query::FieldNames() const
 
 // ---- values ---------------------------------------------------------------------------------
 
-QVariant Query::sourceValue(int row, int field) const
+QVariant Query::sourceValue(const Row& source, int field) const
 {
-    PGresult* r = result_->res.get();
+    PGresult* r = result_->chunks[static_cast<size_t>(source.chunk)].get();
+    const int row = source.source;
     if (PQgetisnull(r, row, field))
         return {};
     const char* text = PQgetvalue(r, row, field);
@@ -334,7 +376,7 @@ QVariant Query::rowValue(const Row& row, int field, bool old) const
         return (old ? row.change->old : row.change->cur)[static_cast<size_t>(field)];
     if (row.source < 0 || !result_)
         return {};
-    return sourceValue(row.source, field);
+    return sourceValue(row, field);
 }
 
 QVariant Query::cell(int field) const
@@ -362,7 +404,7 @@ bool Query::sourceCell(int field, const char** text, int* length) const
     const Row& row = rows_[static_cast<size_t>(current_)];
     if (row.change || row.source < 0)
         return false;
-    PGresult* r = result_->res.get();
+    PGresult* r = result_->chunks[static_cast<size_t>(row.chunk)].get();
     if (PQgetisnull(r, row.source, field)) {
         *text = nullptr;
         *length = 0;
@@ -450,6 +492,7 @@ void Query::First()
 void Query::Last()
 {
     checkBrowseMode();
+    fetchRest();
     moveTo(static_cast<int>(rows_.size()) - 1, true);
     eof_ = true;
     bof_ = rows_.empty();
@@ -458,6 +501,8 @@ void Query::Last()
 int Query::MoveBy(int distance)
 {
     checkBrowseMode();
+    if (distance > 0 && current_ + distance >= static_cast<int>(rows_.size()))
+        fetchRest();
     if (rows_.empty()) {
         bof_ = eof_ = true;
         return 0;
@@ -485,7 +530,8 @@ void Query::Prior() { MoveBy(-1); }
 void Query::setRecNo(int recNo)
 {
     checkBrowseMode();
-    if (recNo < 1 || recNo > RecordCount())
+    // A row among those held needs no wait for the rest.
+    if (recNo < 1 || (recNo > RowsFetched() && recNo > RecordCount()))
         return;
     bof_ = eof_ = false;
     moveTo(recNo - 1, true);
@@ -516,7 +562,9 @@ bool Query::Locate(const QString& fieldNames, const QVariantList& values, Locate
         else
             wanted.push_back(values::coerce(v, f.DataType()));
     }
-    for (size_t r = 0; r < rows_.size(); ++r) {
+    // The first match among the rows held is the first of all; the rest is waited for only when
+    // none of them matches.
+    for (size_t r = 0; r < rows_.size() || (fetchRest() && r < rows_.size()); ++r) {
         bool match = true;
         for (size_t k = 0; k < columns.size() && match; ++k) {
             const QVariant have = rowValue(rows_[r], columns[k], false);
@@ -551,8 +599,8 @@ bool Query::BookmarkValid(Bookmark bookmark) const
 {
     if (bookmark == 0)
         return false;
-    for (const Row& r : rows_)
-        if (r.id == bookmark)
+    for (size_t i = 0; i < rows_.size() || (fetchRest() && i < rows_.size()); ++i)
+        if (rows_[i].id == bookmark)
             return true;
     return false;
 }
@@ -560,7 +608,7 @@ bool Query::BookmarkValid(Bookmark bookmark) const
 void Query::GotoBookmark(Bookmark bookmark)
 {
     checkBrowseMode();
-    for (size_t i = 0; i < rows_.size(); ++i) {
+    for (size_t i = 0; i < rows_.size() || (fetchRest() && i < rows_.size()); ++i) {
         if (rows_[i].id == bookmark) {
             bof_ = eof_ = false;
             moveTo(static_cast<int>(i), true);
@@ -598,6 +646,8 @@ void Query::Append() { insertRow(true); }
 void Query::insertRow(bool append)
 {
     checkBrowseMode();
+    if (append)
+        fetchRest();
     fire(BeforeInsert, *this);
     fire(BeforeScroll, *this);
     buffer_.assign(fields_.size(), QVariant());
@@ -752,7 +802,7 @@ void Query::Refresh()
     const int recNo = RecNo();
     Close();
     Open();
-    if (recNo > 1 && recNo <= RecordCount())
+    if (recNo > 1 && (recNo <= RowsFetched() || recNo <= RecordCount()))
         setRecNo(recNo);
 }
 
@@ -914,6 +964,120 @@ void Query::CancelUpdates()
     notifyData(nullptr);
 }
 
+// ---- rows read behind the first ones ---------------------------------------------------------
+
+int Query::RecordCount() const
+{
+    fetchRest();
+    return static_cast<int>(rows_.size());
+}
+
+void Query::FetchAll() { fetchRest(); }
+
+bool Query::fetchRest() const
+{
+    if (!fetch_)
+        return false;
+    const size_t before = rows_.size();
+    const_cast<Query*>(this)->readBehind(true);
+    return rows_.size() != before;
+}
+
+void Query::startBehind(Database& db, const exec::CursorPage& page)
+{
+    try {
+        if (!exec::sendRest(db, page))
+            return;
+    } catch (const Error& e) {
+        emit fetchFailed(e.message(), e.technicalDetail());
+        return;
+    }
+    auto fetch = std::make_unique<Fetch>();
+    fetch->db = &db;
+    fetch->conn = db.handle();
+    fetch->page = page;
+    fetch->notifier = std::make_unique<QSocketNotifier>(PQsocket(fetch->conn), QSocketNotifier::Read);
+    connect(fetch->notifier.get(), &QSocketNotifier::activated, this, [this] {
+        try {
+            readBehind(false);
+        } catch (const std::exception& e) {
+            qWarning("Reading the rest of a list failed: %s", e.what());
+        }
+    });
+    exec::setPendingFetch(fetch->conn, [this] { readBehind(true); });
+    fetch_ = std::move(fetch);
+}
+
+void Query::readBehind(bool wait, bool keep)
+{
+    if (!fetch_)
+        return;
+    Fetch& f = *fetch_;
+    if (!wait && !PQconsumeInput(f.conn)) {
+        f.error = QString::fromUtf8(PQerrorMessage(f.conn)).trimmed();
+        wait = true; // what is left (an error) is read at once
+    }
+    std::vector<exec::Result> arrived;
+    bool done = false;
+    while (wait || !PQisBusy(f.conn)) {
+        PGresult* r = PQgetResult(f.conn);
+        if (!r) {
+            done = true;
+            break;
+        }
+        exec::Result result(r, &PQclear);
+        const ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_TUPLES_OK) {
+            if (keep && PQntuples(r) > 0)
+                arrived.push_back(result);
+        } else if (status != PGRES_COMMAND_OK && f.error.isEmpty()) {
+            const char* primary = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+            f.error = QString::fromUtf8(primary ? primary : PQerrorMessage(f.conn)).trimmed();
+            f.detail = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        }
+    }
+    Database& db = *f.db;
+    QString error, detail;
+    exec::CursorPage page;
+    if (done) {
+        // Over before anything is told, so that whoever hears of it finds the session free.
+        exec::clearPendingFetch(f.conn);
+        f.notifier->setEnabled(false);
+        f.notifier.release()->deleteLater();
+        error = f.error;
+        detail = f.detail;
+        page = f.page;
+        fetch_.reset();
+        if (!error.isEmpty())
+            exec::endFailedRest(db, page);
+    }
+    if (!arrived.empty() && result_) {
+        const int first = static_cast<int>(rows_.size());
+        for (const exec::Result& part : arrived) {
+            countBytesRead(db, part.get());
+            const int chunk = static_cast<int>(result_->chunks.size());
+            result_->chunks.push_back(part);
+            const int n = PQntuples(part.get());
+            rows_.reserve(rows_.size() + static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                Row row;
+                row.id = nextRowId_++;
+                row.source = i;
+                row.chunk = chunk;
+                rows_.push_back(std::move(row));
+            }
+        }
+        if (ControlsDisabled())
+            pendingNotify_ = true;
+        else
+            emit rowsAppended(first, static_cast<int>(rows_.size()) - first);
+    }
+    if (!error.isEmpty()) {
+        qWarning("Reading the rest of a list failed: %s", qPrintable(error));
+        emit fetchFailed(QStringLiteral("Erro ao ler o restante dos registros: %1").arg(error), detail);
+    }
+}
+
 // ---- linked controls ------------------------------------------------------------------------
 
 void Query::EnableControls()
@@ -956,7 +1120,8 @@ SentTogether::SentTogether(const QList<Query*>& queries)
     std::vector<std::shared_ptr<const sql::Translation>> traducoes;
     Database* db = nullptr;
     for (Query* q : queries) {
-        if (!q || q->Active())
+        // A list read behind its first rows reads them through a cursor of its own.
+        if (!q || q->Active() || q->FetchBehind())
             continue;
         try {
             Database& d = q->database();

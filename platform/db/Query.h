@@ -31,6 +31,9 @@ struct Wire;
 namespace sql {
 struct Translation;
 }
+namespace exec {
+struct CursorPage;
+}
 
 enum DataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
@@ -100,7 +103,8 @@ public:
     bool Eof() const { return eof_; }
     bool Bof() const { return bof_; }
     bool IsEmpty() const { return rows_.empty(); }
-    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    // Every row of the result (waits for the rows still being read behind, see setFetchBehind).
+    int RecordCount() const;
     // 1-based number of the current row, 0 when none; setting it moves there.
     int RecNo() const { return current_ < 0 ? 0 : current_ + 1; }
     // In insert state: the 1-based number the new row takes when posted.
@@ -130,6 +134,22 @@ public:
     void Delete();
     // Closes and opens again, back on the same row number when possible.
     void Refresh();
+
+    // For a list's main query, set before Open: Open reads the first rows through a cursor, in
+    // one round trip, and the rest is read behind them, without waiting, and appended as it
+    // arrives (rowsAppended). Whatever needs every row waits for the rest first: RecordCount,
+    // Last, moving or setting RecNo past the rows held, a Locate or a bookmark not found among
+    // them, Append, Close, Refresh and any other statement on the same session; so once the rows
+    // are in, everything behaves as after a plain Open. A statement the cursor cannot carry (a
+    // block, one that is not a plain SELECT) opens as usual.
+    void setFetchBehind(bool on) { fetchBehind_ = on; }
+    bool FetchBehind() const { return fetchBehind_; }
+    // The rest of the rows is still being read.
+    bool Fetching() const { return fetch_ != nullptr; }
+    // The rows held so far, without waiting for the rest.
+    int RowsFetched() const { return static_cast<int>(rows_.size()); }
+    // Waits for the rest of the rows now.
+    void FetchAll();
 
     // Cached updates: posted and deleted rows are kept until ApplyUpdates writes them through the
     // update object; CommitUpdates then forgets them, CancelUpdates takes them back. Without cached
@@ -166,14 +186,21 @@ signals:
     void stateChanged();
     void scrolled();
     void dataChanged(cg::Field* field); // nullptr: the whole row or the row set changed
+    // Rows read behind the first ones were added at the end (0-based number of the first, count);
+    // while controls are disabled, the dataChanged(nullptr) of EnableControls tells instead.
+    void rowsAppended(int first, int count);
+    // Reading the rest of the rows failed: the rows held so far stay and the query stays open.
+    void fetchFailed(const QString& message, const QString& detail);
 
 private:
     friend class Field;
     struct Result;
     struct Change;
+    struct Fetch;
     struct Row {
         Bookmark id = 0;
         int source = -1;                 // row of the server's result, -1 for a row added here
+        int chunk = 0;                   // the part of the result it came in (rows read behind)
         std::shared_ptr<Change> change;  // values once the row was changed here
     };
 
@@ -182,7 +209,13 @@ private:
     std::function<values::Wire(const QString&, bool)> paramBinder();
     void rescanParams();
     Database& resolve() const;
-    QVariant sourceValue(int row, int field) const;
+    QVariant sourceValue(const Row& row, int field) const;
+    // Reads what arrived of the rows behind (waiting for all with `wait`); ends the fetch once
+    // everything is in. `keep` false drops the rows (closing).
+    void readBehind(bool wait, bool keep = true);
+    // Waits for the rest when rows are still coming; true when rows were added.
+    bool fetchRest() const;
+    void startBehind(Database& db, const exec::CursorPage& page);
     QVariant rowValue(const Row& row, int field, bool old) const;
     QVariant cell(int field) const;
     QVariant cellAt(int row, int field) const;
@@ -231,6 +264,8 @@ private:
     quint64 generation_ = 0;
     int controlsDisabled_ = 0;
     bool pendingNotify_ = false;
+    bool fetchBehind_ = false;
+    std::unique_ptr<Fetch> fetch_; // the rows still being read behind the first ones
 };
 
 } // namespace cg

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QtGlobal>
 
+struct pg_result;
+
 namespace cg {
 
 class Database;
@@ -20,6 +22,13 @@ quint64 RoundTripCount(const Database& db);
 quint64 RoundTripsAll();
 // Internal: counts round trips of the database.
 void countRoundTrip(Database& db, quint64 trips = 1);
+
+// Bytes of the rows queries read on this database so far, as the server sends them (the rows'
+// description, every row and the command's end, in the protocol's messages): what a list moves
+// before it can show anything.
+quint64 BytesReadCount(const Database& db);
+// Internal: counts the bytes of a result read for a query.
+void countBytesRead(Database& db, const pg_result* result);
 
 // Opens the queries with their statements sent together: one round trip to the server for all of
 // them (inside a transaction each still under its own savepoint). For reads that do not depend on

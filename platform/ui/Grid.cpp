@@ -2,6 +2,7 @@
 
 #include "platform/core/Formats.h"
 #include "platform/db/Query.h"
+#include "platform/core/Errors.h"
 #include "platform/ui/Guard.h"
 
 #include <QApplication>
@@ -249,13 +250,26 @@ void GridModel::resolveFields()
 void GridModel::reload()
 {
     Query* q = dataSet();
+    if (q != query_) {
+        // The rows a list reads behind its first screen come in at its end; a failure in reading
+        // them reaches the error window once the current action is over.
+        if (query_)
+            disconnect(query_, nullptr, this, nullptr);
+        if (q) {
+            connect(q, &Query::rowsAppended, this, &GridModel::append);
+            connect(
+                q, &Query::fetchFailed, this,
+                [](const QString& message, const QString& detail) { reportError(Error(message, detail)); },
+                Qt::QueuedConnection);
+        }
+    }
     beginResetModel();
     // A closed query keeps its columns, so that they come back as they were when it opens again.
     if (autoColumns_ && ((q && q->Active()) || q != query_))
         autoColumns();
     resolveFields();
     query_ = q;
-    rows_ = q && q->Active() ? q->RecordCount() : 0;
+    rows_ = q && q->Active() ? q->RowsFetched() : 0;
     generation_ = q ? q->RowSetGeneration() : 0;
     endResetModel();
 }
@@ -270,7 +284,7 @@ void GridModel::follow(Field* changed)
     // The same rows, changed in place: the model holds no copy, so telling the view which rows to
     // paint again is all there is to do.
     sums_.assign(columns_.size(), std::nullopt);
-    const int count = q->RecordCount();
+    const int count = q->RowsFetched();
     const int current = q->RecNo() - 1;
     if (count == rows_ + 1 && current >= 0) {
         // A posted new row is the current one.
@@ -292,6 +306,19 @@ void GridModel::follow(Field* changed)
         emit dataChanged(index(current, 0), index(current, columnCount() - 1));
     else
         emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+}
+
+void GridModel::append(int first, int count)
+{
+    Query* q = dataSet();
+    if (q != query_ || !q || q->RowSetGeneration() != generation_ || first != rows_) {
+        reload();
+        return;
+    }
+    beginInsertRows({}, first, first + count - 1);
+    rows_ += count;
+    sums_.assign(columns_.size(), std::nullopt);
+    endInsertRows();
 }
 
 QVariant GridModel::value(int row, int column) const
@@ -468,7 +495,10 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(t
             keptH_ = horizontalScrollBar()->value();
         }
     });
-    connect(model_, &QAbstractItemModel::rowsInserted, this, &GridView::updateRowCount);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+        updateRowCount();
+        footer_->update();
+    });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, &GridView::updateRowCount);
     setItemDelegate(new CellDelegate(this));
 }
@@ -689,6 +719,17 @@ bool GridView::hasFooter() const
         if (c.footer != FooterKind::None)
             return true;
     return false;
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Past the rows a list holds while it reads the rest: the rest first, so the end is the end.
+    Query* q = dataSet();
+    const bool past = action == MoveEnd || action == MovePageDown
+                   || (action == MoveDown && currentIndex().row() >= model_->rowCount() - 1);
+    if (q && q->Active() && q->Fetching() && past)
+        guarded([&] { q->FetchAll(); });
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void GridView::followQuery()

@@ -87,6 +87,8 @@ private:
     void resolveFields();
     // Follows a change of the query: the changed row, rows added or removed, or a new row set.
     void follow(Field* changed);
+    // Rows the query read behind its first ones, added at its end.
+    void append(int first, int count);
     bool checked(int column, const QVariant& value) const;
     QPointer<DataSource> source_;
     QPointer<Query> query_;
@@ -145,6 +147,7 @@ protected:
     // A column width of the fit (not taken for one the user set).
     void setFittedWidth(int column, int width);
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
     void updateGeometries() override;
     void resizeEvent(QResizeEvent* event) override;

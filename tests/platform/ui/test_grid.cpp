@@ -2,10 +2,12 @@
 // through a refresh, and fit their content.
 #include "platform/ui/DataControls.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Guard.h"
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/Shots.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -16,13 +18,14 @@ struct Rows : cgtest::UiFixture {
     std::unique_ptr<cg::Query> q;
     cg::DataSource source;
     cg::GridView grid;
-    explicit Rows(int count)
+    explicit Rows(int count, bool behind = false)
     {
         db.exec(QStringLiteral("CREATE TABLE public.lote AS SELECT g AS id, 'Lote ' || g AS nome, (g * 10.5)::numeric(14,2) AS peso "
                                "FROM generate_series(1, %1) g; GRANT ALL ON public.lote TO PUBLIC;")
                     .arg(count));
         q = query(QStringLiteral("SELECT id, nome, peso FROM lote ORDER BY id"));
         q->setCachedUpdates(true);
+        q->setFetchBehind(behind);
         q->Open();
         source.setDataSet(q.get());
         grid.setDataSource(&source);
@@ -164,6 +167,56 @@ TEST(GridRows, ARefreshKeepsTheCurrentRowAndTheScrollPosition)
     EXPECT_EQ(t.grid.currentIndex().row(), 0);
     EXPECT_EQ(t.grid.verticalScrollBar()->value(), 0);
     EXPECT_EQ(t.cell(0, 1), QStringLiteral("Lote 1000"));
+}
+
+// A list shows its first rows and takes the rest at its end as it arrives: once in, the count,
+// the totals and the end are the whole list's; Ctrl+End while the rest is coming goes to the real
+// end; a failure in reading the rest reaches the error window.
+TEST(GridRows, AListShowsItsFirstRowsAndTakesTheRestAsItArrives)
+{
+    Rows t(5000, true);
+    t.grid.setShowRowCount(true);
+    t.grid.setColumns({{.fieldName = QStringLiteral("id"), .footer = cg::FooterKind::Count},
+                       {.fieldName = QStringLiteral("nome")},
+                       {.fieldName = QStringLiteral("peso"), .footer = cg::FooterKind::Sum}});
+    const auto waitForRest = [&] {
+        for (int i = 0; i < 200 && t.q->Fetching(); ++i)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    };
+    ASSERT_TRUE(t.q->Fetching());
+    EXPECT_LT(t.grid.model()->rowCount(), 5000);
+    t.grid.setCurrentIndex(t.grid.model()->index(3, 1));
+    waitForRest();
+    ASSERT_FALSE(t.q->Fetching());
+    EXPECT_EQ(t.grid.model()->rowCount(), 5000);
+    EXPECT_EQ(t.grid.rowCountText(), QStringLiteral("5.000 registros"));
+    EXPECT_EQ(t.grid.footerText(QStringLiteral("id")), QStringLiteral("5.000,00"));
+    EXPECT_EQ(t.grid.footerText(QStringLiteral("peso")), QStringLiteral("131.276.250,00"));
+    EXPECT_EQ(t.cell(4999, 1), QStringLiteral("Lote 5000"));
+    EXPECT_EQ(t.grid.currentIndex().row(), 3);
+    EXPECT_EQ(t.q->RecNo(), 4);
+
+    t.q->Refresh();
+    ASSERT_TRUE(t.q->Fetching());
+    t.grid.setFocus();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(&t.grid, &end);
+    EXPECT_EQ(t.q->RecNo(), 5000);
+    EXPECT_EQ(t.grid.currentIndex().row(), 4999);
+
+    QStringList told;
+    cg::setErrorHandler([&](const std::exception& e) { told << QString::fromUtf8(e.what()); });
+    t.q->Close();
+    t.dataBase->StartTransaction();
+    t.q->SQL().setText(QStringLiteral("SELECT id, nome, 1 / (id - 4000) AS peso FROM lote"));
+    t.q->Open();
+    waitForRest();
+    QApplication::processEvents();
+    cg::setErrorHandler({});
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QStringLiteral("division by zero"))) << told.first().toStdString();
+    EXPECT_LT(t.grid.model()->rowCount(), 5000);
+    t.dataBase->Rollback();
 }
 
 // A list of demo-like rows: orders with long names, money, weights and yes/no flags.
