@@ -3,6 +3,7 @@
 #include "framework/routines/U_Rotinas.h"
 #include "payment_modalities/CadastroBancos.h"
 #include "payment_modalities/U_LeitorCodBar.h"
+#include "payment_modalities/U_ModalidadeConsultasJanela.h"
 #include "payment_modalities/U_RecusaModalidade.h"
 #include "payment_modalities/core/ModalidadeTitulo.h"
 #include "payment_modalities/core/U_GravaModalidade.h"
@@ -127,6 +128,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(cg::Query
             SetaValorCampoBoleto(false);
         }
     });
+    Consultas = new TConsultasModalidade(*this);
 }
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() = default;
@@ -199,7 +201,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow()
     }
     const qint64 favorecido =
         Contexto.Q_TituloPagar ? Contexto.Q_TituloPagar->FieldByName(QStringLiteral("CODIGO_FAVORECIDO")).AsInteger() : 0;
-    B_AtualizaCadForn->setEnabled(favorecido == 0);
+    // Writing the supplier's registry is an update too.
+    B_AtualizaCadForn->setEnabled(favorecido == 0 && !NO_Update);
     LeitorCodBar->ConfiguraLeitorCodBar(this);
     const bool fechada = Contexto.v_nota_entrada_fechado == 1;
     HabilitaControles(PageControl1, !fechada);

@@ -15,6 +15,7 @@
 
 class QComboBox;
 class TLeitorCodBar;
+class TConsultasModalidade;
 
 namespace cg {
 class DataSource;
@@ -73,13 +74,15 @@ public:
     void FormaLancamentoChange(int banco, QComboBox* lista);
     void edtCodBarItauExit();
 
-    // Payee and paying-bank exits; their checks come with the bank lookups.
-    virtual void DBEdit2Exit() {}
-    virtual void DBEdit19Exit() {}
-    virtual void edBancoExit() {}
-    virtual void DBEdit6Exit() {}
-    virtual void DBEdit13Exit() {}
-    virtual void dbeFilialCitiBankExit() {}
+    // Payee and paying-bank exits: the checks of the coded fields (U_ModalidadeConsultasJanela).
+    virtual void DBEdit2Exit();
+    virtual void DBEdit19Exit();
+    virtual void edBancoExit();
+    virtual void DBEdit6Exit();
+    virtual void DBEdit13Exit();
+    virtual void dbeFilialCitiBankExit();
+    // The lookups and checks of the coded fields, wired to the controls by name.
+    TConsultasModalidade* Consultas = nullptr;
 
     // The row's edit is locked: a closed entry invoice or no right to update.
     bool Bloqueada() const;

@@ -1,0 +1,265 @@
+// The coded fields of the payment-modality window over demo title MOD-1 (123,45 to a supplier who
+// banks with Itaú): the paying bank typed and looked up, F3 only where the user could press the
+// button, the payee bank of the Itaú pages, and the supplier's registry written from the window.
+#include "framework/dialogs/C_PesquisaGlobal.h"
+#include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payment_modalities/core/U_ModalidadeSql.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/db/UpdateSQL.h"
+#include "platform/ui/DataControls.h"
+#include "tests/payables/TitulosDemo.h"
+
+#include <QTest>
+
+namespace {
+
+struct Consultas : cgtest::TitulosDemo {
+    cg::Query titulo;
+    cg::Query modalidades;
+    cg::UpdateSQL atualiza;
+    TF_PesquisaGlobal pesquisa;
+    qint64 sequencial = 0;
+
+    void SetUp() override
+    {
+        cgtest::TitulosDemo::SetUp();
+        F_PesquisaGlobal = &pesquisa;
+        titulo.setDatabaseName(QStringLiteral("Data_Base"));
+        titulo.SQL().setText(QStringLiteral(
+            "SELECT t.sequencial_titulo_pagar, t.codigo_fornecedor AS \"Codigo_Fornecedor\", coalesce(t.codigo_favorecido, 0)"
+            " AS codigo_favorecido, t.data_emissao, t.codigo_empresa_local, f.razao_social AS razao_social_fornecedor,"
+            " f.tipo_pessoa AS tipo_pessoa_fornecedor, f.cgc AS cgc_fornecedor"
+            " FROM torva_fin.titulo_pagar t JOIN torva_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor"
+            " WHERE t.numero_titulo = 'MOD-1'"));
+        titulo.Open();
+        sequencial = titulo.FieldByName(QStringLiteral("sequencial_titulo_pagar")).AsInteger();
+        modalidades.setDatabaseName(QStringLiteral("Data_Base"));
+        PreparaQueryModalidade(modalidades, atualiza);
+        modalidades.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setAsInteger(sequencial);
+        modalidades.AfterInsert = [this](cg::Query& q) { PreencheNovaModalidade(q, sequencial); };
+        modalidades.Open();
+    }
+    void TearDown() override
+    {
+        F_PesquisaGlobal = nullptr;
+        modalidades.Close();
+        titulo.Close();
+        cgtest::TitulosDemo::TearDown();
+    }
+    ContextoTituloModalidade contexto()
+    {
+        ContextoTituloModalidade c;
+        c.Q_TituloPagar = &titulo;
+        return c;
+    }
+    QString campo(const char* nome) const { return modalidades.FieldByName(QLatin1String(nome)).AsString(); }
+    QString fornecedor(const QString& coluna)
+    {
+        QSqlQuery q(db.connectOwner());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM torva_mat.fornecedor WHERE codigo_fornecedor = 3412").arg(coluna)));
+        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    }
+    // Leaves `edit` for the next control, as a user does.
+    static void sai(QWidget* edit)
+    {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    static void digita(QLineEdit* edit, const QString& texto)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, texto);
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+};
+
+void ativa(QWidget& w)
+{
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+const QString kDadosAlterados = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+
+TEST_F(Consultas, PayingBankIsCheckedOrLookedUpAndShowsItsTab)
+{
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        script->expectMessage(QStringLiteral("Banco não Localizado! Por favor, verifique!"), QMessageBox::Ok);
+        digita(w.DBEdit2, QStringLiteral("999"));
+        EXPECT_EQ(QApplication::focusWidget(), w.DBEdit2);
+        for (int i = 0; i < w.PageControl1->count(); ++i)
+            EXPECT_FALSE(w.PageControl1->isTabVisible(i)) << i;
+
+        // The lookup lists the remittance banks by the word typed, bound as a value.
+        script->expectWindow(QStringLiteral("F_PesquisaGlobal"), [](QDialog& d) {
+            auto& p = static_cast<TF_PesquisaGlobal&>(d);
+            p.Word_Search->setText(QStringLiteral("%' OR 1=1 --"));
+            p.B_PesquisaClick();
+            EXPECT_EQ(p.Query->RecordCount(), 0);
+            p.Word_Search->setText(QStringLiteral("itau"));
+            p.B_PesquisaClick();
+            ASSERT_EQ(p.Query->RecordCount(), 1);
+            p.B_OK->click();
+        });
+        w.SpeedButton6->click();
+        EXPECT_EQ(campo("CODIGO_BANCO_MODALIDADE"), QStringLiteral("341"));
+        EXPECT_EQ(campo("BANCO_MODALIDADE"), QStringLiteral("ITAU UNIBANCO S.A."));
+        EXPECT_TRUE(w.PageControl1->isTabVisible(w.PageControl1->indexOf(w.TabItau)));
+        // The new row's empty payee bank took the supplier's.
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR"), QStringLiteral("341"));
+        EXPECT_EQ(w.leiaute_pagfor, QStringLiteral("PAGFOR 341"));
+        script->expectMessage(kDadosAlterados, QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.NovoRegistro(modalidades);
+}
+
+TEST_F(Consultas, SavedRowKeepsItsTypedPayeeBankUntilThePayingBankChanges)
+{
+    ASSERT_TRUE(modalidades.Locate(QStringLiteral("CODIGO_BANCO_MODALIDADE"), 1));
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).setAsInteger(237);
+        // The same paying bank again, and a save with the focus in it: the typed bank stays.
+        digita(w.DBEdit2, QStringLiteral("1"));
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR"), QStringLiteral("237"));
+        w.DBEdit2->setFocus();
+        w.ExecutaOnExit();
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR"), QStringLiteral("237"));
+        // Another paying bank brings the stored one back.
+        digita(w.DBEdit2, QStringLiteral("341"));
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR"), QStringLiteral("341"));
+        EXPECT_EQ(campo("BANCO_CREDITO"), QStringLiteral("ITAU UNIBANCO S.A."));
+        script->expectMessage(kDadosAlterados, QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.AlteraRegistro(modalidades);
+}
+
+TEST_F(Consultas, F3OpensTheLookupOnlyWhereTheUserCouldPressTheButton)
+{
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(341);
+        w.MostraTabBanco();
+        auto* edit = w.findChild<QLineEdit*>(QStringLiteral("dbeCodBancoFornItau"));
+        auto* botao = w.findChild<QAbstractButton*>(QStringLiteral("psqBancoItau1"));
+        ASSERT_TRUE(edit && botao);
+        struct Caso {
+            const char* nome;
+            std::function<void(bool)> estado; // false: the state under test
+            bool abre;
+        } casos[] = {
+            {"enabled", [](bool) {}, true},
+            {"button disabled", [&](bool v) { botao->setEnabled(v); }, false},
+            {"button hidden", [&](bool v) { botao->setHidden(!v); }, false},
+            {"edit read-only", [&](bool v) { edit->setReadOnly(!v); }, false},
+        };
+        for (const Caso& c : casos) {
+            bool aberto = false;
+            if (c.abre)
+                script->expectWindow(QStringLiteral("F_PesquisaGlobal"), [&](QDialog& d) {
+                    aberto = true;
+                    static_cast<TF_PesquisaGlobal&>(d).B_Cancela->click();
+                });
+            c.estado(false);
+            QTest::keyClick(edit, Qt::Key_F3);
+            c.estado(true);
+            EXPECT_EQ(aberto, c.abre) << c.nome;
+        }
+        script->expectMessage(kDadosAlterados, QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.NovoRegistro(modalidades);
+}
+
+TEST_F(Consultas, ItauPayeeBankPagesNameTheBank)
+{
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(341);
+        w.MostraTabBanco();
+        auto* credito = w.findChild<QLineEdit*>(QStringLiteral("dbeCodBancoFornItau"));
+        ASSERT_TRUE(credito);
+        w.Itau.pgFormaLancItau->setCurrentWidget(w.Itau.TabCreditoCCItau);
+        digita(credito, QStringLiteral("999"));
+        EXPECT_EQ(campo("BANCO_CREDITO"), QString());
+        // Picked in the lookup: written and named at once.
+        script->expectWindow(QStringLiteral("F_PesquisaGlobal"), [](QDialog& d) {
+            auto& p = static_cast<TF_PesquisaGlobal&>(d);
+            p.Word_Search->setText(QStringLiteral("bradesco"));
+            p.B_PesquisaClick();
+            ASSERT_EQ(p.Query->RecordCount(), 1);
+            p.B_OK->click();
+        });
+        w.findChild<QAbstractButton*>(QStringLiteral("psqBancoItau1"))->click();
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR"), QStringLiteral("237"));
+        EXPECT_EQ(campo("BANCO_CREDITO"), QStringLiteral("BANCO BRADESCO S.A."));
+
+        // The slip page: the bank's name in its label and its default bar-code type.
+        auto* cobranca = w.findChild<QLineEdit*>(QStringLiteral("dbtCodBancoFornItau"));
+        ASSERT_TRUE(cobranca);
+        QComboBox* forma = w.Itau.dbFormaLancamentoItau;
+        const int i = forma->findText(QStringLiteral("PAGAMENTO DE TÍTULOS EM COBRANÇA NO ITAÚ"));
+        ASSERT_GE(i, 0);
+        forma->setCurrentIndex(i);
+        emit forma->activated(i);
+        ASSERT_EQ(w.Itau.pgFormaLancItau->currentWidget(), w.Itau.TabDupBancariaItau);
+        ativa(w); // back from the lookup dialog
+        digita(cobranca, QStringLiteral("341"));
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR"), QStringLiteral("341"));
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblBancoFornItau"))->text(), QStringLiteral("ITAU UNIBANCO S.A."));
+        EXPECT_EQ(campo("ID_TIPO_CODBAR"), QString::number(w.TipoCodBarPadrao(341)));
+        script->expectMessage(kDadosAlterados, QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.NovoRegistro(modalidades);
+}
+
+TEST_F(Consultas, SupplierRegistryIsWrittenAtOnceAndStaysWhenTheModalityIsCancelled)
+{
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        EXPECT_TRUE(w.B_AtualizaCadForn->isEnabled());
+        modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(33);
+        modalidades.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setAsString(QStringLiteral("45"));
+        modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).setAsInteger(237);
+        modalidades.FieldByName(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")).setAsString(QStringLiteral("0123"));
+        modalidades.FieldByName(QStringLiteral("CONTA_CORRENTE_FORNECEDOR")).setAsString(QStringLiteral("4567"));
+        script->expectMessage(QStringLiteral("Confirma a atualização dos dados referente \r a banco, agência e conta-corrente no"
+                                             " cadastro do fornecedor?"),
+                              QMessageBox::Yes);
+        script->expectMessage(QStringLiteral("Dados atualizados!"), QMessageBox::Ok);
+        w.B_AtualizaCadForn->click();
+        script->expectMessage(kDadosAlterados, QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.NovoRegistro(modalidades);
+    EXPECT_EQ(fornecedor(QStringLiteral("concat_ws('|', codigo_banco, codigo_agencia, conta_corrente_fornecedor)")),
+              QStringLiteral("237|123|4567"));
+}
+
+TEST_F(Consultas, WithoutTheRightToUpdateTheSupplierUpdateIsDisabled)
+{
+    db.exec(QStringLiteral("INSERT INTO torva.restricao_usuario (usuario, no_insert, no_update, no_delete) VALUES ('%1', 0, 1, 0)"
+                           " ON CONFLICT (usuario) DO UPDATE SET no_update = 1")
+                .arg(db.cluster().buyer.toUpper()));
+    ASSERT_TRUE(modalidades.Locate(QStringLiteral("CODIGO_BANCO_MODALIDADE"), 1));
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        EXPECT_FALSE(w.B_AtualizaCadForn->isEnabled());
+        w.B_Sair->click();
+    });
+    w.AlteraRegistro(modalidades);
+}
+
+} // namespace
