@@ -24,8 +24,7 @@ namespace cg {
 
 using ExitHandler = std::function<void(QWidget*)>;
 
-// F3 in `field` clicks the lookup button, when the button is enabled and not hidden and the field
-// enabled and not read-only. A field has one lookup button: binding another replaces it.
+// F3 in `field` clicks the lookup button.
 void bindF3(QWidget* field, QAbstractButton* lookupButton);
 // True when a control lost the focus because another window came to the front or its own window
 // went away, rather than because the focus moved on inside the window.

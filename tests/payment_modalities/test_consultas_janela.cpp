@@ -9,6 +9,7 @@
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/DataControls.h"
 #include "tests/payables/TitulosDemo.h"
+#include "tests/support/Shots.h"
 
 #include <QTest>
 
@@ -260,6 +261,43 @@ TEST_F(Consultas, WithoutTheRightToUpdateTheSupplierUpdateIsDisabled)
         w.B_Sair->click();
     });
     w.AlteraRegistro(modalidades);
+}
+
+TEST_F(Consultas, GpsCodesAndCitibankBranchesArePickedFromTheirLists)
+{
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        // The same list answers the code and, by its third column, the identifier type.
+        struct Caso {
+            const char* lista;
+            std::function<void()> abre;
+            int linhas;
+            const char* escolha; // the first column of the row chosen
+            const char* coluna;
+            const char* valor;
+        } casos[] = {
+            {"gps", [&] { w.Consultas->psqCodPagGPSUnbClick(); }, 76, "2208", "CODIGO_RECEITA_TRIBUTO", "2208"},
+            {"gps", [&] { w.Consultas->psqTipoDocUnbClick(); }, 76, "2208", "TIPO_DOCUMENTO", "6"},
+            {"filial", [&] { w.Consultas->psqFilialCitiBankClick(); }, 11, "010", "CODIGO_FILIAL", "010"},
+        };
+        for (const Caso& c : casos) {
+            script->expectWindow(QStringLiteral("F_PesquisaGlobal"), [&](QDialog& d) {
+                auto& p = static_cast<TF_PesquisaGlobal&>(d);
+                EXPECT_TRUE(p.Panel1->isHidden());
+                EXPECT_EQ(p.Query->RecordCount(), c.linhas);
+                ASSERT_TRUE(p.Query->Locate(p.Query->Fields(0).FieldName(), QString::fromUtf8(c.escolha)));
+                cgtest::saveShot(d, QStringLiteral("U_Titulo_Pagar_Detalhe_Modalidade.") + QLatin1String(c.lista));
+                cgtest::expectCaptionsFit(d);
+                p.B_OK->click();
+            });
+            c.abre();
+            EXPECT_EQ(campo(c.coluna), QString::fromUtf8(c.valor)) << c.coluna;
+        }
+        script->expectMessage(kDadosAlterados, QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.NovoRegistro(modalidades);
 }
 
 } // namespace
