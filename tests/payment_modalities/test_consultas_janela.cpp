@@ -2,6 +2,7 @@
 // banks with Itaú): the paying bank typed and looked up, F3 only where the user could press the
 // button, the payee bank of the Itaú pages, and the supplier's registry written from the window.
 #include "framework/dialogs/C_PesquisaGlobal.h"
+#include "payment_modalities/U_ModalidadeConsultasJanela.h"
 #include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payment_modalities/core/U_ModalidadeSql.h"
 #include "platform/db/Field.h"
