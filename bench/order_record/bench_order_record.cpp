@@ -13,6 +13,7 @@
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraItensJanela.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
+#include "tests/purchase_orders/ParteDaAbertura.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QApplication>
@@ -37,25 +38,33 @@ void abreOrdem(benchmark::State& state)
         state.SkipWithError("the order is not in the list's record");
         return;
     }
-    quint64 statements = 0, shows = 0;
+    quint64 statements = 0, shows = 0, itens = 0, adiantamentos = 0;
     std::array<quint64, 30> passos{};
     const cgbench::LoopTimer timer;
     for (auto _ : state) {
         TF_OrdemCompraDetalhe janela(*registro);
         janela.codigoEmpresaLinha = 1;
         LigaItensOrdem(janela);
+        const std::shared_ptr<ParteDaAbertura> parte = ContaParteDosItens(janela);
+        const std::shared_ptr<ParteDaAbertura> contas = ContaParteDosAdiantamentos(janela);
         F_OrdemCompraDetalhe = &janela;
         registro->Edit();
         janela.RunShowHandler();
         passos = janela.consultasPorPasso;
         for (quint64 n : passos)
             statements += n;
+        itens += parte->viagens;
+        adiantamentos += contas->viagens;
         ++shows;
         registro->Cancel();
     }
     state.counters["ms"] = timer.milliseconds(state);
     state.counters["round trips"] = shows ? double(statements) / double(shows) : 0;
     state.counters["target round trips"] = 3 + 5 * integracao;
+    // The items, terms, negotiated prices, discounts and guides pages' share of them (budget 8).
+    state.counters["items pages round trips"] = shows ? double(itens) / double(shows) : 0;
+    // The advances and bank-accounts pages': the accounts' read alone.
+    state.counters["advances pages round trips"] = shows ? double(adiantamentos) / double(shows) : 0;
     static std::set<int> impressas;
     if (!impressas.insert(ordem * 10 + integracao).second)
         return;

@@ -24,42 +24,9 @@
 
 namespace {
 
-const QString kNumero = QStringLiteral("Número Ordem Compra");
-
 class DetalhePeloHost : public cgtest::ListaPeloHost {
 protected:
     DetalhePeloHost() : ListaPeloHost(cgtest::TestDatabase::Demo, QByteArrayLiteral("erp_detalhe")) {}
-
-    // The order's card double-clicked on the planner; `uso` walks the record window it opens.
-    void abre(TF_OrdemCompra& w, int numero, const std::function<void(TF_OrdemCompraDetalhe&)>& uso)
-    {
-        const cg::Planner::Card* k = cgtest::cardOf(*w.DBPlanner2, numero);
-        ASSERT_TRUE(k) << numero;
-        // A day left of the visible ones is scrolled to, as the user does with the scroll bar.
-        if (!w.DBPlanner2->viewport()->rect().contains(w.DBPlanner2->cardRect(*k)))
-            w.DBPlanner2->horizontalScrollBar()->setValue(k->column * cg::Planner::DayWidth);
-        const QPoint ponto = w.DBPlanner2->cardRect(*k).center();
-        QTest::mouseClick(w.DBPlanner2->viewport(), Qt::LeftButton, {}, ponto);
-        ASSERT_EQ(w.MainTable->FieldByName(kNumero).AsInteger(), numero);
-        bool aberta = false;
-        script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog& d) {
-            aberta = true;
-            auto& janela = static_cast<TF_OrdemCompraDetalhe&>(d);
-            janela.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
-            uso(janela);
-        });
-        QTest::mouseDClick(w.DBPlanner2->viewport(), Qt::LeftButton, {}, ponto);
-        EXPECT_TRUE(aberta);
-    }
-    // Typed as a user does: focus, the text over what was there, Tab to leave.
-    static void digita(QLineEdit* campo, const QString& texto)
-    {
-        campo->setFocus();
-        campo->selectAll();
-        QTest::keyClicks(campo, texto);
-        QTest::keyClick(campo, Qt::Key_Tab);
-    }
 };
 
 // João Batista Pereira's pending order of today goes to Agropecuária Boa Vista and its farm: typed,
