@@ -6,6 +6,7 @@
 #include "payables/U_Titulo_Pagar_DetalheFavorecido.h"
 #include "payables/core/CarteiraTitulo.h"
 #include "payables/core/ConsultaTitulo.h"
+#include "payables/core/CustoTitulo.h"
 #include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payment_modalities/core/U_ModalidadeSql.h"
 #include "platform/db/Query.h"
@@ -140,16 +141,21 @@ void TF_Titulo_Pagar_DetalheModalidade::Q_Titulo_ModalidadeAfterOpen()
     SpeedButton1->setEnabled(carteira.adiciona);
     detalhe_.Favorecido->edtFavorecido->setEnabled(carteira.favorecido);
     detalhe_.Favorecido->btnFavorecido->setEnabled(carteira.favorecido);
-    if (!carteira.valorCarteira || !CarteiraMudou(campo(titulo, "VALOR_CARTEIRA").AsFloat(), *carteira.valorCarteira))
+    cg::Field& valorCarteira = campo(titulo, "VALOR_CARTEIRA");
+    // The window computes it: never a change of the user's that the close asks about.
+    valorCarteira.setReadOnly(true);
+    if (!carteira.valorCarteira || !CarteiraMudou(valorCarteira.AsFloat(), *carteira.valorCarteira))
         return;
     // Only a changed wallet is written, and only it: a title being inserted takes it with its save,
     // a stored one gets its column alone (the user's other pending changes stay pending).
-    if (titulo.State() == cg::dsInsert) {
-        campo(titulo, "VALOR_CARTEIRA").setAsFloat(*carteira.valorCarteira);
-    } else {
+    if (titulo.State() != cg::dsInsert)
         GravaValorCarteira(titulo.database(), titulo_, *carteira.valorCarteira);
-        titulo.RefreshField(campo(titulo, "VALOR_CARTEIRA"), *carteira.valorCarteira);
+    if (titulo.State() == cg::dsBrowse) {
+        // A title only shown is read again as stored, nothing put into edit.
+        RecarregaTitulo(titulo);
+        return;
     }
+    valorCarteira.setAsFloat(*carteira.valorCarteira);
     detalhe_.Calcula_Valor_Liquido();
 }
 

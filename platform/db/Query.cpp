@@ -912,35 +912,6 @@ void Query::RefreshCurrentRow(const QVariantList& values)
     notifyData(nullptr);
 }
 
-void Query::RefreshField(Field& field, const QVariant& value)
-{
-    requireActive();
-    const QVariant v = values::coerce(value, field.DataType());
-    const size_t i = static_cast<size_t>(field.Index());
-    if (state_ == dsEdit || state_ == dsInsert) {
-        buffer_[i] = v;
-        bufferMarks_[i] = 0;
-    }
-    if (state_ != dsInsert && current_ >= 0) {
-        Row& row = rows_[static_cast<size_t>(current_)];
-        auto change = std::make_shared<Change>();
-        if (row.change) {
-            *change = *row.change;
-        } else {
-            for (size_t f = 0; f < fields_.size(); ++f)
-                change->cur.push_back(rowValue(row, static_cast<int>(f), false));
-            change->old = change->cur;
-        }
-        change->cur[i] = v;
-        if (change->status != UpdateStatus::Inserted)
-            change->old[i] = v;
-        if (i < change->marks.size())
-            change->marks[i] = 0;
-        row.change = change;
-    }
-    notifyData(&field);
-}
-
 void Query::CommitUpdates()
 {
     deleted_.clear();

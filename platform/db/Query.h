@@ -167,10 +167,6 @@ public:
     // now holds it: the row shows them and has nothing left to write, while the pending changes of
     // other rows stay. A row inserted here and not yet written stays to be inserted.
     void RefreshCurrentRow(const QVariantList& values);
-    // Takes `value` as what the server now holds in `field` of the current row, in any state: the
-    // row (and the buffer of an edit or insert) shows it, and the field has nothing left to write,
-    // while the row's other changes stay as they were.
-    void RefreshField(Field& field, const QVariant& value);
 
     // Controls linked to the query stop following it while disabled (nested).
     void DisableControls() { ++controlsDisabled_; }

@@ -685,32 +685,6 @@ TEST_F(Dataset, CancelUpdatesTakesBackEveryPendingChange)
     EXPECT_EQ(rows(), QStringLiteral("1a 2b 3c2"));
 }
 
-TEST_F(Dataset, RefreshedFieldShowsTheServersValueAndLeavesTheRowsOtherChangesPending)
-{
-    run("INSERT INTO ordem (numero, descricao, valor) VALUES (1, 'a', 10), (2, 'b', 20)");
-    auto q = query(QStringLiteral("SELECT numero, descricao, valor FROM ordem ORDER BY numero"));
-    q->setCachedUpdates(true);
-    q->Open();
-    cg::Field& descricao = q->FieldByName(QStringLiteral("descricao"));
-    cg::Field& valor = q->FieldByName(QStringLiteral("valor"));
-    // Browsed: the row shows it and has nothing to write.
-    q->RefreshField(valor, 11);
-    EXPECT_DOUBLE_EQ(valor.AsFloat(), 11);
-    EXPECT_FALSE(q->UpdatesPending());
-    // In edit with the user's change: that change stays, the refreshed field is not one.
-    q->Edit();
-    descricao.setAsString(QStringLiteral("a2"));
-    q->RefreshField(valor, 12);
-    EXPECT_FALSE(valor.Modified());
-    EXPECT_EQ(valor.OldValue().toDouble(), 12);
-    EXPECT_TRUE(descricao.Modified());
-    q->Post();
-    EXPECT_TRUE(q->UpdatesPending());
-    q->CancelUpdates();
-    EXPECT_EQ(descricao.AsString(), QStringLiteral("a"));
-    EXPECT_DOUBLE_EQ(valor.AsFloat(), 12);
-}
-
 TEST_F(Dataset, SqlLinesAfterAMarkerAreRewrittenAndParametersKeepTheirValues)
 {
     run("INSERT INTO ordem (numero, descricao) VALUES (1, 'a'), (2, 'b'), (3, 'b')");
