@@ -111,6 +111,23 @@ QString SqlLeModalidades()
               "\n ORDER BY m.id_titulo_pagar_modalidade");
 }
 
+QString SqlTotalModalidade()
+{
+    return QStringLiteral(
+        "SELECT /*PRG #4044*/ tot.valor_total, tot.valor_modalidade_baixada"
+        "\n  FROM torva_fin.titulo_pagar_modalidade m"
+        "\n CROSS JOIN (SELECT COALESCE(sum(x.valor), 0)"
+        "\n                    - COALESCE(sum(x.valor) FILTER (WHERE EXISTS (SELECT 1 FROM torva_fin.item_pagamento_eletronico i"
+        "\n                        WHERE i.id_titulo_pagar_modalidade = x.id_titulo_pagar_modalidade AND i.retorno = 'R')), 0)"
+        " AS valor_total,"
+        "\n                    COALESCE(sum(x.valor) FILTER (WHERE EXISTS (SELECT 1 FROM torva_fin.pagamento_titulo p"
+        "\n                        WHERE p.id_titulo_pagar_modalidade = x.id_titulo_pagar_modalidade)), 0)"
+        " AS valor_modalidade_baixada"
+        "\n               FROM torva_fin.titulo_pagar_modalidade x"
+        "\n              WHERE x.sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR) tot"
+        "\n WHERE m.sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR");
+}
+
 QString SqlInsereModalidade()
 {
     QStringList valores;
