@@ -6,7 +6,20 @@
 #include "framework/windows/C_DetailGrid2.h"
 #include "payment_modalities/core/U_CodBarBoleto.h"
 #include "payment_modalities/core/U_TelaModalidade.h"
+#include "ui_U_ModalidadeBanrisul.h"
+#include "ui_U_ModalidadeBradesco.h"
+#include "ui_U_ModalidadeBradescoCNAB240.h"
+#include "ui_U_ModalidadeBrasil.h"
+#include "ui_U_ModalidadeCitibank.h"
+#include "ui_U_ModalidadeHSBC.h"
 #include "ui_U_ModalidadeItau.h"
+#include "ui_U_ModalidadeReal.h"
+#include "ui_U_ModalidadeSafra.h"
+#include "ui_U_ModalidadeSantander.h"
+#include "ui_U_ModalidadeSicoob.h"
+#include "ui_U_ModalidadeSicredi.h"
+#include "ui_U_ModalidadeSofisa.h"
+#include "ui_U_ModalidadeUnibanco.h"
 #include "ui_U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include <QList>
@@ -14,6 +27,8 @@
 #include <optional>
 
 class QComboBox;
+class QTableWidget;
+struct EntradaBanco;
 class TLeitorCodBar;
 
 namespace cg {
@@ -39,7 +54,27 @@ public:
 
     ContextoTituloModalidade Contexto;
     cg::DataSource* DS_Titulo_Modalidade;
+    // The bank tabs, one form each.
+    Ui_TF_ModalidadeBrasil Brasil;
+    Ui_TF_ModalidadeSantander Santander;
+    Ui_TF_ModalidadeBanrisul Banrisul;
+    Ui_TF_ModalidadeBradesco Bradesco;
+    Ui_TF_ModalidadeBradescoCNAB240 BradescoCNAB240;
     Ui_TF_ModalidadeItau Itau;
+    Ui_TF_ModalidadeReal Real;
+    Ui_TF_ModalidadeHSBC HSBC;
+    Ui_TF_ModalidadeUnibanco Unibanco;
+    Ui_TF_ModalidadeSafra Safra;
+    Ui_TF_ModalidadeSofisa Sofisa;
+    Ui_TF_ModalidadeCitibank Citibank;
+    Ui_TF_ModalidadeSicredi Sicredi;
+    Ui_TF_ModalidadeSicoob Sicoob;
+    // Lists of the banks whose launch forms come from the database, reopened for the paying bank.
+    cg::Query* Q_ModalidadePagFor;
+    cg::Query* Q_FinalidadeDocPagto;
+    cg::Query* Q_CompTipoServicoPagto;
+    cg::Query* Q_FinalidadeTedPagto;
+    void AbreListasModalidadeBanco();
 
     // Window state read and written by the bank lookups and the supplier update.
     QString leiaute_pagfor;
@@ -56,6 +91,9 @@ public:
     void B_NovoClick() override { TF_DetailGrid2::B_NovoClick(); }
 
     void MostraTabBanco();
+    // The bills sub-tab of the paying bank: "B" the bar code is typed, else the typed line's blocks;
+    // the due date only when the stored code carries none, the value never.
+    void AlternaLayoutTributo(const QString& layout);
     void ConfiguraTelaModalidade();
     int TipoCodBarPadrao(qint64 banco);
     void AbreCadastroBancos();
@@ -67,11 +105,12 @@ public:
     void SetarCodBarraBoleto();
     QList<CampoGrid> CamposGrid;
 
-    // Launch-form choice of the Itaú tab.
-    void dbFormaLancamentoItauChange();
     // A fixed-list drop-down's choice: the row writes of the bank's rules, then the screen.
     void FormaLancamentoChange(int banco, QComboBox* lista);
     void edtCodBarItauExit();
+    // Leaving a slip's bar-code edit: the payee bank first where the tab asks it, the entry's check
+    // for the bank's slip launch forms, and a typed line split at once.
+    void SaiCodBarBoleto(const EntradaBanco& entrada);
 
     // Payee and paying-bank exits; their checks come with the bank lookups.
     virtual void DBEdit2Exit() {}
@@ -92,6 +131,9 @@ protected:
 private:
     QString texto(const char* campo) const;
     bool editando() const;
+    const EntradaBanco* entradaBanco() const;
+    QTableWidget* gridAtual() const;
+    int tipoLayout(const EntradaBanco& e) const;
     void aplicaTela(const ResultadoTela& r);
     void leLayout(int tipo);
     QList<LinhaLayout> linhasLayout_;

@@ -7,8 +7,7 @@
 namespace {
 
 // The optional panels of a tax page, by role.
-enum Papel { Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia, Fgts };
-const Papel kPapeis[] = {Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia, Fgts};
+enum Papel { Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia, Fgts, TipoDocumento };
 
 enum Pagina { Credito, Boleto, Tributo, Ipva, CodBarras, Pix };
 
@@ -18,12 +17,18 @@ struct Banco {
     QMap<Pagina, QString> paginas;
     QList<Papel> papeis; // optional panels the bank's tax page holds
     QString codigoPagamento; // name of the payment-code panel
+    QString exercicio;       // the exercise panel and its label when they carry no suffix
 };
+
+QString rotuloExercicio(const Banco& b)
+{
+    return b.exercicio.isEmpty() ? QStringLiteral("lblExercicio") + b.sufixo : QStringLiteral("lblExercicio");
+}
 
 QString painel(const Banco& b, Papel p)
 {
     switch (p) {
-    case Exercicio: return QStringLiteral("pnlDataExercicio") + b.sufixo;
+    case Exercicio: return b.exercicio.isEmpty() ? QStringLiteral("pnlDataExercicio") + b.sufixo : b.exercicio;
     case Parcela: return QStringLiteral("pnlParcelaTributo") + b.sufixo;
     case Receita: return QStringLiteral("pnlReceitaTributo") + b.sufixo;
     case Outras: return QStringLiteral("pnlValorOutrasEntidades") + b.sufixo;
@@ -34,6 +39,7 @@ QString painel(const Banco& b, Papel p)
     case TipoServico: return QStringLiteral("pnlTipoServicoTributo") + b.sufixo;
     case Referencia: return QStringLiteral("pnlNumReferencia") + b.sufixo;
     case Fgts: return QStringLiteral("pnlFGTS") + b.sufixo;
+    case TipoDocumento: return QStringLiteral("pnlTipoDocumentoTrib") + b.sufixo;
     }
     return {};
 }
@@ -64,6 +70,38 @@ const Banco& bancoBradesco()
                           {CodBarras, QStringLiteral("TabContasTributosComCodigoBarras")}, {Pix, QStringLiteral("TabPix")}},
                          {Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia},
                          QStringLiteral("pnlCodigoPagamentoBradesco")};
+    return b;
+}
+
+const Banco& bancoSantander()
+{
+    static const Banco b{QStringLiteral("Santander"), QStringLiteral("pgFormaLancSantander"),
+                         {{Credito, QStringLiteral("TabCreditoCCSantander")}, {Boleto, QStringLiteral("TabDupBancariaSantander")},
+                          {Tributo, QStringLiteral("TabTributoSantander")}, {Ipva, QStringLiteral("TabIpvaSantander")},
+                          {CodBarras, QStringLiteral("TabContasTributosComCodigoBarrasSantander")}},
+                         {Exercicio, Parcela, Receita, Outras, Ie, Divida, TipoServico}, {}};
+    return b;
+}
+const Banco& bancoReal()
+{
+    static const Banco b{QStringLiteral("Real"), QStringLiteral("pgFormaLancReal"),
+                         {{Credito, QStringLiteral("TabCreditoCCReal")}, {Boleto, QStringLiteral("TabDupBancariaReal")},
+                          {Tributo, QStringLiteral("TabTributoReal")}, {Ipva, QStringLiteral("TabIpvaReal")}},
+                         {Exercicio, Parcela, Receita, Outras, Ie, Divida, Fgts, TipoServico}, {}, QStringLiteral("pnlDataExercicio")};
+    return b;
+}
+const Banco& bancoUnibanco()
+{
+    static const Banco b{QStringLiteral("Unb"), QStringLiteral("pgFormaLancUnb"),
+                         {{Credito, QStringLiteral("TabCreditoCCUnb")}, {Boleto, QStringLiteral("TabDupBancariaUnb")},
+                          {Tributo, QStringLiteral("TabTributoUnb")}},
+                         {Exercicio, Receita, Outras, TipoServico, TipoDocumento}, {}};
+    return b;
+}
+const Banco& bancoCitibank()
+{
+    static const Banco b{QStringLiteral("Ctb"), QStringLiteral("pgFormaLancCtb"),
+                         {{Credito, QStringLiteral("TabCreditoCCCtb")}, {Boleto, QStringLiteral("TabDupBancariaCtb")}}, {}, {}};
     return b;
 }
 
@@ -136,7 +174,7 @@ void aplicaTabela(Passo& p, const Banco& b, const QList<LinhaPagina>& tabela)
             for (Papel papel : b.papeis)
                 p.visivel(painel(b, papel), l.mostrados.contains(papel));
         if (l.rotuloExercicio)
-            p.c(QStringLiteral("lblExercicio") + b.sufixo).legenda = QString::fromUtf8(l.rotuloExercicio);
+            p.c(rotuloExercicio(b)).legenda = QString::fromUtf8(l.rotuloExercicio);
         if (l.tambem)
             l.tambem(p);
         return;
@@ -324,6 +362,147 @@ void configuraBradescoAntigo(Passo& p)
     }
 }
 
+void configuraSantander(Passo& p, const ContextoTela& c)
+{
+    const Banco& b = bancoSantander();
+    p.c(QStringLiteral("TabSantander")).ativa = true;
+    const QString t = p.linha.textoForma.isEmpty() ? p.linha.descricaoModalidade : p.linha.textoForma;
+    const QString semCodigo = QStringLiteral("Tributos e Impostos SEM código de barras - ") + t;
+    const auto legenda = [](Pagina pg, const QString& texto) {
+        return [pg, texto](Passo& p) { p.c(bancoSantander().paginas.value(pg)).legenda = texto; };
+    };
+    // The credit page's optional panels: those named shown, the others hidden (null: unchanged).
+    const auto credito = [t](std::optional<bool> conta, std::optional<bool> fgts, bool observacao) {
+        return [=](Passo& p) {
+            p.c(QStringLiteral("TabCreditoCCSantander")).legenda = t;
+            p.visivel(QStringLiteral("pnlTipoServicoSantander"), true);
+            if (conta) {
+                p.visivel(QStringLiteral("pnlTipoContaSantander"), *conta);
+                p.visivel(QStringLiteral("pnlCamaraCompensacaoSantander"), *conta);
+            }
+            if (fgts)
+                p.visivel(QStringLiteral("pnlFGTSSantander"), *fgts);
+            p.resultado.observacao = p.resultado.observacao || observacao;
+        };
+    };
+    const auto tributo = [legenda, semCodigo](Passo& p) { legenda(Tributo, semCodigo)(p); };
+    const QList<LinhaPagina> tabela{
+        {{"01", "05", "10"}, Credito, true, true, {}, nullptr, credito(false, false, true)},
+        {{"03"}, Credito, true, true, {}, nullptr, credito(true, false, true)},
+        {{"20"}, Credito, true, true, {}, nullptr, credito(false, std::nullopt, true)},
+        {{"35"}, Credito, true, true, {}, nullptr, credito(false, std::nullopt, false)},
+        {{"11"}, CodBarras, true, true, {}, nullptr,
+         [legenda, t](Passo& p) {
+             legenda(CodBarras, t)(p);
+             p.resultado.alternaLayoutTributo = QStringLiteral("B");
+             p.escreve("FINALIDADE_DOC", QStringLiteral("98"), &LinhaTela::finalidadeDoc);
+             recarregaGrid(p);
+         }},
+        {{"16"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")", tributo},
+        {{"17"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"MMAAAA\")", tributo},
+        {{"18"}, Tributo, false, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")", tributo},
+        {{"22", "23", "24"}, Tributo, false, false, {Exercicio, Parcela, Ie, Divida, TipoServico}, "Exercício (\"MMAAAA\")", tributo},
+        {{"25", "26", "27"}, Ipva, false, false, {}, nullptr, legenda(Ipva, semCodigo)},
+        {{"30", "31"}, Boleto, true, true, {}, nullptr,
+         [legenda, t](Passo& p) {
+             legenda(Boleto, t)(p);
+             recarregaGrid(p);
+         }},
+    };
+    aplicaTabela(p, b, tabela);
+    const QString& m = p.linha.modalidade;
+    const bool bancoLivre = m != QLatin1String("01") && c.codigoFavorecido == 0;
+    p.habilitado(QStringLiteral("dbeCodBancoFornSantander"), bancoLivre);
+    p.habilitado(QStringLiteral("psqBancoSantander1"), bancoLivre);
+    if (umDe(m, {"16", "17"}))
+        for (const char* n : {"lblReferenciaTributoSantander", "dbeReferenciaTributoSantander"})
+            p.habilitado(QLatin1String(n), m == QLatin1String("16"));
+}
+
+void fgtsBoleto(Passo& p, const Banco& b, const char* tributo)
+{
+    const bool fgts = p.linha.pagamentoFgts == 1;
+    if (fgts)
+        p.c(QLatin1String(tributo)).abaVisivel = true;
+    for (Papel papel : b.papeis)
+        p.visivel(painel(b, papel), fgts && papel == Fgts);
+    if (!fgts)
+        p.escreve("FINALIDADE_DOC", QStringLiteral("98"), &LinhaTela::finalidadeDoc);
+    recarregaGrid(p);
+}
+
+void configuraReal(Passo& p)
+{
+    const Banco& b = bancoReal();
+    const QList<LinhaPagina> tabela{
+        {{"01", "02", "03", "10"}, Credito, true, true, {}, nullptr,
+         [](Passo& p) {
+             p.visivel(QStringLiteral("pnlDataExercicio"), false);
+             p.visivel(QStringLiteral("pnlFGTSReal"), false);
+         }},
+        {{"20", "41", "43"}, Credito, true, true, {}},
+        {{"11"}, Boleto, true, false, {}, nullptr, [](Passo& p) { fgtsBoleto(p, bancoReal(), "TabTributoReal"); }},
+        {{"16"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")"},
+        {{"17"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"MMAAAA\")"},
+        {{"18"}, Tributo, false, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")"},
+        {{"19"}, Tributo, false, false, {TipoServico}},
+        {{"22", "23", "24"}, Tributo, false, false, {Exercicio, Parcela, Ie, Divida, TipoServico}, "Exercício (\"MMAAAA\")"},
+        {{"25", "26", "27"}, Ipva, false, false, {}},
+        {{"30", "31"}, Boleto, true, true, {}, nullptr, recarregaGrid},
+    };
+    aplicaTabela(p, b, tabela);
+    const QString& m = p.linha.modalidade;
+    p.habilitado(QStringLiteral("dbeCodBancoFornReal"), m != QLatin1String("01"));
+    p.habilitado(QStringLiteral("psqBancoReal1"), m != QLatin1String("01"));
+    for (const char* n : {"dbCcFornReal", "dbDigCcFornReal"})
+        p.habilitado(QLatin1String(n), !umDe(m, {"02", "10"}));
+    p.habilitado(QStringLiteral("rgTipoServicoDupReal"), !umDe(m, {"30", "31"}));
+    if (umDe(m, {"16", "17"}))
+        for (const char* n : {"lblReferenciaTributo", "dbeReferenciaTributo"})
+            p.habilitado(QLatin1String(n), m == QLatin1String("16"));
+    p.visivel(QStringLiteral("pnlParcelaIpvaReal"), m != QLatin1String("27"));
+    p.visivel(QStringLiteral("ckPagFGTSReal"), m == QLatin1String("11"));
+}
+
+void configuraUnibanco(Passo& p)
+{
+    const Banco& b = bancoUnibanco();
+    const auto referencia = [](bool sim) {
+        return [sim](Passo& p) {
+            for (const char* n : {"lblReferenciaTributoUnb", "dbeReferenciaTributoUnb"})
+                p.habilitado(QLatin1String(n), sim);
+        };
+    };
+    const QList<LinhaPagina> tabela{
+        {{"01", "02", "03", "04"}, Credito, true, true, {}},
+        {{"05"}, Tributo, true, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (AAAAMMDD)", referencia(false)},
+        {{"06"}, Tributo, true, false, {Exercicio, Outras, TipoServico}, "Exercício (AAAAMMDD)", referencia(true)},
+        {{"07"}, Tributo, true, false, {Exercicio, Outras, TipoServico, TipoDocumento}, "Exercício (AAAAMM)", referencia(true)},
+        {{"30", "31"}, Boleto, true, true, {}, nullptr, recarregaGrid},
+    };
+    aplicaTabela(p, b, tabela);
+    const QString& m = p.linha.modalidade;
+    p.visivel(QStringLiteral("pnlReceitaTributoUnb"), m == QLatin1String("05"));
+    p.visivel(QStringLiteral("psqCodPagGPSUnb"), m == QLatin1String("07"));
+    p.habilitado(QStringLiteral("rgCamaraCompensacaoUnb#2"), m == QLatin1String("01"));
+    for (int i = 0; i < 4; ++i)
+        p.habilitado(QStringLiteral("rgTipoServicoUnb#%1").arg(i), umDe(m, {"01", "02"}));
+    for (int i = 4; i < 6; ++i)
+        p.habilitado(QStringLiteral("rgTipoServicoUnb#%1").arg(i), m.isEmpty() || m == QLatin1String("04"));
+}
+
+void configuraCitibank(Passo& p)
+{
+    const Banco& b = bancoCitibank();
+    const QList<LinhaPagina> tabela{
+        {{"071", "072", "073", "083"}, Credito, true, true, {}},
+        {{"081"}, Boleto, true, true, {}, nullptr, recarregaGrid},
+    };
+    aplicaTabela(p, b, tabela);
+    p.visivel(QStringLiteral("pnlFilialCCCtb"), p.linha.modalidade == QLatin1String("073"));
+    p.resultado.filialCitibank = AbaVisivel(p.tela, QStringLiteral("TabCreditoCCCtb"));
+}
+
 // Step 4: the favoured party and the payer from the title and its company.
 void padroes(Passo& p, const ContextoTela& c)
 {
@@ -433,7 +612,7 @@ Tela TelaInicial()
         t[QStringLiteral("pnlFavorecido") + QLatin1String(s)].visivel = true;
         t[QStringLiteral("pnlDadosFavorecido") + QLatin1String(s)].visivel = true;
     }
-    for (const Banco* b : {&bancoBB(), &bancoItau(), &bancoBradesco()})
+    for (const Banco* b : {&bancoBB(), &bancoItau(), &bancoBradesco(), &bancoSantander(), &bancoReal(), &bancoUnibanco(), &bancoCitibank()})
         for (const QString& pagina : b->paginas)
             t[pagina].abaVisivel = true;
     return t;
@@ -447,6 +626,10 @@ ResultadoTela ConfiguraTelaModalidade(const Tela& anterior, const LinhaTela& lin
     switch (linha.banco) {
     case 1: configuraBB(p); break;
     case 341: configuraItau(p); break;
+    case 33: configuraSantander(p, contexto); break;
+    case 356: configuraReal(p); break;
+    case 409: configuraUnibanco(p); break;
+    case 745: configuraCitibank(p); break;
     case 237:
         if (contexto.leiautePagfor == kCnab240)
             configuraBradesco240(p);
@@ -455,6 +638,7 @@ ResultadoTela ConfiguraTelaModalidade(const Tela& anterior, const LinhaTela& lin
         break;
     default: break;
     }
+    p.visivel(QStringLiteral("pnlObservacao"), p.resultado.observacao);
     padroes(p, contexto);
     p.resultado.tela = std::move(p.tela);
     return p.resultado;

@@ -31,6 +31,8 @@ struct LinhaTela {
     std::optional<int> bancoFornecedor;
     QString agenciaFornecedor, digitoAgenciaFornecedor, contaFornecedor, digitoContaFornecedor;
     QString finalidadeDoc;
+    QString descricaoModalidade; // DESCRICAO_MODALIDADE
+    QString textoForma;          // the text the bank's launch-form box shows (Santander's captions)
 };
 
 // The title's favoured party (CODIGO_FAVORECIDO not 0) and the company that pays.
@@ -55,6 +57,8 @@ struct ResultadoTela {
     QList<EscritaLinha> escritas;
     bool recarregaGrid = false;   // the layout-field grid is rebuilt
     QString alternaLayoutTributo; // "B" when the bills layout switch runs
+    bool observacao = false;      // the title's electronic-payment note is shown
+    bool filialCitibank = false;  // Citibank's branch name is looked up again
 };
 
 // The screen of the forms as designed: every favoured and favoured-data panel visible and every
@@ -62,8 +66,8 @@ struct ResultadoTela {
 Tela TelaInicial();
 
 // One configuration of the screen from the bank and launch form of the row: the PIX page of the
-// CNAB 240 Bradesco tab hidden, the page and panels of the bank (Banco do Brasil, Itaú, Bradesco
-// in both layouts), then the favoured party and payer defaults. A code a bank does not list keeps
+// CNAB 240 Bradesco tab hidden, the page and panels of the bank (Banco do Brasil, Santander, Itaú,
+// Real, Unibanco, Citibank, Bradesco in both layouts), the note's panel, then the favoured party and payer defaults. A code a bank does not list keeps
 // its pages as they were and still applies its enabling rules.
 ResultadoTela ConfiguraTelaModalidade(const Tela& anterior, const LinhaTela& linha, const ContextoTela& contexto);
 

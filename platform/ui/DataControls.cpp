@@ -9,7 +9,10 @@
 #include <QValidator>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QGridLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace cg {
 namespace {
@@ -305,8 +308,25 @@ void DBCheckBox::nextCheckState()
 DBRadioGroup::DBRadioGroup(QWidget* parent)
     : QGroupBox(parent), link_(new FieldLink(this, [this] { refresh(); })), group_(new QButtonGroup(this))
 {
-    new QVBoxLayout(this);
+    new QGridLayout(this);
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) { choose(id); });
+}
+
+void DBRadioGroup::setColumns(int columns)
+{
+    columns_ = std::max(1, columns);
+    layOut();
+}
+
+void DBRadioGroup::layOut()
+{
+    auto* grade = static_cast<QGridLayout*>(layout());
+    const QList<QAbstractButton*> botoes = group_->buttons();
+    const int linhas = static_cast<int>((botoes.size() + columns_ - 1) / columns_);
+    for (QAbstractButton* b : botoes)
+        grade->removeWidget(b);
+    for (int i = 0; i < botoes.size(); ++i)
+        grade->addWidget(group_->button(i), i % std::max(1, linhas), i / std::max(1, linhas));
 }
 
 void DBRadioGroup::setItems(const QStringList& captions, const QVariantList& values)
@@ -318,10 +338,10 @@ void DBRadioGroup::setItems(const QStringList& captions, const QVariantList& val
     values_.clear();
     for (int i = 0; i < captions.size(); ++i) {
         auto* b = new QRadioButton(captions[i], this);
-        layout()->addWidget(b);
         group_->addButton(b, i);
         values_ << (i < values.size() ? values[i] : QVariant(captions[i]));
     }
+    layOut();
     refresh();
 }
 

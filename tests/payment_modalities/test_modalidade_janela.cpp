@@ -134,6 +134,63 @@ TEST_F(JanelaModalidade, NewItauSlipByItsBarCodeIsSplitShownAndSaved)
               QStringLiteral("341|9|3|1021|123.45|1090000012371234123456000|30|PAGAMENTO DE TÍTULOS EM COBRANÇA NO ITAÚ|63.45"));
 }
 
+// Each paying bank shows its own tab, a form of its own, with the launch form's page; the window
+// stands over the title detail that opens it.
+TEST_F(JanelaModalidade, EveryPayingBankShowsItsTabOverTheCaller)
+{
+    struct Caso {
+        int banco;
+        const char* leiaute;
+        const char* forma;
+        const char* aba;
+        const char* pagina; // the launch form's page, current in the tab's page control
+        const char* unidade;
+    } casos[] = {
+        {1, "", "31", "TabBrasil", "TabDupBancariaBB", "U_ModalidadeBrasil"},
+        {33, "", "03", "TabSantander", "TabCreditoCCSantander", "U_ModalidadeSantander"},
+        {41, "", "01", "tabBanrisul", nullptr, "U_ModalidadeBanrisul"},
+        {237, "CNAB", "31", "TabBradesco", nullptr, "U_ModalidadeBradesco"},
+        {237, "CNAB 240", "11", "TabBradescoCNAB240", "TabContasTributosComCodigoBarras", "U_ModalidadeBradescoCNAB240"},
+        {341, "", "16", "TabItau", "TabTributoItau", "U_ModalidadeItau"},
+        {356, "", "27", "TabReal", "TabIpvaReal", "U_ModalidadeReal"},
+        {399, "", "01", "TabHSBC", nullptr, "U_ModalidadeHSBC"},
+        {409, "", "07", "TabUnibanco", "TabTributoUnb", "U_ModalidadeUnibanco"},
+        {422, "", "CC", "tabSafra", nullptr, "U_ModalidadeSafra"},
+        {637, "", "45", "tabSofisa", nullptr, "U_ModalidadeSofisa"},
+        {745, "", "073", "TabCitibank", "TabCreditoCCCtb", "U_ModalidadeCitibank"},
+        {748, "", "11", "TabSicredi", nullptr, "U_ModalidadeSicredi"},
+        {756, "", "30", "TbSSicoob", nullptr, "U_ModalidadeSicoob"},
+    };
+    QWidget& chamador = cgtest::showCallingWindow(*new QWidget);
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto(), &chamador);
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        cgtest::expectOver(w, chamador);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.unidade);
+            modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(c.banco);
+            modalidades.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setAsString(QLatin1String(c.forma));
+            w.leiaute_pagfor = QLatin1String(c.leiaute);
+            w.MostraTabBanco();
+            auto* aba = w.findChild<QWidget*>(QLatin1String(c.aba));
+            for (int i = 0; i < w.PageControl1->count(); ++i)
+                EXPECT_EQ(w.PageControl1->isTabVisible(i), w.PageControl1->widget(i) == aba) << i;
+            EXPECT_EQ(w.PageControl1->currentWidget(), aba);
+            if (c.pagina) {
+                auto* pagina = w.findChild<QWidget*>(QLatin1String(c.pagina));
+                auto* paginas = qobject_cast<QTabWidget*>(pagina->parentWidget()->parentWidget());
+                ASSERT_TRUE(paginas);
+                EXPECT_EQ(paginas->currentWidget(), pagina);
+            }
+            cgtest::saveShot(w, QLatin1String(c.unidade));
+            cgtest::expectCaptionsFit(w);
+        }
+        script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.NovoRegistro(modalidades);
+}
+
 TEST_F(JanelaModalidade, LockedShowingWritesNothingAndClosesUnasked)
 {
     ASSERT_TRUE(localiza(341));
