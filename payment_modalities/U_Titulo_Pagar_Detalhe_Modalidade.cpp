@@ -5,8 +5,10 @@
 #include "payment_modalities/U_LeitorCodBar.h"
 #include "payment_modalities/U_RecusaModalidade.h"
 #include "payment_modalities/core/ModalidadeTitulo.h"
+#include "payment_modalities/core/U_ChavePix.h"
 #include "payment_modalities/core/U_CodBarArrecadacao.h"
 #include "payment_modalities/core/U_GravaModalidade.h"
+#include "payment_modalities/core/U_ModalidadeSql.h"
 #include "payment_modalities/core/U_RegrasModalidade.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/db/Field.h"
@@ -18,11 +20,13 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Placement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QToolButton>
@@ -113,6 +117,11 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(cg::Query
     lista(Q_FinalidadeDocPagto, "Q_FinalidadeDocPagto", "DS_FinalidadeDocPagto");
     lista(Q_CompTipoServicoPagto, "Q_CompTipoServicoPagto", "DS_CompTipoServicoPagto");
     lista(Q_FinalidadeTedPagto, "Q_FinalidadeTedPagto", "DS_FinalidadeTedPagto");
+    const QStringList& listas = SqlListasModalidadeBanco();
+    Q_ModalidadePagFor->SQL().setText(listas[0]);
+    Q_FinalidadeDocPagto->SQL().setText(listas[1]);
+    Q_CompTipoServicoPagto->SQL().setText(listas[2]);
+    Q_FinalidadeTedPagto->SQL().setText(listas[3]);
     if (!Contexto.DS_TituloPagar) {
         // Without the title list's source the title's own purpose group shows nothing.
         auto* vazio = new cg::DataSource(this, nullptr);
@@ -179,6 +188,43 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(cg::Query
                 MontaGridCamposBoleto();
         });
     }
+
+    // Banco do Brasil: the box's item gives the code and its defaults, then the screen.
+    Brasil.dbFormaLancamento->setItems(LegendasFormaLancamentoBB());
+    cg::on(Brasil.dbFormaLancamento, &QComboBox::activated, this, [this] { dbFormaLancamentoChange(); });
+    // The older Bradesco and HSBC drop-downs lay their sub-tabs out themselves and take no typing.
+    Bradesco.DBComboBox1->setItems(LegendasFormaLancamentoBradescoAntigo());
+    HSBC.DBComboBox2->setItems(LegendasFormaLancamentoHSBC());
+    for (QComboBox* c : {static_cast<QComboBox*>(Bradesco.DBComboBox1), static_cast<QComboBox*>(HSBC.DBComboBox2)}) {
+        c->installEventFilter(this);
+        cg::on(c, &QComboBox::activated, this, [this, c] { FormaAntigaChange(c); });
+    }
+    cg::on(Bradesco.rgTipoDocTed, &cg::DBRadioGroup::changed, this, [this] { rgTipoDocTedClick(); });
+    // The launch forms read from the database: the description follows the code, then the screen.
+    for (cg::DBLookupComboBox* c : {Banrisul.cmbBanrisulModalidade, Safra.cmbSafraModalidade, Sofisa.cmbSofisaModalidade,
+                                    Sicoob.DBLkC_ModalidadeSicoob, Sicredi.LkCSicrediModalidade})
+        cg::on(c, &QComboBox::activated, this, [this, c] {
+            if (!editando() || Bloqueada())
+                return;
+            MainTable->FieldByName(QStringLiteral("DESCRICAO_MODALIDADE")).setAsString(c->currentText());
+            ConfiguraTelaModalidade();
+        });
+    // FGTS boxes: a new row ticked pays as a company's CPF/CNPJ holder; the sub-tab follows.
+    for (cg::DBCheckBox* c : {Brasil.ckPagFGTSBB, Real.ckPagFGTSReal, Sicoob.CkBPgtoFGTSSicoob, Sofisa.cxDBCheckBox1, Banrisul.cxDBCheckBox2,
+                              Sicredi.CkBPgtoFGTSSicredi})
+        cg::on(c, &QCheckBox::clicked, this, [this] { PagamentoFgtsChange(); });
+    for (cg::DBRadioGroup* g : {Banrisul.rgpBanrisulCamaraCompensacao, Safra.rgpSafraCamaraCompensacao})
+        cg::on(g, &cg::DBRadioGroup::changed, this, [this, g] { cg::guarded([this, g] { rgpBanrisulCamaraCompensacaoClick(g); }); });
+    // The bills sub-tabs' layout groups: bar code or typed line.
+    for (cg::DBRadioGroup* g : {BradescoCNAB240.rgTipoLayoutBradescoCtaTriComCodigoBarra, Santander.rgTipoLayoutSantanderCtaTriComCodigoBarra,
+                                Banrisul.RdGTipoLayoutTributosBanrisul, Sofisa.RdGTipoLayoutTributosSofisa, Sicoob.RdGTipoLayoutTributosSicoob,
+                                Sicredi.RdGTipoLayoutTributosSicredi}) {
+        g->setItemIndex(0);
+        cg::on(g, &cg::DBRadioGroup::changed, this,
+               [this, g] { AlternaLayoutTributo(g->ItemIndex() <= 0 ? QStringLiteral("B") : QStringLiteral("L")); });
+    }
+    // Leaving a payee name, a purpose or an account-type group fills what the row lacks.
+    cg::on(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) { saiControle(antes, agora); });
 
     LeitorCodBar = new TLeitorCodBar(this);
     const auto luzes = [this](bool aberto) {
@@ -249,6 +295,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow()
                           "rgTipoLayoutItau", "rgTipoLayoutSantander", "rgTipoLayoutBradesco", "RdGTipoLayoutSicoob", "RdGTipoLayoutTributosSicoob",
                           "rgTipoLayoutSantanderCtaTriComCodigoBarra", "rgTipoLayoutBradescoCtaTriComCodigoBarra"})
         findChild<cg::DBRadioGroup*>(QLatin1String(g))->setItemIndex(0);
+    // The older Bradesco payee bank is checked unless the row pays a PIX key or code.
+    const QString formaExibida = texto("MODALIDADE_PAGAMENTO");
+    if (formaExibida != kModalidadePixChave && formaExibida != kModalidadePixQrCode && !Bradesco.DBEdit19->text().isEmpty())
+        DBEdit19Exit();
+    // The sub-tab of the older Bradesco or of HSBC follows the stored launch form.
+    if (PageControl1->currentWidget() == TabBradesco && PageControl1->isTabVisible(PageControl1->indexOf(TabBradesco)))
+        aplicaFormaAntiga(MostraFormaBradescoAntigo(formaExibida, linhaAntiga()));
+    else if (PageControl1->currentWidget() == TabHSBC && PageControl1->isTabVisible(PageControl1->indexOf(TabHSBC)))
+        aplicaFormaAntiga(MostraFormaHSBC(formaExibida, linhaAntiga()));
+    BradescoCNAB240.pgFormaLancBradesco->setTabVisible(BradescoCNAB240.pgFormaLancBradesco->indexOf(BradescoCNAB240.TabPix), false);
+    DefineModalidadeBB();
+    ConfiguraTelaModalidade();
     // A new row takes the supplier's account where it has none (a locked showing writes nothing).
     if (inserindo && !Bloqueada() && Contexto.Q_TituloPagar) {
         cg::Query f;
@@ -338,7 +396,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
         if (PageControl1->isTabVisible(i))
             PageControl1->setCurrentIndex(i);
     V_ModalidadePagamento.clear();
+    if (banco == 41 || banco == 422 || banco == 637 || banco == 748 || banco == 756)
+        AbreListasModalidadeBanco();
     ConfiguraTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AbreListasModalidadeBanco()
+{
+    const double banco = MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsFloat();
+    for (cg::Query* q : {Q_ModalidadePagFor, Q_FinalidadeDocPagto, Q_CompTipoServicoPagto, Q_FinalidadeTedPagto}) {
+        q->Close();
+        q->ParamByName(QStringLiteral("codigo_banco")).setAsFloat(banco);
+        q->Open();
+    }
+    for (cg::DBLookupComboBox* c : findChildren<cg::DBLookupComboBox*>())
+        c->ReloadList();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade()
@@ -363,11 +435,25 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade()
     l.finalidadeDoc = texto("FINALIDADE_DOC");
     l.descricaoModalidade = texto("DESCRICAO_MODALIDADE");
     l.textoForma = Santander.dbFormaLancamentoSantander->currentText();
+    l.tipoChave = texto("TIPO_CHAVE");
+    l.chavePix = texto("CHAVE_PIX");
+    l.tipoDocumento = texto("TIPO_DOCUMENTO");
+    l.indicativoFormaPagamento = texto("INDICATIVO_FORMA_PAGAMENTO");
+    l.finalidadeTed = texto("FINALIDADE_TED");
+    l.compTipoServico = texto("COMP_TIPO_SERVICO");
+    const std::pair<int, cg::DBRadioGroup*> layoutsTributos[] = {
+        {41, Banrisul.RdGTipoLayoutTributosBanrisul}, {637, Sofisa.RdGTipoLayoutTributosSofisa},
+        {756, Sicoob.RdGTipoLayoutTributosSicoob}, {748, Sicredi.RdGTipoLayoutTributosSicredi}};
+    for (const auto& [b, grupo] : layoutsTributos)
+        if (b == l.banco)
+            l.layoutTributos = std::max(0, grupo->ItemIndex());
     const cg::Field& fornecedor = MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
     if (!fornecedor.IsNull())
         l.bancoFornecedor = static_cast<int>(fornecedor.AsInteger());
     ContextoTela c;
     c.leiautePagfor = leiaute_pagfor;
+    c.modalidadeAnterior = V_ModalidadePagamento;
+    c.chaveFornecedor = [this] { return chaveFornecedor(); };
     if (cg::Query* t = Contexto.Q_TituloPagar; t && t->Active()) {
         const auto campo = [t](const char* nome) { return t->FieldByName(QLatin1String(nome)).AsString(); };
         c.razaoFornecedor = campo("RAZAO_SOCIAL_FORNECEDOR");
@@ -406,7 +492,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaTela(const ResultadoTela& r)
             if (auto* g = findChild<cg::DBRadioGroup*>(nome.left(item)); g && it->habilitado)
                 g->setItemEnabled(nome.mid(item + 1).toInt(), *it->habilitado);
         } else if (auto* w = findChild<QWidget*>(nome)) {
-            cg::AplicaEstadoControle(w, *it);
+            cg::EstadoControle e = *it;
+            // An edit made read-only or editable takes its colours too.
+            if (e.editavel && (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))) {
+                HabilitaCampo(w, *e.editavel);
+                e.editavel.reset();
+            }
+            cg::AplicaEstadoControle(w, e);
         }
     }
     TelaAtual = r.tela;
@@ -420,12 +512,206 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaTela(const ResultadoTela& r)
             if (f.AsString() != e.valor.toString() || f.IsNull() != e.valor.isNull())
                 f.setValue(e.valor);
         }
+    for (const QString& nome : r.esvazia) {
+        if (auto* e = findChild<QLineEdit*>(nome))
+            e->clear();
+        else if (auto* l = findChild<QLabel*>(nome))
+            l->clear();
+    }
+    if (r.fechaGrid) {
+        CamposGrid.clear();
+        if (QTableWidget* g = gridAtual())
+            g->setRowCount(0);
+    }
+    if (r.modalidadeAnterior)
+        V_ModalidadePagamento = *r.modalidadeAnterior;
     if (r.recarregaGrid)
         MontaGridCamposBoleto();
+    for (const QString& s : r.saidas)
+        ExecutaSaida(s);
+    if (r.cliqueTipoChaveBanrisul)
+        ckb_Banrisul_tipo_chave_pixClick();
     if (!r.alternaLayoutTributo.isEmpty())
         AlternaLayoutTributo(r.alternaLayoutTributo);
     if (r.filialCitibank)
         dbeFilialCitiBankExit();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoChange()
+{
+    if (!editando() || Bloqueada())
+        return;
+    DefineModalidadeBB();
+    ConfiguraTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DefineModalidadeBB()
+{
+    if (!editando() || Bloqueada())
+        return;
+    const int banco = static_cast<int>(MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsInteger());
+    for (const EscritaLinha& e : ::DefineModalidadeBB(banco, Brasil.dbFormaLancamento->currentIndex(), MainTable->State() == cg::dsInsert))
+        MainTable->FieldByName(e.coluna).setValue(e.valor);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormaAntigaChange(QComboBox* lista)
+{
+    if (!editando() || Bloqueada())
+        return;
+    const LinhaAntiga l = linhaAntiga();
+    aplicaFormaAntiga(lista == HSBC.DBComboBox2 ? EscolheFormaHSBC(lista->currentText(), l)
+                                                : EscolheFormaBradescoAntigo(lista->currentText(), l));
+}
+
+LinhaAntiga TF_Titulo_Pagar_Detalhe_Modalidade::linhaAntiga() const
+{
+    LinhaAntiga l;
+    l.inserindo = MainTable->State() == cg::dsInsert;
+    const cg::Field& banco = MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+    if (!banco.IsNull() && !banco.AsString().isEmpty())
+        l.bancoFornecedor = static_cast<int>(banco.AsInteger());
+    return l;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaFormaAntiga(const ResultadoTela& r)
+{
+    if (editando() && !Bloqueada())
+        for (const EscritaLinha& e : r.escritas)
+            MainTable->FieldByName(e.coluna).setValue(e.valor);
+    for (auto it = r.tela.cbegin(); it != r.tela.cend(); ++it) {
+        TelaAtual[it.key()].sobrepoe(*it);
+        TelaAtual[it.key()].ativa.reset();
+    }
+    ResultadoTela aplica;
+    aplica.tela = TelaAtual;
+    for (auto it = r.tela.cbegin(); it != r.tela.cend(); ++it)
+        aplica.tela[it.key()].ativa = it->ativa;
+    aplica.esvazia = r.esvazia;
+    aplica.saidas = r.saidas;
+    aplicaTela(aplica);
+    for (auto& e : TelaAtual)
+        e.ativa.reset();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoDocTedClick()
+{
+    const bool mesma = Bradesco.rgTipoDocTed->ItemIndex() == 1;
+    Bradesco.rgFinalidadeDoc->setVisible(!mesma);
+    Bradesco.rgFinalidadeDocTitulo->setVisible(mesma);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PagamentoFgtsChange()
+{
+    if (!editando() || Bloqueada())
+        return;
+    if (MainTable->State() == cg::dsInsert && MainTable->FieldByName(QStringLiteral("PAGAMENTO_FGTS")).AsInteger() == 1)
+        MainTable->FieldByName(QStringLiteral("TIPO_CONTRIBUINTE")).setAsInteger(2);
+    ConfiguraTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(cg::DBRadioGroup* grupo)
+{
+    const CliqueCamara c = CliqueCamaraCompensacao(grupo->isEnabled(), grupo->ItemIndex(), texto("MODALIDADE_PAGAMENTO"), editando() && !Bloqueada());
+    if (grupo == Banrisul.rgpBanrisulCamaraCompensacao && grupo->isEnabled()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{Banrisul.pnlBanrisulPix, Banrisul.ckb_Banrisul_tipo_chave_pix, Banrisul.ckb_Banrisul_tipo_conta_pix})
+            w->setEnabled(c.pixHabilitado);
+        HabilitaCampo(Banrisul.edt_Banrisul_chave_pix, c.pixHabilitado);
+    }
+    for (const EscritaLinha& e : c.escritas)
+        MainTable->FieldByName(e.coluna).setValue(e.valor);
+    if (c.recusa)
+        MostraRecusa(*c.recusa, this);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::saiControle(QWidget* antes, QWidget* agora)
+{
+    if (!antes || !isAncestorOf(antes) || !editando() || Bloqueada())
+        return;
+    static const char* const kControles[] = {"DBEdit32", "edtSofisaFavorecido", "edtBanrisulFavorecido", "edtSafraFavorecido", "DBEdit4",
+                                             "EdtSicrediFavorecido", "DBEdit5", "rgTipoContaHSBC", "rgTipoDocTed", "rgFinalidadeDoc",
+                                             "DBEdit31", "cxDBRadioGroup10"};
+    for (const char* nome : kControles) {
+        QWidget* c = findChild<QWidget*>(QLatin1String(nome));
+        if (!(c == antes || c->isAncestorOf(antes)) || (agora && (c == agora || c->isAncestorOf(agora))))
+            continue;
+        const QString controle = QLatin1String(nome);
+        if (controle == QLatin1String("cxDBRadioGroup10") && !Bradesco.cxDBRadioGroup18->isVisible())
+            return;
+        const auto escrita = PadraoAoSair(controle, [this](const char* campo) { return texto(campo); });
+        if (escrita)
+            MainTable->FieldByName(escrita->coluna).setValue(escrita->valor);
+        // Where the entry goes on.
+        QWidget* proximo = nullptr;
+        if (controle == QLatin1String("rgTipoDocTed"))
+            proximo = Bradesco.rgFinalidadeDoc->isVisible() ? static_cast<QWidget*>(Bradesco.rgFinalidadeDoc) : Bradesco.rgFinalidadeDocTitulo;
+        else if (controle == QLatin1String("rgFinalidadeDoc") && escrita)
+            proximo = Bradesco.rgTipoContaDoc;
+        else if (controle == QLatin1String("DBEdit31"))
+            proximo = Bradesco.rgTipoDocTed;
+        else if (controle == QLatin1String("cxDBRadioGroup10"))
+            proximo = Bradesco.cxDBRadioGroup18;
+        if (proximo)
+            proximo->setFocus();
+        return;
+    }
+}
+
+std::pair<QString, QString> TF_Titulo_Pagar_Detalhe_Modalidade::chaveFornecedor()
+{
+    if (!Contexto.Q_TituloPagar)
+        return {};
+    cg::Query f;
+    f.setDatabase(&MainTable->database());
+    f.SQL().setText(QStringLiteral("SELECT /*PRG #6018 */ chave_pix, tipo_chave FROM torva_mat.fornecedor"
+                                   " WHERE codigo_fornecedor = :fornecedor"));
+    f.ParamByName(QStringLiteral("fornecedor")).setAsInteger(Contexto.Q_TituloPagar->FieldByName(QStringLiteral("Codigo_Fornecedor")).AsInteger());
+    f.Open();
+    if (f.Eof())
+        return {};
+    return {f.FieldByName(QStringLiteral("chave_pix")).AsString(), f.FieldByName(QStringLiteral("tipo_chave")).AsString()};
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ExecutaSaida(const QString& nome)
+{
+    using Saida = void (TF_Titulo_Pagar_Detalhe_Modalidade::*)();
+    static const std::pair<const char*, Saida> kSaidas[] = {
+        {"DBEdit2Exit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit},
+        {"DBEdit19Exit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit19Exit},
+        {"edBancoExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edBancoExit},
+        {"DBEdit6Exit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit6Exit},
+        {"DBEdit13Exit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit13Exit},
+        {"dbeFilialCitiBankExit", &TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit},
+        {"edtBanrisulBancoFornecedorExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtBanrisulBancoFornecedorExit},
+        {"edtBanrisulBancoFornecedorTTExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtBanrisulBancoFornecedorTTExit},
+        {"edtBanrisulTipoCodBarraTTExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtBanrisulTipoCodBarraTTExit},
+        {"edtSafraBancoFornecedorExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtSafraBancoFornecedorExit},
+        {"edtSafraBancoFornecedorTTExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtSafraBancoFornecedorTTExit},
+        {"edtSafraTipoCodBarraTTExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtSafraTipoCodBarraTTExit},
+        {"edtSofisaBancoFornecedorExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtSofisaBancoFornecedorExit},
+        {"edtSofisaBancoFornecedorTTExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtSofisaBancoFornecedorTTExit},
+        {"edtSofisaTipoCodBarraTTExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtSofisaTipoCodBarraTTExit},
+        {"DBEdit156Exit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit156Exit},
+        {"DBEdtCodBancoFornSicoobExit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdtCodBancoFornSicoobExit},
+        {"DBEdTipoCodBarSicoobExit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdTipoCodBarSicoobExit},
+        {"Edt_CredioBancoFornecedorSicrediExit", &TF_Titulo_Pagar_Detalhe_Modalidade::Edt_CredioBancoFornecedorSicrediExit},
+        {"DBEdt_CodBancoFornSicrediExit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdt_CodBancoFornSicrediExit},
+        {"DBEd_TipoCodBarSicrediExit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEd_TipoCodBarSicrediExit},
+        {"rgTipoDocTedClick", &TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoDocTedClick},
+    };
+    for (const auto& [n, saida] : kSaidas)
+        if (nome == QLatin1String(n))
+            (this->*saida)();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick()
+{
+    cg::DBRadioGroup* grupo = Banrisul.ckb_Banrisul_tipo_chave_pix;
+    const bool bloqueia = BanrisulBloqueiaContaFornecedor(grupo->isEnabled(), grupo->ItemIndex());
+    for (QWidget* w : std::initializer_list<QWidget*>{Banrisul.edtBanrisulBancoFornecedor, Banrisul.edtBanrisulAgenciaFornecedor,
+                                                      Banrisul.edtBanrisulDigitoAgenciaFornecedor, Banrisul.edtBanrisulContaCorrenteFornecedor,
+                                                      Banrisul.edtBanrisulDigitoContaCorrenteFornecedor})
+        HabilitaCampo(w, !bloqueia);
+    Banrisul.btnBanrisulBancoFornecedor->setEnabled(!bloqueia);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AlternaLayoutTributo(const QString& layout)
@@ -495,20 +781,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(int banco, QCombo
     l.tipoChave = campo("TIPO_CHAVE").AsString();
     ContextoForma c;
     c.observacaoPagfor = Contexto.OBSERVACAO_PAGFOR;
-    c.chaveFornecedor = [this]() -> std::pair<QString, QString> {
-        if (!Contexto.Q_TituloPagar)
-            return {};
-        cg::Query f;
-        f.setDatabase(&MainTable->database());
-        f.SQL().setText(QStringLiteral("SELECT /*PRG #6018 */ chave_pix, tipo_chave FROM torva_mat.fornecedor"
-                                       " WHERE codigo_fornecedor = :fornecedor"));
-        f.ParamByName(QStringLiteral("fornecedor"))
-            .setAsInteger(Contexto.Q_TituloPagar->FieldByName(QStringLiteral("Codigo_Fornecedor")).AsInteger());
-        f.Open();
-        if (f.Eof())
-            return {};
-        return {f.FieldByName(QStringLiteral("chave_pix")).AsString(), f.FieldByName(QStringLiteral("tipo_chave")).AsString()};
-    };
+    c.chaveFornecedor = [this] { return chaveFornecedor(); };
     const EscolhaForma e = EscolheFormaLancamento(banco, lista->currentText(), l, c);
     if (e.codigo.isEmpty())
         return;
@@ -670,6 +943,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarItauExit() { SaiCodBarBoleto(k
 
 bool TF_Titulo_Pagar_Detalhe_Modalidade::eventFilter(QObject* watched, QEvent* event)
 {
+    // The older Bradesco and HSBC drop-downs change only by a pick from the list.
+    if ((watched == Bradesco.DBComboBox1 || watched == HSBC.DBComboBox2) && event->type() == QEvent::KeyPress)
+        return true;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut)
         for (const EntradaBanco& e : kEntradas) {
             if (watched->objectName() != QLatin1String(e.edit))

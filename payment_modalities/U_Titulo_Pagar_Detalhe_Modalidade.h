@@ -5,6 +5,7 @@
 // (U_TelaModalidade). Saving posts the row and writes it in one transaction (U_GravaModalidade).
 #include "framework/windows/C_DetailGrid2.h"
 #include "payment_modalities/core/U_CodBarBoleto.h"
+#include "payment_modalities/core/U_RegrasModalidade.h"
 #include "payment_modalities/core/U_TelaModalidade.h"
 #include "ui_U_ModalidadeBanrisul.h"
 #include "ui_U_ModalidadeBradesco.h"
@@ -32,6 +33,7 @@ struct EntradaBanco;
 class TLeitorCodBar;
 
 namespace cg {
+class DBRadioGroup;
 class DataSource;
 class Query;
 } // namespace cg
@@ -112,13 +114,46 @@ public:
     // for the bank's slip launch forms, and a typed line split at once.
     void SaiCodBarBoleto(const EntradaBanco& entrada);
 
-    // Payee and paying-bank exits; their checks come with the bank lookups.
-    virtual void DBEdit2Exit() {}
-    virtual void DBEdit19Exit() {}
-    virtual void edBancoExit() {}
-    virtual void DBEdit6Exit() {}
-    virtual void DBEdit13Exit() {}
-    virtual void dbeFilialCitiBankExit() {}
+    // Payee, paying-bank, bar-code type and branch exits; their checks come with the lookups
+    // (U_ModalidadeSaidas.cpp holds them until then). The window calls them where the screen asks.
+    virtual void DBEdit2Exit();
+    virtual void DBEdit19Exit();
+    virtual void edBancoExit();
+    virtual void DBEdit6Exit();
+    virtual void DBEdit13Exit();
+    virtual void dbeFilialCitiBankExit();
+    virtual void edtBanrisulBancoFornecedorExit();
+    virtual void edtBanrisulBancoFornecedorTTExit();
+    virtual void edtBanrisulTipoCodBarraTTExit();
+    virtual void edtSafraBancoFornecedorExit();
+    virtual void edtSafraBancoFornecedorTTExit();
+    virtual void edtSafraTipoCodBarraTTExit();
+    virtual void edtSofisaBancoFornecedorExit();
+    virtual void edtSofisaBancoFornecedorTTExit();
+    virtual void edtSofisaTipoCodBarraTTExit();
+    virtual void DBEdit156Exit();
+    virtual void DBEdtCodBancoFornSicoobExit();
+    virtual void DBEdTipoCodBarSicoobExit();
+    virtual void Edt_CredioBancoFornecedorSicrediExit();
+    virtual void DBEdt_CodBancoFornSicrediExit();
+    virtual void DBEd_TipoCodBarSicrediExit();
+    // Runs the exit named so (the screen's names); an unknown name runs nothing.
+    void ExecutaSaida(const QString& nome);
+
+    // Banco do Brasil's launch-form box and its defaults.
+    void dbFormaLancamentoChange();
+    void DefineModalidadeBB();
+    // The older Bradesco (DBComboBox1) and HSBC (DBComboBox2) drop-downs.
+    void FormaAntigaChange(QComboBox* lista);
+    // The older Bradesco DOC/TED type: "D" shows the title's own purpose group, else the row's.
+    void rgTipoDocTedClick();
+    // A ticked or cleared FGTS box.
+    void PagamentoFgtsChange();
+    // A click in Banrisul's or Safra's clearing-chamber group.
+    void rgpBanrisulCamaraCompensacaoClick(cg::DBRadioGroup* grupo);
+
+    // Banrisul's key type: a key of the first four types locks the payee's account and its lookup.
+    void ckb_Banrisul_tipo_chave_pixClick();
 
     // The row's edit is locked: a closed entry invoice or no right to update.
     bool Bloqueada() const;
@@ -131,6 +166,10 @@ protected:
 private:
     QString texto(const char* campo) const;
     bool editando() const;
+    std::pair<QString, QString> chaveFornecedor();
+    void saiControle(QWidget* antes, QWidget* agora);
+    LinhaAntiga linhaAntiga() const;
+    void aplicaFormaAntiga(const ResultadoTela& r);
     const EntradaBanco* entradaBanco() const;
     QTableWidget* gridAtual() const;
     int tipoLayout(const EntradaBanco& e) const;

@@ -23,6 +23,11 @@ QString SqlInsereModalidade();
 QString SqlAlteraModalidade();
 QString SqlExcluiModalidade();
 
+// The lists of a bank whose launch forms are database rows, in the order they are reopened: the
+// launch forms (by their description), the DOC purposes, the service-type complements and the
+// TED purposes; each of the bank :codigo_banco.
+const QStringList& SqlListasModalidadeBanco();
+
 // Gives `modalidade` its read statement, cached updates and `atualiza` with the three writes.
 void PreparaQueryModalidade(cg::Query& modalidade, cg::UpdateSQL& atualiza);
 
