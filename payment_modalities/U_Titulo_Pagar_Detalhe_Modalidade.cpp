@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QToolButton>
@@ -222,6 +223,18 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(cg::Query
         g->setItemIndex(0);
         cg::on(g, &cg::DBRadioGroup::changed, this,
                [this, g] { AlternaLayoutTributo(g->ItemIndex() <= 0 ? QStringLiteral("B") : QStringLiteral("L")); });
+    }
+    // PIX keys on the four tabs that take them: the key type sets what the key box takes, a key is
+    // checked and upper-cased as the box is left; Itaú's box starts again on a new type.
+    for (const ChavePixAba& c : chavesPix()) {
+        c.memo->installEventFilter(this);
+        cg::on(c.tipo, &cg::DBRadioGroup::changed, this, [this, c] {
+            if (c.esvaziaNaTroca && editando() && !Bloqueada())
+                MainTable->FieldByName(QStringLiteral("CHAVE_PIX")).Clear();
+            if (c.tipo == Banrisul.ckb_Banrisul_tipo_chave_pix)
+                ckb_Banrisul_tipo_chave_pixClick();
+        });
+        c.memo->OnExit = [this, c](QWidget*) { SaiChavePix(c); };
     }
     // Leaving a payee name, a purpose or an account-type group fills what the row lacks.
     cg::on(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) { saiControle(antes, agora); });
@@ -623,6 +636,25 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(cg::D
         MostraRecusa(*c.recusa, this);
 }
 
+QList<ChavePixAba> TF_Titulo_Pagar_Detalhe_Modalidade::chavesPix() const
+{
+    return {{Itau.cxTipoChave, Itau.memoChave, true},
+            {BradescoCNAB240.cxDBRG_tipo_chave_pix, BradescoCNAB240.DBM_chave_pix, false},
+            {Sofisa.ckb_Sofisa_tipo_chave_pix, Sofisa.edt_Sofisa_chave_pix, false},
+            {Banrisul.ckb_Banrisul_tipo_chave_pix, Banrisul.edt_Banrisul_chave_pix, false}};
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SaiChavePix(const ChavePixAba& c)
+{
+    if (!editando() || Bloqueada())
+        return;
+    const ChavePix chave = VerificaChavePix(c.memo->toPlainText(), c.tipo->Value().toString());
+    if (chave.recusa)
+        MostraRecusa(*chave.recusa, this);
+    if (chave.texto != texto("CHAVE_PIX"))
+        MainTable->FieldByName(QStringLiteral("CHAVE_PIX")).setAsString(chave.texto);
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::saiControle(QWidget* antes, QWidget* agora)
 {
     if (!antes || !isAncestorOf(antes) || !editando() || Bloqueada())
@@ -943,6 +975,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarItauExit() { SaiCodBarBoleto(k
 
 bool TF_Titulo_Pagar_Detalhe_Modalidade::eventFilter(QObject* watched, QEvent* event)
 {
+    // A PIX key box takes what its key type allows, a telephone completed with the country code.
+    if (event->type() == QEvent::KeyPress)
+        for (const ChavePixAba& c : chavesPix()) {
+            if (watched != c.memo)
+                continue;
+            auto* tecla = static_cast<QKeyEvent*>(event);
+            const QChar ch = tecla->key() == Qt::Key_Backspace ? QChar(u'\b') : (tecla->text().isEmpty() ? QChar() : tecla->text().at(0));
+            if (ch.isNull() || (!ch.isPrint() && ch != u'\b'))
+                break;
+            const TextoChave t = TeclaChavePix(c.memo->toPlainText(), c.memo->textCursor().position(), ch, c.tipo->Value().toString());
+            c.memo->setPlainText(t.texto);
+            QTextCursor cursor = c.memo->textCursor();
+            cursor.setPosition(static_cast<int>(std::min<qsizetype>(t.cursor, t.texto.size())));
+            c.memo->setTextCursor(cursor);
+            return true;
+        }
     // The older Bradesco and HSBC drop-downs change only by a pick from the list.
     if ((watched == Bradesco.DBComboBox1 || watched == HSBC.DBComboBox2) && event->type() == QEvent::KeyPress)
         return true;

@@ -33,6 +33,7 @@ struct EntradaBanco;
 class TLeitorCodBar;
 
 namespace cg {
+class DBMemo;
 class DBRadioGroup;
 class DataSource;
 class Query;
@@ -45,6 +46,13 @@ struct ContextoTituloModalidade {
     int utiliza_devolucao = 0;              // the title list's devolution mode
     QString OBSERVACAO_PAGFOR;              // the title's electronic-payment note
     int v_nota_entrada_fechado = 0;         // 1: the title's entry invoice is closed
+};
+
+// A tab's PIX key: its type group, its key box, and whether a new type empties the key.
+struct ChavePixAba {
+    cg::DBRadioGroup* tipo;
+    cg::DBMemo* memo;
+    bool esvaziaNaTroca;
 };
 
 class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2, public Ui_TF_Titulo_Pagar_Detalhe_Modalidade {
@@ -168,6 +176,8 @@ private:
     bool editando() const;
     std::pair<QString, QString> chaveFornecedor();
     void saiControle(QWidget* antes, QWidget* agora);
+    QList<ChavePixAba> chavesPix() const;
+    void SaiChavePix(const ChavePixAba& c);
     LinhaAntiga linhaAntiga() const;
     void aplicaFormaAntiga(const ResultadoTela& r);
     const EntradaBanco* entradaBanco() const;

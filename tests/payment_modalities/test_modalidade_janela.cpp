@@ -289,6 +289,38 @@ TEST_F(JanelaModalidade, LookupExitsRunWhereTheScreenAsks)
     w.AlteraRegistro(modalidades);
 }
 
+TEST_F(JanelaModalidade, PixKeyTypedCheckedAndUpperCased)
+{
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(341);
+        w.MostraTabBanco();
+        escolhe(w.Itau.dbFormaLancamentoItau, QStringLiteral("PIX TRANSFERÊNCIA"));
+        EXPECT_EQ(w.Itau.pgFormaLancItau->currentWidget(), w.Itau.tbPIX);
+        // A telephone takes digits only and gets the country code.
+        w.Itau.cxTipoChave->chooseValue(QStringLiteral("01"));
+        w.Itau.memoChave->setFocus();
+        QTest::keyClicks(w.Itau.memoChave, QStringLiteral("6a7999"));
+        EXPECT_EQ(w.Itau.memoChave->toPlainText(), QStringLiteral("+5567999"));
+        // On the Itaú tab a new key type starts the key again; an e-mail key leaves upper-cased.
+        w.Itau.cxTipoChave->chooseValue(QStringLiteral("02"));
+        EXPECT_TRUE(w.Itau.memoChave->toPlainText().isEmpty());
+        QTest::keyClicks(w.Itau.memoChave, QStringLiteral("pix@nelore.com"));
+        w.Itau.memoQRCode->setFocus();
+        EXPECT_EQ(modalidades.FieldByName(QStringLiteral("CHAVE_PIX")).AsString(), QStringLiteral("PIX@NELORE.COM"));
+        // A CPF/CNPJ key of 12 digits is refused as the box is left.
+        w.Itau.cxTipoChave->chooseValue(QStringLiteral("03"));
+        w.Itau.memoChave->setFocus();
+        QTest::keyClicks(w.Itau.memoChave, QStringLiteral("123456789012"));
+        script->expectMessage(QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar."), QMessageBox::Ok);
+        w.Itau.memoQRCode->setFocus();
+        script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.NovoRegistro(modalidades);
+}
+
 TEST_F(JanelaModalidade, LockedShowingWritesNothingAndClosesUnasked)
 {
     ASSERT_TRUE(localiza(341));
