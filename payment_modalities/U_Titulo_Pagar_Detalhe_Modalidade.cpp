@@ -229,8 +229,10 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(cg::Query
     for (const ChavePixAba& c : chavesPix()) {
         c.memo->installEventFilter(this);
         cg::on(c.tipo, &cg::DBRadioGroup::changed, this, [this, c] {
-            if (c.esvaziaNaTroca && editando() && !Bloqueada())
+            if (c.esvaziaNaTroca && editando() && !Bloqueada()) {
+                c.memo->clear();
                 MainTable->FieldByName(QStringLiteral("CHAVE_PIX")).Clear();
+            }
             if (c.tipo == Banrisul.ckb_Banrisul_tipo_chave_pix)
                 ckb_Banrisul_tipo_chave_pixClick();
         });
@@ -838,6 +840,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(int banco, QCombo
     if (!e.paginaPix.isEmpty())
         if (auto* pagina = findChild<QWidget*>(e.paginaPix)) {
             cg::EstadoControle ativa;
+            ativa.abaVisivel = true;
             ativa.ativa = true;
             cg::AplicaEstadoControle(pagina, ativa);
         }

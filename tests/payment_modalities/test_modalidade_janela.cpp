@@ -307,14 +307,14 @@ TEST_F(JanelaModalidade, PixKeyTypedCheckedAndUpperCased)
         w.Itau.cxTipoChave->chooseValue(QStringLiteral("02"));
         EXPECT_TRUE(w.Itau.memoChave->toPlainText().isEmpty());
         QTest::keyClicks(w.Itau.memoChave, QStringLiteral("pix@nelore.com"));
-        w.Itau.memoQRCode->setFocus();
+        w.DBEdit1->setFocus();
         EXPECT_EQ(modalidades.FieldByName(QStringLiteral("CHAVE_PIX")).AsString(), QStringLiteral("PIX@NELORE.COM"));
         // A CPF/CNPJ key of 12 digits is refused as the box is left.
         w.Itau.cxTipoChave->chooseValue(QStringLiteral("03"));
         w.Itau.memoChave->setFocus();
         QTest::keyClicks(w.Itau.memoChave, QStringLiteral("123456789012"));
         script->expectMessage(QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar."), QMessageBox::Ok);
-        w.Itau.memoQRCode->setFocus();
+        w.DBEdit1->setFocus();
         script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
         w.B_Sair->click();
     });
