@@ -308,7 +308,7 @@ void DBCheckBox::nextCheckState()
 DBRadioGroup::DBRadioGroup(QWidget* parent)
     : QGroupBox(parent), link_(new FieldLink(this, [this] { refresh(); })), group_(new QButtonGroup(this))
 {
-    new QGridLayout(this);
+    new QVBoxLayout(this);
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) { choose(id); });
 }
 
@@ -320,8 +320,21 @@ void DBRadioGroup::setColumns(int columns)
 
 void DBRadioGroup::layOut()
 {
-    auto* grade = static_cast<QGridLayout*>(layout());
     const QList<QAbstractButton*> botoes = group_->buttons();
+    if (columns_ <= 1 && qobject_cast<QVBoxLayout*>(layout())) {
+        for (QAbstractButton* b : botoes)
+            if (layout()->indexOf(b) < 0)
+                layout()->addWidget(b);
+        return;
+    }
+    if (!qobject_cast<QGridLayout*>(layout())) {
+        // Items in columns: the one-column layout gives way to a grid.
+        for (QAbstractButton* b : botoes)
+            layout()->removeWidget(b);
+        delete layout();
+        new QGridLayout(this);
+    }
+    auto* grade = static_cast<QGridLayout*>(layout());
     const int linhas = static_cast<int>((botoes.size() + columns_ - 1) / columns_);
     for (QAbstractButton* b : botoes)
         grade->removeWidget(b);
