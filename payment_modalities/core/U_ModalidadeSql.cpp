@@ -198,3 +198,18 @@ void PreencheNovaModalidade(cg::Query& modalidade, qint64 sequencialTitulo)
                                         ? QStringLiteral("2")
                                         : QStringLiteral("1"));
 }
+
+const QStringList& SqlListasModalidadeBanco()
+{
+    static const QStringList l{
+        QStringLiteral("SELECT /*PRG #6018 */ modalidade_pagamento, descricao_modalidade, codigo_banco, tipo, eviar_observacao"
+                       "  FROM torva_fin.v_descricao_modalidade_pagto WHERE codigo_banco = :codigo_banco ORDER BY descricao_modalidade"),
+        QStringLiteral("SELECT /*PRG #6018 */ finalidade_doc, descricao_finalidade_doc, codigo_banco"
+                       "  FROM torva_fin.v_finalidade_doc_pagto WHERE codigo_banco = :codigo_banco"),
+        QStringLiteral("SELECT /*PRG #6018 */ comp_tipo_servico, descricao_comp_tipo_servico, codigo_banco"
+                       "  FROM torva_fin.v_comp_tipo_servico_pagto WHERE codigo_banco = :codigo_banco"),
+        QStringLiteral("SELECT /*PRG #6018 */ finalidade_ted, descricao_finalidade_ted, codigo_banco"
+                       "  FROM torva_fin.v_finalidade_ted_pagto WHERE codigo_banco = :codigo_banco"),
+    };
+    return l;
+}
