@@ -45,7 +45,10 @@ std::unique_ptr<cg::Query> ConsultaRomaneio(const QStringList& sql, const QVaria
 {
     auto q = ConsultaBanco(sql);
     for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) {
-        cg::Param& p = q->ParamByName(it.key());
+        cg::Param* achado = q->ParamsList().FindParam(it.key());
+        if (!achado)
+            continue; // the totals share their parameters; a statement takes those it names
+        cg::Param& p = *achado;
         const QVariant& v = it.value();
         switch (v.typeId()) {
         case QMetaType::Double:

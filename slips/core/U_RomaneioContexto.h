@@ -79,5 +79,6 @@ LayoutRomaneio LayoutRomaneioConfigurado();
 // ---- Queries of the slips --------------------------------------------------------------------------
 
 // A query of the shared connection over `sql`, its parameters bound by name (numbers as floats,
-// dates, texts; null as NULL), opened unless `abre` is false.
+// dates, texts; null as NULL; those the statement does not name are left out), opened unless `abre`
+// is false.
 std::unique_ptr<cg::Query> ConsultaRomaneio(const QStringList& sql, const QVariantMap& parametros = {}, bool abre = true);
