@@ -136,7 +136,8 @@ private:
             proxima();
             ++i;
         }
-        linha_ = fechamento;
+        // a lot without weighings closes its empty list under the header
+        linha_ = q->IsEmpty() ? 6 : fechamento;
         regua(u'=');
     }
 

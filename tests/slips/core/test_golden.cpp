@@ -1,5 +1,5 @@
 // Every slip of the demo lot against its golden file, byte for byte, with nothing cut or dropped.
-#include "RomaneioFixture.h"
+#include "RomaneioDemo.h"
 
 #include "slips/core/U_RomaneioImpressao.h"
 #include "slips/core/U_RomaneioLayoutG.h"
@@ -11,9 +11,9 @@ using namespace slipstest;
 
 namespace {
 
-struct Golden : RomaneioFixture {
+struct Golden : RomaneioDemo {
     // The slip printed as the print button does, without a printer: the job's text.
-    QByteArray imprime(LayoutRomaneio layout, int* cortes = nullptr)
+    QByteArray imprime(LayoutRomaneio layout)
     {
         cg::matrix::Job job;
         ContextoRomaneio ctx;
