@@ -146,6 +146,7 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
     abreContasBancarias = [this] { adiantamentos->abreContasBancarias(); };
     ligaMonitoramento();
     lotes = CriaPaginaLotes(*this);
+    romaneio = CriaRomaneioJanela(*this);
     abreCartao = [](const QString& arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
     // The status buttons show their glyph beside the caption, as in the list.
     for (QToolButton* b : {SpeedButton25, SpeedButton28, SpeedButton38}) {

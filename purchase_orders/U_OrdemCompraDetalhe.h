@@ -23,6 +23,7 @@
 struct EntradaRegrasOrdem;
 class AdiantamentosJanela;
 class LotesJanela;
+class RomaneioJanela;
 class IPrioridadeMonitoramento;
 enum class Glifo;
 namespace cg {
@@ -111,6 +112,8 @@ public:
     std::function<void()> aposGravarLoteAbate;         // the lot's after-save step (a discount row changed)
     // The slaughter-lots page (made by CriaPaginaLotes of U_OrdemCompraLotesJanela).
     LotesJanela* lotes = nullptr;
+    // The print button of the lots page, "Imprime Romaneio de Abate" (U_OrdemCompraRomaneioJanela).
+    RomaneioJanela* romaneio = nullptr;
 
     // Datasets saved with the order (payment terms, lots, lot prices): their pending edits are
     // posted into their caches before the order's save and applied inside its transaction, so a
@@ -283,3 +286,5 @@ bool ModificandoOrdem();
 
 // The slaughter-lots page of a record window, owned by it (U_OrdemCompraLotesJanela.cpp).
 LotesJanela* CriaPaginaLotes(TF_OrdemCompraDetalhe& janela);
+// The slip print button of a record window, owned by it (U_OrdemCompraRomaneioJanela.cpp).
+RomaneioJanela* CriaRomaneioJanela(TF_OrdemCompraDetalhe& janela);
