@@ -65,6 +65,7 @@ public:
     void btnGeraPesagemClick();
     void btnAlterarClassificacaoClick();
     void SpeedButton39Click(); // "Cadastrar Escala de Abate"
+    void SpeedButton5Click();  // "Imprimir Acerto"
     void Visualizar1Click();
     // The order as the lot side reads it.
     OrdemLotes ordem();

@@ -2,9 +2,7 @@
 
 #include "framework/routines/U_RotinasBanco.h"
 
-namespace {
-
-std::unique_ptr<cg::Query> consulta(const QStringList& sql)
+std::unique_ptr<cg::Query> ConsultaAcerto(const QStringList& sql)
 {
     auto q = std::make_unique<cg::Query>();
     q->setDatabaseName(QStringLiteral("Data_Base"));
@@ -12,6 +10,8 @@ std::unique_ptr<cg::Query> consulta(const QStringList& sql)
     return q;
 }
 
+namespace {
+std::unique_ptr<cg::Query> consulta(const QStringList& sql) { return ConsultaAcerto(sql); }
 } // namespace
 
 LayoutAcerto EscolheLayoutAcerto(bool possuiContrato, const QString& layoutAcerto)

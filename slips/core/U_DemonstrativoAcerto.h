@@ -34,6 +34,9 @@ LayoutAcerto EscolheLayoutAcerto(bool possuiContrato, const QString& layoutAcert
 std::optional<cg::Refusal> VerificaLayoutAcerto(LayoutAcerto layout);
 inline const QString kLayoutNaoConfigurado = QStringLiteral("Layout de acerto não configurado nos parâmetros de compra!");
 
+// A query of the statements on "Data_Base" with the lines given.
+std::unique_ptr<cg::Query> ConsultaAcerto(const QStringList& sql);
+
 // The statements (`:name` bound parameters).
 QStringList SqlParametrosAcerto();          // Q_Parametros (:ID_ORDEM_COMPRA_GADO)
 QStringList SqlParametroCompraAcerto();     // Q_Parametro_Compra (:CODIGO_EMPRESA)

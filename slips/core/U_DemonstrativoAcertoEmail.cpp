@@ -11,13 +11,7 @@
 
 namespace {
 
-std::unique_ptr<cg::Query> consulta(const QString& sql)
-{
-    auto q = std::make_unique<cg::Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->SQL().setText(sql);
-    return q;
-}
+std::unique_ptr<cg::Query> consulta(const QString& sql) { return ConsultaAcerto({sql}); }
 
 // The plain number of an id: no separator, no decimals for a whole number.
 QString numero(double v)

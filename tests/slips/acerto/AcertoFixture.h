@@ -64,6 +64,29 @@ struct AcertoFixture : cgtest::NucleoFixture {
         d.v_aliquota_funrural = 1.5;
         return d;
     }
+    // Lot 5001 slaughtered: two carcasses of 5,290 kg in all and a third without age, one record
+    // with an occurrence that costs 2 kg, one with an occurrence that costs none; a price line of
+    // 2 heads, 450 kg at 300.
+    void semeiaRomaneio()
+    {
+        exec(QStringLiteral(
+            "INSERT INTO torva_pec.idade (id_idade, descricao, codigo_idade) VALUES (1, 'Até 24 meses', '2D');"
+            "INSERT INTO torva_pec.tipificacao_carcaca (id_tipificacao_carcaca, descricao) VALUES (1, 'Mediana');"
+            "INSERT INTO torva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, peso1, peso2, id_classificacao_pesagem) VALUES"
+            " (1, 5001, 2645, 2645, 1), (2, 5001, 2645, 2645, 1), (3, 5001, 100, 100, 1);"
+            "INSERT INTO torva_pec.registro_abate (id_registro_abate, id_lote_abate, id_carcaca_pesagem, sequencia_abate, id_especie,"
+            " id_qualidade, id_tipificacao, sexo, id_idade, id_tipificacao_carcaca) VALUES"
+            " (1, 5001, 1, 1, 1, 1, 1, 'F', 1, 1), (2, 5001, 2, 2, 1, 1, 1, 'M', 1, 1), (3, 5001, 3, 3, 1, 1, 1, 'M', NULL, 1);"
+            "INSERT INTO torva_pec.tipo_ocorrencia_qualidade (id_tipo_ocorrencia_qualidade, descricao) VALUES (1, 'Contusão');"
+            "INSERT INTO torva_pec.ocorrencia_qualidade (id_ocorrencia_qualidade, codigo, id_tipo_ocorrencia_qualidade, desconto_quilo)"
+            " VALUES (1, 'C1', 1, 2), (2, 'C0', 1, 0);"
+            "INSERT INTO torva_pec.registro_abate_ocorrencia (id_registro_abate_ocorrencia, id_registro_abate, desconto_quilos,"
+            " id_ocorrencia_qualidade) VALUES (1, 1, 2, 1), (2, 2, 0, 2);"
+            "UPDATE torva_pec.especie_gado SET valor_fundesa_cabeca = 1.5"));
+        exec(QStringLiteral("INSERT INTO torva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso,"
+                            " id_classificacao_pesagem, id_tipificacao_gado, id_qualidade_carcaca, id_especie_gado_nota, quantidade,"
+                            " peso, peso_liquido, valor_unitario) VALUES (1, 5001, 'M', 1, 1, 1, 1, 2, 450, 450, 300)"));
+    }
     // Values of a column over the rows of the layout's statement.
     QList<double> coluna(DemonstrativoAcerto& acerto, const QString& campo)
     {
