@@ -14,6 +14,7 @@
 #include "platform/ui/ToolBar.h"
 #include "purchase_orders/U_GeraPesagemCarcaca.h"
 #include "purchase_orders/U_LoteAbateQuantidadeMortos.h"
+#include "purchase_orders/U_OrdemCompraAdiantamentosJanela.h"
 #include "purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraDetalheJustificativa.h"
@@ -263,6 +264,7 @@ LotesJanela::LotesJanela(TF_OrdemCompraDetalhe& janela) : QObject(&janela), j_(j
     cg::on(btnGeraPesagem, &QToolButton::clicked, this, [this] { btnGeraPesagemClick(); });
     cg::on(btnAlterarClassificacao, &QToolButton::clicked, this, [this] { btnAlterarClassificacaoClick(); });
     cg::on(janela.SpeedButton39, &QToolButton::clicked, this, [this] { SpeedButton39Click(); });
+    cg::on(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
     cg::on(cxGrid2DBTableView1, &QAbstractItemView::doubleClicked, this, [this] { SpeedButton39Click(); });
     cg::on(cxGrid2DBTableView1, &QAbstractItemView::clicked, this, [this] {
         if (cxGrid2DBTableView1->selectionModel()->selectedRows().size() == 1)
@@ -326,6 +328,34 @@ LotesJanela::LotesJanela(TF_OrdemCompraDetalhe& janela) : QObject(&janela), j_(j
 }
 
 LotesJanela::~LotesJanela() = default;
+
+void LotesJanela::SpeedButton5Click()
+{
+    if (!FabricaRelatorioAcerto)
+        return;
+    LotesParaAcerto lotes;
+    lotes.atual = loteAtual();
+    lotes.reciboUnico = cbxReciboUnico->isChecked();
+    if (Q_LoteAbate->Active() && !Q_LoteAbate->IsEmpty()) {
+        // Read by row number: moving the current row would move the grid's selection.
+        const cg::Field& chave = Q_LoteAbate->FieldByName(QStringLiteral("ID_LOTE_ABATE"));
+        for (const QModelIndex& linha : cxGrid2DBTableView1->selectionModel()->selectedRows())
+            lotes.selecionados << chave.ValueAt(linha.row() + 1).toLongLong();
+        if (lotes.selecionados.size() < 2)
+            lotes.selecionados.clear();
+        for (int i = 1; i <= Q_LoteAbate->RecordCount(); ++i)
+            lotes.todos << chave.ValueAt(i).toLongLong();
+    }
+    lotes.voltaAoUltimoClicado = [this] {
+        if (id_lote_abate && Q_LoteAbate->Active())
+            Q_LoteAbate->Locate(QStringLiteral("ID_LOTE_ABATE"), id_lote_abate);
+        cxGrid2DBTableView1->selectionModel()->clearSelection();
+        cxGrid2DBTableView1->selectRow(cxGrid2DBTableView1->currentIndex().row());
+    };
+    lotes.AgruparPorIdade = [this] { return AgruparPorIdade(j_.codigoEmpresaLinha); };
+    auto relatorio = FabricaRelatorioAcerto(&j_);
+    ImprimirAcertoJanela(j_.registro(), [this] { postaEdicoes(); }, j_.v_aliquota_funrural, lotes, *relatorio);
+}
 
 LotesJanela* CriaPaginaLotes(TF_OrdemCompraDetalhe& janela) { return new LotesJanela(janela); }
 
@@ -431,9 +461,9 @@ void LotesJanela::aplicaControles()
     j_.SpeedButton3->setEnabled(c.btnImprimeRomaneio);
     btnAlterarClassificacao->setEnabled(c.btnAlterarClassificacao);
     b_LiberaFaturamento->setEnabled(c.b_LiberaFaturamento);
-    // "Imprimir Acerto" and its single-receipt box wait for the statement window.
-    SpeedButton5->setEnabled(false);
-    cbxReciboUnico->setEnabled(false);
+    // "Imprimir Acerto" and its single-receipt box need the statement window of the slip side.
+    SpeedButton5->setEnabled(c.SpeedButton5 && bool(FabricaRelatorioAcerto));
+    cbxReciboUnico->setEnabled(c.cbxReciboUnico && bool(FabricaRelatorioAcerto));
     liberado_faturamento = c.liberado_faturamento;
     b_LiberaFaturamento->setToolTip(liberado_faturamento ? QStringLiteral("Libera Ordem de Compra para o Faturamento.")
                                                          : QStringLiteral("Desfaz Liberação da Ordem de Compra para o Faturamento."));

@@ -73,6 +73,7 @@ public:
     void btnGeraPesagemClick();
     void btnAlterarClassificacaoClick();
     void SpeedButton39Click(); // "Cadastrar Escala de Abate"
+    void SpeedButton5Click();  // "Imprimir Acerto"
     void Visualizar1Click();
     void abreLoteAbateNegociacao();
     void btnAlterarNegociacaoPesoVivoClick(); // puts the current lot into editing
