@@ -41,8 +41,8 @@ INSERT INTO torva_pec.pesagem_feto (id_pesagem_feto, id_registro_abate, peso, ta
 INSERT INTO torva_pec.acerto (id_acerto, id_ordem_compra_gado, cancelado, encerrado, data, usuario, aliquota_funrural,
        valor_adiantamento, valor_funrural, valor_despesas, valor_fundesa_cabeca, situacao_acerto, acerto_pessoa_juridica)
 VALUES (10, 7, 0, 0, current_date - 1, :'buyer', 1.5, 2000, 0, 150, 1.2, 'A', 0),
-       (11, 7, 1, 0, current_date - 2, :'buyer', 1.5, 500, 0, 90, 1.2, 'A', 0);
-INSERT INTO torva_pec.acerto_lote (id_acerto, id_lote_abate) VALUES (10, 5), (10, 6), (11, 5);
+       (21, 7, 1, 0, current_date - 2, :'buyer', 1.5, 500, 0, 90, 1.2, 'A', 0);
+INSERT INTO torva_pec.acerto_lote (id_acerto, id_lote_abate) VALUES (10, 5), (10, 6), (21, 5);
 INSERT INTO torva_pec.acerto_forma_pagamento (id_acerto_forma_pagamento, id_acerto, codigo_forma_pagamento,
        sequencial_especie_titulo, data, percentagem, valor)
 VALUES (nextval('torva_pec.sq_acerto_forma_pagamento'), 10, 1, 1, current_date + 15, 100, 20000);
