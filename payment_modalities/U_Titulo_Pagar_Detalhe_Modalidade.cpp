@@ -104,8 +104,12 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(cg::Query
     setWindowTitle(QStringLiteral("Modalidade de Pagamento"));
     DS_Titulo_Modalidade = new cg::DataSource(this, &modalidades);
     DS_Titulo_Modalidade->setObjectName(QStringLiteral("DS_Titulo_Modalidade"));
-    if (Contexto.DS_TituloPagar)
-        Contexto.DS_TituloPagar->setObjectName(QStringLiteral("DS_TituloPagar"));
+    // The title's own purpose group binds to the title through a source of this window, over the
+    // caller's title (none: the group shows nothing).
+    {
+        cg::Query* titulo = Contexto.DS_TituloPagar ? Contexto.DS_TituloPagar->DataSet() : Contexto.Q_TituloPagar;
+        (new cg::DataSource(this, titulo))->setObjectName(QStringLiteral("DS_TituloPagar"));
+    }
     cg::setupFormPart<Ui_TF_Titulo_Pagar_Detalhe_Modalidade>(this);
     // The lists of the banks whose launch forms, purposes and service types are database rows.
     const auto lista = [this, &modalidades](cg::Query*& q, const char* consulta, const char* fonte) {
@@ -123,11 +127,6 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(cg::Query
     Q_FinalidadeDocPagto->SQL().setText(listas[1]);
     Q_CompTipoServicoPagto->SQL().setText(listas[2]);
     Q_FinalidadeTedPagto->SQL().setText(listas[3]);
-    if (!Contexto.DS_TituloPagar) {
-        // Without the title list's source the title's own purpose group shows nothing.
-        auto* vazio = new cg::DataSource(this, nullptr);
-        vazio->setObjectName(QStringLiteral("DS_TituloPagar"));
-    }
     const auto aba = [](QWidget* pagina, auto& forma) {
         auto* w = new QWidget(pagina);
         forma.setupUi(w);
