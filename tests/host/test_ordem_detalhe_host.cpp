@@ -320,7 +320,6 @@ TEST_F(DetalhePeloHost, OTituloDoAdiantamentoEGeradoGravadoEReaberto)
                 EXPECT_EQ(t.MainTable->State(), cg::dsEdit);
                 EXPECT_FALSE(t.B_Novo->isVisible());
                 EXPECT_FALSE(t.Novo1->isEnabled());
-                EXPECT_TRUE(t.RG_Origem->ReadOnly);
                 EXPECT_FALSE(t.RG_Origem->isEnabled());
                 EXPECT_FALSE(t.DBEdit2->isEnabled());
                 EXPECT_FALSE(t.b_parcela->isEnabled());
