@@ -59,10 +59,12 @@ void ColunasListagem(Band& titulos, Band& detalhe, const ColunaListagem* cs, siz
         const ColunaListagem& c = cs[i];
         const double largura = c.largura > 0 ? c.largura : detalhe.width() - fixas;
         const Qt::Alignment alinhamento = (c.valor ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        Item& t = titulos.addText(QString::fromUtf8(c.titulo), QRectF(x, 0, largura, 4.5));
+        // An amount ends short of its column, so that it never runs into the text of the next one.
+        const double texto = c.valor ? largura - 1.5 : largura;
+        Item& t = titulos.addText(QString::fromUtf8(c.titulo), QRectF(x, 0, texto, 4.5));
         t.font = arial(7, true);
         t.alignment = alinhamento;
-        Item& f = detalhe.addField(QString::fromLatin1(c.campo), QRectF(x, 0, largura, 4));
+        Item& f = detalhe.addField(QString::fromLatin1(c.campo), QRectF(x, 0, texto, 4));
         f.font = arial(7);
         f.alignment = alinhamento;
         f.shrinkToFit = true;
