@@ -22,22 +22,10 @@ namespace {
 
 using Janela = TF_Titulo_Pagar_Detalhe_Modalidade;
 
-// The exits the window declares by name; the others are the member's check itself.
-struct ExitNomeado {
-    const char* edit;
-    void (Janela::*exit)();
-};
-const ExitNomeado kExitsNomeados[] = {{"DBEdit19", &Janela::DBEdit19Exit}, {"edBanco", &Janela::edBancoExit},
-                                      {"DBEdit6", &Janela::DBEdit6Exit},   {"DBEdit13", &Janela::DBEdit13Exit},
-                                      {"dbeFilialCitiBank", &Janela::dbeFilialCitiBankExit}};
-
 // The buttons that open the bank registry (the one beside the paying bank is the window's own).
-const char* const kCadastroBancos[] = {"SpeedButton5", "SpeedButton11", "SpeedButton31", "SpeedButton35",
-                                       "SpeedButton36", "SpeedButton37", "btnCadastraBancoSafra"};
-
-// Payee-name edits: a name without a person type is a natural person's.
-const char* const kNomesFavorecido[] = {"DBEdit32", "edtSofisaFavorecido", "edtBanrisulFavorecido", "edtSafraFavorecido",
-                                        "DBEdit4", "EdtSicrediFavorecido"};
+const char* const kCadastroBancos[] = {"SpeedButton5",  "SpeedButton11", "SpeedButton31", "SpeedButton35", "SpeedButton36",
+                                       "SpeedButton37", "btnCadastraBancoSafra", "cadBanco", "SpeedButton14", "SpeedButton15",
+                                       "SpeedButton17", "SpeedButton19", "SpeedButton21", "SpeedButton25"};
 
 // Clear buttons of the typed slip boxes (not bound to the row).
 const std::pair<const char*, const char*> kLimpaCodBar[] = {
@@ -113,16 +101,13 @@ void TConsultasModalidade::liga()
         if (e && b)
             cg::bindF3(e, b);
     };
-    // An exit the form left unbound runs `fn`; a named exit of the window runs as named.
+    // An exit the form left unbound runs `fn`; an edit with an exit of the window's own runs that one.
     const auto sai = [this](const QString& edit, std::function<void()> fn) {
         auto* e = qobject_cast<cg::DBEdit*>(controle(edit));
         if (!e || e->OnExit)
             return;
-        for (const ExitNomeado& n : kExitsNomeados)
-            if (edit == QLatin1String(n.edit)) {
-                auto metodo = n.exit;
-                fn = [this, metodo] { (j_.*metodo)(); };
-            }
+        if (const QString nome = edit + QStringLiteral("Exit"); Janela::TemSaida(nome))
+            fn = [this, nome] { j_.ExecutaSaida(nome); };
         e->OnExit = [fn](QWidget*) { fn(); };
     };
 
@@ -156,28 +141,7 @@ void TConsultasModalidade::liga()
         clique(QLatin1String(botao), [this] { MostraCadastroBancos(&j_); });
     clique(QStringLiteral("B_AtualizaCadForn"), [this] { B_AtualizaCadFornClick(); });
 
-    // Payee helpers.
-    for (const char* nome : kNomesFavorecido)
-        sai(QLatin1String(nome), [this] {
-            if (gravaLinha() && j_.MainTable)
-                SaiNomeFavorecido(*j_.MainTable);
-        });
-    sai(QStringLiteral("DBEdit5"), [this] {
-        if (gravaLinha() && j_.MainTable)
-            SaiCnpjCpfHsbc(*j_.MainTable);
-    });
-    // The balance-inquiry time of Bradesco's DOC page, and its DOC/TED kind group.
-    if (QWidget* doc = controle(QStringLiteral("TabSheet_doc")))
-        for (auto* e : doc->findChildren<cg::DBEdit*>())
-            if (e->property("dataField").toString().compare(QLatin1String("HORA_CONSULTA_SALDO"), Qt::CaseInsensitive) == 0
-                && !e->OnExit)
-                e->OnExit = [this, doc](QWidget*) {
-                    if (gravaLinha() && j_.MainTable)
-                        SaiHoraConsultaSaldo(*j_.MainTable);
-                    for (auto* g : doc->findChildren<cg::DBRadioGroup*>())
-                        if (g->property("dataField").toString().compare(QLatin1String("CAMPO_LIVRE"), Qt::CaseInsensitive) == 0)
-                            foca(g);
-                };
+    // Clear buttons of the slip and bills pages.
     for (const auto& [botao, caixa] : kLimpaCodBar)
         clique(QLatin1String(botao), [this, caixa = QLatin1String(caixa)] {
             if (auto* e = qobject_cast<QLineEdit*>(controle(caixa))) {
@@ -393,8 +357,25 @@ void TConsultasModalidade::B_AtualizaCadFornClick()
 // ---- The window's named exits
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit() { Consultas->DBEdit2Exit(); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit() { Consultas->dbeFilialCitiBankExit(); }
+// Payee banks.
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit19Exit() { Consultas->SaiBancoFornecedor(QStringLiteral("DBEdit19")); }
 void TF_Titulo_Pagar_Detalhe_Modalidade::edBancoExit() { Consultas->SaiBancoFornecedor(QStringLiteral("edBanco")); }
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit6Exit() { Consultas->SaiBancoFornecedor(QStringLiteral("DBEdit6")); }
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit13Exit() { Consultas->SaiBancoFornecedor(QStringLiteral("DBEdit13")); }
-void TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit() { Consultas->dbeFilialCitiBankExit(); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtBanrisulBancoFornecedorExit() { Consultas->SaiBancoFornecedor(QStringLiteral("edtBanrisulBancoFornecedor")); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtBanrisulBancoFornecedorTTExit() { Consultas->SaiBancoFornecedor(QStringLiteral("edtBanrisulBancoFornecedorTT")); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtSafraBancoFornecedorExit() { Consultas->SaiBancoFornecedor(QStringLiteral("edtSafraBancoFornecedor")); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtSafraBancoFornecedorTTExit() { Consultas->SaiBancoFornecedor(QStringLiteral("edtSafraBancoFornecedorTT")); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtSofisaBancoFornecedorExit() { Consultas->SaiBancoFornecedor(QStringLiteral("edtSofisaBancoFornecedor")); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtSofisaBancoFornecedorTTExit() { Consultas->SaiBancoFornecedor(QStringLiteral("edtSofisaBancoFornecedorTT")); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit156Exit() { Consultas->SaiBancoFornecedor(QStringLiteral("DBEdit156")); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdtCodBancoFornSicoobExit() { Consultas->SaiBancoFornecedor(QStringLiteral("DBEdtCodBancoFornSicoob")); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::Edt_CredioBancoFornecedorSicrediExit() { Consultas->SaiBancoFornecedor(QStringLiteral("Edt_CredioBancoFornecedorSicredi")); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdt_CodBancoFornSicrediExit() { Consultas->SaiBancoFornecedor(QStringLiteral("DBEdt_CodBancoFornSicredi")); }
+// Bar-code types.
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtBanrisulTipoCodBarraTTExit() { Consultas->SaiTipoCodBar(QStringLiteral("edtBanrisulTipoCodBarraTT")); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtSafraTipoCodBarraTTExit() { Consultas->SaiTipoCodBar(QStringLiteral("edtSafraTipoCodBarraTT")); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtSofisaTipoCodBarraTTExit() { Consultas->SaiTipoCodBar(QStringLiteral("edtSofisaTipoCodBarraTT")); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdTipoCodBarSicoobExit() { Consultas->SaiTipoCodBar(QStringLiteral("DBEdTipoCodBarSicoob")); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEd_TipoCodBarSicrediExit() { Consultas->SaiTipoCodBar(QStringLiteral("DBEd_TipoCodBarSicredi")); }

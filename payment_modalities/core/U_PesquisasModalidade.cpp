@@ -491,23 +491,3 @@ std::optional<Recusa> VerificaCodigoPagamento(cg::Query& m, VerificaInss variant
     });
     return recusa;
 }
-
-void SaiNomeFavorecido(cg::Query& m)
-{
-    if (editando(m) && !campo(m, "RAZAO_SOCIAL_FAVORECIDO").AsString().isEmpty()
-        && campo(m, "TIPO_PESSOA_FAVORECIDO").AsString().isEmpty())
-        campo(m, "TIPO_PESSOA_FAVORECIDO").setAsString(QStringLiteral("F"));
-}
-
-void SaiCnpjCpfHsbc(cg::Query& m)
-{
-    if (editando(m) && campo(m, "FINALIDADE_DOC").IsNull())
-        campo(m, "FINALIDADE_DOC").setAsString(QStringLiteral("20"));
-}
-
-void SaiHoraConsultaSaldo(cg::Query& m)
-{
-    const QString tipo = campo(m, "CAMPO_LIVRE").AsString();
-    if (editando(m) && tipo != QLatin1String("C") && tipo != QLatin1String("D"))
-        campo(m, "CAMPO_LIVRE").setAsString(QStringLiteral("C"));
-}

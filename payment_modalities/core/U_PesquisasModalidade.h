@@ -127,12 +127,3 @@ SaidaTipoCodBar VerificaTipoCodBar(cg::Query& modalidade, const MembroTipoCodBar
 // The INSS payment-code check: the parameter of the typed code, its description; an unknown code
 // clears both (P1, P2 say so); a code emptied or 0 clears a parameter the row had.
 std::optional<Recusa> VerificaCodigoPagamento(cg::Query& modalidade, VerificaInss variante, bool gravaLinha);
-
-// ---- Helpers of the payee fields
-
-// Leaving a payee name: a name without a person type becomes a natural person's ("F").
-void SaiNomeFavorecido(cg::Query& modalidade);
-// HSBC's CPF/CNPJ: a row without purpose takes 20.
-void SaiCnpjCpfHsbc(cg::Query& modalidade);
-// Bradesco's DOC time: the DOC/TED kind becomes "C" unless it is "C" or "D".
-void SaiHoraConsultaSaldo(cg::Query& modalidade);

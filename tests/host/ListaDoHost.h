@@ -14,9 +14,13 @@
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "tests/support/StatusRoad.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDate>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <functional>
@@ -79,9 +83,58 @@ protected:
     }
     bool emTransacao() { return DataModule_Library->Database1.InTransaction(); }
 
+    // The order's card clicked on the planner, as the user chooses it (a day left of the visible
+    // ones scrolled to first).
+    void escolhe(TF_OrdemCompra& w, int numero)
+    {
+        const cg::Planner::Card* k = cgtest::cardOf(*w.DBPlanner2, numero);
+        ASSERT_TRUE(k) << numero;
+        if (!w.DBPlanner2->viewport()->rect().contains(w.DBPlanner2->cardRect(*k)))
+            w.DBPlanner2->horizontalScrollBar()->setValue(k->column * cg::Planner::DayWidth);
+        QTest::mouseClick(w.DBPlanner2->viewport(), Qt::LeftButton, {}, w.DBPlanner2->cardRect(*k).center());
+        ASSERT_EQ(w.MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsInteger(), numero);
+    }
+    // The order's card double-clicked on the planner; `uso` walks the record window it opens.
+    void abre(TF_OrdemCompra& w, int numero, const std::function<void(TF_OrdemCompraDetalhe&)>& uso)
+    {
+        escolhe(w, numero);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        bool aberta = false;
+        script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog& d) {
+            aberta = true;
+            auto& janela = static_cast<TF_OrdemCompraDetalhe&>(d);
+            janela.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+            uso(janela);
+        });
+        const cg::Planner::Card* k = cgtest::cardOf(*w.DBPlanner2, numero);
+        QTest::mouseDClick(w.DBPlanner2->viewport(), Qt::LeftButton, {}, w.DBPlanner2->cardRect(*k).center());
+        EXPECT_TRUE(aberta);
+    }
+    // Typed as a user does: focus, the text over what was there, Tab to leave.
+    static void digita(QLineEdit* campo, const QString& texto)
+    {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    }
+    // The library left and loaded again by the host of another user, on a connection of its own.
+    void entraComo(const QString& usuario, const QString& senha)
+    {
+        LibExit();
+        outraConexao = nome + QByteArrayLiteral("_") + usuario.toUtf8();
+        db.connect(usuario, senha, QString::fromUtf8(outraConexao));
+        handle.connectionName = outraConexao.constData();
+        CarregaBiblioteca(pasta.path());
+        DBSync(0, reinterpret_cast<std::intptr_t>(&handle), 0);
+    }
+
     TestDatabase db;
     QTemporaryDir pasta;
     const QByteArray nome;
+    QByteArray outraConexao;
     cg::HostDatabaseHandle handle;
     cg::ScriptedDialogs* script = nullptr;
     QSqlDatabase dono;

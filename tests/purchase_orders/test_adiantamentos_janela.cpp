@@ -13,10 +13,12 @@
 #include "purchase_orders/U_RAdiantamentoRecibo.h"
 #include "tests/platform/report/ReportTestUtil.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/purchase_orders/ParteDaAbertura.h"
 #include "tests/purchase_orders/RegistroDaLista.h"
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/Shots.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -266,6 +268,176 @@ TEST_F(AdiantamentosJanelaTeste, ButtonsByStatusAndTheStatementCall)
         w.close();
     });
     janela.AlteraRegistro(*lista);
+}
+
+// The opening reads the order's linked accounts at most once and the advances not at all, however
+// many of either the order has.
+TEST_F(AdiantamentosJanelaTeste, TheOpeningReadsOnlyTheLinkedAccounts)
+{
+    ui.db.exec(QStringLiteral(
+        "INSERT INTO torva_pec.adiantamento_compra_gado (id_adiantamento_compra_gado, id_ordem_compra_gado, valor, tipo_conta)"
+        " SELECT g, 57, 10 * g, 4 FROM generate_series(1, 12) g;"
+        "INSERT INTO torva_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, codigo_banco, agencia, conta,"
+        " ativa, tipo_conta) SELECT g, 10, 1, '0001', g::text, 1, 1 FROM generate_series(1, 12) g;"
+        "INSERT INTO torva_pec.acerto_conta_bancaria (id_acerto_conta_bancaria, id_ordem_compra_gado, id_conta_corrente_entidade)"
+        " SELECT g, CASE WHEN g = 1 THEN 58 ELSE 57 END, g FROM generate_series(1, 12) g"));
+    for (const int numero : {57, 58}) {
+        ASSERT_TRUE(lista->Locate(QStringLiteral("Número Ordem Compra"), numero));
+        TF_OrdemCompraDetalhe janela(*lista);
+        F_OrdemCompraDetalhe = &janela;
+        janela.codigoEmpresaLinha = 1;
+        const std::shared_ptr<ParteDaAbertura> parte = ContaParteDosAdiantamentos(janela);
+        lista->Edit();
+        janela.RunShowHandler();
+        lista->Cancel();
+        EXPECT_EQ(janela.cxGrid3->model()->rowCount(), numero == 57 ? 11 : 1);
+        // At most the accounts' read: none when the opening has read them ahead with its other reads.
+        EXPECT_LE(parte->comandos, 1u) << numero;
+        EXPECT_LE(parte->viagens, 1u) << numero;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// New orders typed into the record window opened by the list's "&Novo", on the demo installation,
+// for Agropecuária Boa Vista (whose supplier row pays by bank slip, with payment validation on): the
+// first advance and the first account link each store the never-saved order before they hang on it.
+struct OrdemNovaDemonstracao : ::testing::Test {
+    cgtest::TestDatabase demo{cgtest::TestDatabase::Demo};
+    QSqlDatabase conexao;
+    std::unique_ptr<cg::Database> dataBase;
+    cg::DialogScript script{[](const QString& m) { ADD_FAILURE() << m.toStdString(); }};
+    QStringList erros;
+
+    void SetUp() override
+    {
+        // The tax registry is not consulted for the company owner here (the host walks do it).
+        demo.exec(QStringLiteral("UPDATE torva_ven.parametros SET consultar_sefaz_oc_originacao = 0;"
+                                 "UPDATE torva_pec.parametros SET ativa_validacao_pagamento_oc = 1 WHERE codigo_empresa = 1;"
+                                 "UPDATE torva_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 1;"
+                                 "UPDATE torva_mat.fornecedor SET forma_lancamento = 'B' WHERE codigo_fornecedor = 1002"));
+        const cgtest::Cluster& c = demo.cluster();
+        conexao = demo.connect(c.buyer, c.buyerPassword);
+        dataBase = std::make_unique<cg::Database>(QStringLiteral("Data_Base"));
+        dataBase->Attach(conexao.connectionName());
+        cg::setErrorHandler([this](const std::exception& e) { erros << QString::fromUtf8(e.what()); });
+    }
+    void TearDown() override
+    {
+        cg::setErrorHandler({});
+        EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
+        dataBase->Close();
+    }
+    QString valor(const QString& sql)
+    {
+        QSqlQuery q(demo.connectOwner());
+        EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
+        return q.next() ? q.value(0).toString() : QString();
+    }
+    static void digita(QLineEdit* campo, const QString& texto)
+    {
+        campo->setFocus();
+        campo->selectAll();
+        QTest::keyClicks(campo, texto);
+        QTest::keyClick(campo, Qt::Key_Tab);
+    }
+    // The list's "&Novo": the parties and heads typed, then `uso` on the new order's window.
+    void novaOrdem(TF_OrdemCompra& lista, const std::function<void(TF_OrdemCompraDetalhe&)>& uso)
+    {
+        script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog& d) {
+            auto& janela = static_cast<TF_OrdemCompraDetalhe&>(d);
+            janela.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+            digita(janela.DBEdit1, QStringLiteral("2001"));
+            digita(janela.DBEdit2, QStringLiteral("1002"));
+            digita(janela.DBEdit3, QStringLiteral("2"));
+            digita(janela.DBEditCabeca, QStringLiteral("10"));
+            ASSERT_EQ(janela.MainTable->State(), cg::dsInsert);
+            uso(janela);
+        });
+        lista.B_Novo->click();
+        script->verify();
+    }
+    static int numero(TF_OrdemCompraDetalhe& janela)
+    {
+        return int(janela.MainTable->FieldByName(QStringLiteral("Número Ordem Compra")).AsInteger());
+    }
+};
+
+TEST_F(OrdemNovaDemonstracao, TheFirstAdvanceAndTheFirstAccountLinkStoreTheNewOrder)
+{
+    TF_OrdemCompra lista;
+    lista.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
+    const QString ordem = QStringLiteral("SELECT situacao || '/' || cabeca FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = %1");
+    const QString contas = valor(QStringLiteral("SELECT count(*) FROM torva_fin.conta_corrente_entidade"));
+
+    // The first advance: the order stored before the dialog opens; the defaults from the owner and
+    // his supplier row, paid by slip: no bank data, and no account question.
+    int primeira = 0;
+    novaOrdem(lista, [&](TF_OrdemCompraDetalhe& janela) {
+        janela.PageControl2->setCurrentWidget(janela.TabSheet5);
+        ASSERT_TRUE(janela.SpeedButton18->isEnabled());
+        script->expectWindow(QStringLiteral("TF_OrdemCompraAdiantamento"), [&](QDialog& d) {
+            auto& f = static_cast<TF_OrdemCompraAdiantamento&>(d);
+            primeira = numero(janela);
+            ASSERT_GT(primeira, 0);
+            EXPECT_EQ(valor(ordem.arg(primeira)), QStringLiteral("PE/10"));
+            cg::Query& q = *janela.adiantamentos->Q_Adiantamento;
+            EXPECT_EQ(q.FieldByName(QStringLiteral("DEDUZ_ACERTO_FINAL")).AsInteger(), 1);
+            EXPECT_EQ(q.FieldByName(QStringLiteral("TIPO_CONTA")).AsInteger(), 4);
+            EXPECT_EQ(q.FieldByName(QStringLiteral("FAVORECIDO")).AsString(), QStringLiteral("Agropecuária Boa Vista Ltda"));
+            EXPECT_TRUE(q.FieldByName(QStringLiteral("CODIGO_BANCO")).IsNull());
+            digita(f.DBEdit1, QStringLiteral("2500"));
+            f.B_Grava->click();
+            EXPECT_FALSE(d.isVisible());
+        });
+        janela.SpeedButton18->click();
+        EXPECT_EQ(janela.adiantamentos->Q_Adiantamento->RecordCount(), 1);
+        EXPECT_EQ(janela.DBGrid15->model()->rowCount(), 1);
+        janela.B_Sair->click();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT valor || '/' || tipo_conta || '/' || deduz_acerto_final || '/' || favorecido || '/'"
+                                   "       || coalesce(codigo_banco::text, '-') || '/' || coalesce(agencia, '-')"
+                                   "  FROM torva_pec.adiantamento_compra_gado WHERE id_ordem_compra_gado = %1")
+                      .arg(primeira)),
+              QStringLiteral("2500/4/1/Agropecuária Boa Vista Ltda/-/-"));
+
+    // The first account link: the owner's registered account typed, found and linked to the order
+    // stored before the dialog opened; the list shows it.
+    int segunda = 0;
+    novaOrdem(lista, [&](TF_OrdemCompraDetalhe& janela) {
+        janela.PageControl2->setCurrentWidget(janela.tabContaBancaria);
+        ASSERT_TRUE(janela.btn_NovoContaBancaria->isEnabled());
+        script->expectWindow(QStringLiteral("TF_OrdemCompraContaFavorecido"), [&](QDialog& d) {
+            auto& f = static_cast<TF_OrdemCompraContaFavorecido&>(d);
+            segunda = numero(janela);
+            ASSERT_GT(segunda, primeira);
+            EXPECT_EQ(valor(ordem.arg(segunda)), QStringLiteral("PE/10"));
+            digita(f.DBEdit3, QStringLiteral("237"));
+            digita(f.DBEdit4, QStringLiteral("0012"));
+            digita(f.DBEdit8, QStringLiteral("3"));
+            digita(f.DBEdit5, QStringLiteral("45678"));
+            digita(f.DBEdit9, QStringLiteral("9"));
+            f.B_Grava->click();
+            EXPECT_FALSE(d.isVisible());
+        });
+        janela.btn_NovoContaBancaria->click();
+        EXPECT_EQ(janela.cxGrid3->model()->rowCount(), 1);
+        EXPECT_EQ(janela.adiantamentos->Q_AcertoContasBancarias->FieldByName(QStringLiteral("AGENCIA")).AsString(),
+                  QStringLiteral("0012"));
+        janela.B_Sair->click();
+    });
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) || '/' || min(c.agencia) || '/' || min(c.conta)"
+                                   "  FROM torva_pec.acerto_conta_bancaria l"
+                                   "  JOIN torva_fin.conta_corrente_entidade c USING (id_conta_corrente_entidade)"
+                                   " WHERE l.id_ordem_compra_gado = %1")
+                      .arg(segunda)),
+              QStringLiteral("1/0012/45678"));
+    // The registered account was found: none added.
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_fin.conta_corrente_entidade")), contas);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "purchase_orders/U_TabelaDescontoDetalhe.h"
 #include "purchase_orders/core/U_OrdemCompraTabelaDesconto.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/purchase_orders/ParteDaAbertura.h"
 #include "tests/purchase_orders/RegistroDaLista.h"
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/Shots.h"
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -311,6 +313,54 @@ TEST_F(ItensJanela, TheNegotiationsUnlockSwitchesTheAdvancesPanelByTheClosedSche
         janela.B_Sair->click();
     });
     janela.AlteraRegistro(*lista);
+}
+
+} // namespace
+
+namespace {
+
+// The items pages' share of the record window's opening, with every switch of theirs on: at most
+// eight statements in as many round trips, and the same for an order of one item, term, discount
+// row and negotiated price as for one of ten times its rows.
+TEST_F(ItensJanela, TheItemsPagesOpenInAFixedShareOfTheOpening)
+{
+    ui.db.exec(QStringLiteral(
+        "UPDATE torva_pec.parametros SET ativa_alcada_compra = 1;"
+        "UPDATE torva_pec.parametro_ordem_compra_gado SET controle_desconto = 1, informar_guia_recolhimento = 1,"
+        " informar_preco_tabela_oc = 1;"
+        "UPDATE torva_pec.ordem_compra_gado SET id_preco_originacao = 9;"
+        "INSERT INTO torva_pec.tipificacao_gado (id_tipificacao_gado, descricao) VALUES (1, 'Macho');"
+        "INSERT INTO torva_pec.qualidade_carcaca (id_qualidade_carcaca, descricao) VALUES (1, 'Boa');"
+        "INSERT INTO torva_pec.tabela_desconto (id_tabela_desconto, codigo_empresa, id_classificacao_pesagem, id_tipificacao_gado,"
+        " id_qualidade_carcaca, percentual_desconto) SELECT g, 1, 1, 1, 1, g FROM generate_series(1, 10) g;"
+        "INSERT INTO torva_pec.ordem_compra_tabela_desconto (id_oc_tabela_desconto, id_ordem_compra_gado, id_tabela_desconto,"
+        " percentual_desconto) SELECT g, CASE WHEN g = 1 THEN 57 ELSE 58 END, 1 + (g - 1) % 10, 1 FROM generate_series(1, 11) g;"
+        "INSERT INTO torva_pec.preco_originacao_item_oc (id_preco_originacao_item_oc, id_ordem_compra_gado,"
+        " id_preco_originacao_item, valor_tabela, valor_negociado)"
+        " SELECT g, CASE WHEN g = 1 THEN 57 ELSE 58 END, 9, 300, 305 FROM generate_series(1, 11) g;"
+        "INSERT INTO torva_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado, id_especie_gado,"
+        " quantidade, peso_medio, valor_arroba, id_raca) SELECT 100 + g, 58, 1, 10, 18, 300, 100 FROM generate_series(1, 10) g;"
+        "INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado,"
+        " codigo_forma_pagamento, porcentagem, data) SELECT 100 + g, 58, 1, 10, current_date + g FROM generate_series(1, 10) g"));
+    std::map<int, std::pair<quint64, quint64>> partes;
+    for (const int numero : {57, 58}) {
+        ASSERT_TRUE(lista->Locate(QStringLiteral("Número Ordem Compra"), numero));
+        TF_OrdemCompraDetalhe janela(*lista);
+        F_OrdemCompraDetalhe = &janela;
+        janela.codigoEmpresaLinha = 1;
+        LigaItensOrdem(janela);
+        const std::shared_ptr<ParteDaAbertura> parte = ContaParteDosItens(janela);
+        lista->Edit();
+        janela.RunShowHandler();
+        lista->Cancel();
+        auto* descontos = janela.findChild<QTableView*>(QStringLiteral("tbvTabelaDesconto"));
+        ASSERT_TRUE(descontos);
+        EXPECT_EQ(descontos->model()->rowCount(), numero == 57 ? 1 : 10);
+        partes[numero] = {parte->viagens, parte->comandos};
+        EXPECT_LE(parte->viagens, 8u) << numero;
+        EXPECT_LE(parte->comandos, 8u) << numero;
+    }
+    EXPECT_EQ(partes[57], partes[58]);
 }
 
 } // namespace

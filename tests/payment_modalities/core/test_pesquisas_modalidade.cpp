@@ -400,28 +400,4 @@ TEST_F(Pesquisas, SupplierRegistryTakesTheAccountOrThePixKey)
     EXPECT_EQ(fornecedor(QStringLiteral("codigo_banco")), QStringLiteral("341"));
 }
 
-TEST_F(Pesquisas, PayeeHelpersFillOnlyWhatIsEmpty)
-{
-    novo();
-    f("RAZAO_SOCIAL_FAVORECIDO").setAsString(QStringLiteral("Nelore"));
-    f("TIPO_PESSOA_FAVORECIDO").Clear();
-    SaiNomeFavorecido(modalidade);
-    EXPECT_EQ(texto("TIPO_PESSOA_FAVORECIDO"), QStringLiteral("F"));
-    f("TIPO_PESSOA_FAVORECIDO").setAsString(QStringLiteral("J"));
-    SaiNomeFavorecido(modalidade);
-    EXPECT_EQ(texto("TIPO_PESSOA_FAVORECIDO"), QStringLiteral("J"));
-
-    for (const auto& [antes, depois] : {std::pair<QVariant, const char*>{kNenhum, "20"}, {QStringLiteral("10"), "10"}}) {
-        f("FINALIDADE_DOC").setValue(antes);
-        SaiCnpjCpfHsbc(modalidade);
-        EXPECT_EQ(texto("FINALIDADE_DOC"), QString::fromUtf8(depois));
-    }
-    for (const auto& [antes, depois] : {std::pair<QVariant, const char*>{kNenhum, "C"}, {QStringLiteral("D"), "D"},
-                                        {QStringLiteral("X"), "C"}}) {
-        f("CAMPO_LIVRE").setValue(antes);
-        SaiHoraConsultaSaldo(modalidade);
-        EXPECT_EQ(texto("CAMPO_LIVRE"), QString::fromUtf8(depois));
-    }
-}
-
 } // namespace
