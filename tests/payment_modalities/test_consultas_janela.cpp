@@ -3,59 +3,27 @@
 // button, the payee bank of the Itaú pages, and the supplier's registry written from the window.
 #include "framework/dialogs/C_PesquisaGlobal.h"
 #include "payment_modalities/U_ModalidadeConsultasJanela.h"
-#include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
-#include "payment_modalities/core/U_ModalidadeSql.h"
-#include "platform/db/Field.h"
-#include "platform/db/Query.h"
-#include "platform/db/UpdateSQL.h"
 #include "platform/ui/DataControls.h"
-#include "tests/payables/TitulosDemo.h"
+#include "tests/payment_modalities/JanelaModalidadeDemo.h"
 #include "tests/support/Shots.h"
 
 #include <QTest>
 
 namespace {
 
-struct Consultas : cgtest::TitulosDemo {
-    cg::Query titulo;
-    cg::Query modalidades;
-    cg::UpdateSQL atualiza;
+struct Consultas : cgtest::JanelaModalidadeDemo {
     TF_PesquisaGlobal pesquisa;
-    qint64 sequencial = 0;
 
     void SetUp() override
     {
-        cgtest::TitulosDemo::SetUp();
         F_PesquisaGlobal = &pesquisa;
-        titulo.setDatabaseName(QStringLiteral("Data_Base"));
-        titulo.SQL().setText(QStringLiteral(
-            "SELECT t.sequencial_titulo_pagar, t.codigo_fornecedor AS \"Codigo_Fornecedor\", coalesce(t.codigo_favorecido, 0)"
-            " AS codigo_favorecido, t.data_emissao, t.codigo_empresa_local, f.razao_social AS razao_social_fornecedor,"
-            " f.tipo_pessoa AS tipo_pessoa_fornecedor, f.cgc AS cgc_fornecedor"
-            " FROM torva_fin.titulo_pagar t JOIN torva_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor"
-            " WHERE t.numero_titulo = 'MOD-1'"));
-        titulo.Open();
-        sequencial = titulo.FieldByName(QStringLiteral("sequencial_titulo_pagar")).AsInteger();
-        modalidades.setDatabaseName(QStringLiteral("Data_Base"));
-        PreparaQueryModalidade(modalidades, atualiza);
-        modalidades.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setAsInteger(sequencial);
-        modalidades.AfterInsert = [this](cg::Query& q) { PreencheNovaModalidade(q, sequencial); };
-        modalidades.Open();
+        cgtest::JanelaModalidadeDemo::SetUp();
     }
     void TearDown() override
     {
         F_PesquisaGlobal = nullptr;
-        modalidades.Close();
-        titulo.Close();
-        cgtest::TitulosDemo::TearDown();
+        cgtest::JanelaModalidadeDemo::TearDown();
     }
-    ContextoTituloModalidade contexto()
-    {
-        ContextoTituloModalidade c;
-        c.Q_TituloPagar = &titulo;
-        return c;
-    }
-    QString campo(const char* nome) const { return modalidades.FieldByName(QLatin1String(nome)).AsString(); }
     QString fornecedor(const QString& coluna)
     {
         QSqlQuery q(db.connectOwner());
@@ -76,12 +44,6 @@ struct Consultas : cgtest::TitulosDemo {
         QTest::keyClick(edit, Qt::Key_Tab);
     }
 };
-
-void ativa(QWidget& w)
-{
-    w.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-}
 
 const QString kDadosAlterados = QStringLiteral("Dados alterados. Deseja gravar o registro?");
 

@@ -2,13 +2,8 @@
 // a new Itaú slip paid by its bar code, typed and split by the bank's layout rows, saved; a saved
 // Banrisul PIX row of bank data keeping its account; a showing locked by a closed invoice that
 // writes nothing.
-#include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
-#include "payment_modalities/core/U_ModalidadeSql.h"
-#include "platform/db/Field.h"
-#include "platform/db/Query.h"
-#include "platform/db/UpdateSQL.h"
 #include "platform/ui/DataControls.h"
-#include "tests/payables/TitulosDemo.h"
+#include "tests/payment_modalities/JanelaModalidadeDemo.h"
 #include "tests/support/Shots.h"
 
 #include <QTableWidget>
@@ -18,60 +13,14 @@ namespace {
 
 const QString kBoleto = QStringLiteral("34193102100000123451090000012371234123456000");
 
-struct JanelaModalidade : cgtest::TitulosDemo {
-    cg::Query titulo;
-    cg::Query modalidades;
-    cg::UpdateSQL atualiza;
-    qint64 sequencial = 0;
-
-    void SetUp() override
-    {
-        cgtest::TitulosDemo::SetUp();
-        titulo.setDatabaseName(QStringLiteral("Data_Base"));
-        titulo.SQL().setText(QStringLiteral(
-            "SELECT t.sequencial_titulo_pagar, t.codigo_fornecedor AS \"Codigo_Fornecedor\", coalesce(t.codigo_favorecido, 0)"
-            " AS codigo_favorecido, t.data_emissao, t.codigo_empresa_local, f.razao_social AS razao_social_fornecedor,"
-            " f.tipo_pessoa AS tipo_pessoa_fornecedor, f.cgc AS cgc_fornecedor"
-            " FROM torva_fin.titulo_pagar t JOIN torva_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor"
-            " WHERE t.numero_titulo = 'MOD-1'"));
-        titulo.Open();
-        sequencial = titulo.FieldByName(QStringLiteral("sequencial_titulo_pagar")).AsInteger();
-        modalidades.setDatabaseName(QStringLiteral("Data_Base"));
-        PreparaQueryModalidade(modalidades, atualiza);
-        modalidades.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setAsInteger(sequencial);
-        modalidades.AfterInsert = [this](cg::Query& q) { PreencheNovaModalidade(q, sequencial); };
-        modalidades.Open();
-    }
-    void TearDown() override
-    {
-        modalidades.Close();
-        titulo.Close();
-        cgtest::TitulosDemo::TearDown();
-    }
-    ContextoTituloModalidade contexto(int fechada = 0)
-    {
-        ContextoTituloModalidade c;
-        c.Q_TituloPagar = &titulo;
-        c.v_nota_entrada_fechado = fechada;
-        return c;
-    }
+struct JanelaModalidade : cgtest::JanelaModalidadeDemo {
     QString guardado(const QString& expressao, const QString& onde)
     {
         QSqlQuery q(db.connectOwner());
         EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM torva_fin.titulo_pagar_modalidade m WHERE %2").arg(expressao, onde)));
         return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
     }
-    bool localiza(int banco)
-    {
-        return modalidades.Locate(QStringLiteral("CODIGO_BANCO_MODALIDADE"), banco);
-    }
 };
-
-void ativa(QWidget& w)
-{
-    w.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-}
 
 TEST_F(JanelaModalidade, NewItauSlipByItsBarCodeIsSplitShownAndSaved)
 {
