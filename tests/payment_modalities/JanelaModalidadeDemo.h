@@ -9,6 +9,7 @@
 #include "platform/db/UpdateSQL.h"
 #include "tests/payables/TitulosDemo.h"
 
+#include <QComboBox>
 #include <QTest>
 
 namespace cgtest {
@@ -22,14 +23,7 @@ struct JanelaModalidadeDemo : TitulosDemo {
     void SetUp() override
     {
         TitulosDemo::SetUp();
-        titulo.setDatabaseName(QStringLiteral("Data_Base"));
-        titulo.SQL().setText(QStringLiteral(
-            "SELECT t.sequencial_titulo_pagar, t.codigo_fornecedor AS \"Codigo_Fornecedor\", coalesce(t.codigo_favorecido, 0)"
-            " AS codigo_favorecido, t.data_emissao, t.codigo_empresa_local, f.razao_social AS razao_social_fornecedor,"
-            " f.tipo_pessoa AS tipo_pessoa_fornecedor, f.cgc AS cgc_fornecedor"
-            " FROM torva_fin.titulo_pagar t JOIN torva_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor"
-            " WHERE t.numero_titulo = 'MOD-1'"));
-        titulo.Open();
+        abreTitulo(titulo);
         sequencial = titulo.FieldByName(QStringLiteral("sequencial_titulo_pagar")).AsInteger();
         modalidades.setDatabaseName(QStringLiteral("Data_Base"));
         PreparaQueryModalidade(modalidades, atualiza);
@@ -43,6 +37,18 @@ struct JanelaModalidadeDemo : TitulosDemo {
         titulo.Close();
         TitulosDemo::TearDown();
     }
+    // The title as the title list reads it; `favorecido` stands for its favoured party's columns.
+    static void abreTitulo(cg::Query& q, const QString& favorecido = QStringLiteral("coalesce(t.codigo_favorecido, 0) AS codigo_favorecido"))
+    {
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.SQL().setText(QStringLiteral(
+            "SELECT t.sequencial_titulo_pagar, t.codigo_fornecedor AS \"Codigo_Fornecedor\", %1, t.data_emissao,"
+            " t.codigo_empresa_local, f.razao_social AS razao_social_fornecedor, f.tipo_pessoa AS tipo_pessoa_fornecedor,"
+            " f.cgc AS cgc_fornecedor"
+            " FROM torva_fin.titulo_pagar t JOIN torva_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor"
+            " WHERE t.numero_titulo = 'MOD-1'").arg(favorecido));
+        q.Open();
+    }
     // What the title detail hands the window; `fechada` 1: the title's entry invoice is closed.
     ContextoTituloModalidade contexto(int fechada = 0)
     {
@@ -53,6 +59,14 @@ struct JanelaModalidadeDemo : TitulosDemo {
     }
     bool localiza(int banco) { return modalidades.Locate(QStringLiteral("CODIGO_BANCO_MODALIDADE"), banco); }
     QString campo(const char* nome) const { return modalidades.FieldByName(QLatin1String(nome)).AsString(); }
+    // A launch form picked in a drop-down, as the user does.
+    static void escolhe(QComboBox* lista, const QString& legenda)
+    {
+        const int i = lista->findText(legenda);
+        ASSERT_GE(i, 0) << legenda.toStdString();
+        lista->setCurrentIndex(i);
+        emit lista->activated(i);
+    }
     // The window in front, as the user has it.
     static void ativa(QWidget& w)
     {

@@ -263,4 +263,188 @@ TEST_F(Consultas, GpsCodesAndCitibankBranchesArePickedFromTheirLists)
     w.NovoRegistro(modalidades);
 }
 
+// Each credit page checks the payee bank by its own variant when the clerk leaves it.
+TEST_F(Consultas, CreditPagesCheckThePayeeBankOnTheTabShown)
+{
+    struct Caso {
+        const char* pagador;
+        const char* forma;
+        const char* edit;
+        const char* mensagem; // empty: none
+        bool focoFica;        // the focus is back in the edit
+    } casos[] = {
+        {"41", "01", "edtBanrisulBancoFornecedor", "Banco do Fornecedor não Localizado! Por favor, verifique!", true},
+        {"422", "CC", "edtSafraBancoFornecedor", "Banco do Fornecedor não Localizado! Por favor, verifique!", true},
+        {"637", "01", "edtSofisaBancoFornecedor", "Banco do Fornecedor não Localizado! Por favor, verifique!", true},
+        {"756", "01", "DBEdit156", "Banco do Fornecedor não Localizado! Por favor, verifique!", true},
+        {"748", "01", "Edt_CredioBancoFornecedorSicredi", "Banco do fornecedor não localizado! Por favor, verifique.", true},
+        {"237", "01", "dbeCodBancoFornBradesco", "Banco não encontrado. Verifique!", true},
+        {"341", "01", "dbeCodBancoFornItau", "", false},
+    };
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.edit);
+            digita(w.DBEdit2, QLatin1String(c.pagador));
+            modalidades.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setAsString(QLatin1String(c.forma));
+            w.ConfiguraTelaModalidade();
+            auto* edit = w.findChild<QLineEdit*>(QLatin1String(c.edit));
+            ASSERT_TRUE(edit && edit->isVisible());
+            if (*c.mensagem)
+                script->expectMessage(QString::fromUtf8(c.mensagem), QMessageBox::Ok);
+            digita(edit, QStringLiteral("999"));
+            EXPECT_EQ(QApplication::focusWidget() == edit, c.focoFica);
+            EXPECT_EQ(campo("BANCO_CREDITO"), QString());
+            // A known bank again before the next tab: leaving the edit names it.
+            digita(edit, QStringLiteral("341"));
+            EXPECT_EQ(campo("BANCO_CREDITO"), QStringLiteral("ITAU UNIBANCO S.A."));
+        }
+        script->expectMessage(kDadosAlterados, QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.NovoRegistro(modalidades);
+}
+
+// A saved slip keeps the bar-code type it was saved with, whatever payee bank the modality shown
+// before it left behind.
+TEST_F(Consultas, SavedSlipKeepsItsTypeWhenShownAfterAnotherModality)
+{
+    db.exec(QStringLiteral("INSERT INTO torva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar,"
+                           " valor, codigo_banco_modalidade, modalidade_pagamento, descricao_modalidade, codigo_banco_fornecedor,"
+                           " id_tipo_codbar, codigo_indice, valor_receita_bruta_acumulada, pagamento_fgts, valor_outras_entidades)"
+                           " VALUES (9901, %1, 5, 41, '31', 'Pagamento de Títulos de Outros Bancos', 341, 3, 1, 0, 0, 0)")
+                .arg(sequencial));
+    modalidades.Close();
+    modalidades.Open();
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    ASSERT_TRUE(localiza(1));
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR"), QStringLiteral("1"));
+        script->expectMessage(kDadosAlterados, QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.AlteraRegistro(modalidades);
+    ASSERT_TRUE(modalidades.Locate(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), 9901));
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        EXPECT_EQ(w.Banrisul.pgcBanrisulTipoDocumentos->currentWidget(), w.Banrisul.tabBanrisulTT);
+        EXPECT_EQ(campo("ID_TIPO_CODBAR"), QStringLiteral("3"));
+        EXPECT_EQ(w.Banrisul.LblTipoCodigoBarraBanrisul->text(), QStringLiteral("BOLETO ITAU CARTEIRA 109"));
+        EXPECT_EQ(w.Banrisul.LblBancoFornBanrisul->text(), QStringLiteral("ITAU UNIBANCO S.A."));
+        script->expectMessage(kDadosAlterados, QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.AlteraRegistro(modalidades);
+}
+
+// A new Itaú slip as a clerk enters it: the paying bank typed, the launch form picked, the type
+// asking for the payee bank first, a bank typed, then 341 picked in the lookup, the code scanned.
+TEST_F(Consultas, NewItauSlipPickedThroughTheLookupsIsSaved)
+{
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    qint64 id = 0;
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        id = modalidades.FieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).AsInteger();
+        digita(w.DBEdit2, QStringLiteral("341"));
+        ASSERT_EQ(w.PageControl1->currentWidget(), w.TabItau);
+        escolhe(w.Itau.dbFormaLancamentoItau, QStringLiteral("PAGAMENTO DE TÍTULOS EM COBRANÇA NO ITAÚ"));
+        ASSERT_EQ(w.Itau.pgFormaLancItau->currentWidget(), w.Itau.TabDupBancariaItau);
+        w.Itau.rgTipoPessoaItau->chooseValue(QStringLiteral("J"));
+        auto* banco = w.findChild<QLineEdit*>(QStringLiteral("dbtCodBancoFornItau"));
+        auto* tipo = w.findChild<QLineEdit*>(QStringLiteral("dbtTipoCodBarItau"));
+        auto* descricao = w.findChild<QLabel*>(QStringLiteral("lblTipoCodBarItau"));
+        ASSERT_TRUE(banco && tipo && descricao);
+
+        modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).Clear();
+        script->expectMessage(QStringLiteral("Informe o banco do fornecedor/pagamento para continuar!"), QMessageBox::Ok);
+        sai(tipo);
+        EXPECT_EQ(QApplication::focusWidget(), banco);
+
+        // A new bank: its name, its default type, the type's description and the grid.
+        const quint64 antes = dataBase->StatementCount();
+        digita(banco, QStringLiteral("1"));
+        EXPECT_LE(dataBase->StatementCount() - antes, 4u);
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblBancoFornItau"))->text(), QStringLiteral("BANCO DO BRASIL S.A."));
+
+        script->expectWindow(QStringLiteral("F_PesquisaGlobal"), [](QDialog& d) {
+            auto& p = static_cast<TF_PesquisaGlobal&>(d);
+            p.Word_Search->setText(QStringLiteral("itau"));
+            p.B_PesquisaClick();
+            ASSERT_EQ(p.Query->RecordCount(), 1);
+            p.B_OK->click();
+        });
+        w.findChild<QAbstractButton*>(QStringLiteral("psqBancoItau"))->click();
+        ativa(w);
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR"), QStringLiteral("341"));
+        EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblBancoFornItau"))->text(), QStringLiteral("ITAU UNIBANCO S.A."));
+        EXPECT_EQ(campo("ID_TIPO_CODBAR"), QString::number(w.TipoCodBarPadrao(341)));
+        EXPECT_EQ(descricao->text(), QStringLiteral("PADRÃO FEBRABAN"));
+
+        w.Itau.edtCodBarItau->setFocus();
+        QTest::keyClicks(w.Itau.edtCodBarItau, QStringLiteral("34193102100000123451090000012371234123456000"));
+        QTest::keyClick(w.Itau.edtCodBarItau, Qt::Key_Return);
+        w.B_Grava->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    w.NovoRegistro(modalidades);
+    QSqlQuery q(db.connectOwner());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT concat_ws('|', id_tipo_codbar, codigo_banco, fator_vencimento, valor_documento)"
+                                      "  FROM torva_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = %1")
+                           .arg(id)));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("%1|341|1021|123.45").arg(w.TipoCodBarPadrao(341)));
+}
+
+// F3 in an edit the showing locked opens no lookup: the payee bank of a title with a favoured party
+// of its own, the paying bank of a title whose invoice is closed; an open edit still does.
+TEST_F(Consultas, F3InAnEditTheShowingLockedOpensNothing)
+{
+    cg::Query favorecido;
+    abreTitulo(favorecido, QStringLiteral(
+        "3413 AS codigo_favorecido, 'J' AS tipo_pessoa_favorecido_cce, '11.444.777/0001-61' AS cgc_favorecido,"
+        " 'Transportadora Pantanal Ltda' AS razao_favorecido, 748 AS codigo_banco_favorecido_cce, '0811' AS agencia_favorecido_cce,"
+        " '12345' AS conta_favorecido_cce, '0' AS digito_agencia_cce, '6' AS digito_conta_favorecido_cce"));
+    struct Caso {
+        const char* nome;
+        bool comFavorecido;
+        int fechada;
+        const char* edit;
+        bool abre;
+    } casos[] = {
+        {"payee bank", false, 0, "DBEdit19", true},
+        {"payee bank of a favoured party", true, 0, "DBEdit19", false},
+        {"paying bank", false, 0, "DBEdit2", true},
+        {"paying bank of a closed invoice", false, 1, "DBEdit2", false},
+    };
+    ASSERT_TRUE(localiza(341));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ContextoTituloModalidade ctx = contexto(c.fechada);
+        if (c.comFavorecido)
+            ctx.Q_TituloPagar = &favorecido;
+        TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, ctx);
+        script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+            ativa(w);
+            auto* edit = w.findChild<QLineEdit*>(QLatin1String(c.edit));
+            ASSERT_TRUE(edit);
+            bool aberto = false;
+            if (c.abre)
+                script->expectWindow(QStringLiteral("F_PesquisaGlobal"), [&](QDialog& d) {
+                    aberto = true;
+                    static_cast<TF_PesquisaGlobal&>(d).B_Cancela->click();
+                });
+            QTest::keyClick(edit, Qt::Key_F3);
+            EXPECT_EQ(aberto, c.abre);
+            // Nothing of the showing is kept.
+            modalidades.Cancel();
+            w.B_Sair->click();
+        });
+        w.AlteraRegistro(modalidades);
+        ASSERT_TRUE(localiza(341));
+    }
+}
+
 } // namespace

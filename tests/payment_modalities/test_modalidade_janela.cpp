@@ -154,14 +154,6 @@ struct JanelaComSaidas : TF_Titulo_Pagar_Detalhe_Modalidade {
     void DBEdt_CodBancoFornSicrediExit() override { chamadas << QStringLiteral("DBEdt_CodBancoFornSicrediExit"); }
 };
 
-void escolhe(QComboBox* lista, const QString& legenda)
-{
-    const int i = lista->findText(legenda);
-    ASSERT_GE(i, 0) << legenda.toStdString();
-    lista->setCurrentIndex(i);
-    emit lista->activated(i);
-}
-
 TEST_F(JanelaModalidade, LookupExitsRunWhereTheScreenAsks)
 {
     // A saved Banco do Brasil row: the showing checks the older Bradesco payee bank (it is filled
