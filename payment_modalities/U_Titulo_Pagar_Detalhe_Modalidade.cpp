@@ -86,6 +86,21 @@ const std::pair<const char*, const char*> kLuzesLeitor[] = {
     {"ComLed14", "lblSafraLeitorCodBarraDesativado"}, {"ComLedSicoob", "LblCodBarSicoob"}, {"ComLedCtoSicoob", "LblCodBarCtoSicoob"},
     {"ComLedSicredi", "Lbl_CodBarSicredi"}, {"ComLedCtoSicredi", "LblCodBarCtoSicredi"}};
 
+// Showing a bank tab or a credit page sets these groups' captions back to plain type.
+struct FonteSimples {
+    const char* pagina;
+    std::initializer_list<const char*> grupos;
+};
+const FonteSimples kFonteSimples[] = {
+    {"TabBrasil", {"rgTipoPessoaBB"}},
+    {"TabReal", {"rgTipoPessoaReal"}},
+    {"TabCreditoCCBB", {"rgCamaraCompensacaoReal", "rgTipoServicoReal"}},
+    {"TabCreditoCCReal", {"rgCamaraCompensacaoReal", "rgTipoServicoReal"}},
+    {"TabCreditoCCUnb", {"rgCamaraCompensacaoReal", "rgTipoServicoReal"}},
+    {"TabCreditoCCItau", {"rgCamaraCompensacaoReal", "rgTipoServicoReal"}},
+    {"TabCreditoCCSantander", {"rgCamaraCompensacaoReal", "rgTipoServicoReal"}},
+    {"TabCreditoCCBradesco", {"rgCamaraCompensacaoReal", "rgTipoServicoReal"}}};
+
 // The payee-bank search buttons a title's own favoured party disables.
 const char* const kPesquisasFavorecido[] = {
     "SpeedButton2", "SpeedButton3", "B_Banco_Pagfor", "SpeedButton4", "SpeedButton8", "SpeedButton10", "psqBancoBB1", "psqBancoBB",
@@ -147,6 +162,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(cg::Query
     aba(TabCitibank, Citibank);
     aba(TabSicredi, Sicredi);
     aba(TbSSicoob, Sicoob);
+    for (const FonteSimples& f : kFonteSimples)
+        findChild<QWidget*>(QLatin1String(f.pagina))->installEventFilter(this);
     cg::bindDataControls(this);
     resize(900, 640);
     FirstTabField = DBEdit2;
@@ -995,6 +1012,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarItauExit() { SaiCodBarBoleto(k
 
 bool TF_Titulo_Pagar_Detalhe_Modalidade::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show)
+        for (const FonteSimples& f : kFonteSimples)
+            if (watched->objectName() == QLatin1String(f.pagina))
+                for (const char* g : f.grupos) {
+                    auto* grupo = findChild<QWidget*>(QLatin1String(g));
+                    QFont fonte = grupo->font();
+                    fonte.setBold(false);
+                    fonte.setItalic(false);
+                    fonte.setUnderline(false);
+                    fonte.setStrikeOut(false);
+                    grupo->setFont(fonte);
+                }
     // A PIX key box takes what its key type allows, a telephone completed with the country code.
     if (event->type() == QEvent::KeyPress)
         for (const ChavePixAba& c : chavesPix()) {

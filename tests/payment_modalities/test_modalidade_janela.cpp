@@ -307,4 +307,32 @@ TEST_F(JanelaModalidade, BanrisulBankDataKeyKeepsItsAccount)
     w.AlteraRegistro(modalidades);
 }
 
+// Showing the Banco do Brasil or Real tab sets its person-type group back to plain type; showing a
+// credit page does so for Real's chamber and service-type groups.
+TEST_F(JanelaModalidade, ShownTabsSetTheirGroupsBackToPlainType)
+{
+    ASSERT_TRUE(localiza(1));
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    for (QWidget* g : std::initializer_list<QWidget*>{w.Brasil.rgTipoPessoaBB, w.Real.rgTipoPessoaReal, w.Real.rgCamaraCompensacaoReal,
+                                                      w.Real.rgTipoServicoReal}) {
+        QFont f = g->font();
+        f.setBold(true);
+        g->setFont(f);
+    }
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        ASSERT_EQ(w.Brasil.pgFormaLancBB->currentWidget(), w.Brasil.TabCreditoCCBB);
+        EXPECT_FALSE(w.Brasil.rgTipoPessoaBB->font().bold());
+        EXPECT_FALSE(w.Real.rgCamaraCompensacaoReal->font().bold());
+        EXPECT_FALSE(w.Real.rgTipoServicoReal->font().bold());
+        EXPECT_TRUE(w.Real.rgTipoPessoaReal->font().bold());
+        modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(356);
+        w.MostraTabBanco();
+        EXPECT_FALSE(w.Real.rgTipoPessoaReal->font().bold());
+        script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.AlteraRegistro(modalidades);
+}
+
 } // namespace
