@@ -59,6 +59,13 @@ struct JanelaModalidadeDemo : TitulosDemo {
     }
     bool localiza(int banco) { return modalidades.Locate(QStringLiteral("CODIGO_BANCO_MODALIDADE"), banco); }
     QString campo(const char* nome) const { return modalidades.FieldByName(QLatin1String(nome)).AsString(); }
+    // What was committed of the modality rows `onde` picks (alias m), read as the owner.
+    QString guardado(const QString& expressao, const QString& onde)
+    {
+        QSqlQuery q(db.connectOwner());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM torva_fin.titulo_pagar_modalidade m WHERE %2").arg(expressao, onde)));
+        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
+    }
     // A launch form picked in a drop-down, as the user does.
     static void escolhe(QComboBox* lista, const QString& legenda)
     {

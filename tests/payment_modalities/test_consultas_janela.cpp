@@ -390,12 +390,9 @@ TEST_F(Consultas, NewItauSlipPickedThroughTheLookupsIsSaved)
         EXPECT_FALSE(w.isVisible());
     });
     w.NovoRegistro(modalidades);
-    QSqlQuery q(db.connectOwner());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT concat_ws('|', id_tipo_codbar, codigo_banco, fator_vencimento, valor_documento)"
-                                      "  FROM torva_fin.titulo_pagar_modalidade WHERE id_titulo_pagar_modalidade = %1")
-                           .arg(id)));
-    ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), QStringLiteral("%1|341|1021|123.45").arg(w.TipoCodBarPadrao(341)));
+    EXPECT_EQ(guardado(QStringLiteral("concat_ws('|', id_tipo_codbar, codigo_banco, fator_vencimento, valor_documento)"),
+                       QStringLiteral("id_titulo_pagar_modalidade = %1").arg(id)),
+              QStringLiteral("%1|341|1021|123.45").arg(w.TipoCodBarPadrao(341)));
 }
 
 // F3 in an edit the showing locked opens no lookup: the payee bank of a title with a favoured party
@@ -445,6 +442,64 @@ TEST_F(Consultas, F3InAnEditTheShowingLockedOpensNothing)
         w.AlteraRegistro(modalidades);
         ASSERT_TRUE(localiza(341));
     }
+}
+
+// A company payee chosen as such stays one when the clerk saves with the focus in its name.
+TEST_F(Consultas, CompanyPayeeSavedFromItsNameStaysACompany)
+{
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    qint64 id = 0;
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        id = modalidades.FieldByName(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE")).AsInteger();
+        digita(w.DBEdit2, QStringLiteral("748"));
+        modalidades.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setAsString(QStringLiteral("01"));
+        w.ConfiguraTelaModalidade();
+        EXPECT_EQ(campo("CNPJ_CPF_FAVORECIDO"), QStringLiteral("11.222.333/0001-81"));
+        for (cg::DBRadioGroup* g : w.TabSicredi->findChildren<cg::DBRadioGroup*>())
+            if (g->property("dataField").toString() == QLatin1String("TIPO_PESSOA_FAVORECIDO") && g->isVisible())
+                g->chooseValue(QStringLiteral("J"));
+        ASSERT_EQ(campo("TIPO_PESSOA_FAVORECIDO"), QStringLiteral("J"));
+        w.Sicredi.EdtSicrediFavorecido->setFocus();
+        QTest::keyClicks(w.Sicredi.EdtSicrediFavorecido, QStringLiteral(" S/A"));
+        w.B_Grava->click();
+        EXPECT_FALSE(w.isVisible());
+    });
+    w.NovoRegistro(modalidades);
+    EXPECT_EQ(guardado(QStringLiteral("tipo_pessoa_favorecido || '|' || razao_social_favorecido"),
+                       QStringLiteral("id_titulo_pagar_modalidade = %1").arg(id)),
+              QStringLiteral("J|Distribuidora Nelore Ltda S/A"));
+}
+
+// The typed-line clear of a bills page empties its four blocks; the stored line goes only from a
+// row the clerk may change.
+TEST_F(Consultas, TypedLineClearOutsideEditingEmptiesTheBlocksOnly)
+{
+    const QString linha = QStringLiteral("816700000010234500012039012311234566789012345672");
+    db.exec(QStringLiteral("INSERT INTO torva_fin.titulo_pagar_modalidade (id_titulo_pagar_modalidade, sequencial_titulo_pagar,"
+                           " valor, codigo_banco_modalidade, modalidade_pagamento, descricao_modalidade, linha_digitavel_boleto,"
+                           " codigo_indice, valor_receita_bruta_acumulada, pagamento_fgts, valor_outras_entidades)"
+                           " VALUES (9902, %1, 5, 33, '11', 'Pagamento de Contas e Tributos com Código de Barras', '%2', 1, 0, 0, 0)")
+                .arg(sequencial)
+                .arg(linha));
+    modalidades.Close();
+    modalidades.Open();
+    ASSERT_TRUE(modalidades.Locate(QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), 9902));
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        auto* bloco = w.findChild<QLineEdit*>(QStringLiteral("edtLinDig1SantanderCtaTriComCodigoBarra"));
+        ASSERT_TRUE(bloco);
+        EXPECT_EQ(bloco->text(), linha.left(12));
+        // The row no longer in edit.
+        modalidades.Cancel();
+        w.findChild<QAbstractButton*>(QStringLiteral("SpeedButton28"))->click();
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_TRUE(w.findChild<QLineEdit*>(QStringLiteral("edtLinDig%1SantanderCtaTriComCodigoBarra").arg(i))->text().isEmpty()) << i;
+        EXPECT_EQ(campo("LINHA_DIGITAVEL_BOLETO"), linha);
+        w.B_Sair->click();
+    });
+    w.AlteraRegistro(modalidades);
 }
 
 } // namespace

@@ -13,14 +13,7 @@ namespace {
 
 const QString kBoleto = QStringLiteral("34193102100000123451090000012371234123456000");
 
-struct JanelaModalidade : cgtest::JanelaModalidadeDemo {
-    QString guardado(const QString& expressao, const QString& onde)
-    {
-        QSqlQuery q(db.connectOwner());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM torva_fin.titulo_pagar_modalidade m WHERE %2").arg(expressao, onde)));
-        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-    }
-};
+struct JanelaModalidade : cgtest::JanelaModalidadeDemo {};
 
 TEST_F(JanelaModalidade, NewItauSlipByItsBarCodeIsSplitShownAndSaved)
 {
@@ -333,6 +326,57 @@ TEST_F(JanelaModalidade, ShownTabsSetTheirGroupsBackToPlainType)
         w.B_Sair->click();
     });
     w.AlteraRegistro(modalidades);
+}
+
+// A paying bank typed as a statement is refused as the text of a number it is not: nothing is
+// written and no tab shows.
+TEST_F(JanelaModalidade, HostileCodeIsRefusedAndWritesNothing)
+{
+    const QString doTitulo = QStringLiteral("m.sequencial_titulo_pagar = %1").arg(sequencial);
+    const QString antes = guardado(QStringLiteral("count(*)"), doTitulo);
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        w.DBEdit2->setFocus();
+        QTest::keyClicks(w.DBEdit2, QStringLiteral("341' OR '1'='1"));
+        QTest::keyClick(w.DBEdit2, Qt::Key_Tab);
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_TRUE(erros.takeFirst().contains(QStringLiteral("341' OR '1'='1")));
+        EXPECT_TRUE(modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).IsNull());
+        for (int i = 0; i < w.PageControl1->count(); ++i)
+            EXPECT_FALSE(w.PageControl1->isTabVisible(i)) << i;
+        modalidades.Cancel();
+        w.B_Sair->click();
+    });
+    w.NovoRegistro(modalidades);
+    EXPECT_EQ(guardado(QStringLiteral("count(*)"), doTitulo), antes);
+}
+
+// A title with a favoured party of its own locks the payee's bank and its look-up; the next title
+// shown in the same window, without one, has them open again.
+TEST_F(JanelaModalidade, FavouredPartyLockIsRecomputedAtEachShowing)
+{
+    cg::Query favorecido;
+    abreTitulo(favorecido, QStringLiteral(
+        "3413 AS codigo_favorecido, 'J' AS tipo_pessoa_favorecido_cce, '11.444.777/0001-61' AS cgc_favorecido,"
+        " 'Transportadora Pantanal Ltda' AS razao_favorecido, 748 AS codigo_banco_favorecido_cce, '0811' AS agencia_favorecido_cce,"
+        " '12345' AS conta_favorecido_cce, '0' AS digito_agencia_cce, '6' AS digito_conta_favorecido_cce"));
+    ASSERT_TRUE(localiza(341));
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    for (cg::Query* t : {&favorecido, &titulo}) {
+        const bool travado = t == &favorecido;
+        w.Contexto.Q_TituloPagar = t;
+        script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+            ativa(w);
+            EXPECT_EQ(w.Bradesco.DBEdit19->isReadOnly(), travado);
+            EXPECT_EQ(w.Itau.dbtCodBancoFornItau->isReadOnly(), travado);
+            EXPECT_EQ(w.Itau.psqBancoItau->isEnabled(), !travado);
+            modalidades.Cancel();
+            w.B_Sair->click();
+        });
+        w.AlteraRegistro(modalidades);
+        ASSERT_TRUE(localiza(341));
+    }
 }
 
 } // namespace
