@@ -2,6 +2,7 @@
 // banks with Itaú): the paying bank typed and looked up, F3 only where the user could press the
 // button, the payee bank of the Itaú pages, and the supplier's registry written from the window.
 #include "framework/dialogs/C_PesquisaGlobal.h"
+#include "payment_modalities/CadastroBancos.h"
 #include "payment_modalities/U_ModalidadeConsultasJanela.h"
 #include "platform/ui/DataControls.h"
 #include "tests/payment_modalities/JanelaModalidadeDemo.h"
@@ -500,6 +501,39 @@ TEST_F(Consultas, TypedLineClearOutsideEditingEmptiesTheBlocksOnly)
         w.B_Sair->click();
     });
     w.AlteraRegistro(modalidades);
+}
+
+// Every "Cadastrar Bancos" button, on every tab and beside the paying bank, opens the bank registry
+// over the window; nothing is read back and the row stays as it was.
+TEST_F(Consultas, EveryBankRegistryButtonOpensTheRegistry)
+{
+    QStringList abertos;
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    RegistraCadastroBancos([&](QWidget* pai) { abertos << (pai == &w ? QStringLiteral("w") : QStringLiteral("?")); });
+    ASSERT_TRUE(localiza(341));
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        const auto linha = [this] {
+            QStringList valores;
+            for (int i = 0; i < modalidades.FieldCount(); ++i)
+                valores << modalidades.Fields(i).AsString();
+            return valores;
+        };
+        const QStringList antes = linha();
+        QStringList botoes;
+        for (QAbstractButton* b : w.findChildren<QAbstractButton*>())
+            if (b->toolTip() == QLatin1String("Cadastrar Bancos")) {
+                botoes << b->objectName();
+                b->click();
+            }
+        EXPECT_EQ(botoes.size(), 15) << botoes.join(u' ').toStdString();
+        EXPECT_EQ(abertos, QStringList(botoes.size(), QStringLiteral("w")));
+        EXPECT_EQ(linha(), antes);
+        modalidades.Cancel();
+        w.B_Sair->click();
+    });
+    w.AlteraRegistro(modalidades);
+    RegistraCadastroBancos({});
 }
 
 } // namespace
