@@ -10,6 +10,7 @@
 #include "payment_modalities/core/U_CodBarArrecadacao.h"
 #include "payment_modalities/core/U_GravaModalidade.h"
 #include "payment_modalities/core/U_ModalidadeSql.h"
+#include "payment_modalities/core/U_PesquisasModalidade.h"
 #include "payment_modalities/core/U_RegrasModalidade.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/db/Field.h"
@@ -1062,16 +1063,7 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::eventFilter(QObject* watched, QEvent* e
     return TF_DetailGrid2::eventFilter(watched, event);
 }
 
-int TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarPadrao(qint64 banco)
-{
-    cg::Query q;
-    q.setDatabase(&MainTable->database());
-    q.SQL().setText(QStringLiteral("SELECT /*PRG #6018 */ id_tipo_codbar FROM torva_fin.tipo_codbar"
-                                   " WHERE codigo_banco = :banco AND codigo_barra_padrao = 1"));
-    q.ParamByName(QStringLiteral("banco")).setAsFloat(static_cast<double>(banco));
-    q.Open();
-    return q.Eof() ? 0 : static_cast<int>(q.Fields(0).AsInteger());
-}
+int TF_Titulo_Pagar_Detalhe_Modalidade::TipoCodBarPadrao(qint64 banco) { return TipoCodBarPadraoBanco(MainTable->database(), banco); }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AbreCadastroBancos() { MostraCadastroBancos(this); }
 
