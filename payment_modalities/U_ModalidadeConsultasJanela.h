@@ -1,7 +1,8 @@
 #pragma once
 // The coded fields of the payment-modality window: the payee-bank, paying-bank, bar-code type,
 // INSS code, GPS and branch lookups and checks, the bank registry buttons, the supplier update and
-// the small payee helpers. Each member of a family is found on the window by its object name, so a
+// the clear buttons of the slip and bills pages (the defaults on leaving a payee field are the
+// window's own). Each member of a family is found on the window by its object name, so a
 // bank tab is served as soon as its form holds the member's controls; the checks themselves are
 // the core's (U_PesquisasModalidade, U_AtualizaFornecedor).
 #include <QObject>
@@ -15,7 +16,7 @@ struct MembroTipoCodBar;
 
 class TConsultasModalidade : public QObject {
 public:
-    // Wires every member the window holds: search buttons, F3, exits left unbound, helpers.
+    // Wires every member the window holds: search buttons, F3, exits, clear buttons.
     explicit TConsultasModalidade(TF_Titulo_Pagar_Detalhe_Modalidade& janela);
 
     // Bank lookups and checks.
