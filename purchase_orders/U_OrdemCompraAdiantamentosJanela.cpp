@@ -46,32 +46,12 @@ qint64 PassoTituloJanela(const PreenchimentoTitulo& p, QWidget* dono)
     t.codigoEmpenho = p.codigoEmpenho;
     t.sequencialEspecie = p.sequencialEspecie;
     t.compraGadoAprovada = p.compraGadoAprovada;
-    const auto detalheDe = [](TF_Titulo_Pagar& lista) { return dynamic_cast<TF_Titulo_Pagar_Detalhe*>(lista.Detalhe.get()); };
-    if (p.chave != 0) {
-        // The title's detail opens through the list's "&Altera", new-title controls hidden.
-        return TituloPagarAdiantamento(t, dono, {}, [&](TF_Titulo_Pagar& lista) {
-            if (TF_Titulo_Pagar_Detalhe* d = detalheDe(lista)) {
-                d->B_Novo->setText(QString());
-                d->B_Novo->setVisible(false);
-                d->Novo1->setVisible(false);
-                d->Novo1->setEnabled(false);
-                d->RG_Origem->ReadOnly = true;
-            }
-        });
-    }
-    return TituloPagarAdiantamento(t, dono, [&](TF_Titulo_Pagar& lista) {
-        TF_Titulo_Pagar_Detalhe* d = detalheDe(lista);
-        if (!d)
-            return;
-        d->AtivaOuDesativa = true;
-        d->RG_Origem->ReadOnly = true;
-        d->RG_Origem->setEnabled(false);
-        d->DBEdit2->setEnabled(false);
-        d->b_Fornecedor->setEnabled(false);
-        d->B_Novo->setEnabled(false);
-        d->Novo1->setEnabled(false);
-        d->DBEdit7->setReadOnly(true);
-        d->ShowModal();
+    // The title list's own steps: a new title opens locked as an advance's (origin, supplier, "&Novo",
+    // value) under the user's rights; an existing one opens through the list's "&Altera" with
+    // "&Novo" hidden and its caption emptied.
+    return TituloPagarAdiantamento(t, dono, {}, [](TF_Titulo_Pagar& lista) {
+        if (auto* d = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(lista.Detalhe.get()))
+            d->B_Novo->setText(QString());
     });
 }
 
