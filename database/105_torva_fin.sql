@@ -754,3 +754,95 @@ ALTER TABLE torva_fin.conta_corrente_entidade ALTER COLUMN tipo TYPE varchar(30)
 
 -- Payment modalities: the launch forms of some banks' layouts have three characters ("081", "CAB").
 ALTER TABLE torva_fin.titulo_pagar_modalidade ALTER COLUMN modalidade_pagamento TYPE varchar(3);
+
+-- The launch forms, DOC purposes, service-type complements and TED purposes that the electronic
+-- payment layouts of some banks accept, one row per bank and code; the payment-modality window
+-- reads them through the views below for the paying bank.
+CREATE TABLE torva_fin.modalidade_pagto_banco (
+  codigo_banco         numeric NOT NULL,
+  modalidade_pagamento varchar(3) NOT NULL,
+  descricao_modalidade varchar(80) NOT NULL,
+  tipo                 varchar(1),   -- C credit and transfers, B slips, A bills with a bar code, T taxes, P PIX
+  eviar_observacao     varchar(1),   -- S: the title's electronic-payment note may go with it
+  PRIMARY KEY (codigo_banco, modalidade_pagamento)
+);
+CREATE TABLE torva_fin.finalidade_doc_pagto (
+  codigo_banco             numeric NOT NULL,
+  finalidade_doc           varchar(5) NOT NULL,
+  descricao_finalidade_doc varchar(80) NOT NULL,
+  PRIMARY KEY (codigo_banco, finalidade_doc)
+);
+CREATE TABLE torva_fin.comp_tipo_servico_pagto (
+  codigo_banco                numeric NOT NULL,
+  comp_tipo_servico           varchar(5) NOT NULL,
+  descricao_comp_tipo_servico varchar(80) NOT NULL,
+  PRIMARY KEY (codigo_banco, comp_tipo_servico)
+);
+CREATE TABLE torva_fin.finalidade_ted_pagto (
+  codigo_banco             numeric NOT NULL,
+  finalidade_ted           varchar(5) NOT NULL,
+  descricao_finalidade_ted varchar(80) NOT NULL,
+  PRIMARY KEY (codigo_banco, finalidade_ted)
+);
+CREATE VIEW torva_fin.v_descricao_modalidade_pagto AS
+SELECT modalidade_pagamento, descricao_modalidade, codigo_banco, tipo, eviar_observacao FROM torva_fin.modalidade_pagto_banco;
+CREATE VIEW torva_fin.v_finalidade_doc_pagto AS
+SELECT finalidade_doc, descricao_finalidade_doc, codigo_banco FROM torva_fin.finalidade_doc_pagto;
+CREATE VIEW torva_fin.v_comp_tipo_servico_pagto AS
+SELECT comp_tipo_servico, descricao_comp_tipo_servico, codigo_banco FROM torva_fin.comp_tipo_servico_pagto;
+CREATE VIEW torva_fin.v_finalidade_ted_pagto AS
+SELECT finalidade_ted, descricao_finalidade_ted, codigo_banco FROM torva_fin.finalidade_ted_pagto;
+GRANT SELECT ON torva_fin.v_descricao_modalidade_pagto, torva_fin.v_finalidade_doc_pagto, torva_fin.v_comp_tipo_servico_pagto,
+  torva_fin.v_finalidade_ted_pagto TO torva_user;
+
+-- Banrisul (41), Sofisa (637), Sicoob (756) and Sicredi (748) number their launch forms as the
+-- CNAB 240 layout does; Safra (422) names them.
+INSERT INTO torva_fin.modalidade_pagto_banco (codigo_banco, modalidade_pagamento, descricao_modalidade, tipo, eviar_observacao)
+SELECT b.banco, m.codigo, m.descricao, m.tipo, m.observacao
+  FROM (VALUES (41), (637), (748), (756)) AS b(banco)
+  JOIN (VALUES ('01', 'Crédito em Conta Corrente', 'C', 'S'),
+               ('03', 'DOC/TED', 'C', 'S'),
+               ('05', 'Crédito em Conta Poupança', 'C', 'S'),
+               ('10', 'OP à Disposição', 'C', 'S'),
+               ('41', 'TED - Outra Titularidade', 'C', 'S'),
+               ('43', 'TED - Mesma Titularidade', 'C', 'S'),
+               ('11', 'Pagamento de Contas e Tributos com Código de Barras', 'A', 'N'),
+               ('16', 'Tributo - DARF Normal', 'T', 'N'),
+               ('17', 'Tributo - GPS (Guia da Previdência Social)', 'T', 'N'),
+               ('18', 'Tributo - DARF Simples', 'T', 'N'),
+               ('30', 'Liquidação de Títulos do Próprio Banco', 'B', 'N'),
+               ('31', 'Pagamento de Títulos de Outros Bancos', 'B', 'N')) AS m(codigo, descricao, tipo, observacao) ON true;
+INSERT INTO torva_fin.modalidade_pagto_banco (codigo_banco, modalidade_pagamento, descricao_modalidade, tipo, eviar_observacao) VALUES
+  (41, '20', 'Pagamento com Autenticação', 'B', 'N'),
+  (41, '45', 'Transferências via PIX', 'P', 'S'),
+  (637, '04', 'Cartão Salário', 'C', 'S'),
+  (637, '44', 'TED para Transferência de Conta Investimento', 'C', 'S'),
+  (637, '45', 'Pix Transferência', 'P', 'S'),
+  (637, '47', 'Pix QR-CODE', 'P', 'S'),
+  (637, '50', 'Débito em Conta Corrente', 'C', 'S'),
+  (637, '70', 'Extrato para Gestão de Caixa', 'C', 'S'),
+  (637, '19', 'Tributo - IPTU - Prefeituras', 'T', 'N'),
+  (637, '21', 'Tributo - DARJ', 'T', 'N'),
+  (637, '22', 'Tributo - GARE-SP ICMS', 'T', 'N'),
+  (637, '25', 'Tributo - IPVA', 'T', 'N'),
+  (637, '27', 'Tributo - DPVAT', 'T', 'N'),
+  (422, 'CC', 'Crédito em Conta Corrente', 'C', 'S'),
+  (422, 'DOC', 'DOC', 'C', 'S'),
+  (422, 'TED', 'TED', 'C', 'S'),
+  (422, 'CHQ', 'Cheque Administrativo', 'C', 'S'),
+  (422, 'CAB', 'Liquidação de Títulos do Próprio Banco', 'B', 'N'),
+  (422, 'COB', 'Pagamento de Títulos de Outros Bancos', 'B', 'N');
+-- The purposes and the service-type complement that the new-row defaults write.
+INSERT INTO torva_fin.finalidade_doc_pagto (codigo_banco, finalidade_doc, descricao_finalidade_doc)
+SELECT b.banco, f.codigo, f.descricao
+  FROM (VALUES (41), (422), (637), (748), (756)) AS b(banco)
+  JOIN (VALUES ('20', 'Pagamento a Fornecedores'), ('3', 'Pagamento de Duplicatas/Títulos'), ('98', 'Pagamentos Diversos'))
+       AS f(codigo, descricao) ON true;
+INSERT INTO torva_fin.finalidade_ted_pagto (codigo_banco, finalidade_ted, descricao_finalidade_ted)
+SELECT b.banco, f.codigo, f.descricao
+  FROM (VALUES (41), (422), (637), (748), (756)) AS b(banco)
+  JOIN (VALUES ('5', 'Pagamento a Fornecedores'), ('10', 'Crédito em Conta')) AS f(codigo, descricao) ON true;
+INSERT INTO torva_fin.comp_tipo_servico_pagto (codigo_banco, comp_tipo_servico, descricao_comp_tipo_servico)
+SELECT b.banco, f.codigo, f.descricao
+  FROM (VALUES (41), (422), (637), (748), (756)) AS b(banco)
+  JOIN (VALUES ('01', 'Crédito em Conta Corrente'), ('02', 'Pagamento de Aluguel')) AS f(codigo, descricao) ON true;

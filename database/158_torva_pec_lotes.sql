@@ -180,3 +180,12 @@ GRANT INSERT, UPDATE, DELETE ON torva_pec.lote_abate, torva_pec.carcaca_pesagem 
 GRANT UPDATE ON torva_pec.registro_abate TO torva_user;
 GRANT USAGE, SELECT ON torva_pec.sq_carcaca_pesagem, torva_pec.sq_lote_abate, torva_pec.sq_lote_abate_preco
   TO torva_user;
+
+-- The establishment a plant's slaughter slip (layout H) names, by company.
+CREATE TABLE torva_pec.estabelecimento_romaneio (
+  codigo_empresa numeric PRIMARY KEY,
+  nome           varchar(60) NOT NULL
+);
+INSERT INTO torva_pec.estabelecimento_romaneio (codigo_empresa, nome) VALUES
+  (50, 'CENTRAL'), (54, 'PLANTA 4'), (55, 'PLANTA 5'), (56, 'PLANTA 35');
+GRANT SELECT ON torva_pec.estabelecimento_romaneio TO torva_user;

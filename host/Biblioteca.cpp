@@ -11,6 +11,7 @@
 #include "platform/ui/Guard.h"
 #include "purchase_orders/core/U_OrdemCompraCartao.h"
 #include "services/Servicos.h"
+#include "slips/U_OrdemCompraDetalheRelAdiantamento.h"
 #include "services/Webhooks.API.Conn.h"
 
 #include <QApplication>
@@ -123,6 +124,7 @@ void CarregaBiblioteca(const QString& pastaPrograma)
     IniciaServicos();
     // The payable-title list opens its titles in the detail window and prints their receipts.
     RegistraJanelasTituloPagar();
+    RegistraJanelasAcerto();
     // Dates: the library's own formats always write and read "dd/mm/yyyy" (platform/core/Formats),
     // whatever the host's settings.
 }

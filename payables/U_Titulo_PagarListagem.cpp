@@ -12,40 +12,59 @@ namespace {
 
 const QString kValor = QStringLiteral("##,##0.00");
 
-QFont arial(int pontos, bool negrito = false)
+QFont arial(int pontos, bool negrito = false) { return FonteListagem(pontos, negrito); }
+
+using Coluna = ColunaListagem;
+
+QString dataDe(const QVariant& v) { return v.isNull() ? QString() : cg::dateToStr(v.toDate()); }
+QString valorDe(const QVariant& v) { return v.isNull() ? QString() : cg::formatFloat(kValor, v.toDouble()); }
+
+template <size_t N>
+void colunas(Band& titulos, Band& detalhe, const Coluna (&cs)[N])
+{
+    ColunasListagem(titulos, detalhe, cs, N);
+}
+
+} // namespace
+
+QFont FonteListagem(int pontos, bool negrito)
 {
     QFont f(QStringLiteral("Arial"), pontos);
     f.setBold(negrito);
     return f;
 }
 
-struct Coluna {
-    const char* titulo;
-    const char* campo;
-    double largura; // mm; 0: the rest of the line
-    bool valor = false;
-    bool data = false;
-};
+Band& CabecalhoListagem(cg::report::Report& r, cg::report::RowSource& fonte, const QString& titulo, double altura)
+{
+    r.title = titulo;
+    r.setPageSize(QPageSize::A4);
+    r.setRowSource(&fonte);
+    Band& cabecalho = r.pageHeader();
+    cabecalho.height = altura;
+    const QImage logotipo = LogotipoEmpresa();
+    if (!logotipo.isNull())
+        cabecalho.addImage(logotipo, QRectF(0, 0, 30, 14));
+    cabecalho.addText(titulo, QRectF(32, 0, r.contentWidth() - 32, 7)).font = arial(12, true);
+    return cabecalho;
+}
 
-QString dataDe(const QVariant& v) { return v.isNull() ? QString() : cg::dateToStr(v.toDate()); }
-QString valorDe(const QVariant& v) { return v.isNull() ? QString() : cg::formatFloat(kValor, v.toDouble()); }
-
-// The titles of the columns into the header band, their fields into the detail band.
-template <size_t N>
-void colunas(Band& titulos, Band& detalhe, const Coluna (&cs)[N])
+void ColunasListagem(Band& titulos, Band& detalhe, const ColunaListagem* cs, size_t quantas)
 {
     // The column of width 0 takes what the others leave of the line.
     double fixas = 0;
-    for (const Coluna& c : cs)
-        fixas += c.largura;
+    for (size_t i = 0; i < quantas; ++i)
+        fixas += cs[i].largura;
     double x = 0;
-    for (const Coluna& c : cs) {
+    for (size_t i = 0; i < quantas; ++i) {
+        const ColunaListagem& c = cs[i];
         const double largura = c.largura > 0 ? c.largura : detalhe.width() - fixas;
         const Qt::Alignment alinhamento = (c.valor ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        Item& t = titulos.addText(QString::fromUtf8(c.titulo), QRectF(x, 0, largura, 4.5));
+        // An amount ends short of its column, so that it never runs into the text of the next one.
+        const double texto = c.valor ? largura - 1.5 : largura;
+        Item& t = titulos.addText(QString::fromUtf8(c.titulo), QRectF(x, 0, texto, 4.5));
         t.font = arial(7, true);
         t.alignment = alinhamento;
-        Item& f = detalhe.addField(QString::fromLatin1(c.campo), QRectF(x, 0, largura, 4));
+        Item& f = detalhe.addField(QString::fromLatin1(c.campo), QRectF(x, 0, texto, 4));
         f.font = arial(7);
         f.alignment = alinhamento;
         f.shrinkToFit = true;
@@ -60,26 +79,14 @@ void colunas(Band& titulos, Band& detalhe, const Coluna (&cs)[N])
     detalhe.height = 4;
 }
 
-} // namespace
-
 cg::report::Report& ListagemTitulosPagar::report()
 {
     if (montado_)
         return report_;
     montado_ = true;
     cg::report::Report& r = report_;
-    r.title = QStringLiteral("Listagem de Títulos a Pagar");
-    r.setPageSize(QPageSize::A4);
-    r.setRowSource(&fonte_);
+    Band& cabecalho = CabecalhoListagem(r, fonte_, QStringLiteral("Listagem de Títulos a Pagar"), 24);
     const double w = r.contentWidth();
-
-    Band& cabecalho = r.pageHeader();
-    cabecalho.height = 24;
-    const QImage logotipo = LogotipoEmpresa();
-    if (!logotipo.isNull())
-        cabecalho.addImage(logotipo, QRectF(0, 0, 30, 14));
-    Item& titulo = cabecalho.addText(r.title, QRectF(32, 0, w - 32, 7));
-    titulo.font = arial(12, true);
     const auto caixa = [](bool marcada, const char* texto) {
         return QString::fromUtf8(marcada ? "[X] " : "[  ] ") + QString::fromUtf8(texto);
     };

@@ -9,6 +9,7 @@
 #include "payables/U_Titulo_Pagar_DetalheCusto.h"
 #include "payables/U_Titulo_Pagar_DetalheFavorecido.h"
 #include "payables/U_Titulo_Pagar_DetalheHistorico.h"
+#include "payables/U_Titulo_Pagar_DetalheModalidade.h"
 #include "payables/U_Titulo_Pagar_DetalheOcorrencias.h"
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "payables/core/CompensacaoTitulo.h"
@@ -18,6 +19,7 @@
 #include "payables/core/ExibicaoTitulo.h"
 #include "payables/core/HistoricoTitulo.h"
 #include "payables/core/MoedaTitulo.h"
+#include "payables/core/OcorrenciasTitulo.h"
 #include "payables/core/OrigemTitulo.h"
 #include "payables/core/TituloPagarLista.h"
 #include "payables/core/TituloPagarRegistro.h"
@@ -201,6 +203,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     PageControl1->insertTab(PageControl1->indexOf(TabSheet6), Anexos, QStringLiteral("Anexos"));
     Favorecido = new TF_Titulo_Pagar_DetalheFavorecido(*this);
     PageControl1->insertTab(PageControl1->indexOf(TabSheet2) + 1, Favorecido, QStringLiteral("Favorecido"));
+    Modalidade = new TF_Titulo_Pagar_DetalheModalidade(*this);
+    PageControl1->insertTab(PageControl1->indexOf(Favorecido) + 1, Modalidade, QStringLiteral("Modalidade Pagamento"));
     HistoricoPagFor = new TF_Titulo_Pagar_DetalheHistorico(
         QStringLiteral("TabSheet7"), QStringLiteral("Q_HistoricoCancelamentoPagFor"), QStringLiteral("DBGrid5"),
         SqlHistoricoCancelamentoPagFor(),
@@ -222,6 +226,16 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
          {.fieldName = QStringLiteral("USUARIO"), .caption = QStringLiteral("Usuário"), .width = 160},
          {.fieldName = QStringLiteral("DATA"), .caption = QStringLiteral("Data"), .width = 140}},
         this);
+    HistoricoCancelamento = new TF_Titulo_Pagar_DetalheHistorico(
+        QStringLiteral("tbHistoricoCancelamentoBaixa"), QStringLiteral("Q_HistoricoCancelamento"), QStringLiteral("DBGrid7"),
+        SqlHistoricoCancelamento(),
+        {{.fieldName = QStringLiteral("DATA_CRIACAO"), .caption = QStringLiteral("Cancelamento"), .width = 130},
+         {.fieldName = QStringLiteral("USUARIO"), .caption = QStringLiteral("Usuário"), .width = 120},
+         {.fieldName = QStringLiteral("DATA"), .caption = QStringLiteral("Baixa"), .width = 130},
+         {.fieldName = QStringLiteral("VALOR"), .caption = QStringLiteral("Valor"), .width = 110}},
+        this, QStringLiteral("sequencial_titulo"));
+    formataAoAbrir(HistoricoCancelamento->Q_Historico, {QStringLiteral("VALOR")}, kMascara);
+    PageControl1->addTab(HistoricoCancelamento, QStringLiteral("Hist. Cancelamento Baixa"));
     PageControl1->addTab(HistoricoAprovacao, QStringLiteral("Histórico Aprovação"));
 
     // The term rules of the updated value.
@@ -276,6 +290,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
     cg::on(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         if (PageControl1->currentWidget() == TabSheet2)
             GeraCustoTituloPagar();
+        if (PageControl1->currentWidget() == Modalidade)
+            Modalidade->Abre(chave());
         desabilita_origem_avulso();
     });
     connect(Q_Custo_Titulo_Pagar, &cg::Query::scrolled, this, [this] { atualizaTotais(); });
@@ -285,6 +301,7 @@ TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
 {
     // The cost actions unhook themselves from the lines, which must still be there.
     delete Custo;
+    delete Modalidade;
     Q_Custo_Titulo_Pagar->setUpdateObject(nullptr);
     delete Upd_Custo_Titulo_Pagar;
 }
@@ -371,6 +388,11 @@ void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido()
     MainTable->FieldByName(QStringLiteral("VALOR_LIQUIDO")).setAsFloat(CalculaValorAtualizado(termos(), QDate::currentDate()));
 }
 
+double TF_Titulo_Pagar_Detalhe::ValorAtualizadoCalculado() const
+{
+    return CalculaValorAtualizado(termos(), QDate::currentDate());
+}
+
 void TF_Titulo_Pagar_Detalhe::habilitaItemOrigem(int indice, bool habilita)
 {
     const QList<QRadioButton*> itens = RG_Origem->findChildren<QRadioButton*>();
@@ -411,7 +433,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     const qint64 titulo = chave();
     aprovacao = false;
     gerou_parcela = 0;
-    plano_contas_unificado = LeConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
+    // The configuration row and what the control steps read of the title's rows, in one statement.
+    const LinhasExibicaoTitulo linhas =
+        LeLinhasExibicaoTitulo(titulo, MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger());
+    plano_contas_unificado = linhas.planoContasUnificado;
     PageControl2->setCurrentIndex(0);
     PageControl1->setCurrentWidget(TabSheet1);
 
@@ -430,6 +455,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     abreCustos(titulo);
     abreCompensacoes(titulo, adiantamento);
     Baixas->Abre(titulo, MainTable->FieldByName(QStringLiteral("CODIGO_INDICE")).AsInteger());
+    Modalidade->Abre(titulo);
     Ocorrencias->Abre(titulo);
     Anexos->Abre(titulo);
     PageControl1->setTabVisible(PageControl1->indexOf(HistoricoPagFor), HistoricoPagFor->Abre(titulo));
@@ -449,13 +475,14 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
     if (emEdicao() && origem.isEmpty())
         MainTable->FieldByName(QStringLiteral("ORIGEM")).setAsString(QStringLiteral("M"));
     RG_OrigemChange();
-    const QString moedaNacional = LeConfiguracao(QStringLiteral("MOEDA_NACIONAL")).toString();
-    const QString moedaEstrangeira = LeConfiguracao(QStringLiteral("MOEDA_ESTRANGEIRA1")).toString();
+    const QString& moedaNacional = linhas.moedaNacional;
+    const QString& moedaEstrangeira = linhas.moedaEstrangeira1;
     const QString indice = MainTable->FieldByName(QStringLiteral("CODIGO_INDICE")).AsString();
     const bool cotacaoDia = !indice.isEmpty() && indice != moedaNacional && indice != moedaEstrangeira;
     Label45->setVisible(cotacaoDia);
     DBText28->setVisible(cotacaoDia);
     AtualizaFechamentoCambio();
+    HistoricoCancelamento->Abre(titulo);
     // A cheque already asked for is told; a title paid by a compensation shows its sales order.
     const AberturaTitulo abertura = LeAberturaTitulo(titulo);
     if (abertura.pedidoCheque)
@@ -467,8 +494,6 @@ void TF_Titulo_Pagar_Detalhe::FormShow()
                     : DBEdit20->isEnabled() ? static_cast<QWidget*>(DBEdit20)
                                             : static_cast<QWidget*>(DBEdit15);
     {
-        const LinhasExibicaoTitulo linhas =
-            LeLinhasExibicaoTitulo(titulo, MainTable->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger());
         EntradaExibicaoTitulo e;
         e.modo = modo;
         e.ativaOuDesativa = AtivaOuDesativa;

@@ -26,6 +26,7 @@ class TF_Titulo_Pagar_DetalheCabecalho;
 class TF_Titulo_Pagar_DetalheCusto;
 class TF_Titulo_Pagar_DetalheFavorecido;
 class TF_Titulo_Pagar_DetalheHistorico;
+class TF_Titulo_Pagar_DetalheModalidade;
 
 // The form: b_parcela on the toolbar; the header (DBText1, DBEdit13/B_Local, DBEdit20/b_Empresa,
 // DBEdit15/B_Especie, DBEdit1, DBEdit2/b_Fornecedor, Label40/DBEdit18/B_Contrato,
@@ -91,8 +92,14 @@ public:
     TF_Titulo_Pagar_DetalheFavorecido* Favorecido;
     TF_Titulo_Pagar_DetalheHistorico* HistoricoPagFor;
     TF_Titulo_Pagar_DetalheHistorico* HistoricoAprovacao;
+    // The cancelled settlements (tbHistoricoCancelamentoBaixa).
+    TF_Titulo_Pagar_DetalheHistorico* HistoricoCancelamento;
+    // The payment modalities' page (TabSheet4) with the payment-modality window it opens.
+    TF_Titulo_Pagar_DetalheModalidade* Modalidade;
     // The cost lines' totals read again, with the tab's labels.
     void AtualizaTotaisCusto() { atualizaTotais(); }
+    // The cost lines read again for the title, with their totals.
+    void AbreCustos() { abreCustos(chave()); }
 
     // The title read again from the database (after an occurrence changed it on the server),
     // nothing written; the cost lines reopened and the header locked.
@@ -116,6 +123,8 @@ public:
     void AtualizaFechamentoCambio();
     // VALOR_ATUALIZADO (server) and VALOR_LIQUIDO (the local amount) of a title being edited.
     void Calcula_Valor_Liquido();
+    // The title's updated value as the window computes it from the record's terms, today.
+    double ValorAtualizadoCalculado() const;
     // Enables or disables one item of the origin group.
     void habilitaItemOrigem(int indice, bool habilita);
     bool itemOrigemHabilitado(int indice) const;

@@ -1,7 +1,9 @@
 #include "payables/U_Titulo_Pagar_DetalheBaixas.h"
 
 #include "framework/routines/U_Rotinas.h"
+#include "framework/dialogs/U_Preview.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/U_Titulo_PagarListagem.h"
 #include "payables/core/ConsultaTitulo.h"
 #include "platform/core/Formats.h"
 #include "platform/db/Query.h"
@@ -60,19 +62,20 @@ TF_Titulo_Pagar_DetalheBaixas::TF_Titulo_Pagar_DetalheBaixas(TF_Titulo_Pagar_Det
 void TF_Titulo_Pagar_DetalheBaixas::Abre(qint64 titulo, qint64 indice)
 {
     titulo_ = titulo;
-    const QDate hoje = DataHoraServidor().date();
+    // The symbols, the configuration's international currencies and the server's date at once.
+    const MoedasResumo moedas = LeMoedasResumo(titulo, indice);
+    hoje_ = moedas.hoje.isValid() ? moedas.hoje : DataHoraServidor().date();
     Q_Baixa->Close();
     Q_Baixa->SQL().setText(sql_baixa);
     Q_Baixa->ParamByName(QStringLiteral("sequencial")).setAsInteger(titulo);
-    Q_Baixa->ParamByName(QStringLiteral("HOJE")).setAsDate(hoje);
+    Q_Baixa->ParamByName(QStringLiteral("HOJE")).setAsDate(hoje_);
     Q_Baixa->Open();
     b_imprimir->setEnabled(!Q_Baixa->IsEmpty());
 
-    const MoedasResumo moedas = LeMoedasResumo(titulo, indice);
     Q_Resumo->Close();
     Q_Resumo->ParamByName(QStringLiteral("sequencial")).setAsInteger(titulo);
-    for (const char* p : {"moeda_internacional1", "moeda_internacional2"}) {
-        const QVariant v = LeConfiguracao(QString::fromLatin1(p));
+    for (const auto& [p, v] : {std::pair{"moeda_internacional1", moedas.moedaInternacional1},
+                               std::pair{"moeda_internacional2", moedas.moedaInternacional2}}) {
         if (v.isNull())
             Q_Resumo->ParamByName(QString::fromLatin1(p)).Clear();
         else
@@ -124,4 +127,88 @@ void TF_Titulo_Pagar_DetalheBaixas::b_imprimirClick()
 {
     if (const auto recusa = VerificaImpressaoBaixas(Q_Baixa->Active() && !Q_Baixa->IsEmpty()))
         cg::showRefusal(*recusa, &detalhe_);
+    const cg::Query& t = *detalhe_.MainTable;
+    HistoricoPagamentoImpresso::Cabecalho c;
+    c.empresa = t.FieldByName(QStringLiteral("RAZAO_SOCIAL_EMPRESA")).AsString();
+    c.numero = t.FieldByName(QStringLiteral("NUMERO_TITULO")).AsString();
+    c.fornecedor = t.FieldByName(QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).AsString();
+    c.vencimento = t.FieldByName(QStringLiteral("DATA_VENCIMENTO")).AsDate();
+    c.valor = t.FieldByName(QStringLiteral("VALOR")).AsFloat();
+    c.atualizado = t.FieldByName(QStringLiteral("VALOR_LIQUIDO")).AsFloat();
+    HistoricoPagamentoImpresso impresso(*Q_Baixa, *Q_Resumo, c,
+                                        LinhasResumoImpresso(!lblLiquidadoN->isHidden(), lblLiquidadoN->text(),
+                                                             !lblLiquidado1E->isHidden(), lblLiquidado1E->text()));
+    TF_Preview previa(&detalhe_);
+    previa.Execute(impresso.report());
+}
+
+HistoricoPagamentoImpresso::HistoricoPagamentoImpresso(cg::Query& baixas, cg::Query& resumo, const Cabecalho& c,
+                                                       const QList<LinhaResumo>& linhas)
+    : fonte_(baixas)
+{
+    using cg::report::Band;
+    using cg::report::Item;
+    using cg::report::SysData;
+    const QString formato = QStringLiteral("#,0.00;-#,0.00");
+    cg::report::Report& r = report_;
+    Band& cabecalho = CabecalhoListagem(r, fonte_, QStringLiteral("Histórico Pagamento"), 26);
+    const double w = r.contentWidth();
+    const std::pair<const char*, QString> dados[] = {
+        {"Empresa:", c.empresa},
+        {"N° Título:", c.numero},
+        {"Fornecedor:", c.fornecedor},
+        {"Vencimento:", cg::dateToStr(c.vencimento)},
+        {"Valor:", cg::formatFloat(formato, c.valor)}};
+    double y = 8;
+    for (const auto& [rotulo, texto] : dados) {
+        cabecalho.addText(QString::fromUtf8(rotulo), QRectF(32, y, 22, 3.6)).font = FonteListagem(8, true);
+        Item& valor = cabecalho.addText(texto, QRectF(54, y, w - 54, 3.6));
+        valor.font = FonteListagem(8);
+        valor.shrinkToFit = true;
+        y += 3.6;
+    }
+
+    static const ColunaListagem colunas[] = {
+        {"Conc.", "CONCILIADO", 8},          {"Data", "DATA", 15, false, true}, {"Tipo", "CODIGO_TIPO_BAIXA", 8},
+        {"Moeda", "CIFRA", 10},              {"Bruto", "VALOR_BRUTO", 17, true}, {"Acréscimos", "ACRESCIMOS", 16, true},
+        {"Descontos", "DESCONTOS", 16, true}, {"Líquido", "VALOR_LIQUIDO", 17, true}, {"Banco", "CODIGO_BANCO", 10},
+        {"Agência", "CODIGO_AGENCIA", 12},   {"Conta", "NUMERO_CONTA", 16},    {"Documento", "DOCUMENTO", 0},
+        {"Usuário", "USUARIO", 20}};
+    ColunasListagem(r.columnHeader(), r.detail(), colunas, std::size(colunas));
+    // Amounts as the history prints them, negatives with their sign.
+    for (const std::unique_ptr<Item>& item : r.detail().items())
+        if (item->kind == cg::report::ItemKind::Field && item->format && item->field != QLatin1String("DATA"))
+            item->format = [formato](const QVariant& v) { return v.isNull() ? QString() : cg::formatFloat(formato, v.toDouble()); };
+
+    // The summary: the title's amounts, then its lines one under the other, none left empty.
+    const auto valorDe = [&](const QString& campo) {
+        cg::Query& q = campo == QLatin1String("VALOR_ABERTO") ? baixas : resumo;
+        const cg::Field* f = q.Active() && !q.IsEmpty() ? q.FindField(campo) : nullptr;
+        return f ? f->AsFloat() : 0.0;
+    };
+    QList<std::pair<QString, double>> resumoLinhas{{QStringLiteral("Original"), c.valor},
+                                                   {QStringLiteral("Atualizado"), c.atualizado}};
+    for (const LinhaResumo& l : linhas)
+        resumoLinhas.append({l.legenda, valorDe(l.campo)});
+    Band& total = r.summary();
+    total.height = 2 + 4.2 * double(resumoLinhas.size());
+    total.addLine(QPointF(0, 0.5), QPointF(w, 0.5));
+    y = 1.5;
+    for (const auto& [legenda, v] : resumoLinhas) {
+        total.addText(legenda, QRectF(w - 80, y, 45, 4)).font = FonteListagem(8, true);
+        Item& numero = total.addText(cg::formatFloat(formato, v), QRectF(w - 35, y, 35, 4));
+        numero.font = FonteListagem(8);
+        numero.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        y += 4.2;
+    }
+
+    Band& rodape = r.pageFooter();
+    rodape.height = 6;
+    rodape.addLine(QPointF(0, 0.5), QPointF(w, 0.5));
+    rodape.addText(QStringLiteral("TORVA - Sistemas Corporativos (RB)"), QRectF(0, 1, 60, 4.5)).font = FonteListagem(7);
+    Item& emissao = rodape.addSysData(SysData::DateTime, QRectF(62, 1, 50, 4.5), QStringLiteral("Emissão : "));
+    emissao.font = FonteListagem(7);
+    emissao.format = [](const QVariant& v) { return cg::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), v.toDateTime()); };
+    rodape.addSysData(SysData::PageNumber, QRectF(w - 40, 1, 22, 4.5), QStringLiteral("Página ")).font = FonteListagem(7);
+    rodape.addSysData(SysData::PageCount, QRectF(w - 18, 1, 18, 4.5), QStringLiteral("de ")).font = FonteListagem(7);
 }

@@ -3,6 +3,8 @@
 // payments awaiting the workflow and reversals (a reversal's generated line in red), the
 // liquidated totals by currency with their captions, the open amount and the printed history.
 #include "payables/core/BaixasTitulo.h"
+#include "platform/report/QueryRowSource.h"
+#include "platform/report/Report.h"
 #include "ui_U_Titulo_Pagar_DetalheBaixas.h"
 
 #include <QWidget>
@@ -12,6 +14,26 @@ class DataSource;
 class Query;
 }
 class TF_Titulo_Pagar_Detalhe;
+
+// The printed payment history ("Histórico Pagamento", A4): the title's heading, one line per
+// payment, and the summary of the original, updated, liquidated and open amounts, the liquidated
+// lines as the page shows them (a hidden one leaves no gap).
+class HistoricoPagamentoImpresso {
+public:
+    struct Cabecalho {
+        QString empresa, numero, fornecedor;
+        QDate vencimento;
+        double valor = 0, atualizado = 0;
+    };
+    // `baixas`: the payments (Q_Baixa); `resumo`: the liquidated totals (Q_Resumo).
+    HistoricoPagamentoImpresso(cg::Query& baixas, cg::Query& resumo, const Cabecalho& cabecalho,
+                               const QList<LinhaResumo>& linhas);
+    cg::report::Report& report() { return report_; }
+
+private:
+    cg::report::QueryRowSource fonte_;
+    cg::report::Report report_;
+};
 
 class TF_Titulo_Pagar_DetalheBaixas : public QWidget, public Ui_TF_Titulo_Pagar_DetalheBaixas {
     Q_OBJECT
@@ -32,4 +54,5 @@ public:
 private:
     TF_Titulo_Pagar_Detalhe& detalhe_;
     qint64 titulo_ = 0;
+    QDate hoje_; // the server's date of the last opening
 };

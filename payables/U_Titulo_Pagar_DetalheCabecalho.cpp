@@ -52,6 +52,7 @@ TF_Titulo_Pagar_DetalheCabecalho::TF_Titulo_Pagar_DetalheCabecalho(TF_Titulo_Pag
     liga(d_.b_Banco, d_.DBEdit10, &TF_Titulo_Pagar_DetalheCabecalho::b_BancoClick);
     liga(d_.B_Contrato, d_.DBEdit18, &TF_Titulo_Pagar_DetalheCabecalho::B_ContratoClick);
     liga(d_.b_Matricula, d_.dbdtDocumento, &TF_Titulo_Pagar_DetalheCabecalho::b_MatriculaClick);
+    liga(d_.btnOrdemVenda, d_.edtOrdemExp, &TF_Titulo_Pagar_DetalheCabecalho::btnOrdemVendaClick);
 
     const auto sai = [this](cg::DBEdit* edit, void (TF_Titulo_Pagar_DetalheCabecalho::*saida)()) {
         edit->OnExit = [this, saida](QWidget*) { (this->*saida)(); };
@@ -65,6 +66,7 @@ TF_Titulo_Pagar_DetalheCabecalho::TF_Titulo_Pagar_DetalheCabecalho(TF_Titulo_Pag
     sai(d_.DBEdit10, &TF_Titulo_Pagar_DetalheCabecalho::DBEdit10Exit);
     sai(d_.DBEdit18, &TF_Titulo_Pagar_DetalheCabecalho::DBEdit18Exit);
     sai(d_.DBDateEdit2, &TF_Titulo_Pagar_DetalheCabecalho::DBDateEdit2Exit);
+    sai(d_.edtOrdemExp, &TF_Titulo_Pagar_DetalheCabecalho::edtOrdemExpExit);
 }
 
 bool TF_Titulo_Pagar_DetalheCabecalho::emEdicao() const
@@ -278,4 +280,19 @@ std::optional<bool> TF_Titulo_Pagar_DetalheCabecalho::DefineLocalCobranca(bool a
         d_.B_Local->setEnabled(d.habilitaLocal);
     }
     return !d.habilitaLocal;
+}
+
+void TF_Titulo_Pagar_DetalheCabecalho::btnOrdemVendaClick()
+{
+    d_.edtOrdemExp->setFocus();
+    const QVariant escolha = pesquisa5(SqlPesquisaOrdensVendaTitulo(), 2, 1, 1);
+    if (escolha.isNull())
+        return;
+    d_.edtOrdemExp->setText(escolha.toString());
+    edtOrdemExpExit();
+}
+
+void TF_Titulo_Pagar_DetalheCabecalho::edtOrdemExpExit()
+{
+    d_.lblOrdemVenda->setText(DescricaoOrdemVenda(d_.edtOrdemExp->text()));
 }

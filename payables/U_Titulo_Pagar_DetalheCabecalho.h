@@ -21,6 +21,8 @@ public:
     void b_BancoClick();
     void B_ContratoClick();
     void b_MatriculaClick();
+    // The sales order's lookup writes the chosen order into the field's text.
+    void btnOrdemVendaClick();
     // Exits.
     void DBEdit20Exit(); // company
     void DBEdit13Exit(); // local company
@@ -31,6 +33,7 @@ public:
     void DBEdit10Exit(); // bank
     void DBEdit18Exit(); // contract
     void DBDateEdit2Exit(); // original due date
+    void edtOrdemExpExit(); // sales order: its description beside it
     // The collection company of an entry-invoice title (the opening and the company's exit): the
     // record takes it where it should; whether the local company is locked (unset: not an
     // entry-invoice title). The company's exit applies it to the controls, the opening through its

@@ -1,10 +1,13 @@
 #include "payables/U_Titulo_Pagar_DetalheCusto.h"
 
+#include "framework/dialogs/C_PesquisaGlobal5.h"
 #include "framework/routines/U_Rotinas.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "payables/core/CustoTitulo.h"
 #include "platform/db/Query.h"
+#include "platform/db/Values.h"
+#include "platform/ui/DataControls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 
@@ -45,6 +48,9 @@ TF_Titulo_Pagar_DetalheCusto::TF_Titulo_Pagar_DetalheCusto(TF_Titulo_Pagar_Detal
     cg::on(d_.Adiciona1, &QAction::triggered, this, [this] { b_adicionaClick(); });
     cg::on(d_.Modifica1, &QAction::triggered, this, [this] { b_modificaClick(); });
     cg::on(d_.Exclui1, &QAction::triggered, this, [this] { b_excluiClick(); });
+    cg::on(d_.SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+    cg::on(d_.SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
+    cg::bindF3(d_.Edit2, d_.SpeedButton4);
     d_.DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(d_.DBGrid2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { d_.PopupMenu2->popup(d_.DBGrid2->viewport()->mapToGlobal(p)); });
@@ -190,4 +196,34 @@ void TF_Titulo_Pagar_DetalheCusto::antesDoDelete()
     t.origem = campo(titulo, "ORIGEM").AsString();
     if (const std::optional<cg::Refusal> recusa = VerificaBloqueioNotaEntrada(t))
         cg::showRefusal(*recusa, &d_);
+}
+
+void TF_Titulo_Pagar_DetalheCusto::SpeedButton4Click()
+{
+    d_.Edit2->setFocus();
+    if (!F_PesquisaGlobal5)
+        return;
+    const QVariant escolha = F_PesquisaGlobal5->Open(SqlPesquisaTabelaRateio(), 1, 1, 1, pgWordSearch);
+    if (!escolha.isNull())
+        d_.Edit2->setText(escolha.toString());
+}
+
+void TF_Titulo_Pagar_DetalheCusto::SpeedButton5Click()
+{
+    cg::Query& titulo = *d_.MainTable;
+    // The lines' title must be stored with its value first, unless nothing of it is pending.
+    const bool guardado = titulo.State() != cg::dsInsert && !valorAlterado()
+                          && (titulo.State() == cg::dsBrowse || !campo(titulo, "DATA_BAIXA").IsNull());
+    if (!guardado)
+        d_.Gravar();
+    if (d_.Edit2->text().trimmed().isEmpty())
+        return;
+    const qint64 tabela = cg::values::toInteger(d_.Edit2->text().trimmed());
+    if (cg::showMessage(QStringLiteral("Deseja incluir a Distribuição Financeira com base na Tabela ") + d_.Label44->text()
+                            + QStringLiteral("?"),
+                        cg::MessageKind::Confirmation, QMessageBox::Yes | QMessageBox::No, &d_)
+        != QMessageBox::Yes)
+        return;
+    IncluiTabelaRateio(tabela, campo(titulo, "SEQUENCIAL_TITULO_PAGAR").AsInteger());
+    d_.AbreCustos();
 }

@@ -19,6 +19,10 @@ public:
     void b_adicionaClick();
     void b_modificaClick();
     void b_excluiClick();
+    // Distribution tables (unified chart): the table's lookup into Edit2, and its split written as
+    // the title's cost lines on confirmation.
+    void SpeedButton4Click();
+    void SpeedButton5Click();
 
 private:
     // The permission of an operation (0 add, 1 alter, 2 delete); refuses with its message.

@@ -7,8 +7,9 @@
 
 TF_Titulo_Pagar_DetalheHistorico::TF_Titulo_Pagar_DetalheHistorico(const QString& pagina, const QString& consulta,
                                                                    const QString& grade, const QString& sql,
-                                                                   std::vector<cg::GridColumn> colunas, QWidget* parent)
-    : QWidget(parent)
+                                                                   std::vector<cg::GridColumn> colunas, QWidget* parent,
+                                                                   const QString& parametro)
+    : QWidget(parent), parametro_(parametro)
 {
     Q_Historico = consultaTitulos(this, consulta, sql);
     DS_Historico = new cg::DataSource(this, Q_Historico);
@@ -24,7 +25,7 @@ TF_Titulo_Pagar_DetalheHistorico::TF_Titulo_Pagar_DetalheHistorico(const QString
 bool TF_Titulo_Pagar_DetalheHistorico::Abre(qint64 titulo)
 {
     Q_Historico->Close();
-    Q_Historico->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setAsInteger(titulo);
+    Q_Historico->ParamByName(parametro_).setAsInteger(titulo);
     Q_Historico->Open();
     return !Q_Historico->IsEmpty();
 }

@@ -17,13 +17,18 @@ class Query;
 class TF_Titulo_Pagar_DetalheHistorico : public QWidget, public Ui_TF_Titulo_Pagar_DetalheHistorico {
     Q_OBJECT
 public:
-    // `pagina`, `consulta` and `grade`: the object names of the page, its dataset and its grid.
+    // `pagina`, `consulta` and `grade`: the object names of the page, its dataset and its grid;
+    // `parametro`: the statement's parameter of the title.
     TF_Titulo_Pagar_DetalheHistorico(const QString& pagina, const QString& consulta, const QString& grade, const QString& sql,
-                                     std::vector<cg::GridColumn> colunas, QWidget* parent = nullptr);
+                                     std::vector<cg::GridColumn> colunas, QWidget* parent = nullptr,
+                                     const QString& parametro = QStringLiteral("SEQUENCIAL_TITULO_PAGAR"));
 
     cg::Query* Q_Historico;
     cg::DataSource* DS_Historico;
 
     // Reopened for the title; whether it has rows.
     bool Abre(qint64 titulo);
+
+private:
+    QString parametro_;
 };

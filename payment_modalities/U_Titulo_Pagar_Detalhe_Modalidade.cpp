@@ -5,7 +5,10 @@
 #include "payment_modalities/U_LeitorCodBar.h"
 #include "payment_modalities/U_RecusaModalidade.h"
 #include "payment_modalities/core/ModalidadeTitulo.h"
+#include "payment_modalities/core/U_ChavePix.h"
+#include "payment_modalities/core/U_CodBarArrecadacao.h"
 #include "payment_modalities/core/U_GravaModalidade.h"
+#include "payment_modalities/core/U_ModalidadeSql.h"
 #include "payment_modalities/core/U_RegrasModalidade.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/db/Field.h"
@@ -15,12 +18,19 @@
 #include "platform/ui/DataControls.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/Placement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QRegularExpression>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -33,32 +43,55 @@ const AbaBanco kAbas[] = {{1, "TabBrasil"},     {33, "TabSantander"},  {41, "tab
                           {356, "TabReal"},     {399, "TabHSBC"},      {409, "TabUnibanco"}, {422, "tabSafra"},
                           {637, "tabSofisa"},   {745, "TabCitibank"},  {748, "TabSicredi"},  {756, "TbSSicoob"}};
 
-void itens(cg::DBRadioGroup* g, std::initializer_list<std::pair<const char*, const char*>> lista)
-{
-    QStringList legendas;
-    QVariantList valores;
-    for (const auto& [valor, legenda] : lista) {
-        valores << QString::fromUtf8(valor);
-        legendas << QString::fromUtf8(legenda);
-    }
-    g->setItems(legendas, valores);
-}
+} // namespace
 
-const char* const kServicoItau[][2] = {{"10", "Dividendos"}, {"15", "Debêntures "}, {"20", "Fornecedores"}, {"22", "Tributos"},
-                                       {"30", "Salários"}, {"40", "Fundos De Investimentos"}, {"50", "Sinistros De Seguros"},
-                                       {"60", "Despesas Viajante Em Trânsito"}, {"80", "Representantes Autorizados"},
-                                       {"90", "Benefícios"}, {"98", "Diversos"}};
+// The slip entry of each bank's settlement sub-tab: the bar-code edit, its layout selector, the
+// layout-field grid, the label that names the layout chosen, the payee-bank edit that must be
+// filled first (where there is one) and the launch forms whose entry is checked.
+struct EntradaBanco {
+    int banco;
+    int cnab240; // bank 237 only: 0 the older layout, 1 "CNAB 240"; -1 any other bank
+    const char* edit;
+    const char* layout;
+    const char* grid;
+    const char* rotulo;
+    const char* bancoFornecedor;
+    std::initializer_list<const char*> formas;
+};
+const EntradaBanco kEntradas[] = {
+    {1, -1, "edtCodBarBB", "rgTipoLayoutBB", "grdCamposBB", "lblCodBarBB", nullptr, {"30", "31"}},
+    {33, -1, "edtCodBarSantander", "rgTipoLayoutSantander", "grdCamposSantander", "lblCodBarSantander", nullptr, {"11", "30", "31"}},
+    {41, -1, "edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout", "grdCamposBanrisul", "lblBanrisulCodBarras", "edtBanrisulBancoFornecedorTT", {"30", "31"}},
+    {237, 0, "ed_Codigo_Barra", "rg_Linha_Barra", "grdCamposBrd", "lb_Linha_Barra", nullptr, {"31"}},
+    {237, 1, "edtCodBarBradesco", "rgTipoLayoutBradesco", "grdCamposBradesco", "Label230", nullptr, {"19", "30", "31"}},
+    {341, -1, "edtCodBarItau", "rgTipoLayoutItau", "grdCamposItau", "lblCodBarItau", nullptr, {"13", "19", "28", "30", "31"}},
+    {356, -1, "edtCodBarReal", "rgTipoLayoutReal", "grdCamposReal", "lblCodBarReal", nullptr, {"30", "31"}},
+    {399, -1, "edtCodBarHSBC", "rgTipoLayoutHSBC", "grdCamposHSBC", "Label20", nullptr, {"31"}},
+    {409, -1, "edtCodBarUnb", "rgTipoLayoutUnb", "grdCamposUnb", "lblCodBarUnb", nullptr, {"30", "31"}},
+    {422, -1, "edtSafraCodBarraTT", "rgpSafraTipoLayout", "grdCamposSafra", "lblSafraCodBarras", "edtSafraBancoFornecedorTT", {"CAB", "COB"}},
+    {637, -1, "edtSofisaCodBarraTT", "rgpSofisaTipoLayout", "grdCamposSofisa", "lblSofisaCodBarras", "edtSofisaBancoFornecedorTT", {"30", "31"}},
+    {745, -1, "edtCodBarCtb", "rgTipoLayoutCtb", "grdCamposCtb", "lblCodBarCtb", nullptr, {"081"}},
+    {748, -1, "Edt_CodBarraSicredi", "RdGTipoLayoutSicredi", "grdCamposSicredi", "Lbl_CodigoBarraSicredi", "DBEdt_CodBancoFornSicredi", {"30", "31"}},
+    {756, -1, "EdtCodBarraSicoob", "RdGTipoLayoutSicoob", "grdCamposSicoob", "Label296", "DBEdtCodBancoFornSicoob", {"30", "31"}},
+};
 
-void servicoItau(cg::DBRadioGroup* g)
-{
-    QStringList legendas;
-    QVariantList valores;
-    for (const auto& s : kServicoItau) {
-        valores << QString::fromUtf8(s[0]);
-        legendas << QString::fromUtf8(s[1]);
-    }
-    g->setItems(legendas, valores);
-}
+namespace {
+
+// The status texts beside the reader's lights, by light.
+const std::pair<const char*, const char*> kLuzesLeitor[] = {
+    {"ComLed1", "lblCodBarBrd"}, {"ComLed2", "lblCodBarHSBC"}, {"ComLed3", "lblCodBarBrasil"}, {"ComLed4", "lblCodBarraReal"},
+    {"ComLed5", "lblCodBarraUnb"}, {"ComLed6", "lblCodBarraCtb"}, {"ComLed7", "lblCodBarraItau"}, {"ComLed8", "lblCodBarraSantander"},
+    {"ComLed12", "lblSofisaLeitorCodBarraDesativado"}, {"ComLed13", "lblBanrisulLeitorCodBarraDesativado"},
+    {"ComLed14", "lblSafraLeitorCodBarraDesativado"}, {"ComLedSicoob", "LblCodBarSicoob"}, {"ComLedCtoSicoob", "LblCodBarCtoSicoob"},
+    {"ComLedSicredi", "Lbl_CodBarSicredi"}, {"ComLedCtoSicredi", "LblCodBarCtoSicredi"}};
+
+// The payee-bank search buttons a title's own favoured party disables.
+const char* const kPesquisasFavorecido[] = {
+    "SpeedButton2", "SpeedButton3", "B_Banco_Pagfor", "SpeedButton4", "SpeedButton8", "SpeedButton10", "psqBancoBB1", "psqBancoBB",
+    "psqBancoReal1", "psqBancoReal", "psqBancoUnb1", "psqBancoUnb", "psqBancoCtb1", "psqBancoCtb", "psqBancoItau1", "psqBancoItau",
+    "psqBancoSantander1", "psqBancoSantander", "psqBancoBradesco", "psqBancoBradesco1", "SpeedButton29", "SpBBancoFornSicoob",
+    "btnSofisaBancoFornecedor", "btnSofisaBancoTT", "btnBanrisulBancoFornecedor", "btnBanrisulBancoTT", "btnSafraBancoFornecedor",
+    "btnSafraBancoTT", "SpB_CredioBancoFornecedorSicredi", "SpB_BancoFornSicredi"};
 
 } // namespace
 
@@ -71,42 +104,157 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(cg::Query
     setWindowTitle(QStringLiteral("Modalidade de Pagamento"));
     DS_Titulo_Modalidade = new cg::DataSource(this, &modalidades);
     DS_Titulo_Modalidade->setObjectName(QStringLiteral("DS_Titulo_Modalidade"));
-    if (Contexto.DS_TituloPagar)
-        Contexto.DS_TituloPagar->setObjectName(QStringLiteral("DS_TituloPagar"));
+    // The title's own purpose group binds to the title through a source of this window, over the
+    // caller's title (none: the group shows nothing).
+    {
+        cg::Query* titulo = Contexto.DS_TituloPagar ? Contexto.DS_TituloPagar->DataSet() : Contexto.Q_TituloPagar;
+        (new cg::DataSource(this, titulo))->setObjectName(QStringLiteral("DS_TituloPagar"));
+    }
     cg::setupFormPart<Ui_TF_Titulo_Pagar_Detalhe_Modalidade>(this);
-    auto* itau = new QWidget(TabItau);
-    Itau.setupUi(itau);
-    TabItau->layout()->addWidget(itau);
+    // The lists of the banks whose launch forms, purposes and service types are database rows.
+    const auto lista = [this, &modalidades](cg::Query*& q, const char* consulta, const char* fonte) {
+        q = new cg::Query(this);
+        q->setObjectName(QLatin1String(consulta));
+        q->setDatabase(&modalidades.database());
+        (new cg::DataSource(this, q))->setObjectName(QLatin1String(fonte));
+    };
+    lista(Q_ModalidadePagFor, "Q_ModalidadePagFor", "DS_ModalidadePagFor");
+    lista(Q_FinalidadeDocPagto, "Q_FinalidadeDocPagto", "DS_FinalidadeDocPagto");
+    lista(Q_CompTipoServicoPagto, "Q_CompTipoServicoPagto", "DS_CompTipoServicoPagto");
+    lista(Q_FinalidadeTedPagto, "Q_FinalidadeTedPagto", "DS_FinalidadeTedPagto");
+    const QStringList& listas = SqlListasModalidadeBanco();
+    Q_ModalidadePagFor->SQL().setText(listas[0]);
+    Q_FinalidadeDocPagto->SQL().setText(listas[1]);
+    Q_CompTipoServicoPagto->SQL().setText(listas[2]);
+    Q_FinalidadeTedPagto->SQL().setText(listas[3]);
+    const auto aba = [](QWidget* pagina, auto& forma) {
+        auto* w = new QWidget(pagina);
+        forma.setupUi(w);
+        pagina->layout()->addWidget(w);
+    };
+    aba(TabBrasil, Brasil);
+    aba(TabSantander, Santander);
+    aba(tabBanrisul, Banrisul);
+    aba(TabBradesco, Bradesco);
+    aba(TabBradescoCNAB240, BradescoCNAB240);
+    aba(TabItau, Itau);
+    aba(TabReal, Real);
+    aba(TabHSBC, HSBC);
+    aba(TabUnibanco, Unibanco);
+    aba(tabSafra, Safra);
+    aba(tabSofisa, Sofisa);
+    aba(TabCitibank, Citibank);
+    aba(TabSicredi, Sicredi);
+    aba(TbSSicoob, Sicoob);
     cg::bindDataControls(this);
-    resize(900, 600);
+    resize(900, 640);
     FirstTabField = DBEdit2;
     MainTable = &modalidades;
 
-    Itau.dbFormaLancamentoItau->setItems(LegendasFormaLancamento(341));
-    servicoItau(Itau.rgTipoServicoItau);
-    servicoItau(Itau.cxDBRG_itau_pix);
-    itens(Itau.rgTipoServicoDupItau, {{"20", "Pagamento Fornecedores"}, {"98", "Pagamentos Diversos"}, {"22", "Tributos"}});
-    itens(Itau.rgTipoServicoTributoItau, {{"22", "Pagamento de Tributos"}, {"90", "Pagamento Benefícios"}, {"98", "Pagamentos Diversos"}});
-    itens(Itau.rgTipoPessoaItau, {{"F", "Física"}, {"J", "Jurídica"}});
-    itens(Itau.cxTipoChave, {{"01", "Telefone"}, {"02", "E-mail"}, {"03", "CPF/CNPJ"}, {"04", "Chave Aleatória"}});
-    itens(Itau.rgTipoConta, {{"01", "Conta Corrente"}, {"02", "Conta Pagamento"}, {"03", "Conta Poupança"}});
-    Itau.rgTipoLayoutItau->setItems({QStringLiteral("Código de Barra"), QStringLiteral("Linha Digitável")});
-    Itau.rgTipoLayoutItau->setItemIndex(0);
-    Itau.grdCamposItau->setColumnCount(2);
-    Itau.grdCamposItau->setHorizontalHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Valor")});
-    Itau.grdCamposItau->horizontalHeader()->setStretchLastSection(true);
-    Itau.grdCamposItau->setColumnWidth(0, 220);
-    Itau.grdCamposItau->verticalHeader()->hide();
+    // Fixed launch-form lists, in their captions' order.
+    const std::pair<cg::DBComboBox*, int> formas[] = {{Santander.dbFormaLancamentoSantander, 33}, {BradescoCNAB240.DBCBFormaLancamentoBradesco, 237},
+                                                      {Itau.dbFormaLancamentoItau, 341}, {Real.dbFormaLancamentoReal, 356},
+                                                      {Unibanco.dbFormaLancamentoUnb, 409}, {Citibank.dbFormaLancamentoCtb, 745}};
+    for (const auto& [combo, banco] : formas) {
+        combo->setItems(LegendasFormaLancamento(banco));
+        cg::on(combo, &QComboBox::activated, this, [this, combo, banco] { FormaLancamentoChange(banco, combo); });
+    }
+    for (QTableWidget* g : findChildren<QTableWidget*>(QRegularExpression(QStringLiteral("^grdCampos")))) {
+        g->setColumnCount(2);
+        g->setHorizontalHeaderLabels({QStringLiteral("Campo"), QStringLiteral("Valor")});
+        g->horizontalHeader()->setStretchLastSection(true);
+        g->setColumnWidth(0, 220);
+        g->verticalHeader()->hide();
+        cg::on(g, &QTableWidget::itemChanged, this, [this, g](QTableWidgetItem* item) {
+            // Leaving a value writes that row back into the modality row.
+            if (item->column() == 1 && item->row() < CamposGrid.size()) {
+                CamposGrid[item->row()].valorCampo = item->text();
+                if (g == gridAtual())
+                    SetaValorCampoBoleto(false);
+            }
+        });
+    }
+    for (const EntradaBanco& e : kEntradas) {
+        auto* layout = findChild<cg::DBRadioGroup*>(QLatin1String(e.layout));
+        layout->setItemIndex(0);
+        findChild<QLineEdit*>(QLatin1String(e.edit))->installEventFilter(this);
+        auto* rotulo = findChild<QLabel*>(QLatin1String(e.rotulo));
+        cg::on(layout, &cg::DBRadioGroup::changed, this, [this, layout, rotulo, e] {
+            // The label names the layout chosen; the grid follows it.
+            rotulo->setText(layout->ItemIndex() == 1 ? QStringLiteral("Linha Digitável") : QStringLiteral("Código de Barra"));
+            if (e.banco == 237 && e.cnab240 == 0 && !MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).IsNull())
+                edBancoExit();
+            else
+                MontaGridCamposBoleto();
+        });
+    }
+
+    // Banco do Brasil: the box's item gives the code and its defaults, then the screen.
+    Brasil.dbFormaLancamento->setItems(LegendasFormaLancamentoBB());
+    cg::on(Brasil.dbFormaLancamento, &QComboBox::activated, this, [this] { dbFormaLancamentoChange(); });
+    // The older Bradesco and HSBC drop-downs lay their sub-tabs out themselves and take no typing.
+    Bradesco.DBComboBox1->setItems(LegendasFormaLancamentoBradescoAntigo());
+    HSBC.DBComboBox2->setItems(LegendasFormaLancamentoHSBC());
+    for (QComboBox* c : {static_cast<QComboBox*>(Bradesco.DBComboBox1), static_cast<QComboBox*>(HSBC.DBComboBox2)}) {
+        c->installEventFilter(this);
+        cg::on(c, &QComboBox::activated, this, [this, c] { FormaAntigaChange(c); });
+    }
+    cg::on(Bradesco.rgTipoDocTed, &cg::DBRadioGroup::changed, this, [this] { rgTipoDocTedClick(); });
+    // The launch forms read from the database: the description follows the code, then the screen.
+    for (cg::DBLookupComboBox* c : {Banrisul.cmbBanrisulModalidade, Safra.cmbSafraModalidade, Sofisa.cmbSofisaModalidade,
+                                    Sicoob.DBLkC_ModalidadeSicoob, Sicredi.LkCSicrediModalidade})
+        cg::on(c, &QComboBox::activated, this, [this, c] {
+            if (!editando() || Bloqueada())
+                return;
+            MainTable->FieldByName(QStringLiteral("DESCRICAO_MODALIDADE")).setAsString(c->currentText());
+            ConfiguraTelaModalidade();
+        });
+    // FGTS boxes: a new row ticked pays as a company's CPF/CNPJ holder; the sub-tab follows.
+    for (cg::DBCheckBox* c : {Brasil.ckPagFGTSBB, Real.ckPagFGTSReal, Sicoob.CkBPgtoFGTSSicoob, Sofisa.cxDBCheckBox1, Banrisul.cxDBCheckBox2,
+                              Sicredi.CkBPgtoFGTSSicredi})
+        cg::on(c, &QCheckBox::clicked, this, [this] { PagamentoFgtsChange(); });
+    for (cg::DBRadioGroup* g : {Banrisul.rgpBanrisulCamaraCompensacao, Safra.rgpSafraCamaraCompensacao})
+        cg::on(g, &cg::DBRadioGroup::changed, this, [this, g] { cg::guarded([this, g] { rgpBanrisulCamaraCompensacaoClick(g); }); });
+    // The bills sub-tabs' layout groups: bar code or typed line.
+    for (cg::DBRadioGroup* g : {BradescoCNAB240.rgTipoLayoutBradescoCtaTriComCodigoBarra, Santander.rgTipoLayoutSantanderCtaTriComCodigoBarra,
+                                Banrisul.RdGTipoLayoutTributosBanrisul, Sofisa.RdGTipoLayoutTributosSofisa, Sicoob.RdGTipoLayoutTributosSicoob,
+                                Sicredi.RdGTipoLayoutTributosSicredi}) {
+        g->setItemIndex(0);
+        cg::on(g, &cg::DBRadioGroup::changed, this,
+               [this, g] { AlternaLayoutTributo(g->ItemIndex() <= 0 ? QStringLiteral("B") : QStringLiteral("L")); });
+    }
+    // PIX keys on the four tabs that take them: the key type sets what the key box takes, a key is
+    // checked and upper-cased as the box is left; Itaú's box starts again on a new type.
+    for (const ChavePixAba& c : chavesPix()) {
+        c.memo->installEventFilter(this);
+        cg::on(c.tipo, &cg::DBRadioGroup::changed, this, [this, c] {
+            if (c.esvaziaNaTroca && editando() && !Bloqueada()) {
+                c.memo->clear();
+                MainTable->FieldByName(QStringLiteral("CHAVE_PIX")).Clear();
+            }
+            if (c.tipo == Banrisul.ckb_Banrisul_tipo_chave_pix)
+                ckb_Banrisul_tipo_chave_pixClick();
+        });
+        c.memo->OnExit = [this, c](QWidget*) { SaiChavePix(c); };
+    }
+    // Leaving a payee name, a purpose or an account-type group fills what the row lacks.
+    cg::on(qApp, &QApplication::focusChanged, this, [this](QWidget* antes, QWidget* agora) { saiControle(antes, agora); });
 
     LeitorCodBar = new TLeitorCodBar(this);
-    lblStatusLeitor->setText(TextoStatusLeitor(false));
+    const auto luzes = [this](bool aberto) {
+        lblStatusLeitor->setText(TextoStatusLeitor(aberto));
+        for (const auto& [luz, texto] : kLuzesLeitor) {
+            findChild<QLabel*>(QLatin1String(luz))->setStyleSheet(aberto ? QStringLiteral("color: green") : QStringLiteral("color: gray"));
+            findChild<QLabel*>(QLatin1String(texto))->setText(TextoStatusLeitor(aberto));
+        }
+    };
+    luzes(false);
 
     cg::bindF3(DBEdit2, SpeedButton6);
     DBEdit2->OnExit = [this](QWidget*) { DBEdit2Exit(); };
     cg::on(SpeedButton7, &QToolButton::clicked, this, [this] { AbreCadastroBancos(); });
     cg::on(B_Leitor, &QPushButton::clicked, this, [this] { LeitorCodBar->B_LeitorClick(this); });
-    cg::on(&LeitorCodBar->Porta(), &cg::SerialReader::connectionChanged, this,
-           [this](bool aberto) { lblStatusLeitor->setText(TextoStatusLeitor(aberto)); });
+    cg::on(&LeitorCodBar->Porta(), &cg::SerialReader::connectionChanged, this, luzes);
     cg::on(&LeitorCodBar->Porta(), &cg::SerialReader::packetReceived, this, [this](const QString& codigo) {
         // A scan only fills the edit of the paying bank's entry; a locked row takes none.
         if (Bloqueada())
@@ -117,15 +265,6 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(cg::Query
             MostraRecusa(*d.recusa, this);
         if (auto* e = findChild<QLineEdit*>(d.edit))
             e->setText(codigo.trimmed());
-    });
-    cg::on(Itau.dbFormaLancamentoItau, &QComboBox::activated, this, [this] { dbFormaLancamentoItauChange(); });
-    cg::on(Itau.rgTipoLayoutItau, &cg::DBRadioGroup::changed, this, [this] { MontaGridCamposBoleto(); });
-    Itau.edtCodBarItau->installEventFilter(this);
-    cg::on(Itau.grdCamposItau, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (item->column() == 1 && item->row() < CamposGrid.size()) {
-            CamposGrid[item->row()].valorCampo = item->text();
-            SetaValorCampoBoleto(false);
-        }
     });
 }
 
@@ -145,6 +284,7 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::Bloqueada() const { return Contexto.v_n
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow()
 {
+    cg::placeWindow(*this, cg::Placement::OverCaller);
     FirstTabField = DBEdit2;
     B_Novo->setEnabled(Contexto.utiliza_devolucao == 0);
     const bool inserindo = MainTable->State() == cg::dsInsert;
@@ -158,10 +298,29 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow()
     lblObservacaoPagfor->setText(Contexto.OBSERVACAO_PAGFOR);
     MostraTabBanco();
     TF_DetailGrid2::FormShow();
+    // The grid is closed; the slip entries of the fixed-list tabs start empty on the bar code.
     CamposGrid.clear();
-    Itau.grdCamposItau->setRowCount(0);
-    Itau.edtCodBarItau->clear();
-    Itau.rgTipoLayoutItau->setItemIndex(0);
+    for (QTableWidget* g : findChildren<QTableWidget*>(QRegularExpression(QStringLiteral("^grdCampos"))))
+        g->setRowCount(0);
+    for (const char* e : {"ed_Codigo_Barra", "edtCodBarHSBC", "edtCodBarBB", "edtCodBarReal", "edtCodBarUnb", "edtCodBarCtb", "edtCodBarItau",
+                          "edtCodBarSantander", "edtCodBarBradesco"})
+        findChild<QLineEdit*>(QLatin1String(e))->clear();
+    for (const char* g : {"rg_Linha_Barra", "rgTipoLayoutHSBC", "rgTipoLayoutBB", "rgTipoLayoutReal", "rgTipoLayoutUnb", "rgTipoLayoutCtb",
+                          "rgTipoLayoutItau", "rgTipoLayoutSantander", "rgTipoLayoutBradesco", "RdGTipoLayoutSicoob", "RdGTipoLayoutTributosSicoob",
+                          "rgTipoLayoutSantanderCtaTriComCodigoBarra", "rgTipoLayoutBradescoCtaTriComCodigoBarra"})
+        findChild<cg::DBRadioGroup*>(QLatin1String(g))->setItemIndex(0);
+    // The older Bradesco payee bank is checked unless the row pays a PIX key or code.
+    const QString formaExibida = texto("MODALIDADE_PAGAMENTO");
+    if (formaExibida != kModalidadePixChave && formaExibida != kModalidadePixQrCode && !Bradesco.DBEdit19->text().isEmpty())
+        DBEdit19Exit();
+    // The sub-tab of the older Bradesco or of HSBC follows the stored launch form.
+    if (PageControl1->currentWidget() == TabBradesco && PageControl1->isTabVisible(PageControl1->indexOf(TabBradesco)))
+        aplicaFormaAntiga(MostraFormaBradescoAntigo(formaExibida, linhaAntiga()));
+    else if (PageControl1->currentWidget() == TabHSBC && PageControl1->isTabVisible(PageControl1->indexOf(TabHSBC)))
+        aplicaFormaAntiga(MostraFormaHSBC(formaExibida, linhaAntiga()));
+    BradescoCNAB240.pgFormaLancBradesco->setTabVisible(BradescoCNAB240.pgFormaLancBradesco->indexOf(BradescoCNAB240.TabPix), false);
+    DefineModalidadeBB();
+    ConfiguraTelaModalidade();
     // A new row takes the supplier's account where it has none (a locked showing writes nothing).
     if (inserindo && !Bloqueada() && Contexto.Q_TituloPagar) {
         cg::Query f;
@@ -227,8 +386,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow()
         for (cg::DBEdit* e : findChildren<cg::DBEdit*>())
             if (e->field() && kCamposFavorecido.contains(e->field()->FieldName().toUpper()))
                 HabilitaCampo(e, favorecido <= 0);
-        Itau.psqBancoItau1->setEnabled(favorecido <= 0);
-        Itau.rgTipoPessoaItau->ReadOnly = favorecido > 0;
+        for (const char* b : kPesquisasFavorecido)
+            findChild<QToolButton*>(QLatin1String(b))->setEnabled(favorecido <= 0);
+        for (cg::DBRadioGroup* g : findChildren<cg::DBRadioGroup*>())
+            if (g->property("dataField").toString() == QLatin1String("TIPO_PESSOA_FAVORECIDO"))
+                g->ReadOnly = favorecido > 0;
     }
     NovoCodBanco = bancoFornecedor.IsNull() ? 0 : bancoFornecedor.AsInteger();
 }
@@ -248,7 +410,21 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
         if (PageControl1->isTabVisible(i))
             PageControl1->setCurrentIndex(i);
     V_ModalidadePagamento.clear();
+    if (banco == 41 || banco == 422 || banco == 637 || banco == 748 || banco == 756)
+        AbreListasModalidadeBanco();
     ConfiguraTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AbreListasModalidadeBanco()
+{
+    const double banco = MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsFloat();
+    for (cg::Query* q : {Q_ModalidadePagFor, Q_FinalidadeDocPagto, Q_CompTipoServicoPagto, Q_FinalidadeTedPagto}) {
+        q->Close();
+        q->ParamByName(QStringLiteral("codigo_banco")).setAsFloat(banco);
+        q->Open();
+    }
+    for (cg::DBLookupComboBox* c : findChildren<cg::DBLookupComboBox*>())
+        c->ReloadList();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade()
@@ -271,11 +447,27 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade()
     l.cnpjCpfSacador = texto("CNPJ_CPF_SACADOR");
     l.razaoPagador = texto("RAZAO_SOCIAL_PAGADOR");
     l.finalidadeDoc = texto("FINALIDADE_DOC");
+    l.descricaoModalidade = texto("DESCRICAO_MODALIDADE");
+    l.textoForma = Santander.dbFormaLancamentoSantander->currentText();
+    l.tipoChave = texto("TIPO_CHAVE");
+    l.chavePix = texto("CHAVE_PIX");
+    l.tipoDocumento = texto("TIPO_DOCUMENTO");
+    l.indicativoFormaPagamento = texto("INDICATIVO_FORMA_PAGAMENTO");
+    l.finalidadeTed = texto("FINALIDADE_TED");
+    l.compTipoServico = texto("COMP_TIPO_SERVICO");
+    const std::pair<int, cg::DBRadioGroup*> layoutsTributos[] = {
+        {41, Banrisul.RdGTipoLayoutTributosBanrisul}, {637, Sofisa.RdGTipoLayoutTributosSofisa},
+        {756, Sicoob.RdGTipoLayoutTributosSicoob}, {748, Sicredi.RdGTipoLayoutTributosSicredi}};
+    for (const auto& [b, grupo] : layoutsTributos)
+        if (b == l.banco)
+            l.layoutTributos = std::max(0, grupo->ItemIndex());
     const cg::Field& fornecedor = MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
     if (!fornecedor.IsNull())
         l.bancoFornecedor = static_cast<int>(fornecedor.AsInteger());
     ContextoTela c;
     c.leiautePagfor = leiaute_pagfor;
+    c.modalidadeAnterior = V_ModalidadePagamento;
+    c.chaveFornecedor = [this] { return chaveFornecedor(); };
     if (cg::Query* t = Contexto.Q_TituloPagar; t && t->Active()) {
         const auto campo = [t](const char* nome) { return t->FieldByName(QLatin1String(nome)).AsString(); };
         c.razaoFornecedor = campo("RAZAO_SOCIAL_FORNECEDOR");
@@ -314,10 +506,19 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaTela(const ResultadoTela& r)
             if (auto* g = findChild<cg::DBRadioGroup*>(nome.left(item)); g && it->habilitado)
                 g->setItemEnabled(nome.mid(item + 1).toInt(), *it->habilitado);
         } else if (auto* w = findChild<QWidget*>(nome)) {
-            cg::AplicaEstadoControle(w, *it);
+            cg::EstadoControle e = *it;
+            // An edit made read-only or editable takes its colours too.
+            if (e.editavel && (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w))) {
+                HabilitaCampo(w, *e.editavel);
+                e.editavel.reset();
+            }
+            cg::AplicaEstadoControle(w, e);
         }
     }
     TelaAtual = r.tela;
+    // A page made current is an act of this configuration, not a state the next one inherits.
+    for (cg::EstadoControle& e : TelaAtual)
+        e.ativa.reset();
     if (editando() && !Bloqueada())
         for (const EscritaLinha& e : r.escritas) {
             cg::Field& f = MainTable->FieldByName(e.coluna);
@@ -325,11 +526,279 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaTela(const ResultadoTela& r)
             if (f.AsString() != e.valor.toString() || f.IsNull() != e.valor.isNull())
                 f.setValue(e.valor);
         }
+    for (const QString& nome : r.esvazia) {
+        if (auto* e = findChild<QLineEdit*>(nome))
+            e->clear();
+        else if (auto* l = findChild<QLabel*>(nome))
+            l->clear();
+    }
+    if (r.fechaGrid) {
+        CamposGrid.clear();
+        if (QTableWidget* g = gridAtual())
+            g->setRowCount(0);
+    }
+    if (r.modalidadeAnterior)
+        V_ModalidadePagamento = *r.modalidadeAnterior;
     if (r.recarregaGrid)
         MontaGridCamposBoleto();
+    for (const QString& s : r.saidas)
+        ExecutaSaida(s);
+    if (r.cliqueTipoChaveBanrisul)
+        ckb_Banrisul_tipo_chave_pixClick();
+    if (!r.alternaLayoutTributo.isEmpty())
+        AlternaLayoutTributo(r.alternaLayoutTributo);
+    if (r.filialCitibank)
+        dbeFilialCitiBankExit();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoItauChange() { FormaLancamentoChange(341, Itau.dbFormaLancamentoItau); }
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbFormaLancamentoChange()
+{
+    if (!editando() || Bloqueada())
+        return;
+    DefineModalidadeBB();
+    ConfiguraTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DefineModalidadeBB()
+{
+    if (!editando() || Bloqueada())
+        return;
+    const int banco = static_cast<int>(MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsInteger());
+    for (const EscritaLinha& e : ::DefineModalidadeBB(banco, Brasil.dbFormaLancamento->currentIndex(), MainTable->State() == cg::dsInsert))
+        MainTable->FieldByName(e.coluna).setValue(e.valor);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::FormaAntigaChange(QComboBox* lista)
+{
+    if (!editando() || Bloqueada())
+        return;
+    const LinhaAntiga l = linhaAntiga();
+    aplicaFormaAntiga(lista == HSBC.DBComboBox2 ? EscolheFormaHSBC(lista->currentText(), l)
+                                                : EscolheFormaBradescoAntigo(lista->currentText(), l));
+}
+
+LinhaAntiga TF_Titulo_Pagar_Detalhe_Modalidade::linhaAntiga() const
+{
+    LinhaAntiga l;
+    l.inserindo = MainTable->State() == cg::dsInsert;
+    const cg::Field& banco = MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+    if (!banco.IsNull() && !banco.AsString().isEmpty())
+        l.bancoFornecedor = static_cast<int>(banco.AsInteger());
+    return l;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaFormaAntiga(const ResultadoTela& r)
+{
+    if (editando() && !Bloqueada())
+        for (const EscritaLinha& e : r.escritas)
+            MainTable->FieldByName(e.coluna).setValue(e.valor);
+    for (auto it = r.tela.cbegin(); it != r.tela.cend(); ++it) {
+        TelaAtual[it.key()].sobrepoe(*it);
+        TelaAtual[it.key()].ativa.reset();
+    }
+    ResultadoTela aplica;
+    aplica.tela = TelaAtual;
+    for (auto it = r.tela.cbegin(); it != r.tela.cend(); ++it)
+        aplica.tela[it.key()].ativa = it->ativa;
+    aplica.esvazia = r.esvazia;
+    aplica.saidas = r.saidas;
+    aplicaTela(aplica);
+    for (auto& e : TelaAtual)
+        e.ativa.reset();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoDocTedClick()
+{
+    const bool mesma = Bradesco.rgTipoDocTed->ItemIndex() == 1;
+    Bradesco.rgFinalidadeDoc->setVisible(!mesma);
+    Bradesco.rgFinalidadeDocTitulo->setVisible(mesma);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PagamentoFgtsChange()
+{
+    if (!editando() || Bloqueada())
+        return;
+    if (MainTable->State() == cg::dsInsert && MainTable->FieldByName(QStringLiteral("PAGAMENTO_FGTS")).AsInteger() == 1)
+        MainTable->FieldByName(QStringLiteral("TIPO_CONTRIBUINTE")).setAsInteger(2);
+    ConfiguraTelaModalidade();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(cg::DBRadioGroup* grupo)
+{
+    const CliqueCamara c = CliqueCamaraCompensacao(grupo->isEnabled(), grupo->ItemIndex(), texto("MODALIDADE_PAGAMENTO"), editando() && !Bloqueada());
+    if (grupo == Banrisul.rgpBanrisulCamaraCompensacao && grupo->isEnabled()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{Banrisul.pnlBanrisulPix, Banrisul.ckb_Banrisul_tipo_chave_pix, Banrisul.ckb_Banrisul_tipo_conta_pix})
+            w->setEnabled(c.pixHabilitado);
+        HabilitaCampo(Banrisul.edt_Banrisul_chave_pix, c.pixHabilitado);
+    }
+    for (const EscritaLinha& e : c.escritas)
+        MainTable->FieldByName(e.coluna).setValue(e.valor);
+    if (c.recusa)
+        MostraRecusa(*c.recusa, this);
+}
+
+QList<ChavePixAba> TF_Titulo_Pagar_Detalhe_Modalidade::chavesPix() const
+{
+    return {{Itau.cxTipoChave, Itau.memoChave, true},
+            {BradescoCNAB240.cxDBRG_tipo_chave_pix, BradescoCNAB240.DBM_chave_pix, false},
+            {Sofisa.ckb_Sofisa_tipo_chave_pix, Sofisa.edt_Sofisa_chave_pix, false},
+            {Banrisul.ckb_Banrisul_tipo_chave_pix, Banrisul.edt_Banrisul_chave_pix, false}};
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SaiChavePix(const ChavePixAba& c)
+{
+    if (!editando() || Bloqueada())
+        return;
+    const ChavePix chave = VerificaChavePix(c.memo->toPlainText(), c.tipo->Value().toString());
+    if (chave.recusa)
+        MostraRecusa(*chave.recusa, this);
+    if (chave.texto != texto("CHAVE_PIX"))
+        MainTable->FieldByName(QStringLiteral("CHAVE_PIX")).setAsString(chave.texto);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::saiControle(QWidget* antes, QWidget* agora)
+{
+    if (!antes || !isAncestorOf(antes) || !editando() || Bloqueada())
+        return;
+    static const char* const kControles[] = {"DBEdit32", "edtSofisaFavorecido", "edtBanrisulFavorecido", "edtSafraFavorecido", "DBEdit4",
+                                             "EdtSicrediFavorecido", "DBEdit5", "rgTipoContaHSBC", "rgTipoDocTed", "rgFinalidadeDoc",
+                                             "DBEdit31", "cxDBRadioGroup10"};
+    for (const char* nome : kControles) {
+        QWidget* c = findChild<QWidget*>(QLatin1String(nome));
+        if (!(c == antes || c->isAncestorOf(antes)) || (agora && (c == agora || c->isAncestorOf(agora))))
+            continue;
+        const QString controle = QLatin1String(nome);
+        if (controle == QLatin1String("cxDBRadioGroup10") && !Bradesco.cxDBRadioGroup18->isVisible())
+            return;
+        const auto escrita = PadraoAoSair(controle, [this](const char* campo) { return texto(campo); });
+        if (escrita)
+            MainTable->FieldByName(escrita->coluna).setValue(escrita->valor);
+        // Where the entry goes on.
+        QWidget* proximo = nullptr;
+        if (controle == QLatin1String("rgTipoDocTed"))
+            proximo = Bradesco.rgFinalidadeDoc->isVisible() ? static_cast<QWidget*>(Bradesco.rgFinalidadeDoc) : Bradesco.rgFinalidadeDocTitulo;
+        else if (controle == QLatin1String("rgFinalidadeDoc") && escrita)
+            proximo = Bradesco.rgTipoContaDoc;
+        else if (controle == QLatin1String("DBEdit31"))
+            proximo = Bradesco.rgTipoDocTed;
+        else if (controle == QLatin1String("cxDBRadioGroup10"))
+            proximo = Bradesco.cxDBRadioGroup18;
+        if (proximo)
+            proximo->setFocus();
+        return;
+    }
+}
+
+std::pair<QString, QString> TF_Titulo_Pagar_Detalhe_Modalidade::chaveFornecedor()
+{
+    if (!Contexto.Q_TituloPagar)
+        return {};
+    cg::Query f;
+    f.setDatabase(&MainTable->database());
+    f.SQL().setText(QStringLiteral("SELECT /*PRG #6018 */ chave_pix, tipo_chave FROM torva_mat.fornecedor"
+                                   " WHERE codigo_fornecedor = :fornecedor"));
+    f.ParamByName(QStringLiteral("fornecedor")).setAsInteger(Contexto.Q_TituloPagar->FieldByName(QStringLiteral("Codigo_Fornecedor")).AsInteger());
+    f.Open();
+    if (f.Eof())
+        return {};
+    return {f.FieldByName(QStringLiteral("chave_pix")).AsString(), f.FieldByName(QStringLiteral("tipo_chave")).AsString()};
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ExecutaSaida(const QString& nome)
+{
+    using Saida = void (TF_Titulo_Pagar_Detalhe_Modalidade::*)();
+    static const std::pair<const char*, Saida> kSaidas[] = {
+        {"DBEdit2Exit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit},
+        {"DBEdit19Exit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit19Exit},
+        {"edBancoExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edBancoExit},
+        {"DBEdit6Exit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit6Exit},
+        {"DBEdit13Exit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit13Exit},
+        {"dbeFilialCitiBankExit", &TF_Titulo_Pagar_Detalhe_Modalidade::dbeFilialCitiBankExit},
+        {"edtBanrisulBancoFornecedorExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtBanrisulBancoFornecedorExit},
+        {"edtBanrisulBancoFornecedorTTExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtBanrisulBancoFornecedorTTExit},
+        {"edtBanrisulTipoCodBarraTTExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtBanrisulTipoCodBarraTTExit},
+        {"edtSafraBancoFornecedorExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtSafraBancoFornecedorExit},
+        {"edtSafraBancoFornecedorTTExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtSafraBancoFornecedorTTExit},
+        {"edtSafraTipoCodBarraTTExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtSafraTipoCodBarraTTExit},
+        {"edtSofisaBancoFornecedorExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtSofisaBancoFornecedorExit},
+        {"edtSofisaBancoFornecedorTTExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtSofisaBancoFornecedorTTExit},
+        {"edtSofisaTipoCodBarraTTExit", &TF_Titulo_Pagar_Detalhe_Modalidade::edtSofisaTipoCodBarraTTExit},
+        {"DBEdit156Exit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit156Exit},
+        {"DBEdtCodBancoFornSicoobExit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdtCodBancoFornSicoobExit},
+        {"DBEdTipoCodBarSicoobExit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdTipoCodBarSicoobExit},
+        {"Edt_CredioBancoFornecedorSicrediExit", &TF_Titulo_Pagar_Detalhe_Modalidade::Edt_CredioBancoFornecedorSicrediExit},
+        {"DBEdt_CodBancoFornSicrediExit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdt_CodBancoFornSicrediExit},
+        {"DBEd_TipoCodBarSicrediExit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEd_TipoCodBarSicrediExit},
+        {"rgTipoDocTedClick", &TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoDocTedClick},
+    };
+    for (const auto& [n, saida] : kSaidas)
+        if (nome == QLatin1String(n))
+            (this->*saida)();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick()
+{
+    cg::DBRadioGroup* grupo = Banrisul.ckb_Banrisul_tipo_chave_pix;
+    const bool bloqueia = BanrisulBloqueiaContaFornecedor(grupo->isEnabled(), grupo->ItemIndex());
+    for (QWidget* w : std::initializer_list<QWidget*>{Banrisul.edtBanrisulBancoFornecedor, Banrisul.edtBanrisulAgenciaFornecedor,
+                                                      Banrisul.edtBanrisulDigitoAgenciaFornecedor, Banrisul.edtBanrisulContaCorrenteFornecedor,
+                                                      Banrisul.edtBanrisulDigitoContaCorrenteFornecedor})
+        HabilitaCampo(w, !bloqueia);
+    Banrisul.btnBanrisulBancoFornecedor->setEnabled(!bloqueia);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AlternaLayoutTributo(const QString& layout)
+{
+    if (!MainTable || !MainTable->Active())
+        return;
+    struct Campos {
+        int banco;
+        const char* codigo;
+        const char* blocos[4];
+        const char* vencimento;
+        const char* valor;
+    };
+    static const Campos kCampos[] = {
+        {33, "edtCodBarraSantanderCtaTriComCodigoBarra",
+         {"edtLinDig1SantanderCtaTriComCodigoBarra", "edtLinDig2SantanderCtaTriComCodigoBarra", "edtLinDig3SantanderCtaTriComCodigoBarra",
+          "edtLinDig4SantanderCtaTriComCodigoBarra"},
+         "edtDataVencimentoSantanderCtaTriComCodigoBarra", "edtValorSantanderCtaTriComCodigoBarra"},
+        {41, "EdtCodBarraBanrisulCtaTriComCodigoBarra",
+         {"EdtLinDig1BanrisulCtaTriComCodigoBarra", "edtLinDig2BanrisulCtaTriComCodigoBarra", "edtLinDig3BanrisulCtaTriComCodigoBarra",
+          "edtLinDig4BanrisulCtaTriComCodigoBarra"},
+         "edtDataVencimentoBanrisulCtaTriComCodigoBarra", "edtValorBanrisulCtaTriComCodigoBarra"},
+        {237, "edtCodBarraBradescoCtaTriComCodigoBarra",
+         {"edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig2BradescoCtaTriComCodigoBarra", "edtLinDig3BradescoCtaTriComCodigoBarra",
+          "edtLinDig4BradescoCtaTriComCodigoBarra"},
+         "edtDataVencimentoCtaTriComCodigoBarra", "edtValorCtaTriComCodigoBarra"},
+        {637, "EdtCodBarraSofisaCtaTriComCodigoBarra",
+         {"EdtLinDig1SofisaCtaTriComCodigoBarra", "EdtLinDig2SofisaCtaTriComCodigoBarra", "EdtLinDig3SofisaCtaTriComCodigoBarra",
+          "EdtLinDig4SofisaCtaTriComCodigoBarra"},
+         "EdtDataVencimentoSofisaCtaTriComCodigoBarra", "edtValorSofisaCtaTriComCodigoBarra"},
+        {748, "EdtCodBarraSicrediCtaTriComCodigoBarra",
+         {"EdtLinDig1SicrediCtaTriComCodigoBarra", "EdtLinDig2SicrediCtaTriComCodigoBarra", "EdtLinDig3SicrediCtaTriComCodigoBarra",
+          "EdtLinDig4SicrediCtaTriComCodigoBarra"},
+         "EdtDataVencimentoSicrediCtaTriComCodigoBarra", "edtValorSicrediCtaTriComCodigoBarra"},
+        {756, "EdtCodBarraSicoobCtaTriComCodigoBarra",
+         {"EdtLinDig1SicoobCtaTriComCodigoBarra", "EdtLinDig2SicoobCtaTriComCodigoBarra", "EdtLinDig3SicoobCtaTriComCodigoBarra",
+          "EdtLinDig4SicoobCtaTriComCodigoBarra"},
+         "EdtDataVencimentoSicoobCtaTriComCodigoBarra", "edtValorSicoobCtaTriComCodigoBarra"},
+    };
+    const qint64 banco = MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsInteger();
+    for (const Campos& c : kCampos) {
+        if (c.banco != banco)
+            continue;
+        const bool codigo = layout == QLatin1String("B");
+        HabilitaCampo(findChild<QWidget*>(QLatin1String(c.codigo)), codigo);
+        for (const char* b : c.blocos)
+            HabilitaCampo(findChild<QWidget*>(QLatin1String(b)), !codigo);
+        const QDate emissao = Contexto.Q_TituloPagar ? Contexto.Q_TituloPagar->FieldByName(QStringLiteral("DATA_EMISSAO")).AsDate() : QDate();
+        HabilitaCampo(findChild<QWidget*>(QLatin1String(c.vencimento)),
+                      !VerificaDataCodBarraArrecadacao(texto("CODIGO_BARRA_BOLETO"), emissao));
+        HabilitaCampo(findChild<QWidget*>(QLatin1String(c.valor)), false);
+    }
+}
+
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(int banco, QComboBox* lista)
 {
@@ -345,20 +814,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(int banco, QCombo
     l.tipoChave = campo("TIPO_CHAVE").AsString();
     ContextoForma c;
     c.observacaoPagfor = Contexto.OBSERVACAO_PAGFOR;
-    c.chaveFornecedor = [this]() -> std::pair<QString, QString> {
-        if (!Contexto.Q_TituloPagar)
-            return {};
-        cg::Query f;
-        f.setDatabase(&MainTable->database());
-        f.SQL().setText(QStringLiteral("SELECT /*PRG #6018 */ chave_pix, tipo_chave FROM torva_mat.fornecedor"
-                                       " WHERE codigo_fornecedor = :fornecedor"));
-        f.ParamByName(QStringLiteral("fornecedor"))
-            .setAsInteger(Contexto.Q_TituloPagar->FieldByName(QStringLiteral("Codigo_Fornecedor")).AsInteger());
-        f.Open();
-        if (f.Eof())
-            return {};
-        return {f.FieldByName(QStringLiteral("chave_pix")).AsString(), f.FieldByName(QStringLiteral("tipo_chave")).AsString()};
-    };
+    c.chaveFornecedor = [this] { return chaveFornecedor(); };
     const EscolhaForma e = EscolheFormaLancamento(banco, lista->currentText(), l, c);
     if (e.codigo.isEmpty())
         return;
@@ -383,6 +839,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormaLancamentoChange(int banco, QCombo
     if (!e.paginaPix.isEmpty())
         if (auto* pagina = findChild<QWidget*>(e.paginaPix)) {
             cg::EstadoControle ativa;
+            ativa.abaVisivel = true;
             ativa.ativa = true;
             cg::AplicaEstadoControle(pagina, ativa);
         }
@@ -414,21 +871,44 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::leLayout(int tipo)
     tipoLidoIndice_ = tipo;
 }
 
+const EntradaBanco* TF_Titulo_Pagar_Detalhe_Modalidade::entradaBanco() const
+{
+    if (!MainTable || !MainTable->Active())
+        return nullptr;
+    const qint64 banco = MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsInteger();
+    const int cnab240 = banco == 237 ? (leiaute_pagfor == QLatin1String("CNAB 240") ? 1 : 0) : -1;
+    for (const EntradaBanco& e : kEntradas)
+        if (e.banco == banco && e.cnab240 == cnab240)
+            return &e;
+    return nullptr;
+}
+
+QTableWidget* TF_Titulo_Pagar_Detalhe_Modalidade::gridAtual() const
+{
+    const EntradaBanco* e = entradaBanco();
+    return e ? findChild<QTableWidget*>(QLatin1String(e->grid)) : nullptr;
+}
+
+int TF_Titulo_Pagar_Detalhe_Modalidade::tipoLayout(const EntradaBanco& e) const
+{
+    return std::max(0, findChild<cg::DBRadioGroup*>(QLatin1String(e.layout))->ItemIndex());
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto()
 {
-    if (!MainTable || !MainTable->Active() || MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsInteger() != 341)
+    const EntradaBanco* e = entradaBanco();
+    if (!e || MainTable->FieldByName(QStringLiteral("ID_TIPO_CODBAR")).IsNull())
         return;
-    if (MainTable->FieldByName(QStringLiteral("ID_TIPO_CODBAR")).IsNull())
-        return;
-    leLayout(std::max(0, Itau.rgTipoLayoutItau->ItemIndex()));
+    leLayout(tipoLayout(*e));
     CamposGrid = MontaCamposGrid(linhasLayout_, *MainTable);
-    const QSignalBlocker bloqueio(Itau.grdCamposItau);
-    Itau.grdCamposItau->setRowCount(static_cast<int>(CamposGrid.size()));
+    QTableWidget* grid = gridAtual();
+    const QSignalBlocker bloqueio(grid);
+    grid->setRowCount(static_cast<int>(CamposGrid.size()));
     for (int i = 0; i < CamposGrid.size(); ++i) {
         auto* descricao = new QTableWidgetItem(CamposGrid[i].descricaoCampo);
         descricao->setFlags(descricao->flags() & ~Qt::ItemIsEditable);
-        Itau.grdCamposItau->setItem(i, 0, descricao);
-        Itau.grdCamposItau->setItem(i, 1, new QTableWidgetItem(CamposGrid[i].valorCampo));
+        grid->setItem(i, 0, descricao);
+        grid->setItem(i, 1, new QTableWidgetItem(CamposGrid[i].valorCampo));
     }
 }
 
@@ -442,7 +922,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos)
                 MostraRecusa(*r, this);
         return;
     }
-    const int linha = Itau.grdCamposItau->currentRow() >= 0 ? Itau.grdCamposItau->currentRow() : 0;
+    QTableWidget* grid = gridAtual();
+    const int linha = grid && grid->currentRow() >= 0 ? grid->currentRow() : 0;
     if (linha < CamposGrid.size())
         if (auto r = SetaValorCampoGrid(*MainTable, CamposGrid[linha]))
             MostraRecusa(*r, this);
@@ -450,46 +931,87 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos)
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto()
 {
-    if (MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsInteger() != 341 || Bloqueada() || !editando())
+    const EntradaBanco* e = entradaBanco();
+    if (!e || Bloqueada() || !editando())
         return;
-    const QString entrada = Itau.edtCodBarItau->text();
+    const QString entrada = findChild<QLineEdit*>(QLatin1String(e->edit))->text();
     if (entrada.isEmpty() || entrada == QLatin1String("!"))
         return;
-    leLayout(std::max(0, Itau.rgTipoLayoutItau->ItemIndex()));
+    leLayout(tipoLayout(*e));
     const std::optional<Recusa> r = DesmembraCodBarraBoleto(*MainTable, linhasLayout_, entrada);
     MontaGridCamposBoleto();
     if (r)
         MostraRecusa(*r, this);
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarItauExit()
+void TF_Titulo_Pagar_Detalhe_Modalidade::SaiCodBarBoleto(const EntradaBanco& e)
 {
-    const QString entrada = Itau.edtCodBarItau->text();
-    static const QStringList kFormas{QStringLiteral("13"), QStringLiteral("19"), QStringLiteral("28"), QStringLiteral("30"),
-                                     QStringLiteral("31")};
-    if (entrada.isEmpty() || !kFormas.contains(texto("MODALIDADE_PAGAMENTO")) || Bloqueada())
+    auto* edit = findChild<QLineEdit*>(QLatin1String(e.edit));
+    const QString entrada = edit->text();
+    if (Bloqueada())
         return;
-    const auto tipo = Itau.rgTipoLayoutItau->ItemIndex() == 1 ? TipoEntradaBoleto::LinhaDigitavel : TipoEntradaBoleto::CodigoBarra;
-    const EntradaBoleto e = VerificaEntradaBoleto(entrada, tipo);
-    if (e.recusa) {
-        Itau.edtCodBarItau->setFocus();
-        MostraRecusa(*e.recusa, this);
+    if (e.bancoFornecedor && !entrada.isEmpty())
+        if (auto* banco = findChild<QLineEdit*>(QLatin1String(e.bancoFornecedor)); banco->text().trimmed().isEmpty()) {
+            banco->setFocus();
+            MostraRecusa(Recusa(cg::Refusal{cg::MessageKind::Warning, QStringLiteral("Informe o banco do fornecedor/pagamento para continuar!"),
+                                            {}, QStringLiteral(".:: Advertência ::.")}),
+                         this);
+        }
+    const QString forma = texto("MODALIDADE_PAGAMENTO");
+    const bool checada = std::any_of(e.formas.begin(), e.formas.end(), [&forma](const char* f) { return forma == QLatin1String(f); });
+    if (entrada.isEmpty() || !checada)
+        return;
+    const auto tipo = tipoLayout(e) == 1 ? TipoEntradaBoleto::LinhaDigitavel : TipoEntradaBoleto::CodigoBarra;
+    const EntradaBoleto v = VerificaEntradaBoleto(entrada, tipo);
+    if (v.recusa) {
+        edit->setFocus();
+        MostraRecusa(*v.recusa, this);
     }
+    if (e.banco == 33 && editando())
+        MainTable->FieldByName(QStringLiteral("CODIGO_BARRA_BOLETO")).setAsString(v.codigoBarra);
     if (tipo == TipoEntradaBoleto::LinhaDigitavel)
         SetarCodBarraBoleto();
 }
 
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarItauExit() { SaiCodBarBoleto(kEntradas[5]); }
+
 bool TF_Titulo_Pagar_Detalhe_Modalidade::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Itau.edtCodBarItau) {
-        if (event->type() == QEvent::KeyPress) {
-            const int tecla = static_cast<QKeyEvent*>(event)->key();
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
-                cg::guarded([this] { SetarCodBarraBoleto(); });
-        } else if (event->type() == QEvent::FocusOut) {
-            cg::guarded([this] { edtCodBarItauExit(); });
+    // A PIX key box takes what its key type allows, a telephone completed with the country code.
+    if (event->type() == QEvent::KeyPress)
+        for (const ChavePixAba& c : chavesPix()) {
+            if (watched != c.memo)
+                continue;
+            auto* tecla = static_cast<QKeyEvent*>(event);
+            const QChar ch = tecla->key() == Qt::Key_Backspace ? QChar(u'\b') : (tecla->text().isEmpty() ? QChar() : tecla->text().at(0));
+            if (ch.isNull() || (!ch.isPrint() && ch != u'\b'))
+                break;
+            const TextoChave t = TeclaChavePix(c.memo->toPlainText(), c.memo->textCursor().position(), ch, c.tipo->Value().toString());
+            c.memo->setPlainText(t.texto);
+            QTextCursor cursor = c.memo->textCursor();
+            cursor.setPosition(static_cast<int>(std::min<qsizetype>(t.cursor, t.texto.size())));
+            c.memo->setTextCursor(cursor);
+            return true;
         }
-    }
+    // The older Bradesco and HSBC drop-downs change only by a pick from the list.
+    if ((watched == Bradesco.DBComboBox1 || watched == HSBC.DBComboBox2) && event->type() == QEvent::KeyPress)
+        return true;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut)
+        for (const EntradaBanco& e : kEntradas) {
+            if (watched->objectName() != QLatin1String(e.edit))
+                continue;
+            if (event->type() == QEvent::FocusOut) {
+                cg::guarded([this, &e] { SaiCodBarBoleto(e); });
+                break;
+            }
+            const int tecla = static_cast<QKeyEvent*>(event)->key();
+            QString t = static_cast<QLineEdit*>(watched)->text();
+            if (e.banco == 745)
+                t = t.trimmed();
+            if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && !t.isEmpty() && t != QLatin1String("!"))
+                cg::guarded([this] { SetarCodBarraBoleto(); });
+            break;
+        }
     return TF_DetailGrid2::eventFilter(watched, event);
 }
 

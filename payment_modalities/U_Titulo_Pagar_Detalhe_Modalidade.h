@@ -5,8 +5,22 @@
 // (U_TelaModalidade). Saving posts the row and writes it in one transaction (U_GravaModalidade).
 #include "framework/windows/C_DetailGrid2.h"
 #include "payment_modalities/core/U_CodBarBoleto.h"
+#include "payment_modalities/core/U_RegrasModalidade.h"
 #include "payment_modalities/core/U_TelaModalidade.h"
+#include "ui_U_ModalidadeBanrisul.h"
+#include "ui_U_ModalidadeBradesco.h"
+#include "ui_U_ModalidadeBradescoCNAB240.h"
+#include "ui_U_ModalidadeBrasil.h"
+#include "ui_U_ModalidadeCitibank.h"
+#include "ui_U_ModalidadeHSBC.h"
 #include "ui_U_ModalidadeItau.h"
+#include "ui_U_ModalidadeReal.h"
+#include "ui_U_ModalidadeSafra.h"
+#include "ui_U_ModalidadeSantander.h"
+#include "ui_U_ModalidadeSicoob.h"
+#include "ui_U_ModalidadeSicredi.h"
+#include "ui_U_ModalidadeSofisa.h"
+#include "ui_U_ModalidadeUnibanco.h"
 #include "ui_U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include <QList>
@@ -14,9 +28,13 @@
 #include <optional>
 
 class QComboBox;
+class QTableWidget;
+struct EntradaBanco;
 class TLeitorCodBar;
 
 namespace cg {
+class DBMemo;
+class DBRadioGroup;
 class DataSource;
 class Query;
 } // namespace cg
@@ -30,6 +48,13 @@ struct ContextoTituloModalidade {
     int v_nota_entrada_fechado = 0;         // 1: the title's entry invoice is closed
 };
 
+// A tab's PIX key: its type group, its key box, and whether a new type empties the key.
+struct ChavePixAba {
+    cg::DBRadioGroup* tipo;
+    cg::DBMemo* memo;
+    bool esvaziaNaTroca;
+};
+
 class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2, public Ui_TF_Titulo_Pagar_Detalhe_Modalidade {
     Q_OBJECT
 public:
@@ -39,7 +64,27 @@ public:
 
     ContextoTituloModalidade Contexto;
     cg::DataSource* DS_Titulo_Modalidade;
+    // The bank tabs, one form each.
+    Ui_TF_ModalidadeBrasil Brasil;
+    Ui_TF_ModalidadeSantander Santander;
+    Ui_TF_ModalidadeBanrisul Banrisul;
+    Ui_TF_ModalidadeBradesco Bradesco;
+    Ui_TF_ModalidadeBradescoCNAB240 BradescoCNAB240;
     Ui_TF_ModalidadeItau Itau;
+    Ui_TF_ModalidadeReal Real;
+    Ui_TF_ModalidadeHSBC HSBC;
+    Ui_TF_ModalidadeUnibanco Unibanco;
+    Ui_TF_ModalidadeSafra Safra;
+    Ui_TF_ModalidadeSofisa Sofisa;
+    Ui_TF_ModalidadeCitibank Citibank;
+    Ui_TF_ModalidadeSicredi Sicredi;
+    Ui_TF_ModalidadeSicoob Sicoob;
+    // Lists of the banks whose launch forms come from the database, reopened for the paying bank.
+    cg::Query* Q_ModalidadePagFor;
+    cg::Query* Q_FinalidadeDocPagto;
+    cg::Query* Q_CompTipoServicoPagto;
+    cg::Query* Q_FinalidadeTedPagto;
+    void AbreListasModalidadeBanco();
 
     // Window state read and written by the bank lookups and the supplier update.
     QString leiaute_pagfor;
@@ -56,6 +101,9 @@ public:
     void B_NovoClick() override { TF_DetailGrid2::B_NovoClick(); }
 
     void MostraTabBanco();
+    // The bills sub-tab of the paying bank: "B" the bar code is typed, else the typed line's blocks;
+    // the due date only when the stored code carries none, the value never.
+    void AlternaLayoutTributo(const QString& layout);
     void ConfiguraTelaModalidade();
     int TipoCodBarPadrao(qint64 banco);
     void AbreCadastroBancos();
@@ -67,19 +115,53 @@ public:
     void SetarCodBarraBoleto();
     QList<CampoGrid> CamposGrid;
 
-    // Launch-form choice of the Itaú tab.
-    void dbFormaLancamentoItauChange();
     // A fixed-list drop-down's choice: the row writes of the bank's rules, then the screen.
     void FormaLancamentoChange(int banco, QComboBox* lista);
     void edtCodBarItauExit();
+    // Leaving a slip's bar-code edit: the payee bank first where the tab asks it, the entry's check
+    // for the bank's slip launch forms, and a typed line split at once.
+    void SaiCodBarBoleto(const EntradaBanco& entrada);
 
-    // Payee and paying-bank exits; their checks come with the bank lookups.
-    virtual void DBEdit2Exit() {}
-    virtual void DBEdit19Exit() {}
-    virtual void edBancoExit() {}
-    virtual void DBEdit6Exit() {}
-    virtual void DBEdit13Exit() {}
-    virtual void dbeFilialCitiBankExit() {}
+    // Payee, paying-bank, bar-code type and branch exits; their checks come with the lookups
+    // (U_ModalidadeSaidas.cpp holds them until then). The window calls them where the screen asks.
+    virtual void DBEdit2Exit();
+    virtual void DBEdit19Exit();
+    virtual void edBancoExit();
+    virtual void DBEdit6Exit();
+    virtual void DBEdit13Exit();
+    virtual void dbeFilialCitiBankExit();
+    virtual void edtBanrisulBancoFornecedorExit();
+    virtual void edtBanrisulBancoFornecedorTTExit();
+    virtual void edtBanrisulTipoCodBarraTTExit();
+    virtual void edtSafraBancoFornecedorExit();
+    virtual void edtSafraBancoFornecedorTTExit();
+    virtual void edtSafraTipoCodBarraTTExit();
+    virtual void edtSofisaBancoFornecedorExit();
+    virtual void edtSofisaBancoFornecedorTTExit();
+    virtual void edtSofisaTipoCodBarraTTExit();
+    virtual void DBEdit156Exit();
+    virtual void DBEdtCodBancoFornSicoobExit();
+    virtual void DBEdTipoCodBarSicoobExit();
+    virtual void Edt_CredioBancoFornecedorSicrediExit();
+    virtual void DBEdt_CodBancoFornSicrediExit();
+    virtual void DBEd_TipoCodBarSicrediExit();
+    // Runs the exit named so (the screen's names); an unknown name runs nothing.
+    void ExecutaSaida(const QString& nome);
+
+    // Banco do Brasil's launch-form box and its defaults.
+    void dbFormaLancamentoChange();
+    void DefineModalidadeBB();
+    // The older Bradesco (DBComboBox1) and HSBC (DBComboBox2) drop-downs.
+    void FormaAntigaChange(QComboBox* lista);
+    // The older Bradesco DOC/TED type: "D" shows the title's own purpose group, else the row's.
+    void rgTipoDocTedClick();
+    // A ticked or cleared FGTS box.
+    void PagamentoFgtsChange();
+    // A click in Banrisul's or Safra's clearing-chamber group.
+    void rgpBanrisulCamaraCompensacaoClick(cg::DBRadioGroup* grupo);
+
+    // Banrisul's key type: a key of the first four types locks the payee's account and its lookup.
+    void ckb_Banrisul_tipo_chave_pixClick();
 
     // The row's edit is locked: a closed entry invoice or no right to update.
     bool Bloqueada() const;
@@ -92,6 +174,15 @@ protected:
 private:
     QString texto(const char* campo) const;
     bool editando() const;
+    std::pair<QString, QString> chaveFornecedor();
+    void saiControle(QWidget* antes, QWidget* agora);
+    QList<ChavePixAba> chavesPix() const;
+    void SaiChavePix(const ChavePixAba& c);
+    LinhaAntiga linhaAntiga() const;
+    void aplicaFormaAntiga(const ResultadoTela& r);
+    const EntradaBanco* entradaBanco() const;
+    QTableWidget* gridAtual() const;
+    int tipoLayout(const EntradaBanco& e) const;
     void aplicaTela(const ResultadoTela& r);
     void leLayout(int tipo);
     QList<LinhaLayout> linhasLayout_;

@@ -28,6 +28,7 @@
 #include "purchase_orders/core/U_OrdemCompraContratos.h"
 #include "purchase_orders/core/U_OrdemCompraPesos.h"
 #include "platform/db/RoundTrips.h"
+#include "framework/routines/U_RotinasBanco.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -56,6 +57,10 @@ double modificacaoDe(cg::Query& m)
 }
 
 bool emEdicao(const cg::Query& m) { return m.State() == cg::dsEdit || m.State() == cg::dsInsert; }
+
+// The round trips the opening's reads take at most: a read that needs the answer of one that needs
+// the answer of another goes in the third; whatever is deeper the steps read for themselves.
+constexpr int kViagensAbertura = 3;
 
 
 // Applies what the rules say of each control the window holds; the glyphs are the pictures of the
@@ -140,12 +145,19 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
                 q->CommitUpdates();
     };
     ligaCampos();
+    ligaLeiturasAbertura();
     ligaContratos();
     adiantamentos = new AdiantamentosJanela(*this, *this, [this]() -> cg::Query& { return registro(); });
     Ativa_Adiantamento = [this] { adiantamentos->Ativa_Adiantamento(); };
     abreContasBancarias = [this] { adiantamentos->abreContasBancarias(); };
+    leiturasAbertura.push_back([this] {
+        cg::OpenCopy(*adiantamentos->Q_AcertoContasBancarias, [this](cg::Query& c) {
+            c.ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(double(NumeroOrdem(*MainTable)));
+        });
+    });
     ligaMonitoramento();
     lotes = CriaPaginaLotes(*this);
+    romaneio = CriaRomaneioJanela(*this);
     abreCartao = [](const QString& arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
     // The status buttons show their glyph beside the caption, as in the list.
     for (QToolButton* b : {SpeedButton25, SpeedButton28, SpeedButton38}) {
@@ -366,6 +378,17 @@ void TF_OrdemCompraDetalhe::FormShow()
     idOrdem = m.Active() && !m.IsEmpty() ? qint64(NumeroOrdem(m)) : 0;
     const double id = double(idOrdem);
     const double empresa = m.FieldByName(QStringLiteral("Empresa")).AsFloat();
+
+    // The steps' reads go ahead, together: those the order row gives in the first round trip,
+    // those that need one of their answers in the next, and so on; the steps then read from there.
+    cg::ReadsAhead adiante;
+    for (int viagem = 0; viagem < kViagensAbertura; ++viagem) {
+        for (const std::function<void()>& leitura : leiturasAbertura)
+            adiante.collect(leitura);
+        if (!adiante.send())
+            break;
+    }
+    passo(0);
 
     // 1, 2. A stored status that differs from the list's row is taken before anything, as the
     // server holds it: there is nothing to write back.
@@ -1318,6 +1341,53 @@ void TF_OrdemCompraDetalhe::geraRegistros(bool gerar)
 
 // ---- Contract prices, hedges and the settlement ----------------------------------------------------
 
+void TF_OrdemCompraDetalhe::ligaLeiturasAbertura()
+{
+    // Each function reads as its step will, with the same values, and changes nothing.
+    const auto ordem = [this] { return double(idOrdem); };
+    const auto empresa = [this] { return MainTable->FieldByName(QStringLiteral("Empresa")).AsFloat(); };
+    const auto numero = [this](const char* campo) { return MainTable->FieldByName(QLatin1String(campo)).AsFloat(); };
+    for (std::function<void()> leitura : std::initializer_list<std::function<void()>>{
+             [this, ordem] {
+                 if (MainTable->State() == cg::dsEdit)
+                     situacao_ordem_compra(ordem());
+             },
+             [this, empresa] { LeEntradaExibicaoOrdem(*MainTable, empresa()); },
+             [] { LeTiposEntidade(); },
+             [this, ordem] {
+                 cg::OpenCopy(*Q_EspecieGado, [&](cg::Query& q) {
+                     q.ParamByName(QStringLiteral("ID_ORDEM_COMPRA_GADO")).setAsFloat(ordem());
+                 });
+             },
+             // The button rules: the parameters and the user first, each on its own, then what
+             // needs them.
+             [this] { entradaRegras(*MainTable); },
+             [empresa] { LeParametrosOrdemCompra(empresa()); },
+             [this] { LeParametrosOrdemCompra(codigoEmpresaLinha); }, // the monitoring's
+             [] { UsuarioBanco(); },
+             [empresa] {
+                 if (LeParametrosOrdemCompra(empresa()).aprovacaoOrdemCompra == 1)
+                     EhAprovador(empresa(), UsuarioBanco());
+             },
+             [ordem] { VerificaExisteEscalaAbate(ordem()); },
+             [ordem] { LeVinculoRecebimento(ordem()); },
+             [this] { CalculaAliquotaFunrural(*MainTable, 0, 0, {}); },
+             [this] { LeProprietarioExibicao(*MainTable, LeTiposEntidade()); },
+             [ordem] { ExisteAcertoVivo(ordem()); },
+             [numero] { MetodoCalculoComissao(numero("ID_ENTIDADE_ACESSOR")); },
+             [numero] { RoteiroPropriedade(numero("ID_PROPRIEDADE_RURAL")); },
+             [this] {
+                 VerificaCartaoAssinatura(MainTable->FieldByName(QStringLiteral("EXIGE_CONFERENCIA_ASSINATURA")).Value(),
+                                          MainTable->FieldByName(QStringLiteral("ID_PECUARISTA")).Value(), cartaoAssinatura);
+             },
+             [ordem] { CarcacaLiberadaEntrada(ordem()); },
+             // Step 14's switch of the server goes with the first reads: it only tells the server
+             // to generate the lot price rows as weighings are written, and the opening writes none.
+             [this] { geraRegistros(true); },
+         })
+        leiturasAbertura.push_back(std::move(leitura));
+}
+
 void TF_OrdemCompraDetalhe::ligaMonitoramento()
 {
     const MonitoramentoDaJanela m = LigaMonitoramento(
@@ -1379,6 +1449,31 @@ void TF_OrdemCompraDetalhe::ligaContratos()
         Q_ContratoVenda->ParamByName(QStringLiteral("id_ordem_compra_gado")).setAsFloat(double(ordemDaJanela(*MainTable)));
         Q_ContratoVenda->Open();
     };
+    // The opening reads the contract prices' statements ahead: the contract in force, its averaging
+    // window and indicators (one after the other), the hedges and the carcass weight, the hedge
+    // uses' grid and the sales-contract links. The switch is read in the same round trip as the
+    // contract, so the contract is read whatever it says.
+    const auto ordemContrato = [this] {
+        cg::Query& m = *MainTable;
+        return OrdemContrato{idOrdem, 1, m.FieldByName(QStringLiteral("Empresa")).AsFloat(),
+                             m.FieldByName(QStringLiteral("ID_PROPRIEDADE_RURAL")).AsFloat(),
+                             m.FieldByName(QStringLiteral("Data Abate")).AsDate(),
+                             qint64(m.FieldByName(QStringLiteral("id_contrato_mp")).AsFloat()), QString()};
+    };
+    const auto porOrdem = [this](cg::Query* q, const char* parametro) {
+        return [this, q, parametro] {
+            cg::OpenCopy(*q, [&](cg::Query& c) { c.ParamByName(QLatin1String(parametro)).setAsFloat(double(idOrdem)); });
+        };
+    };
+    for (std::function<void()> leitura : std::initializer_list<std::function<void()>>{
+             [ordemContrato] { CalculaPrecosContratos(ordemContrato()); },
+             [this] { LeHedgesOrdem(idOrdem); },
+             [this] { PesoAbateArroba(idOrdem); },
+             [this] { formaPagamentoAtual(); },
+             porOrdem(Q_ContratoHedge, "id_ordem_compra_gado"),
+             porOrdem(Q_ContratoVenda, "id_ordem_compra_gado"),
+         })
+        leiturasAbertura.push_back(std::move(leitura));
     cg::on(pgContratos, &QTabWidget::currentChanged, this, [this] {
         if (!exibindo_ && pgContratos->currentWidget() == TabSheet1 && atualizaPrecosContratos)
             atualizaPrecosContratos();

@@ -23,6 +23,7 @@
 struct EntradaRegrasOrdem;
 class AdiantamentosJanela;
 class LotesJanela;
+class RomaneioJanela;
 class IPrioridadeMonitoramento;
 enum class Glifo;
 namespace cg {
@@ -106,11 +107,17 @@ public:
     std::function<void(bool)> liberaDadosNegociacao;   // the negotiation data unlocked (New)
     std::function<void()> aposMudarLotes;              // the lots page entered (its own steps)
     std::function<void()> aposMudarPagina;             // after every change of the main page
+    // The opening's reads: each part of the window adds what its show step reads by the order row,
+    // one function for each read that needs no answer of another (a read that does waits for that
+    // one in the same function). The show sends them ahead before its steps run (cg::ReadsAhead).
+    std::vector<std::function<void()>> leiturasAbertura;
     // The advances and bank-accounts pages (U_OrdemCompraAdiantamentosJanela).
     AdiantamentosJanela* adiantamentos = nullptr;
     std::function<void()> aposGravarLoteAbate;         // the lot's after-save step (a discount row changed)
     // The slaughter-lots page (made by CriaPaginaLotes of U_OrdemCompraLotesJanela).
     LotesJanela* lotes = nullptr;
+    // The print button of the lots page, "Imprime Romaneio de Abate" (U_OrdemCompraRomaneioJanela).
+    RomaneioJanela* romaneio = nullptr;
 
     // Datasets saved with the order (payment terms, lots, lot prices): their pending edits are
     // posted into their caches before the order's save and applied inside its transaction, so a
@@ -134,7 +141,8 @@ public:
     CartaoAssinatura cartaoAssinatura;
     // How the card is opened (the system's viewer by default; tests give their own).
     std::function<bool(const QString& arquivo)> abreCartao;
-    // The statements each show step ran, by step (1 to 29), the last time the window was shown.
+    // The round trips each show step took, by step (1 to 29; 0: the reads sent ahead of the steps),
+    // the last time the window was shown.
     std::array<quint64, 30> consultasPorPasso{};
     // The server's g_gerar_registros as this window left it: 1 from show step 14 to close step 3.
     bool gerandoRegistros = false;
@@ -222,6 +230,8 @@ private:
     void ligaContratos();
     // The monitoring number panel, its buttons and the monitoring page.
     void ligaMonitoramento();
+    // The reads of the show's own steps, for the opening (leiturasAbertura).
+    void ligaLeiturasAbertura();
     // FORMA_PAGAMENTO of the current payment term.
     QString formaPagamentoAtual();
     // The relation types, read at show or at the first exit that needs them.
@@ -283,3 +293,5 @@ bool ModificandoOrdem();
 
 // The slaughter-lots page of a record window, owned by it (U_OrdemCompraLotesJanela.cpp).
 LotesJanela* CriaPaginaLotes(TF_OrdemCompraDetalhe& janela);
+// The slip print button of a record window, owned by it (U_OrdemCompraRomaneioJanela.cpp).
+RomaneioJanela* CriaRomaneioJanela(TF_OrdemCompraDetalhe& janela);

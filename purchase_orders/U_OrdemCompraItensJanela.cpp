@@ -6,6 +6,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
 #include "platform/db/Database.h"
+#include "platform/db/RoundTrips.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/DataSource.h"
@@ -325,6 +326,34 @@ PaginasItens::PaginasItens(TF_OrdemCompraDetalhe& janela) : QWidget(&janela), j(
         if (r.recusa)
             cg::showRefusal(*r.recusa, &j);
     };
+    // What the show reads of these pages, for the opening: the terms, the items, the adviser's
+    // commission check, the discount table, the ICMS guides and the negotiated prices.
+    const auto copiaPorOrdem = [this](cg::Query* q, const char* parametro) {
+        return [this, q, parametro] {
+            cg::OpenCopy(*q, [&](cg::Query& c) { c.ParamByName(QLatin1String(parametro)).setAsFloat(double(ordem())); });
+        };
+    };
+    for (std::function<void()> leitura : std::initializer_list<std::function<void()>>{
+             copiaPorOrdem(Q_Forma_Pagamento, "ID_ORDEM_COMPRA_GADO"),
+             copiaPorOrdem(Q_Item_Ordem_Compra_Gado, "ID_ORDEM_COMPRA_GADO"),
+             copiaPorOrdem(Q_TabelaDesconto, "ID_ORDEM_COMPRA_GADO"),
+             copiaPorOrdem(Qr_OrdemComprasGuia, "ID_ORDEM_COMPRA_GADO"),
+             copiaPorOrdem(QNegociacaoEspecie, "ID_ORDEM_COMPRA_GADO"),
+             [this] {
+                 cg::OpenCopy(*QPrecoOriginacao, [this](cg::Query& c) {
+                     c.ParamByName(QStringLiteral("id_preco_originacao"))
+                         .setAsFloat(registro().FieldByName(QStringLiteral("id_preco_originacao")).AsFloat());
+                 });
+             },
+             // As show step 6 runs it: its reads, never its writes (they stop it).
+             [this] {
+                 if (!registro().Active() || registro().IsEmpty())
+                     return;
+                 int anterior = int(registro().FieldByName(QStringLiteral("Código Assessor")).AsInteger());
+                 AtualizaComissaoItens(ordem(), anterior);
+             },
+         })
+        j.leiturasAbertura.push_back(std::move(leitura));
     j.liberaDadosNegociacao = [this](bool libera) { liberaDadosNegociacao(libera); };
     j.habilitaEdicaoAlcadaCompra = [this] { habilitaEdicaoAlcadaCompra(); };
     j.postaEdicoesPagamento = [this] {

@@ -4,6 +4,7 @@
 #include "framework/dialogs/U_LoginOrdemCompra.h"
 #include "framework/routines/U_RotinasBanco.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Formats.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DialogQuestions.h"
@@ -13,10 +14,12 @@
 #include "platform/ui/ToolBar.h"
 #include "purchase_orders/U_GeraPesagemCarcaca.h"
 #include "purchase_orders/U_LoteAbateQuantidadeMortos.h"
+#include "purchase_orders/U_OrdemCompraAdiantamentosJanela.h"
 #include "purchase_orders/U_OrdemCompraAlteraEscalaAbate.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraDetalheJustificativa.h"
 #include "purchase_orders/U_ReclassificacaoPesagens.h"
+#include "purchase_orders/core/U_OrdemCompraLoteTotais.h"
 #include "purchase_orders/core/U_OrdemCompraPesagens.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
@@ -78,11 +81,19 @@ LotesJanela::LotesJanela(TF_OrdemCompraDetalhe& janela) : QObject(&janela), j_(j
     DS_LoteAbate->setObjectName(QStringLiteral("DS_LoteAbate"));
     DS_LoteAbatePreco = new cg::DataSource(&janela, Q_LoteAbatePreco);
     DS_LoteAbatePreco->setObjectName(QStringLiteral("DS_LoteAbatePreco"));
+    Q_TotalLAPreco = ConsultaOrdemCompra(&janela, QStringLiteral("Q_TotalLAPreco"), SqlTotalLAPreco());
+    Q_LoteAbateNegociacao = ConsultaOrdemCompra(&janela, QStringLiteral("Q_LoteAbateNegociacao"), SqlLoteAbateNegociacao());
+    Q_LoteAbateNegociacao->setCachedUpdates(true);
+    DS_LoteAbateNegociacao = new cg::DataSource(&janela, Q_LoteAbateNegociacao);
+    DS_LoteAbateNegociacao->setObjectName(QStringLiteral("DS_LoteAbateNegociacao"));
 
     auto* parte = new QWidget(janela.TabSheet4);
     setupUi(parte);
     auto* layout = static_cast<QBoxLayout*>(janela.TabSheet4->layout());
     layout->insertWidget(0, parte, 3);
+    auto* paginaVivo = new QWidget(janela.TabPesoVivoLote);
+    pesoVivo.setupUi(paginaVivo);
+    static_cast<QBoxLayout*>(janela.TabPesoVivoLote->layout())->insertWidget(0, paginaVivo, 1);
     cg::bindDataControls(&janela);
     janela.TabSheetPesoMorto->layout()->addWidget(cxGrid1DBBandedTableView1);
     // The price lines' views sit in their group, between its buttons and the settlement remarks.
@@ -187,7 +198,64 @@ LotesJanela::LotesJanela(TF_OrdemCompraDetalhe& janela) : QObject(&janela), j_(j
         q.FieldByName(QStringLiteral("TOTAL")).setAsFloat(r.total);
         q.FieldByName(QStringLiteral("PESO_LIQUIDO")).setAsFloat(r.linha.pesoLiquido);
     };
-    Q_LoteAbatePreco->AfterPost = [](cg::Query& q) { q.CommitUpdates(); };
+    Q_LoteAbatePreco->AfterPost = [this](cg::Query& q) {
+        q.CommitUpdates();
+        abreTotais();
+    };
+
+
+    // The live-weight negotiation: farm weight and negotiated yield typed in the grid; a changed
+    // farm weight is stored with the yield and the lot's price lines regenerated, in one
+    // transaction; an unchanged one stores nothing.
+    pesoVivo.cxGrid3DBBandedTableView1->setColumns(
+        {{.fieldName = QStringLiteral("SEQUENCIA"), .caption = QStringLiteral("Lote"), .width = 50},
+         {.fieldName = QStringLiteral("ESPECIE"), .caption = QStringLiteral("Espécie"), .width = 160},
+         {.fieldName = QStringLiteral("PESO_FAZENDA"), .caption = QStringLiteral("Fazenda"), .width = 95,
+          .footer = cg::FooterKind::Sum, .footerFormat = QStringLiteral(",0.00")},
+         {.fieldName = QStringLiteral("DESCONTO_QUILOS"), .caption = QStringLiteral("Desconto (Kg)"), .width = 95,
+          .footer = cg::FooterKind::Sum, .footerFormat = QStringLiteral(",0.00")},
+         {.fieldName = QStringLiteral("PESO_FAZENDA_LIQUIDO"), .caption = QStringLiteral("Líquido"), .width = 95,
+          .footer = cg::FooterKind::Sum, .footerFormat = QStringLiteral(",0.00")},
+         {.fieldName = QStringLiteral("PESO_ABATE"), .caption = QStringLiteral("Peso"), .width = 95,
+          .footer = cg::FooterKind::Sum, .footerFormat = QStringLiteral(",0.00")},
+         {.fieldName = QStringLiteral("RENDIMENTO_NEGOCIADO"), .caption = QStringLiteral("Negociado"), .width = 85},
+         {.fieldName = QStringLiteral("RENDIMENTO"), .caption = QStringLiteral("Real"), .width = 85}});
+    pesoVivo.cxGrid3DBBandedTableView1->setBands({{QString(), 0, 2},
+                                                  {QStringLiteral("Peso Origem"), 2, 3},
+                                                  {QStringLiteral("Abate"), 5, 1},
+                                                  {QStringLiteral("Rendimento (%)"), 6, 2}});
+    Q_LoteAbateNegociacao->BeforeInsert = [](cg::Query&) { throw cg::Abort(); };
+    Q_LoteAbateNegociacao->BeforeDelete = [](cg::Query&) { throw cg::Abort(); };
+    Q_LoteAbateNegociacao->AfterOpen = [](cg::Query& q) {
+        for (int i = 0; i < q.FieldCount(); ++i)
+            q.Fields(i).setReadOnly(true);
+        for (const char* c : {"PESO_FAZENDA", "DESCONTO_QUILOS", "PESO_FAZENDA_LIQUIDO", "PESO_ABATE", "RENDIMENTO_NEGOCIADO",
+                              "RENDIMENTO"})
+            q.FieldByName(QLatin1String(c)).setDisplayFormat(kFormatoValor);
+        q.FieldByName(QStringLiteral("PESO_FAZENDA")).setReadOnly(false);
+        q.FieldByName(QStringLiteral("RENDIMENTO_NEGOCIADO")).setReadOnly(false);
+    };
+    Q_LoteAbateNegociacao->BeforePost = [this](cg::Query& q) {
+        const cg::Field& fazenda = q.FieldByName(QStringLiteral("PESO_FAZENDA"));
+        const ResultadoNegociacao r =
+            GravaNegociacaoLote(q.FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsInteger(), fazenda.Value(),
+                                q.FieldByName(QStringLiteral("RENDIMENTO_NEGOCIADO")).Value(), fazenda.OldValue());
+        if (r.recusa)
+            cg::showRefusal(*r.recusa, &j_);
+        if (!r.gravado) {
+            q.Cancel();
+            throw cg::Abort();
+        }
+        q.FieldByName(QStringLiteral("PESO_FAZENDA_LIQUIDO")).setAsFloat(r.pesoFazendaLiquido);
+        q.FieldByName(QStringLiteral("RENDIMENTO")).setAsFloat(r.rendimento);
+    };
+    Q_LoteAbateNegociacao->AfterPost = [this](cg::Query& q) {
+        q.CommitUpdates();
+        if (Q_LoteAbate->Active())
+            abrePrecos();
+    };
+    janela.abreLoteAbateNegociacao = [this] { abreLoteAbateNegociacao(); };
+    cg::on(pesoVivo.btnAlterarNegociacaoPesoVivo, &QToolButton::clicked, this, [this] { btnAlterarNegociacaoPesoVivoClick(); });
 
     cg::on(btnCancelaLote, &QToolButton::clicked, this, [this] { btnCancelaLoteClick(false); });
     cg::on(btnRetornaLote, &QToolButton::clicked, this, [this] { btnCancelaLoteClick(true); });
@@ -196,6 +264,7 @@ LotesJanela::LotesJanela(TF_OrdemCompraDetalhe& janela) : QObject(&janela), j_(j
     cg::on(btnGeraPesagem, &QToolButton::clicked, this, [this] { btnGeraPesagemClick(); });
     cg::on(btnAlterarClassificacao, &QToolButton::clicked, this, [this] { btnAlterarClassificacaoClick(); });
     cg::on(janela.SpeedButton39, &QToolButton::clicked, this, [this] { SpeedButton39Click(); });
+    cg::on(SpeedButton5, &QToolButton::clicked, this, [this] { SpeedButton5Click(); });
     cg::on(cxGrid2DBTableView1, &QAbstractItemView::doubleClicked, this, [this] { SpeedButton39Click(); });
     cg::on(cxGrid2DBTableView1, &QAbstractItemView::clicked, this, [this] {
         if (cxGrid2DBTableView1->selectionModel()->selectedRows().size() == 1)
@@ -260,6 +329,34 @@ LotesJanela::LotesJanela(TF_OrdemCompraDetalhe& janela) : QObject(&janela), j_(j
 
 LotesJanela::~LotesJanela() = default;
 
+void LotesJanela::SpeedButton5Click()
+{
+    if (!FabricaRelatorioAcerto)
+        return;
+    LotesParaAcerto lotes;
+    lotes.atual = loteAtual();
+    lotes.reciboUnico = cbxReciboUnico->isChecked();
+    if (Q_LoteAbate->Active() && !Q_LoteAbate->IsEmpty()) {
+        // Read by row number: moving the current row would move the grid's selection.
+        const cg::Field& chave = Q_LoteAbate->FieldByName(QStringLiteral("ID_LOTE_ABATE"));
+        for (const QModelIndex& linha : cxGrid2DBTableView1->selectionModel()->selectedRows())
+            lotes.selecionados << chave.ValueAt(linha.row() + 1).toLongLong();
+        if (lotes.selecionados.size() < 2)
+            lotes.selecionados.clear();
+        for (int i = 1; i <= Q_LoteAbate->RecordCount(); ++i)
+            lotes.todos << chave.ValueAt(i).toLongLong();
+    }
+    lotes.voltaAoUltimoClicado = [this] {
+        if (id_lote_abate && Q_LoteAbate->Active())
+            Q_LoteAbate->Locate(QStringLiteral("ID_LOTE_ABATE"), id_lote_abate);
+        cxGrid2DBTableView1->selectionModel()->clearSelection();
+        cxGrid2DBTableView1->selectRow(cxGrid2DBTableView1->currentIndex().row());
+    };
+    lotes.AgruparPorIdade = [this] { return AgruparPorIdade(j_.codigoEmpresaLinha); };
+    auto relatorio = FabricaRelatorioAcerto(&j_);
+    ImprimirAcertoJanela(j_.registro(), [this] { postaEdicoes(); }, j_.v_aliquota_funrural, lotes, *relatorio);
+}
+
 LotesJanela* CriaPaginaLotes(TF_OrdemCompraDetalhe& janela) { return new LotesJanela(janela); }
 
 bool LotesJanela::paginaAtiva() const { return j_.PageControl2->currentWidget() == j_.TabSheet12; }
@@ -315,6 +412,36 @@ void LotesJanela::abrePrecos()
     Q_LoteAbatePreco->Open();
     if (!Q_LoteAbatePreco->IsEmpty())
         j_.quantidade_inicial = Q_LoteAbatePreco->FieldByName(QStringLiteral("QUANTIDADE_TOTAL")).AsFloat();
+    abreTotais();
+}
+
+void LotesJanela::abreTotais()
+{
+    const OrdemLotes o = ordem();
+    const qint64 lote = loteAtual();
+    Q_TotalLAPreco->Close();
+    AtribuiParametros(*Q_TotalLAPreco,
+                      {{QStringLiteral("id_lote_abate"), double(lote)},
+                       {QStringLiteral("id_ordem_compra_gado"), double(o.idOrdem)},
+                       {QStringLiteral("codigo_empresa"), o.codigoEmpresa},
+                       {QStringLiteral("aliquota_funrural"), j_.v_aliquota_funrural},
+                       {QStringLiteral("programa_bonus"), double(j_.parametros.programaBonus)},
+                       {QStringLiteral("participa_programa_bonus"),
+                        j_.registro().FieldByName(QStringLiteral("PARTICIPA_PROGRAMA_BONUS")).AsFloat()},
+                       {QStringLiteral("propriedade_habilitado_ue"),
+                        lote && !Q_LoteAbate->IsEmpty() ? Q_LoteAbate->FieldByName(QStringLiteral("HABILITADO_UE")).AsFloat() : 0.0}});
+    Q_TotalLAPreco->Open();
+    const auto valor = [this](const char* campo, const QString& mascara) {
+        return cg::formatFloat(mascara, Q_TotalLAPreco->FieldByName(QLatin1String(campo)).AsFloat());
+    };
+    j_.lblValorTotalValor->setText(valor("total_geral", kFormatoValor));
+    j_.lblCabecasValor->setText(valor("total_cabecas", kFormatoValor));
+    j_.lblValorDescontoFunrural->setText(valor("valor_funrural", QStringLiteral("##,###,##0.000")));
+    j_.lblValorBonusFidelidade->setText(valor("bonus_fidelidade", kFormatoValor));
+    j_.lblPercBonusFidelidade->setText(valor("percentual_fidelidade", kFormatoValor) + QStringLiteral(" %"));
+    j_.lblValorBonusUE->setText(valor("bonus_ue", kFormatoValor));
+    j_.lblPercBonusUE->setText(valor("percentual_ue", kFormatoValor) + QStringLiteral(" %"));
+    j_.lblValorLiquidoValor->setText(valor("valor_liquido", kFormatoValor));
 }
 
 void LotesJanela::cursorLote()
@@ -334,9 +461,9 @@ void LotesJanela::aplicaControles()
     j_.SpeedButton3->setEnabled(c.btnImprimeRomaneio);
     btnAlterarClassificacao->setEnabled(c.btnAlterarClassificacao);
     b_LiberaFaturamento->setEnabled(c.b_LiberaFaturamento);
-    // "Imprimir Acerto" and its single-receipt box wait for the statement window.
-    SpeedButton5->setEnabled(false);
-    cbxReciboUnico->setEnabled(false);
+    // "Imprimir Acerto" and its single-receipt box need the statement window of the slip side.
+    SpeedButton5->setEnabled(c.SpeedButton5 && bool(FabricaRelatorioAcerto));
+    cbxReciboUnico->setEnabled(c.cbxReciboUnico && bool(FabricaRelatorioAcerto));
     liberado_faturamento = c.liberado_faturamento;
     b_LiberaFaturamento->setToolTip(liberado_faturamento ? QStringLiteral("Libera Ordem de Compra para o Faturamento.")
                                                          : QStringLiteral("Desfaz Liberação da Ordem de Compra para o Faturamento."));
@@ -366,12 +493,27 @@ void LotesJanela::trocaVisao()
     cxGrid1DBBandedTableView1->setColumnVisible(QStringLiteral("VALOR_DESCONTO_FUNRURAL"), j_.digita_funrural_ordem_compra != 0);
 }
 
+void LotesJanela::abreLoteAbateNegociacao()
+{
+    Q_LoteAbateNegociacao->Close();
+    Q_LoteAbateNegociacao->ParamByName(QStringLiteral("ID_ORDEM_COMPRA")).setAsFloat(double(ordem().idOrdem));
+    Q_LoteAbateNegociacao->Open();
+}
+
+void LotesJanela::btnAlterarNegociacaoPesoVivoClick()
+{
+    if (Q_LoteAbateNegociacao->Active() && !Q_LoteAbateNegociacao->IsEmpty() && !emEdicao(*Q_LoteAbateNegociacao))
+        Q_LoteAbateNegociacao->Edit();
+}
+
 void LotesJanela::postaEdicoes()
 {
     if (Q_LoteAbate->Active() && emEdicao(*Q_LoteAbate))
         Q_LoteAbate->Post();
     if (Q_LoteAbatePreco->Active() && emEdicao(*Q_LoteAbatePreco))
         Q_LoteAbatePreco->Post();
+    if (Q_LoteAbateNegociacao->Active() && emEdicao(*Q_LoteAbateNegociacao))
+        Q_LoteAbateNegociacao->Post();
 }
 
 void LotesJanela::btnCancelaLoteClick(bool retorna)

@@ -9,6 +9,7 @@
 #include "purchase_orders/core/U_OrdemCompraLotePrecos.h"
 #include "purchase_orders/core/U_OrdemCompraLotes.h"
 #include "ui_U_OrdemCompraLotesJanela.h"
+#include "ui_U_OrdemCompraLotesPesoVivo.h"
 
 #include <QObject>
 #include <functional>
@@ -37,6 +38,11 @@ public:
     cg::Query* Q_LoteAbatePreco;
     cg::DataSource* DS_LoteAbate;
     cg::DataSource* DS_LoteAbatePreco;
+    cg::Query* Q_TotalLAPreco;        // the lot's totals, shown in the window's totals panel
+    // The live-weight negotiation of the order's lots (page "Peso Vivo" of the lots).
+    cg::Query* Q_LoteAbateNegociacao;
+    cg::DataSource* DS_LoteAbateNegociacao;
+    Ui_LotesPesoVivoPagina pesoVivo;
     QAction* Visualizar1; // "Visualizar Tudo": shows or hides "Gera Pesagem das Carcaças"
 
     // The state of the lot side.
@@ -57,6 +63,8 @@ public:
     void abreLoteAbate();
     void cursorLote();
     void abrePrecos();
+    // Reopens the lot totals for the lot under the cursor and shows them in the totals panel.
+    void abreTotais();
     void trocaVisao();
     void postaEdicoes();
     void btnCancelaLoteClick(bool retorna);
@@ -65,7 +73,10 @@ public:
     void btnGeraPesagemClick();
     void btnAlterarClassificacaoClick();
     void SpeedButton39Click(); // "Cadastrar Escala de Abate"
+    void SpeedButton5Click();  // "Imprimir Acerto"
     void Visualizar1Click();
+    void abreLoteAbateNegociacao();
+    void btnAlterarNegociacaoPesoVivoClick(); // puts the current lot into editing
     // The order as the lot side reads it.
     OrdemLotes ordem();
 

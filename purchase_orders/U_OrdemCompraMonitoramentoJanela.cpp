@@ -82,8 +82,8 @@ struct Monitoramento {
         if (lida && lida->idOrdem == o.idOrdem && lida->idPropriedade == o.idPropriedade
             && lida->idPropriedadeReceb == o.idPropriedadeReceb && Q_OrdemCompraMonitoramento->Active())
             return;
-        PreencheClausulaMonitoramento(o);
-        reabre(o);
+        AbreSolicitacoesMonitoramento(*Q_OrdemCompraMonitoramento, o);
+        lida = o;
     }
 
     void atualiza()

@@ -1,10 +1,10 @@
 // Opening a purchase order in its record window with every parameter switch on: the round trips the
 // show costs ("round trips", budget 3) for an order of 5 items, 4 payment terms and 2 slaughter lots
-// and for one with ten times the rows, and the time of one show ("ms"); each also with the company's
-// monitoring integration on and a request stored for the order, which adds at most 5 round trips
-// ("target round trips" of those runs). The round trips of each show step are printed once per
-// order and switch; the steps of the pages that other parts of the window fill show 0 here and
-// report their own share.
+// and for one with ten times the rows, and the time of one show ("ms", the show alone: at 50 ms a
+// round trip it stays within 0.25 s); each also with the company's monitoring integration on and a
+// request stored for the order, which adds at most 5 round trips ("target round trips" of those
+// runs). The round trips of each show step are printed once per
+// order and switch, step 0 being the reads the show sends ahead of its steps.
 #include "bench/BenchSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/UpdateSQL.h"
@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <set>
 #include <memory>
@@ -40,7 +41,9 @@ void abreOrdem(benchmark::State& state)
     }
     quint64 statements = 0, shows = 0, itens = 0, adiantamentos = 0;
     std::array<quint64, 30> passos{};
-    const cgbench::LoopTimer timer;
+    // The show alone: the window's making and freeing (the server's switch put back) are not the
+    // opening's.
+    std::chrono::duration<double, std::milli> exibicao{0};
     for (auto _ : state) {
         TF_OrdemCompraDetalhe janela(*registro);
         janela.codigoEmpresaLinha = 1;
@@ -49,7 +52,9 @@ void abreOrdem(benchmark::State& state)
         const std::shared_ptr<ParteDaAbertura> contas = ContaParteDosAdiantamentos(janela);
         F_OrdemCompraDetalhe = &janela;
         registro->Edit();
+        const auto inicio = std::chrono::steady_clock::now();
         janela.RunShowHandler();
+        exibicao += std::chrono::steady_clock::now() - inicio;
         passos = janela.consultasPorPasso;
         for (quint64 n : passos)
             statements += n;
@@ -58,7 +63,7 @@ void abreOrdem(benchmark::State& state)
         ++shows;
         registro->Cancel();
     }
-    state.counters["ms"] = timer.milliseconds(state);
+    state.counters["ms"] = shows ? exibicao.count() / double(shows) : 0;
     state.counters["round trips"] = shows ? double(statements) / double(shows) : 0;
     state.counters["target round trips"] = 3 + 5 * integracao;
     // The items, terms, negotiated prices, discounts and guides pages' share of them (budget 8).
@@ -69,7 +74,7 @@ void abreOrdem(benchmark::State& state)
     if (!impressas.insert(ordem * 10 + integracao).second)
         return;
     std::printf("order %d, integration %d, round trips per show step:", ordem, integracao);
-    for (int i = 1; i < 30; ++i)
+    for (int i = 0; i < 30; ++i)
         std::printf(" %d:%llu", i, static_cast<unsigned long long>(passos[size_t(i)]));
     std::printf("\n");
 }

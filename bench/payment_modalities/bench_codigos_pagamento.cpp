@@ -1,6 +1,7 @@
 // Check, conversion and split of 100,000 slip codes (half of them typed lines) and 100,000
 // collection codes, as a clerk's scans reach the modality window; reports the codes per second
-// ("codes/s") over several passes.
+// ("codes/s") over several passes. With it run the modality window's round trips
+// (bench_modalidade_janela.cpp).
 #include "bank_slips/bsBancoRegra.h"
 #include "bank_slips/bsCodBar.h"
 #include "framework/routines/U_RotinasTexto.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Clock.h"
 #include "tests/bank_slips/core/ApoioTestes.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -113,8 +115,13 @@ void BM_CodigosDePagamento(benchmark::State& state)
 
 BENCHMARK(BM_CodigosDePagamento)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
+// The modality window's benchmarks (bench_modalidade_janela.cpp) run over the demo database.
+void PreparaBenchJanelaModalidade();
+void EncerraBenchJanelaModalidade();
+
 int main(int argc, char** argv)
 {
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -129,7 +136,9 @@ int main(int argc, char** argv)
         return 1;
     }
     contas = arrecadacoes();
+    PreparaBenchJanelaModalidade();
     benchmark::RunSpecifiedBenchmarks();
+    EncerraBenchJanelaModalidade();
     benchmark::Shutdown();
     return 0;
 }

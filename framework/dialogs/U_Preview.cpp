@@ -46,6 +46,16 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
 void TF_Preview::Execute(cg::report::Report& report)
 {
     report_ = &report;
+    documento_.reset();
+    B_Exportar->setEnabled(true);
+    cg::execModal(*this);
+}
+
+void TF_Preview::Execute(cg::report::Document document)
+{
+    report_ = nullptr;
+    documento_ = std::move(document);
+    B_Exportar->setEnabled(false); // no rows to export
     cg::execModal(*this);
 }
 
@@ -64,9 +74,9 @@ void TF_Preview::showEvent(QShowEvent* event)
 
 void TF_Preview::NumEdit1Enter()
 {
-    if (executed_ || !report_)
+    if (executed_ || (!report_ && !documento_))
         return;
-    ppViewer1->setDocument(report_->generate());
+    ppViewer1->setDocument(report_ ? report_->generate() : *documento_);
     executed_ = true;
     ajustaCaixaDePagina();
 }

@@ -6,6 +6,7 @@
 #include "ui_U_Preview.h"
 
 #include <QDialog>
+#include <optional>
 
 namespace cg::report {
 class Report;
@@ -22,6 +23,8 @@ public:
     // Puts the report into the viewer and shows the window modally; returns when it closes.
     // The report's data must be ready before the call.
     void Execute(cg::report::Report& report);
+    // The same for pages already made (a matrix job's paper).
+    void Execute(cg::report::Document document);
 
     bool Executed() const { return executed_; }
 
@@ -44,5 +47,6 @@ private:
     // Sizes the page box to the largest page number it can show.
     void ajustaCaixaDePagina();
     cg::report::Report* report_ = nullptr;
+    std::optional<cg::report::Document> documento_;
     bool executed_ = false;
 };

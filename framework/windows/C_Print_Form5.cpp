@@ -29,6 +29,7 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent) : cg::Form(parent)
 
     cg::on(B_Visualiza, &QToolButton::clicked, this, [this] { ExecutaVisualiza(); });
     cg::on(B_Imprime, &QToolButton::clicked, this, [this] { ExecutaImprime(); });
+    cg::on(B_Envia, &QToolButton::clicked, this, [this] { ExecutaEnvia(); });
     cg::on(B_Sair, &QToolButton::clicked, this, [this] { Close(); });
 }
 
@@ -54,6 +55,11 @@ void TF_Print_Form5::ExecutaVisualiza()
 void TF_Print_Form5::ExecutaImprime()
 {
     executa(&TF_Print_Form5::B_ImprimeClick);
+}
+
+void TF_Print_Form5::ExecutaEnvia()
+{
+    executa(&TF_Print_Form5::B_EnviaClick);
 }
 
 void TF_Print_Form5::Preview(QObject* sender, cg::report::Report& report)

@@ -3,9 +3,9 @@
 // handlers never run twice at once, Enter moving to the next control, and the export operations:
 // a dataset to a spreadsheet file, a report to a PDF file, and the export dialog that offers both.
 //
-// Descendants override B_VisualizaClick and B_ImprimeClick (calling the base first); the buttons
-// run them through ExecutaVisualiza and ExecutaImprime, which refuse a second click while the
-// first one is still running.
+// Descendants override B_VisualizaClick, B_ImprimeClick and B_EnviaClick (calling the base first);
+// the buttons run them through ExecutaVisualiza, ExecutaImprime and ExecutaEnvia, which refuse a
+// second click while the first one is still running.
 #include "platform/ui/Form.h"
 #include "platform/ui/Translator.h"
 #include "ui_C_Print_Form5.h"
@@ -28,10 +28,13 @@ public:
 
     void ExecutaVisualiza();
     void ExecutaImprime();
+    // "Envia" under the same one-click-at-a-time guard.
+    void ExecutaEnvia();
     bool BotaoClicado() const { return botaoClicado_; }
 
     virtual void B_VisualizaClick() {}
     virtual void B_ImprimeClick() {}
+    virtual void B_EnviaClick() {}
 
     // Shows the report in the preview window; the window is released also when the preview fails.
     void Preview(QObject* sender, cg::report::Report& report);

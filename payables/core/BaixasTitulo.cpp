@@ -174,11 +174,11 @@ MoedasResumo LeMoedasResumo(qint64 chave, qint64 indiceTitulo)
         "SELECT /*PRG #4044*/ N.CIFRA AS CIFRA_NACIONAL, E.CIFRA AS CIFRA_ESTRANGEIRA1, NVL(C.CONTA_MOEDA_INTERNACIONAL, 0),\n"
         " (SELECT I.CIFRA FROM X JOIN TORVA_FIN.INDICE I ON I.CODIGO_INDICE = X.MOEDA_PAGAMENTO WHERE X.NUMERO = 1),\n"
         " (SELECT I.CIFRA FROM X JOIN TORVA_FIN.INDICE I ON I.CODIGO_INDICE = X.MOEDA_PAGAMENTO WHERE X.NUMERO = 2),\n"
-        " C.MOEDA_NACIONAL, T.CIFRA\n"
-        " FROM TORVA.CONFIG_TORVA C\n"
+        " C.MOEDA_NACIONAL, T.CIFRA, C.MOEDA_INTERNACIONAL1, C.MOEDA_INTERNACIONAL2, TRUNC(SYSDATE)\n"
+        " FROM DUAL LEFT JOIN TORVA.CONFIG_TORVA C ON TRUE\n"
         " LEFT JOIN TORVA_FIN.INDICE N ON N.CODIGO_INDICE = C.MOEDA_NACIONAL\n"
         " LEFT JOIN TORVA_FIN.INDICE E ON E.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1\n"
-        " LEFT JOIN TORVA_FIN.INDICE T ON T.CODIGO_INDICE = :indice"));
+        " LEFT JOIN TORVA_FIN.INDICE T ON T.CODIGO_INDICE = :indice LIMIT 1"));
     q.ParamByName(QStringLiteral("sequencial_titulo_pagar")).setAsInteger(chave);
     q.ParamByName(QStringLiteral("indice")).setAsInteger(indiceTitulo);
     q.Open();
@@ -192,6 +192,9 @@ MoedasResumo LeMoedasResumo(qint64 chave, qint64 indiceTitulo)
     m.cifraInternacional2 = q.Fields(4).AsString();
     m.tituloEstrangeiro = !q.Fields(5).IsNull() && q.Fields(5).AsInteger() != indiceTitulo;
     m.cifraTitulo = q.Fields(6).AsString();
+    m.moedaInternacional1 = q.Fields(7).Value();
+    m.moedaInternacional2 = q.Fields(8).Value();
+    m.hoje = q.Fields(9).AsDate();
     return m;
 }
 

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 namespace cg {
@@ -46,7 +47,8 @@ QList<LinhaResumo> LinhasResumoImpresso(bool nacionalVisivel, const QString& leg
 
 // The currency symbols of the payments summary: the configuration's national and first foreign
 // currency, whether international currencies are counted apart, the title's currency and the
-// first two foreign currencies its payments were made in (by bank movement).
+// first two foreign currencies its payments were made in (by bank movement). One statement, which
+// also gives the configuration's international currencies and the server's date.
 struct MoedasResumo {
     QString cifraNacional;
     QString cifraEstrangeira1;
@@ -55,6 +57,10 @@ struct MoedasResumo {
     QString cifraInternacional2;
     bool tituloEstrangeiro = false; // the title's currency is not the national one
     QString cifraTitulo;
+    // The configuration's international currencies (the summary's parameters) and the server's
+    // date, read with the symbols.
+    QVariant moedaInternacional1, moedaInternacional2;
+    QDate hoje;
 };
 MoedasResumo LeMoedasResumo(qint64 chave, qint64 indiceTitulo);
 // The summary's captions, built from their base texts at every opening, and which rows show.

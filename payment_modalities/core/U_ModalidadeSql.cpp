@@ -111,6 +111,23 @@ QString SqlLeModalidades()
               "\n ORDER BY m.id_titulo_pagar_modalidade");
 }
 
+QString SqlTotalModalidade()
+{
+    return QStringLiteral(
+        "SELECT /*PRG #4044*/ tot.valor_total, tot.valor_modalidade_baixada"
+        "\n  FROM torva_fin.titulo_pagar_modalidade m"
+        "\n CROSS JOIN (SELECT COALESCE(sum(x.valor), 0)"
+        "\n                    - COALESCE(sum(x.valor) FILTER (WHERE EXISTS (SELECT 1 FROM torva_fin.item_pagamento_eletronico i"
+        "\n                        WHERE i.id_titulo_pagar_modalidade = x.id_titulo_pagar_modalidade AND i.retorno = 'R')), 0)"
+        " AS valor_total,"
+        "\n                    COALESCE(sum(x.valor) FILTER (WHERE EXISTS (SELECT 1 FROM torva_fin.pagamento_titulo p"
+        "\n                        WHERE p.id_titulo_pagar_modalidade = x.id_titulo_pagar_modalidade)), 0)"
+        " AS valor_modalidade_baixada"
+        "\n               FROM torva_fin.titulo_pagar_modalidade x"
+        "\n              WHERE x.sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR) tot"
+        "\n WHERE m.sequencial_titulo_pagar = :SEQUENCIAL_TITULO_PAGAR");
+}
+
 QString SqlInsereModalidade()
 {
     QStringList valores;
@@ -180,4 +197,19 @@ void PreencheNovaModalidade(cg::Query& modalidade, qint64 sequencialTitulo)
     campo("TIPO_CONTA").setAsString(q.FieldByName(QStringLiteral("tipo_conta")).AsString() == QLatin1String("2")
                                         ? QStringLiteral("2")
                                         : QStringLiteral("1"));
+}
+
+const QStringList& SqlListasModalidadeBanco()
+{
+    static const QStringList l{
+        QStringLiteral("SELECT /*PRG #6018 */ modalidade_pagamento, descricao_modalidade, codigo_banco, tipo, eviar_observacao"
+                       "  FROM torva_fin.v_descricao_modalidade_pagto WHERE codigo_banco = :codigo_banco ORDER BY descricao_modalidade"),
+        QStringLiteral("SELECT /*PRG #6018 */ finalidade_doc, descricao_finalidade_doc, codigo_banco"
+                       "  FROM torva_fin.v_finalidade_doc_pagto WHERE codigo_banco = :codigo_banco"),
+        QStringLiteral("SELECT /*PRG #6018 */ comp_tipo_servico, descricao_comp_tipo_servico, codigo_banco"
+                       "  FROM torva_fin.v_comp_tipo_servico_pagto WHERE codigo_banco = :codigo_banco"),
+        QStringLiteral("SELECT /*PRG #6018 */ finalidade_ted, descricao_finalidade_ted, codigo_banco"
+                       "  FROM torva_fin.v_finalidade_ted_pagto WHERE codigo_banco = :codigo_banco"),
+    };
+    return l;
 }

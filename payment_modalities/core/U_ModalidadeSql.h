@@ -23,6 +23,16 @@ QString SqlInsereModalidade();
 QString SqlAlteraModalidade();
 QString SqlExcluiModalidade();
 
+// Q_Total_Modalidade (parameter SEQUENCIAL_TITULO_PAGAR): VALOR_TOTAL, launched less rejected, and
+// VALOR_MODALIDADE_BAIXADA, what the modalities with a payment add up to; one identical row per
+// modality of the title, none without one. A modality with several payments or returns counts once.
+QString SqlTotalModalidade();
+
+// The lists of a bank whose launch forms are database rows, in the order they are reopened: the
+// launch forms (by their description), the DOC purposes, the service-type complements and the
+// TED purposes; each of the bank :codigo_banco.
+const QStringList& SqlListasModalidadeBanco();
+
 // Gives `modalidade` its read statement, cached updates and `atualiza` with the three writes.
 void PreparaQueryModalidade(cg::Query& modalidade, cg::UpdateSQL& atualiza);
 

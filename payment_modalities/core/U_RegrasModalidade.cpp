@@ -397,3 +397,348 @@ std::optional<BancoRestaurado> RestauraBancoSantander(cg::Database& db, qint64 t
         return std::nullopt;
     return BancoRestaurado{q.FieldByName(QStringLiteral("banco")).AsInteger(), q.FieldByName(QStringLiteral("nome")).AsString()};
 }
+
+QStringList LegendasFormaLancamentoBB()
+{
+    return {QStringLiteral("Crédito em Conta Corrente"), QStringLiteral("Crédito Administrativo"), QStringLiteral("DOC/TED - Documento de Crédito"),
+            QStringLiteral("Cartão Salário"), QStringLiteral("Crédito em Conta Poupança"), QStringLiteral("OP à disposição"),
+            QStringLiteral("Liquidação de Títulos do próprio Banco"), QStringLiteral("Pagamento de Títulos de outros Bancos"),
+            QStringLiteral("Pagamento de Contas e Tributos com Código de Barras"), QStringLiteral("Tributo - DARF Normal"),
+            QStringLiteral("Tributo - GPS (Guia da Previdência Social)"), QStringLiteral("Tributo - DARF Simples"), QStringLiteral("Tributo - DARJ"),
+            QStringLiteral("Tributo - GARE-SP ICMS"), QStringLiteral("Tributo - GARE-SP DR"), QStringLiteral("Tributo - GARE-SP ITCMD")};
+}
+
+QList<EscritaLinha> DefineModalidadeBB(int banco, int item, bool inserindo)
+{
+    QList<EscritaLinha> w;
+    if (banco != 1)
+        return w;
+    const auto escreve = [&w](const char* coluna, const QVariant& valor) { w.append({QLatin1String(coluna), valor}); };
+    const auto limpa = [&escreve](std::initializer_list<const char*> colunas) {
+        for (const char* c : colunas)
+            escreve(c, QVariant());
+    };
+    limpa({"CODIGO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"});
+    if (inserindo) {
+        escreve("TIPO_PESSOA_FAVORECIDO", QStringLiteral("F"));
+        escreve("FINALIDADE_DOC", QStringLiteral("20"));
+    }
+    static const char* const kCodigos[] = {"01", "02", "03", "04", "05", "10", "30", "31", "11", "16", "17", "18", "21", "22", "23", "24"};
+    if (item < 0 || item >= 16)
+        return w;
+    escreve("MODALIDADE_PAGAMENTO", QLatin1String(kCodigos[item]));
+    const auto semContribuinte = [&limpa] { limpa({"TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE"}); };
+    switch (item) {
+    case 0:
+        escreve("CODIGO_BANCO_FORNECEDOR", 1);
+        semContribuinte();
+        break;
+    case 1:
+        escreve("CONTA_CORRENTE_FORNECEDOR", QString());
+        escreve("DIGITO_CONTA_FORNECEDOR", QString());
+        semContribuinte();
+        break;
+    case 2: semContribuinte(); break;
+    case 3:
+        escreve("FINALIDADE_DOC", QStringLiteral("30"));
+        semContribuinte();
+        break;
+    case 4:
+        if (inserindo)
+            escreve("FINALIDADE_DOC", QStringLiteral("20"));
+        break;
+    case 5:
+        limpa({"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
+               "DIGITO_CONTA_FORNECEDOR"});
+        break;
+    default:
+        if (inserindo)
+            escreve("FINALIDADE_DOC", QStringLiteral("98"));
+        if (item == 11 && inserindo) {
+            escreve("CODIGO_RECEITA_TRIBUTO", QStringLiteral("6106"));
+            escreve("VALOR_RECEITA_BRUTA_ACUMULADA", 0);
+        }
+        break;
+    }
+    return w;
+}
+
+QStringList LegendasFormaLancamentoBradescoAntigo()
+{
+    return {QStringLiteral("Crédito Conta Corrente"), QStringLiteral("Cheque OP - Ordem Pagamento"), QStringLiteral("DOC - Documento Ordem de Crédito"),
+            QStringLiteral("Crédito Conta Corrente Real Time"), QStringLiteral("TED CIP"), QStringLiteral("TED STR"),
+            QStringLiteral("Título de Terceiro (Boleto Bancário)"), QStringLiteral("Rastreamento de Titulo (DDA)")};
+}
+
+QStringList LegendasFormaLancamentoHSBC()
+{
+    return {QStringLiteral("Crédito Conta Corrente"),
+            QStringLiteral("Crédito Administrativo"),
+            QStringLiteral("DOC - Documento de Crédito"),
+            QStringLiteral("Crédito em Conta Poupança"),
+            QStringLiteral("Emissão de Cheque Salário"),
+            QStringLiteral("Arrecadação de Tributos Federais"),
+            QStringLiteral("Liquidação de Títulos em Carteira de Cobrança no HSBC"),
+            QStringLiteral("Liquidação de Títulos em Carteira em outros Bancos"),
+            QStringLiteral(" ")};
+}
+
+namespace {
+
+struct Antiga {
+    ResultadoTela r;
+    void escreve(const char* coluna, const QVariant& valor) { r.escritas.append({QLatin1String(coluna), valor}); }
+    cg::EstadoControle& c(const char* nome) { return r.tela[QLatin1String(nome)]; }
+    // Only `pagina` of the page control keeps its tab, and it becomes current.
+    void so(const char* pagina, std::initializer_list<const char*> paginas, const char* legenda = nullptr)
+    {
+        for (const char* p : paginas)
+            c(p).abaVisivel = QLatin1String(p) == QLatin1String(pagina);
+        c(pagina).ativa = true;
+        if (legenda)
+            c(pagina).legenda = QString::fromUtf8(legenda);
+    }
+};
+
+const std::initializer_list<const char*> kPaginasBradesco{"TabSheet_cc", "TabSheet_doc", "TabSheet_terceiro", "TabSheet_ChequeOp", "TabDDA"};
+
+} // namespace
+
+ResultadoTela EscolheFormaBradescoAntigo(const QString& legenda, const LinhaAntiga& linha)
+{
+    const QStringList legendas = LegendasFormaLancamentoBradescoAntigo();
+    static const char* const kCodigos[] = {"01", "02", "03", "05", "07", "08", "31", "30"};
+    const int i = static_cast<int>(legendas.indexOf(legenda));
+    Antiga a;
+    if (i < 0)
+        return a.r;
+    const QString codigo = QLatin1String(kCodigos[i]);
+    a.c("PageControl2").visivel = true;
+    a.escreve("MODALIDADE_PAGAMENTO", codigo);
+    const auto valorEditavel = [&a](bool sim) { a.c("DBEdit1").editavel = sim; };
+    // The DOC and TED sub-tab: its type group enabled and clicked, both purposes enabled.
+    const auto doc = [&a, &valorEditavel](const char* titulo, bool valor, bool hora) {
+        a.so("TabSheet_doc", kPaginasBradesco, titulo);
+        a.c("rgTipoDocTed").habilitado = true;
+        a.r.saidas << QStringLiteral("rgTipoDocTedClick");
+        a.c("rgFinalidadeDoc").habilitado = true;
+        a.c("rgFinalidadeDocTitulo").habilitado = true;
+        valorEditavel(valor);
+        a.c("Label2").visivel = hora;
+        a.c("DBEdit31").visivel = hora;
+    };
+    if (codigo == QLatin1String("01")) {
+        a.so("TabSheet_cc", kPaginasBradesco, "Crédito em Conta Corrente");
+        a.r.esvazia << QStringLiteral("Edit1");
+        a.c("Label45").visivel = true;
+        a.c("rgTipoDocumentoBrd").visivel = true;
+        valorEditavel(true);
+        a.c("Label3").visivel = false;
+        a.c("DBEdit24").visivel = false;
+        if (linha.inserindo)
+            a.escreve("TIPO_DOCUMENTO", QStringLiteral("05"));
+    } else if (codigo == QLatin1String("02")) {
+        a.so("TabSheet_ChequeOp", kPaginasBradesco);
+        valorEditavel(false);
+    } else if (codigo == QLatin1String("03")) {
+        doc("DOC - Documento de Ordem de Crédito", true, false);
+    } else if (codigo == QLatin1String("05")) {
+        a.so("TabSheet_cc", kPaginasBradesco, "Crédito em Conta Corrente Real Time");
+        a.c("Label45").visivel = false;
+        a.c("rgTipoDocumentoBrd").visivel = false;
+        valorEditavel(true);
+        a.c("Label3").visivel = true;
+        a.c("DBEdit24").visivel = true;
+    } else if (codigo == QLatin1String("07")) {
+        doc("TED CIP", false, true);
+        if (linha.inserindo)
+            a.escreve("CAMPO_LIVRE", QStringLiteral("C"));
+    } else if (codigo == QLatin1String("08")) {
+        doc("TED STR", true, true);
+    } else if (codigo == QLatin1String("31")) {
+        a.so("TabSheet_terceiro", kPaginasBradesco);
+        if (linha.bancoFornecedor.value_or(0) > 0)
+            a.r.saidas << QStringLiteral("edBancoExit");
+        valorEditavel(false);
+    } else {
+        a.so("TabDDA", kPaginasBradesco, "Rastreamento de Titulos (DDA)");
+        a.c("Panel14").visivel = linha.bancoFornecedor && *linha.bancoFornecedor != 237;
+    }
+    return a.r;
+}
+
+ResultadoTela EscolheFormaHSBC(const QString& legenda, const LinhaAntiga& linha)
+{
+    const QStringList legendas = LegendasFormaLancamentoHSBC();
+    static const char* const kCodigos[] = {"01", "02", "03", "05", "07", "34", "30", "31"};
+    const int i = static_cast<int>(legendas.indexOf(legenda));
+    Antiga a;
+    if (i < 0 || i >= 8)
+        return a.r;
+    const QString codigo = QLatin1String(kCodigos[i]);
+    a.escreve("MODALIDADE_PAGAMENTO", codigo);
+    a.c("PageControl3").visivel = true;
+    const auto conta = [&a](const char* titulo) {
+        a.so("TabSheet1", {"TabSheet1", "TabSheet2"}, titulo);
+    };
+    // The default bank: 399 when the row has none, then the bank edit's check.
+    const auto bancoPadrao = [&a, &linha](const char* saida) {
+        if (!linha.bancoFornecedor)
+            a.escreve("CODIGO_BANCO_FORNECEDOR", 399);
+        a.r.saidas << QLatin1String(saida);
+    };
+    const auto campos = [&a](bool agencia, bool conta) {
+        for (const char* n : {"DBEdit7", "DBEdit9"})
+            a.c(n).editavel = agencia;
+        for (const char* n : {"DBEdit8", "DBEdit10"})
+            a.c(n).editavel = conta;
+    };
+    const auto inss = [&a](bool mostra) {
+        if (!mostra) {
+            a.escreve("CODIGO_PARAMETRO_PAG_INSS", QVariant());
+            a.escreve("ID_PARAMETRO_PAGAMENTO_INSS", QVariant());
+        }
+        for (const char* n : {"Label17", "DBEdit11", "DBText4", "SpeedButton9"})
+            a.c(n).visivel = mostra;
+    };
+    const auto servico = [&a](bool sim) { a.c("rgTipoServicoHSBC").editavel = sim; };
+    if (codigo == QLatin1String("01")) {
+        conta("Crédito em Conta Corrente");
+        if (linha.inserindo)
+            a.escreve("TIPO_CONTA", QStringLiteral("1"));
+        servico(true);
+        bancoPadrao("DBEdit6Exit");
+        campos(true, true);
+        a.c("DBEdit3").editavel = true;
+        inss(false);
+    } else if (codigo == QLatin1String("02")) {
+        conta("Crédito Administrativo");
+        servico(true);
+        bancoPadrao("DBEdit6Exit");
+        campos(true, false);
+        inss(false);
+    } else if (codigo == QLatin1String("03")) {
+        conta("DOC - Documento de Ordem de Crédito");
+        servico(true);
+        campos(true, true);
+        a.c("DBEdit3").editavel = true;
+        inss(false);
+    } else if (codigo == QLatin1String("05")) {
+        conta("Crédito em Conta Poupança");
+        a.escreve("TIPO_CONTA", QStringLiteral("2"));
+        servico(true);
+        bancoPadrao("DBEdit6Exit");
+        campos(false, true);
+        a.c("DBEdit3").editavel = true;
+        inss(false);
+    } else if (codigo == QLatin1String("07")) {
+        conta("Emissão de Cheque Salário");
+        servico(true);
+        bancoPadrao("DBEdit6Exit");
+        campos(false, false);
+        inss(false);
+    } else if (codigo == QLatin1String("34")) {
+        conta("Arrecadação de Tributos Federeais");
+        a.escreve("FINALIDADE_DOC", QStringLiteral("95"));
+        servico(false);
+        bancoPadrao("DBEdit6Exit");
+        campos(false, false);
+        inss(true);
+    } else {
+        a.so("TabSheet2", {"TabSheet1", "TabSheet2"},
+             codigo == QLatin1String("30") ? "Liquidação de Títulos em Carteira de Cobrança no HSBC"
+                                           : "Liquidação de Títulos em Carteira de Cobrança em outros Bancos");
+        if (codigo == QLatin1String("31") && linha.bancoFornecedor == 399)
+            a.escreve("CODIGO_BANCO_FORNECEDOR", QVariant());
+        a.escreve("TIPO_CONTA", QStringLiteral("1"));
+        a.escreve("FINALIDADE_DOC", QStringLiteral("1"));
+        if (codigo == QLatin1String("30"))
+            bancoPadrao("DBEdit13Exit");
+    }
+    return a.r;
+}
+
+std::optional<EscritaLinha> PadraoAoSair(const QString& controle, const std::function<QString(const char*)>& campo)
+{
+    const auto e = [&controle](std::initializer_list<const char*> nomes) {
+        for (const char* n : nomes)
+            if (controle == QLatin1String(n))
+                return true;
+        return false;
+    };
+    if (e({"DBEdit32", "edtSofisaFavorecido", "edtBanrisulFavorecido", "edtSafraFavorecido", "DBEdit4", "EdtSicrediFavorecido"}))
+        return campo("RAZAO_SOCIAL_FAVORECIDO").isEmpty() ? std::nullopt
+                                                         : std::optional<EscritaLinha>({QStringLiteral("TIPO_PESSOA_FAVORECIDO"), QStringLiteral("F")});
+    if (e({"DBEdit5", "rgTipoContaHSBC"}))
+        return campo("FINALIDADE_DOC").isEmpty() ? std::optional<EscritaLinha>({QStringLiteral("FINALIDADE_DOC"), QStringLiteral("20")})
+                                                 : std::nullopt;
+    if (e({"rgTipoDocTed"}))
+        return campo("FINALIDADE_DOC").isEmpty() ? std::optional<EscritaLinha>({QStringLiteral("FINALIDADE_DOC"), QStringLiteral("1")})
+                                                 : std::nullopt;
+    if (e({"rgFinalidadeDoc"})) {
+        const QString t = campo("TIPO_CONTA");
+        return t.isEmpty() || t == QLatin1String("1") || t == QLatin1String("2")
+                   ? std::optional<EscritaLinha>({QStringLiteral("TIPO_CONTA"), QStringLiteral("01")})
+                   : std::nullopt;
+    }
+    if (e({"DBEdit31"})) {
+        const QString t = campo("CAMPO_LIVRE");
+        return t == QLatin1String("C") || t == QLatin1String("D") ? std::nullopt
+                                                                  : std::optional<EscritaLinha>({QStringLiteral("CAMPO_LIVRE"), QStringLiteral("C")});
+    }
+    if (e({"cxDBRadioGroup10"}))
+        return campo("TIPO_DOCUMENTO").isEmpty() ? std::optional<EscritaLinha>({QStringLiteral("TIPO_DOCUMENTO"), QStringLiteral("01")})
+                                                 : std::nullopt;
+    return std::nullopt;
+}
+
+CliqueCamara CliqueCamaraCompensacao(bool grupoHabilitado, int item, const QString& modalidade, bool editando)
+{
+    CliqueCamara r;
+    const bool pix = item == 2;
+    r.pixHabilitado = grupoHabilitado && pix;
+    const bool transferenciaPix = modalidade == QLatin1String("45");
+    if (!transferenciaPix && editando)
+        r.escritas = {{QStringLiteral("CHAVE_PIX"), QVariant()}, {QStringLiteral("TIPO_CHAVE"), QVariant()}};
+    if (pix && !transferenciaPix) {
+        Recusa aviso(cg::MessageKind::Information,
+                     QStringLiteral("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\""));
+        aviso.caption = QStringLiteral(".:: Opção Não Disponível ::.");
+        r.recusa = aviso;
+    }
+    return r;
+}
+
+namespace {
+
+QString legendaDoCodigo(const QStringList& legendas, std::initializer_list<const char*> codigos, const QString& codigo)
+{
+    int i = 0;
+    for (const char* c : codigos) {
+        if (codigo == QLatin1String(c))
+            return legendas.value(i);
+        ++i;
+    }
+    return {};
+}
+
+} // namespace
+
+ResultadoTela MostraFormaBradescoAntigo(const QString& codigo, const LinhaAntiga& linha)
+{
+    ResultadoTela r = EscolheFormaBradescoAntigo(
+        legendaDoCodigo(LegendasFormaLancamentoBradescoAntigo(), {"01", "02", "03", "05", "07", "08", "31", "30"}, codigo), linha);
+    r.escritas.removeIf([](const EscritaLinha& e) { return e.coluna == QLatin1String("MODALIDADE_PAGAMENTO"); });
+    return r;
+}
+
+ResultadoTela MostraFormaHSBC(const QString& codigo, const LinhaAntiga& linha)
+{
+    ResultadoTela r =
+        EscolheFormaHSBC(legendaDoCodigo(LegendasFormaLancamentoHSBC(), {"01", "02", "03", "05", "07", "34", "30", "31"}, codigo), linha);
+    r.escritas.clear();
+    r.saidas.clear();
+    if ((codigo == QLatin1String("30") || codigo == QLatin1String("31")) && linha.bancoFornecedor.value_or(0) > 0)
+        r.saidas << QStringLiteral("DBEdit13Exit");
+    return r;
+}

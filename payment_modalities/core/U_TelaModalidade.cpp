@@ -7,8 +7,7 @@
 namespace {
 
 // The optional panels of a tax page, by role.
-enum Papel { Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia, Fgts };
-const Papel kPapeis[] = {Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia, Fgts};
+enum Papel { Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia, Fgts, TipoDocumento };
 
 enum Pagina { Credito, Boleto, Tributo, Ipva, CodBarras, Pix };
 
@@ -18,12 +17,18 @@ struct Banco {
     QMap<Pagina, QString> paginas;
     QList<Papel> papeis; // optional panels the bank's tax page holds
     QString codigoPagamento; // name of the payment-code panel
+    QString exercicio;       // the exercise panel and its label when they carry no suffix
 };
+
+QString rotuloExercicio(const Banco& b)
+{
+    return b.exercicio.isEmpty() ? QStringLiteral("lblExercicio") + b.sufixo : QStringLiteral("lblExercicio");
+}
 
 QString painel(const Banco& b, Papel p)
 {
     switch (p) {
-    case Exercicio: return QStringLiteral("pnlDataExercicio") + b.sufixo;
+    case Exercicio: return b.exercicio.isEmpty() ? QStringLiteral("pnlDataExercicio") + b.sufixo : b.exercicio;
     case Parcela: return QStringLiteral("pnlParcelaTributo") + b.sufixo;
     case Receita: return QStringLiteral("pnlReceitaTributo") + b.sufixo;
     case Outras: return QStringLiteral("pnlValorOutrasEntidades") + b.sufixo;
@@ -34,6 +39,7 @@ QString painel(const Banco& b, Papel p)
     case TipoServico: return QStringLiteral("pnlTipoServicoTributo") + b.sufixo;
     case Referencia: return QStringLiteral("pnlNumReferencia") + b.sufixo;
     case Fgts: return QStringLiteral("pnlFGTS") + b.sufixo;
+    case TipoDocumento: return QStringLiteral("pnlTipoDocumentoTrib") + b.sufixo;
     }
     return {};
 }
@@ -64,6 +70,38 @@ const Banco& bancoBradesco()
                           {CodBarras, QStringLiteral("TabContasTributosComCodigoBarras")}, {Pix, QStringLiteral("TabPix")}},
                          {Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia},
                          QStringLiteral("pnlCodigoPagamentoBradesco")};
+    return b;
+}
+
+const Banco& bancoSantander()
+{
+    static const Banco b{QStringLiteral("Santander"), QStringLiteral("pgFormaLancSantander"),
+                         {{Credito, QStringLiteral("TabCreditoCCSantander")}, {Boleto, QStringLiteral("TabDupBancariaSantander")},
+                          {Tributo, QStringLiteral("TabTributoSantander")}, {Ipva, QStringLiteral("TabIpvaSantander")},
+                          {CodBarras, QStringLiteral("TabContasTributosComCodigoBarrasSantander")}},
+                         {Exercicio, Parcela, Receita, Outras, Ie, Divida, TipoServico}, {}};
+    return b;
+}
+const Banco& bancoReal()
+{
+    static const Banco b{QStringLiteral("Real"), QStringLiteral("pgFormaLancReal"),
+                         {{Credito, QStringLiteral("TabCreditoCCReal")}, {Boleto, QStringLiteral("TabDupBancariaReal")},
+                          {Tributo, QStringLiteral("TabTributoReal")}, {Ipva, QStringLiteral("TabIpvaReal")}},
+                         {Exercicio, Parcela, Receita, Outras, Ie, Divida, Fgts, TipoServico}, {}, QStringLiteral("pnlDataExercicio")};
+    return b;
+}
+const Banco& bancoUnibanco()
+{
+    static const Banco b{QStringLiteral("Unb"), QStringLiteral("pgFormaLancUnb"),
+                         {{Credito, QStringLiteral("TabCreditoCCUnb")}, {Boleto, QStringLiteral("TabDupBancariaUnb")},
+                          {Tributo, QStringLiteral("TabTributoUnb")}},
+                         {Exercicio, Receita, Outras, TipoServico, TipoDocumento}, {}};
+    return b;
+}
+const Banco& bancoCitibank()
+{
+    static const Banco b{QStringLiteral("Ctb"), QStringLiteral("pgFormaLancCtb"),
+                         {{Credito, QStringLiteral("TabCreditoCCCtb")}, {Boleto, QStringLiteral("TabDupBancariaCtb")}}, {}, {}};
     return b;
 }
 
@@ -136,7 +174,7 @@ void aplicaTabela(Passo& p, const Banco& b, const QList<LinhaPagina>& tabela)
             for (Papel papel : b.papeis)
                 p.visivel(painel(b, papel), l.mostrados.contains(papel));
         if (l.rotuloExercicio)
-            p.c(QStringLiteral("lblExercicio") + b.sufixo).legenda = QString::fromUtf8(l.rotuloExercicio);
+            p.c(rotuloExercicio(b)).legenda = QString::fromUtf8(l.rotuloExercicio);
         if (l.tambem)
             l.tambem(p);
         return;
@@ -324,6 +362,711 @@ void configuraBradescoAntigo(Passo& p)
     }
 }
 
+void configuraSantander(Passo& p, const ContextoTela& c)
+{
+    const Banco& b = bancoSantander();
+    p.c(QStringLiteral("TabSantander")).ativa = true;
+    const QString t = p.linha.textoForma.isEmpty() ? p.linha.descricaoModalidade : p.linha.textoForma;
+    const QString semCodigo = QStringLiteral("Tributos e Impostos SEM código de barras - ") + t;
+    const auto legenda = [](Pagina pg, const QString& texto) {
+        return [pg, texto](Passo& p) { p.c(bancoSantander().paginas.value(pg)).legenda = texto; };
+    };
+    // The credit page's optional panels: those named shown, the others hidden (null: unchanged).
+    const auto credito = [t](std::optional<bool> conta, std::optional<bool> fgts, bool observacao) {
+        return [=](Passo& p) {
+            p.c(QStringLiteral("TabCreditoCCSantander")).legenda = t;
+            p.visivel(QStringLiteral("pnlTipoServicoSantander"), true);
+            if (conta) {
+                p.visivel(QStringLiteral("pnlTipoContaSantander"), *conta);
+                p.visivel(QStringLiteral("pnlCamaraCompensacaoSantander"), *conta);
+            }
+            if (fgts)
+                p.visivel(QStringLiteral("pnlFGTSSantander"), *fgts);
+            p.resultado.observacao = p.resultado.observacao || observacao;
+        };
+    };
+    const auto tributo = [legenda, semCodigo](Passo& p) { legenda(Tributo, semCodigo)(p); };
+    const QList<LinhaPagina> tabela{
+        {{"01", "05", "10"}, Credito, true, true, {}, nullptr, credito(false, false, true)},
+        {{"03"}, Credito, true, true, {}, nullptr, credito(true, false, true)},
+        {{"20"}, Credito, true, true, {}, nullptr, credito(false, std::nullopt, true)},
+        {{"35"}, Credito, true, true, {}, nullptr, credito(false, std::nullopt, false)},
+        {{"11"}, CodBarras, true, true, {}, nullptr,
+         [legenda, t](Passo& p) {
+             legenda(CodBarras, t)(p);
+             p.resultado.alternaLayoutTributo = QStringLiteral("B");
+             p.escreve("FINALIDADE_DOC", QStringLiteral("98"), &LinhaTela::finalidadeDoc);
+             recarregaGrid(p);
+         }},
+        {{"16"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")", tributo},
+        {{"17"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"MMAAAA\")", tributo},
+        {{"18"}, Tributo, false, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")", tributo},
+        {{"22", "23", "24"}, Tributo, false, false, {Exercicio, Parcela, Ie, Divida, TipoServico}, "Exercício (\"MMAAAA\")", tributo},
+        {{"25", "26", "27"}, Ipva, false, false, {}, nullptr, legenda(Ipva, semCodigo)},
+        {{"30", "31"}, Boleto, true, true, {}, nullptr,
+         [legenda, t](Passo& p) {
+             legenda(Boleto, t)(p);
+             recarregaGrid(p);
+         }},
+    };
+    aplicaTabela(p, b, tabela);
+    const QString& m = p.linha.modalidade;
+    const bool bancoLivre = m != QLatin1String("01") && c.codigoFavorecido == 0;
+    p.habilitado(QStringLiteral("dbeCodBancoFornSantander"), bancoLivre);
+    p.habilitado(QStringLiteral("psqBancoSantander1"), bancoLivre);
+    if (umDe(m, {"16", "17"}))
+        for (const char* n : {"lblReferenciaTributoSantander", "dbeReferenciaTributoSantander"})
+            p.habilitado(QLatin1String(n), m == QLatin1String("16"));
+}
+
+void fgtsBoleto(Passo& p, const Banco& b, const char* tributo)
+{
+    const bool fgts = p.linha.pagamentoFgts == 1;
+    if (fgts)
+        p.c(QLatin1String(tributo)).abaVisivel = true;
+    for (Papel papel : b.papeis)
+        p.visivel(painel(b, papel), fgts && papel == Fgts);
+    if (!fgts)
+        p.escreve("FINALIDADE_DOC", QStringLiteral("98"), &LinhaTela::finalidadeDoc);
+    recarregaGrid(p);
+}
+
+void configuraReal(Passo& p)
+{
+    const Banco& b = bancoReal();
+    const QList<LinhaPagina> tabela{
+        {{"01", "02", "03", "10"}, Credito, true, true, {}, nullptr,
+         [](Passo& p) {
+             p.visivel(QStringLiteral("pnlDataExercicio"), false);
+             p.visivel(QStringLiteral("pnlFGTSReal"), false);
+         }},
+        {{"20", "41", "43"}, Credito, true, true, {}},
+        {{"11"}, Boleto, true, false, {}, nullptr, [](Passo& p) { fgtsBoleto(p, bancoReal(), "TabTributoReal"); }},
+        {{"16"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")"},
+        {{"17"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"MMAAAA\")"},
+        {{"18"}, Tributo, false, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")"},
+        {{"19"}, Tributo, false, false, {TipoServico}},
+        {{"22", "23", "24"}, Tributo, false, false, {Exercicio, Parcela, Ie, Divida, TipoServico}, "Exercício (\"MMAAAA\")"},
+        {{"25", "26", "27"}, Ipva, false, false, {}},
+        {{"30", "31"}, Boleto, true, true, {}, nullptr, recarregaGrid},
+    };
+    aplicaTabela(p, b, tabela);
+    const QString& m = p.linha.modalidade;
+    p.habilitado(QStringLiteral("dbeCodBancoFornReal"), m != QLatin1String("01"));
+    p.habilitado(QStringLiteral("psqBancoReal1"), m != QLatin1String("01"));
+    for (const char* n : {"dbCcFornReal", "dbDigCcFornReal"})
+        p.habilitado(QLatin1String(n), !umDe(m, {"02", "10"}));
+    p.habilitado(QStringLiteral("rgTipoServicoDupReal"), !umDe(m, {"30", "31"}));
+    if (umDe(m, {"16", "17"}))
+        for (const char* n : {"lblReferenciaTributo", "dbeReferenciaTributo"})
+            p.habilitado(QLatin1String(n), m == QLatin1String("16"));
+    p.visivel(QStringLiteral("pnlParcelaIpvaReal"), m != QLatin1String("27"));
+    p.visivel(QStringLiteral("ckPagFGTSReal"), m == QLatin1String("11"));
+}
+
+void configuraUnibanco(Passo& p)
+{
+    const Banco& b = bancoUnibanco();
+    const auto referencia = [](bool sim) {
+        return [sim](Passo& p) {
+            for (const char* n : {"lblReferenciaTributoUnb", "dbeReferenciaTributoUnb"})
+                p.habilitado(QLatin1String(n), sim);
+        };
+    };
+    const QList<LinhaPagina> tabela{
+        {{"01", "02", "03", "04"}, Credito, true, true, {}},
+        {{"05"}, Tributo, true, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (AAAAMMDD)", referencia(false)},
+        {{"06"}, Tributo, true, false, {Exercicio, Outras, TipoServico}, "Exercício (AAAAMMDD)", referencia(true)},
+        {{"07"}, Tributo, true, false, {Exercicio, Outras, TipoServico, TipoDocumento}, "Exercício (AAAAMM)", referencia(true)},
+        {{"30", "31"}, Boleto, true, true, {}, nullptr, recarregaGrid},
+    };
+    aplicaTabela(p, b, tabela);
+    const QString& m = p.linha.modalidade;
+    p.visivel(QStringLiteral("pnlReceitaTributoUnb"), m == QLatin1String("05"));
+    p.visivel(QStringLiteral("psqCodPagGPSUnb"), m == QLatin1String("07"));
+    p.habilitado(QStringLiteral("rgCamaraCompensacaoUnb#2"), m == QLatin1String("01"));
+    for (int i = 0; i < 4; ++i)
+        p.habilitado(QStringLiteral("rgTipoServicoUnb#%1").arg(i), umDe(m, {"01", "02"}));
+    for (int i = 4; i < 6; ++i)
+        p.habilitado(QStringLiteral("rgTipoServicoUnb#%1").arg(i), m.isEmpty() || m == QLatin1String("04"));
+}
+
+void configuraCitibank(Passo& p)
+{
+    const Banco& b = bancoCitibank();
+    const QList<LinhaPagina> tabela{
+        {{"071", "072", "073", "083"}, Credito, true, true, {}},
+        {{"081"}, Boleto, true, true, {}, nullptr, recarregaGrid},
+    };
+    aplicaTabela(p, b, tabela);
+    p.visivel(QStringLiteral("pnlFilialCCCtb"), p.linha.modalidade == QLatin1String("073"));
+    p.resultado.filialCitibank = AbaVisivel(p.tela, QStringLiteral("TabCreditoCCCtb"));
+}
+
+// ---- The banks whose launch forms are database rows: Banrisul, Safra, Sofisa, Sicoob, Sicredi.
+
+// A code belongs to a list when it occurs in the list's text; an empty code belongs to none.
+bool naLista(const QString& codigo, const char* lista)
+{
+    return !codigo.isEmpty() && QString::fromLatin1(lista).contains(codigo);
+}
+
+// Field groups the new-row defaults clear.
+const std::initializer_list<const char*> kBoleto{"CODIGO_BARRA_BOLETO", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
+                                                 "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"};
+const std::initializer_list<const char*> kFgts{"ID_FGTS", "NUMERO_LACRE_CONECT_SOCIAL", "DIGITO_LACRE_CONECT_SOCIAL"};
+const std::initializer_list<const char*> kTributo{"CODIGO_RECEITA_TRIBUTO", "NUMERO_REFERENCIA_TRIBUTO", "TIPO_CONTRIBUINTE", "ID_CONTRIBUINTE",
+                                                  "NOME_CONTRIBUINTE", "EXERCICIO", "VALOR_OUTRAS_ENTIDADES"};
+const std::initializer_list<const char*> kInss{"CODIGO_PARAMETRO_PAG_INSS", "DESCRICAO_PARAMETRO_PAG_INSS", "ID_PARAMETRO_PAGAMENTO_INSS"};
+const std::initializer_list<const char*> kTransferencia{"CODIGO_COMPENSACAO", "COMP_TIPO_SERVICO", "FINALIDADE_TED", "INDICATIVO_FORMA_PAGAMENTO"};
+const std::initializer_list<const char*> kContaFavorecido{"CODIGO_BANCO_FORNECEDOR", "BANCO_CREDITO", "CODIGO_AGENCIA_FORNECEDOR",
+                                                          "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR"};
+
+void limpa(Passo& p, std::initializer_list<const char*> colunas, const char* exceto = nullptr)
+{
+    for (const char* c : colunas) {
+        if (exceto && QLatin1String(c) == QLatin1String(exceto))
+            continue;
+        if (QLatin1String(c) == QLatin1String("TIPO_CHAVE"))
+            p.escreve(c, QVariant(), &LinhaTela::tipoChave);
+        else if (QLatin1String(c) == QLatin1String("CHAVE_PIX"))
+            p.escreve(c, QVariant(), &LinhaTela::chavePix);
+        else if (QLatin1String(c) == QLatin1String("CODIGO_BANCO_FORNECEDOR")) {
+            p.escreve(c, QVariant());
+            p.linha.bancoFornecedor.reset();
+        } else
+            p.escreve(c, QVariant());
+    }
+}
+
+// The names of one bank's sub-tabs and controls.
+struct BancoLista {
+    const char* controlePaginas;
+    const char* credito;
+    const char* boleto; // nullptr: none
+    const char* contas; // bills with a bar code
+    const char* tributo;
+    const char* pix;
+    const char* favorecido; // the payee panel
+    const char* camara;     // the clearing-chamber group
+    const char* saidaCredito;
+    const char* saidaBoleto;
+    const char* layoutTributos;
+    const char* entradaBoleto; // the slip's bar-code box
+    const char* rotuloBanco;
+    const char* rotuloTipo;
+    const char* exercicio;
+    const char* exercicioEdit;
+    std::initializer_list<const char*> referencia; // reference and payment-code controls of the tax sub-tab
+};
+
+const BancoLista kBanrisul{"pgcBanrisulTipoDocumentos", "tabBanrisulContaCorrente", "tabBanrisulTT", "tabBanrisulContasTributosComCodigoBarras",
+                           "tabBanrisulTributo", nullptr, "PnlBanrisulFavorecido", "rgpBanrisulCamaraCompensacao",
+                           "edtBanrisulBancoFornecedorExit", "edtBanrisulBancoFornecedorTTExit", "RdGTipoLayoutTributosBanrisul",
+                           "edtBanrisulCodBarraTT", "LblBancoFornBanrisul", "LblTipoCodigoBarraBanrisul", "LblExercicioBanrisul",
+                           "edtExercicioBanrisul",
+                           {"lblBanrisulTributoNumeroReferencia", "edtBanrisulTributoNumeroReferencia", "lblBanrisulTributoCodPagamento",
+                            "edtBanrisulTributoCodPagamento", "btnBanrisulTributoCodPagamento", "ettBanrisulTributoCodPagamento"}};
+const BancoLista kSafra{"pgcSafraTipoDocumentos", "tabSafraContaCorrente", "tabSafraTitulo", nullptr, nullptr, nullptr, "PnlSafraFavorecido",
+                        "rgpSafraCamaraCompensacao", "edtSafraBancoFornecedorExit", "edtSafraBancoFornecedorTTExit", nullptr,
+                        "edtSafraCodBarraTT", "LblBancoFornSafra", "LblTipoCodigoBarraSafra", nullptr, nullptr, {}};
+const BancoLista kSofisa{"pgcSofisaTipoDocumentos", "tabSofisaContaCorrente", "tabSofisaTT", "tabSofisaContasTributosComCodigoBarras",
+                         "tabSofisaTributo", "tabSofisaPIX", "pnlSofisaFavorecido", "rgpSofisaCamaraCompensacao", "edtSofisaBancoFornecedorExit",
+                         "edtSofisaBancoFornecedorTTExit", "RdGTipoLayoutTributosSofisa", "edtSofisaCodBarraTT", "LblBancoFornSofisa",
+                         "LblTipoCodigoBarraSofisa", "LblExercicioSofisa", "edtExercicioSofisa",
+                         {"lblSofisaTributoNumeroReferencia", "edtSofisaTributoNumeroReferencia", "lblSofisaTributoCodPagamento",
+                          "edtSofisaTributoCodPagamento", "btnSofisaTributoCodPagamento", "ettSofisaTributoCodPagamento"}};
+const BancoLista kSicoob{"PgCSicoob", "TbSCreditoCCSicoob", "TbSDupBancariaSicoob", "TbSContasTributosComCodigoBarrasSicoob", "TbSTributoSicoob",
+                         nullptr, "PnlFavorecidoCPF_CNPJSicoob", "cxDBRadioGroup28", "DBEdit156Exit", "DBEdtCodBancoFornSicoobExit",
+                         "RdGTipoLayoutTributosSicoob", "EdtCodBarraSicoob", "LblBancoFornSicoob", "LblTipoCodigoBarraSicoob", "LblExercicioSicoob",
+                         "EdtExercicioSicoob",
+                         {"LblNumReferenciaSicoob", "EdtNumReferenciaSicoob", "LblCodigoPagamentoSicoob", "Edt_CodigoPagamentoSicoob",
+                          "SpBCodigoPagamentoSicoob", "DBTxtCodigoPagamentoSicoob"}};
+const BancoLista kSicredi{"PgCSicredi", "TbSCreditoCCSicredi", "TbSDupBancariaSicredi", "TbSContasTributosComCodigoBarrasSicredi",
+                          "TbSTributoSicredi", nullptr, "Pnl_FavorecidoCPF_CNPJSicredi", "RGCompensacaoSicredi",
+                          "Edt_CredioBancoFornecedorSicrediExit", "DBEdt_CodBancoFornSicrediExit", "RdGTipoLayoutTributosSicredi",
+                          "Edt_CodBarraSicredi", "LblBancoFornSicredi", "LblTipoCodigoBarraSicredi", "LblExercicioSicredi", "EdtExercicioSicredi",
+                          {"LblNumReferenciaSicredi", "EdtNumReferenciaSicredi", "LblCodPagamentoSicredi", "EdtSicrediTributoCodPagamento",
+                           "SpbSicrediTributoCodPagamento", "DBTxtCodPagamentoSicredi"}};
+
+// Step 1 of every set-up: the page control and its sub-tabs hidden, the payee panel shown.
+void escondeSubAbas(Passo& p, const BancoLista& b)
+{
+    p.visivel(QLatin1String(b.controlePaginas), false);
+    for (const char* aba : {b.credito, b.boleto, b.contas, b.tributo, b.pix})
+        if (aba)
+            p.c(QLatin1String(aba)).abaVisivel = false;
+    p.visivel(QLatin1String(b.favorecido), true);
+}
+
+void mostraSubAba(Passo& p, const BancoLista& b, const char* aba)
+{
+    p.visivel(QLatin1String(b.controlePaginas), true);
+    p.c(QLatin1String(aba)).abaVisivel = true;
+    p.c(QLatin1String(aba)).ativa = true;
+}
+
+void saida(Passo& p, const char* nome) { p.resultado.saidas << QLatin1String(nome); }
+
+void alternaContas(Passo& p, const BancoLista& b)
+{
+    mostraSubAba(p, b, b.contas);
+    p.resultado.alternaLayoutTributo = p.linha.layoutTributos == 0 ? QStringLiteral("B") : QStringLiteral("L");
+}
+
+// The tax sub-tab: the reference and payment-code controls and the payee panel hidden, the period
+// by launch form ("16" and "18" a full date, "17" a month), and "16" (DARF Normal) shows its
+// reference and payment code again.
+void tributoLista(Passo& p, const BancoLista& b, bool periodoDoMes)
+{
+    mostraSubAba(p, b, b.tributo);
+    for (const char* n : b.referencia)
+        p.visivel(QLatin1String(n), false);
+    p.visivel(QLatin1String(b.favorecido), false);
+    const bool mes = periodoDoMes;
+    p.c(QLatin1String(b.exercicio)).legenda = mes ? QStringLiteral("Exercício (MMAAAA)") : QStringLiteral("Exercício (DDMMAAAA)");
+    p.c(QLatin1String(b.exercicioEdit)).tamanho = mes ? 6 : 8;
+    if (p.linha.modalidade == QLatin1String("16"))
+        for (const char* n : b.referencia)
+            p.visivel(QLatin1String(n), true);
+}
+
+// Slip sub-tab: the grid rebuilt and the payee bank checked when it is filled.
+void boletoLista(Passo& p, const BancoLista& b)
+{
+    mostraSubAba(p, b, b.boleto);
+    recarregaGrid(p);
+    if (p.linha.bancoFornecedor)
+        saida(p, b.saidaBoleto);
+}
+
+void contaEditavel(Passo& p, std::initializer_list<const char*> campos, bool sim)
+{
+    for (const char* c : campos)
+        p.c(QLatin1String(c)).editavel = sim;
+}
+
+const std::initializer_list<const char*> kContaBanrisul{"edtBanrisulBancoFornecedor", "edtBanrisulAgenciaFornecedor",
+                                                        "edtBanrisulDigitoAgenciaFornecedor", "edtBanrisulContaCorrenteFornecedor",
+                                                        "edtBanrisulDigitoContaCorrenteFornecedor"};
+
+void configuraAbasBanrisul(Passo& p)
+{
+    const BancoLista& b = kBanrisul;
+    const QString& m = p.linha.modalidade;
+    escondeSubAbas(p, b);
+    if (p.linha.inserindo) {
+        p.escreve("CODIGO_COMPENSACAO", QVariant());
+        p.escreve("TIPO_CHAVE", QVariant(), &LinhaTela::tipoChave);
+    }
+    if (naLista(m, "01, 03, 05, 10, 41, 43, 45")) {
+        mostraSubAba(p, b, b.credito);
+        for (const char* n : {"pnlBanrisulPix", "ckb_Banrisul_tipo_chave_pix", "ckb_Banrisul_tipo_conta_pix"})
+            p.habilitado(QLatin1String(n), false);
+        p.c(QStringLiteral("edt_Banrisul_chave_pix")).editavel = false;
+        contaEditavel(p, kContaBanrisul, true);
+        p.habilitado(QStringLiteral("btnBanrisulBancoFornecedor"), true);
+        if (p.linha.bancoFornecedor.value_or(0) > 0)
+            saida(p, b.saidaCredito);
+        p.habilitado(QLatin1String(b.camara), !naLista(m, "03, 05, 41, 43, 45"));
+        if (naLista(m, "01, 03, 05, 41, 43")) {
+            if (umDe(m, {"03", "05"}))
+                p.escreve("CODIGO_COMPENSACAO", QStringLiteral("700"));
+            else if (umDe(m, {"41", "43"}))
+                p.escreve("CODIGO_COMPENSACAO", QStringLiteral("018"));
+        } else if (m == QLatin1String("45")) {
+            for (const char* n : {"pnlBanrisulPix", "ckb_Banrisul_tipo_chave_pix", "ckb_Banrisul_tipo_conta_pix"})
+                p.habilitado(QLatin1String(n), true);
+            p.c(QStringLiteral("edt_Banrisul_chave_pix")).editavel = true;
+            p.habilitado(QLatin1String(b.camara), false);
+            p.escreve("CODIGO_COMPENSACAO", QStringLiteral("009"));
+        }
+        p.resultado.cliqueTipoChaveBanrisul = true;
+    } else if (naLista(m, "20, 30, 31")) {
+        boletoLista(p, b);
+    } else if (m == QLatin1String("11")) {
+        alternaContas(p, b);
+    } else if (naLista(m, "16, 17, 18")) {
+        tributoLista(p, b, m == QLatin1String("17"));
+    }
+}
+
+void configuraAbasSafra(Passo& p)
+{
+    const BancoLista& b = kSafra;
+    const QString& m = p.linha.modalidade;
+    escondeSubAbas(p, b);
+    if (p.linha.inserindo) {
+        p.escreve("CODIGO_COMPENSACAO", QVariant());
+        p.escreve("TIPO_CHAVE", QVariant(), &LinhaTela::tipoChave);
+    }
+    if (naLista(m, "CC, DOC, TED, CHQ")) {
+        mostraSubAba(p, b, b.credito);
+        const bool cheque = m == QLatin1String("CHQ");
+        p.visivel(QStringLiteral("pnlSafraCamaraCompensacao"), !cheque);
+        if (cheque) {
+            p.c(QLatin1String(b.credito)).legenda = QStringLiteral("Cheque Administrativo");
+        } else {
+            p.c(QLatin1String(b.credito)).legenda = QStringLiteral("DOC / TED / Crédito em Conta");
+            p.escreve("CODIGO_COMPENSACAO", m == QLatin1String("DOC")   ? QStringLiteral("01")
+                                            : m == QLatin1String("TED") ? QStringLiteral("02")
+                                                                        : QStringLiteral("03"));
+            p.habilitado(QLatin1String(b.camara), false);
+        }
+        contaEditavel(p, {"edtSafraBancoFornecedor", "edtSafraAgenciaFornecedor", "edtSafraDigitoAgenciaFornecedor",
+                          "edtSafraContaCorrenteFornecedor", "edtSafraDigitoContaCorrenteFornecedor"},
+                      true);
+        p.habilitado(QStringLiteral("btnSafraBancoFornecedor"), true);
+        if (p.linha.bancoFornecedor.value_or(0) > 0)
+            saida(p, b.saidaCredito);
+        // The document type and the occurrence are set only when the row has none.
+        if (p.linha.tipoDocumento.isEmpty())
+            p.escreve("TIPO_DOCUMENTO", QStringLiteral("OUT"), &LinhaTela::tipoDocumento);
+        if (p.linha.indicativoFormaPagamento.isEmpty())
+            p.escreve("INDICATIVO_FORMA_PAGAMENTO", QStringLiteral("01"), &LinhaTela::indicativoFormaPagamento);
+    } else if (naLista(m, "CAB, COB")) {
+        mostraSubAba(p, b, b.boleto);
+        p.c(QLatin1String(b.boleto)).legenda = QStringLiteral("Liquidação de cobrança");
+        recarregaGrid(p);
+        if (p.linha.bancoFornecedor)
+            saida(p, b.saidaBoleto);
+        if (p.linha.tipoDocumento.isEmpty())
+            p.escreve("TIPO_DOCUMENTO", QStringLiteral("OUT"), &LinhaTela::tipoDocumento);
+        if (p.linha.indicativoFormaPagamento.isEmpty())
+            p.escreve("INDICATIVO_FORMA_PAGAMENTO", QStringLiteral("01"), &LinhaTela::indicativoFormaPagamento);
+    }
+}
+
+// Sofisa and Sicoob: a transfer's clearing chamber is fixed for the DOC and TED launch forms.
+void camaraFixa(Passo& p, const BancoLista& b, const char* contas, const char* fixas)
+{
+    const QString& m = p.linha.modalidade;
+    mostraSubAba(p, b, b.credito);
+    p.habilitado(QLatin1String(b.camara), true);
+    if (naLista(m, fixas)) {
+        p.habilitado(QLatin1String(b.camara), false);
+        if (!p.linha.inserindo)
+            p.escreve("CODIGO_COMPENSACAO", m == QLatin1String("03") ? QStringLiteral("700") : QStringLiteral("018"));
+    } else if (!p.linha.inserindo) {
+        p.escreve("CODIGO_COMPENSACAO", QVariant());
+    }
+    Q_UNUSED(contas);
+    if (p.linha.bancoFornecedor.value_or(0) > 0)
+        saida(p, b.saidaCredito);
+}
+
+void configuraAbasSofisa(Passo& p)
+{
+    const BancoLista& b = kSofisa;
+    const QString& m = p.linha.modalidade;
+    escondeSubAbas(p, b);
+    if (naLista(m, "01, 03, 04, 05, 41, 43, 44, 50, 70")) {
+        camaraFixa(p, b, "01, 03, 04, 05, 41, 43, 44, 50, 70", "03, 41, 43, 44");
+    } else if (naLista(m, "45, 47")) {
+        mostraSubAba(p, b, b.pix);
+        const bool chave = m == QLatin1String("45");
+        p.habilitado(QStringLiteral("ckb_Sofisa_tipo_chave_pix"), chave);
+        p.habilitado(QStringLiteral("edt_Sofisa_chave_pix"), chave);
+        p.habilitado(QStringLiteral("edt_sofisa_pix_qrcode"), !chave);
+        p.escreve("FINALIDADE_DOC", QStringLiteral("01"), &LinhaTela::finalidadeDoc);
+    } else if (naLista(m, "30, 31")) {
+        boletoLista(p, b);
+    } else if (m == QLatin1String("11")) {
+        alternaContas(p, b);
+    } else if (naLista(m, "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27")) {
+        tributoLista(p, b, !umDe(m, {"16", "18"}));
+    }
+}
+
+void configuraAbasSicoob(Passo& p)
+{
+    const BancoLista& b = kSicoob;
+    const QString& m = p.linha.modalidade;
+    escondeSubAbas(p, b);
+    if (naLista(m, "01, 03, 05, 41, 43"))
+        camaraFixa(p, b, "01, 03, 05, 41, 43", "03, 41, 43");
+    else if (naLista(m, "30, 31"))
+        boletoLista(p, b);
+    else if (m == QLatin1String("11"))
+        alternaContas(p, b);
+    else if (naLista(m, "16, 17, 18"))
+        tributoLista(p, b, m == QLatin1String("17"));
+}
+
+void configuraAbasSicredi(Passo& p)
+{
+    const BancoLista& b = kSicredi;
+    const QString& m = p.linha.modalidade;
+    escondeSubAbas(p, b);
+    if (umDe(m, {"01", "03", "05", "10", "41", "43"})) {
+        mostraSubAba(p, b, b.credito);
+        p.habilitado(QLatin1String(b.camara), true);
+        if (p.linha.bancoFornecedor.value_or(0) > 0)
+            saida(p, b.saidaCredito);
+        if (umDe(m, {"03", "41"})) {
+            p.habilitado(QLatin1String(b.camara), false);
+            if (!p.linha.inserindo)
+                p.escreve("CODIGO_COMPENSACAO", m == QLatin1String("03") ? QStringLiteral("700") : QStringLiteral("018"));
+        } else if (!p.linha.inserindo) {
+            p.escreve("CODIGO_COMPENSACAO", QVariant());
+        }
+    } else if (umDe(m, {"30", "31"})) {
+        boletoLista(p, b);
+    } else if (m == QLatin1String("11")) {
+        alternaContas(p, b);
+    } else if (umDe(m, {"16", "17", "18"})) {
+        tributoLista(p, b, m == QLatin1String("17"));
+    }
+}
+
+// ---- New-row defaults (insert only): what the launch form does not use is emptied.
+
+void inicioPreparo(Passo& p)
+{
+    p.escreve("TIPO_PESSOA_FAVORECIDO", QStringLiteral("F"), &LinhaTela::tipoPessoaFavorecido);
+    p.escreve("TIPO_CONTRIBUINTE", 2);
+    if (p.linha.bancoFornecedor && *p.linha.bancoFornecedor == 0) {
+        p.escreve("CODIGO_BANCO_FORNECEDOR", QVariant());
+        p.linha.bancoFornecedor.reset();
+    }
+}
+
+// The slip's entry box and labels emptied, the layout-field grid closed.
+void esvaziaBoleto(Passo& p, const BancoLista& b, bool entrada, bool rotulos)
+{
+    if (entrada)
+        p.resultado.esvazia << QLatin1String(b.entradaBoleto);
+    if (rotulos)
+        p.resultado.esvazia << QLatin1String(b.rotuloBanco) << QLatin1String(b.rotuloTipo);
+}
+
+void preparaTributo(Passo& p, const BancoLista& b, const char* finalidade)
+{
+    const QString& m = p.linha.modalidade;
+    limpa(p, kTransferencia);
+    limpa(p, kBoleto);
+    p.escreve("ID_TIPO_CODBAR", QVariant());
+    p.escreve("VALOR_DOCUMENTO", QVariant());
+    esvaziaBoleto(p, b, true, true);
+    p.resultado.fechaGrid = true;
+    if (m != QLatin1String("16")) {
+        p.escreve("NUMERO_REFERENCIA_TRIBUTO", QVariant());
+        limpa(p, kInss);
+    }
+    p.escreve("FINALIDADE_DOC", QLatin1String(finalidade), &LinhaTela::finalidadeDoc);
+    p.resultado.modalidadeAnterior = m;
+}
+
+void preparaBoleto(Passo& p, const char* finalidade)
+{
+    limpa(p, kTransferencia);
+    limpa(p, kFgts);
+    limpa(p, kTributo);
+    limpa(p, kInss);
+    limpa(p, kBoleto);
+    p.escreve("FINALIDADE_DOC", QLatin1String(finalidade), &LinhaTela::finalidadeDoc);
+    p.resultado.modalidadeAnterior = p.linha.modalidade;
+}
+
+// The credit branch shared by Banrisul, Sofisa and Sicoob.
+void preparaConta(Passo& p, const BancoLista& b, const ContextoTela& c, const char* anteriores, bool soVazios)
+{
+    p.habilitado(QLatin1String(b.camara), true);
+    limpa(p, kBoleto);
+    limpa(p, kFgts);
+    p.escreve("INDICATIVO_FORMA_PAGAMENTO", QVariant(), &LinhaTela::indicativoFormaPagamento);
+    limpa(p, kTributo);
+    limpa(p, kInss);
+    p.escreve("VALOR_DOCUMENTO", QVariant());
+    esvaziaBoleto(p, b, true, false);
+    if (!c.modalidadeAnterior.isEmpty() && !naLista(c.modalidadeAnterior, anteriores)) {
+        p.escreve("ID_TIPO_CODBAR", QVariant());
+        esvaziaBoleto(p, b, false, true);
+    }
+    p.resultado.fechaGrid = true;
+    const auto padrao = [&](const char* coluna, const char* valor, QString LinhaTela::*campo) {
+        if (!soVazios || (p.linha.*campo).isEmpty())
+            p.escreve(coluna, QLatin1String(valor), campo);
+    };
+    padrao("FINALIDADE_TED", "5", &LinhaTela::finalidadeTed);
+    padrao("FINALIDADE_DOC", "20", &LinhaTela::finalidadeDoc);
+    padrao("COMP_TIPO_SERVICO", "01", &LinhaTela::compTipoServico);
+    if (p.linha.indicativoFormaPagamento.trimmed().isEmpty())
+        p.escreve("INDICATIVO_FORMA_PAGAMENTO", QStringLiteral("01"), &LinhaTela::indicativoFormaPagamento);
+}
+
+void preparaBanrisul(Passo& p, const ContextoTela& c)
+{
+    if (!p.linha.inserindo)
+        return;
+    const BancoLista& b = kBanrisul;
+    const QString m = p.linha.modalidade;
+    inicioPreparo(p);
+    if (naLista(m, "01, 03, 10, 41, 43, 45")) {
+        preparaConta(p, b, c, "01, 10, 03, 41, 43, 45", true);
+        if (naLista(m, "03, 41, 43, 10")) {
+            p.habilitado(QLatin1String(b.camara), false);
+            p.escreve("CODIGO_COMPENSACAO", m == QLatin1String("03") ? QStringLiteral("700") : QStringLiteral("018"));
+        } else {
+            p.escreve("CODIGO_COMPENSACAO", QVariant());
+        }
+        p.resultado.modalidadeAnterior = m;
+        if (m == QLatin1String("45")) {
+            p.escreve("CODIGO_COMPENSACAO", QStringLiteral("009"));
+            if (p.linha.tipoChave != QLatin1String("05")) {
+                limpa(p, kContaFavorecido);
+                limpa(p, {"TIPO_CHAVE", "CHAVE_PIX"});
+            }
+            limpa(p, {"PIX_QRCODE", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3", "LINHA_DIGITAVEL_BLOCO4",
+                      "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"});
+            if ((p.linha.chavePix.isEmpty() || p.linha.tipoChave.isEmpty()) && c.chaveFornecedor) {
+                const auto [chave, tipo] = c.chaveFornecedor();
+                if (p.linha.chavePix.isEmpty())
+                    p.escreve("CHAVE_PIX", chave, &LinhaTela::chavePix);
+                if (p.linha.tipoChave.isEmpty())
+                    p.escreve("TIPO_CHAVE", tipo, &LinhaTela::tipoChave);
+            }
+            p.resultado.cliqueTipoChaveBanrisul = true;
+        }
+    } else if (naLista(m, "20, 30, 31")) {
+        preparaBoleto(p, "3");
+    } else if (naLista(m, "16, 17, 18")) {
+        preparaTributo(p, b, "3");
+    }
+}
+
+void preparaSafra(Passo& p)
+{
+    if (!p.linha.inserindo)
+        return;
+    const BancoLista& b = kSafra;
+    const QString m = p.linha.modalidade;
+    inicioPreparo(p);
+    p.escreve("INDICATIVO_FORMA_PAGAMENTO", QStringLiteral("01"), &LinhaTela::indicativoFormaPagamento);
+    p.escreve("TIPO_DOCUMENTO", QStringLiteral("OUT"), &LinhaTela::tipoDocumento);
+    if (naLista(m, "CC, DOC, TED, CHQ")) {
+        limpa(p, kBoleto);
+        limpa(p, kFgts);
+        limpa(p, kTributo);
+        limpa(p, kInss);
+        p.escreve("VALOR_DOCUMENTO", QVariant());
+        p.escreve("FINALIDADE_DOC", QVariant(), &LinhaTela::finalidadeDoc);
+        esvaziaBoleto(p, b, true, false);
+        p.resultado.fechaGrid = true;
+        p.resultado.modalidadeAnterior = m;
+    } else if (naLista(m, "CAB, COB")) {
+        limpa(p, kTransferencia, "INDICATIVO_FORMA_PAGAMENTO");
+        limpa(p, kFgts);
+        limpa(p, kTributo);
+        limpa(p, kInss);
+        limpa(p, kBoleto);
+        p.escreve("FINALIDADE_DOC", QVariant(), &LinhaTela::finalidadeDoc);
+        p.escreve("ID_TIPO_CODBAR", QVariant());
+        esvaziaBoleto(p, b, false, true);
+        p.resultado.modalidadeAnterior = m;
+    }
+}
+
+// Sofisa and Sicoob: the credit defaults written whether the row had them or not, and the chamber
+// of their DOC and TED launch forms.
+void preparaContaFixa(Passo& p, const BancoLista& b, const ContextoTela& c, const char* contas, const char* fixas)
+{
+    const QString m = p.linha.modalidade;
+    preparaConta(p, b, c, contas, false);
+    if (naLista(m, fixas)) {
+        p.habilitado(QLatin1String(b.camara), false);
+        p.escreve("CODIGO_COMPENSACAO", m == QLatin1String("03") ? QStringLiteral("700") : QStringLiteral("018"));
+    } else {
+        p.escreve("CODIGO_COMPENSACAO", QVariant());
+    }
+    p.resultado.modalidadeAnterior = m;
+}
+
+void preparaSofisa(Passo& p, const ContextoTela& c)
+{
+    if (!p.linha.inserindo)
+        return;
+    const BancoLista& b = kSofisa;
+    const QString m = p.linha.modalidade;
+    inicioPreparo(p);
+    if (naLista(m, "01, 03, 05, 41, 43, 44, 50, 70")) {
+        preparaContaFixa(p, b, c, "01, 03, 05, 41, 43, 44", "03, 41, 43, 44");
+    } else if (naLista(m, "45, 47")) {
+        limpa(p, kContaFavorecido);
+        limpa(p, {"TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
+                  "LINHA_DIGITAVEL_BLOCO4", "DATA_VENCIMENTO_BOLETO", "DATA_PAGAMENTO_BOLETO"});
+    } else if (naLista(m, "30, 31")) {
+        preparaBoleto(p, "3");
+    } else if (naLista(m, "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27")) {
+        preparaTributo(p, b, "3");
+    }
+}
+
+void preparaSicoob(Passo& p, const ContextoTela& c)
+{
+    if (!p.linha.inserindo)
+        return;
+    const BancoLista& b = kSicoob;
+    const QString m = p.linha.modalidade;
+    inicioPreparo(p);
+    if (naLista(m, "01, 03, 05, 41, 43"))
+        preparaContaFixa(p, b, c, "01, 03, 05, 41, 43", "03, 41, 43");
+    else if (naLista(m, "30, 31"))
+        preparaBoleto(p, "3");
+    else if (naLista(m, "16, 17, 18"))
+        preparaTributo(p, b, "3");
+}
+
+void preparaSicredi(Passo& p, const ContextoTela& c)
+{
+    if (!p.linha.inserindo)
+        return;
+    const BancoLista& b = kSicredi;
+    const QString m = p.linha.modalidade;
+    inicioPreparo(p);
+    if (naLista(m, "01, 03, 10, 41")) {
+        p.habilitado(QLatin1String(b.camara), true);
+        limpa(p, kBoleto);
+        limpa(p, kFgts);
+        p.escreve("INDICATIVO_FORMA_PAGAMENTO", QVariant(), &LinhaTela::indicativoFormaPagamento);
+        limpa(p, kTributo);
+        limpa(p, kInss);
+        p.escreve("VALOR_DOCUMENTO", QVariant());
+        esvaziaBoleto(p, b, true, false);
+        if (!c.modalidadeAnterior.isEmpty() && !naLista(c.modalidadeAnterior, "01, 03, 10, 41")) {
+            p.escreve("ID_TIPO_CODBAR", QVariant());
+            esvaziaBoleto(p, b, false, true);
+        }
+        p.resultado.fechaGrid = true;
+        p.escreve("FINALIDADE_TED", QStringLiteral("5"), &LinhaTela::finalidadeTed);
+        p.escreve("FINALIDADE_DOC", QStringLiteral("20"), &LinhaTela::finalidadeDoc);
+        p.escreve("COMP_TIPO_SERVICO", QStringLiteral("01"), &LinhaTela::compTipoServico);
+        p.escreve("INDICATIVO_FORMA_PAGAMENTO", QStringLiteral("01"), &LinhaTela::indicativoFormaPagamento);
+        if (naLista(m, "03, 41")) {
+            p.habilitado(QLatin1String(b.camara), false);
+            p.escreve("CODIGO_COMPENSACAO", m == QLatin1String("03") ? QStringLiteral("700") : QStringLiteral("018"));
+        } else {
+            p.escreve("CODIGO_COMPENSACAO", QVariant());
+        }
+        p.resultado.modalidadeAnterior = m;
+    } else if (naLista(m, "30, 31")) {
+        preparaBoleto(p, "20");
+    } else if (naLista(m, "11, 17, 18")) {
+        limpa(p, kTransferencia);
+        limpa(p, kBoleto);
+        p.escreve("ID_TIPO_CODBAR", QVariant());
+        p.escreve("VALOR_DOCUMENTO", QVariant());
+        esvaziaBoleto(p, b, true, true);
+        p.resultado.fechaGrid = true;
+        if (m != QLatin1String("11")) {
+            p.escreve("NUMERO_REFERENCIA_TRIBUTO", QVariant());
+            limpa(p, kInss);
+        }
+        p.escreve("FINALIDADE_DOC", QStringLiteral("20"), &LinhaTela::finalidadeDoc);
+        p.resultado.modalidadeAnterior = m;
+    }
+}
+
 // Step 4: the favoured party and the payer from the title and its company.
 void padroes(Passo& p, const ContextoTela& c)
 {
@@ -433,7 +1176,7 @@ Tela TelaInicial()
         t[QStringLiteral("pnlFavorecido") + QLatin1String(s)].visivel = true;
         t[QStringLiteral("pnlDadosFavorecido") + QLatin1String(s)].visivel = true;
     }
-    for (const Banco* b : {&bancoBB(), &bancoItau(), &bancoBradesco()})
+    for (const Banco* b : {&bancoBB(), &bancoItau(), &bancoBradesco(), &bancoSantander(), &bancoReal(), &bancoUnibanco(), &bancoCitibank()})
         for (const QString& pagina : b->paginas)
             t[pagina].abaVisivel = true;
     return t;
@@ -447,6 +1190,30 @@ ResultadoTela ConfiguraTelaModalidade(const Tela& anterior, const LinhaTela& lin
     switch (linha.banco) {
     case 1: configuraBB(p); break;
     case 341: configuraItau(p); break;
+    case 33: configuraSantander(p, contexto); break;
+    case 356: configuraReal(p); break;
+    case 409: configuraUnibanco(p); break;
+    case 745: configuraCitibank(p); break;
+    case 41:
+        configuraAbasBanrisul(p);
+        preparaBanrisul(p, contexto);
+        break;
+    case 422:
+        configuraAbasSafra(p);
+        preparaSafra(p);
+        break;
+    case 637:
+        configuraAbasSofisa(p);
+        preparaSofisa(p, contexto);
+        break;
+    case 756:
+        configuraAbasSicoob(p);
+        preparaSicoob(p, contexto);
+        break;
+    case 748:
+        configuraAbasSicredi(p);
+        preparaSicredi(p, contexto);
+        break;
     case 237:
         if (contexto.leiautePagfor == kCnab240)
             configuraBradesco240(p);
@@ -455,6 +1222,7 @@ ResultadoTela ConfiguraTelaModalidade(const Tela& anterior, const LinhaTela& lin
         break;
     default: break;
     }
+    p.visivel(QStringLiteral("pnlObservacao"), p.resultado.observacao);
     padroes(p, contexto);
     p.resultado.tela = std::move(p.tela);
     return p.resultado;

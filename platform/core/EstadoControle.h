@@ -14,6 +14,7 @@ struct EstadoControle {
     std::optional<bool> abaVisivel; // a page: its tab shown in its page control
     std::optional<bool> ativa;      // a page: made the current page of its page control
     std::optional<QString> legenda; // caption of a page, label or group
+    std::optional<int> tamanho;     // an edit: the most characters it takes
 
     bool operator==(const EstadoControle&) const = default;
     // The parts of `outro` that are set, over these.
@@ -36,6 +37,8 @@ inline void EstadoControle::sobrepoe(const EstadoControle& o)
         ativa = o.ativa;
     if (o.legenda)
         legenda = o.legenda;
+    if (o.tamanho)
+        tamanho = o.tamanho;
 }
 
 } // namespace cg

@@ -24,3 +24,8 @@ int ConfiguracaoInstalacaoMs(const QString& chave, int padrao)
     const int valor = ConfiguracaoInstalacao(chave).trimmed().toInt(&ok);
     return ok && valor > 0 ? valor : padrao;
 }
+
+QString RodapeRelatorios()
+{
+    return ConfiguracaoInstalacao(QStringLiteral("relatorios/rodape"));
+}

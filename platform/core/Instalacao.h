@@ -26,6 +26,10 @@
 //   ca_file=                                      ; PEM roots to verify it with; empty = the system's
 //   password_key=...                              ; 32 bytes in base64: the key of the stored
 //                                                 ; buyer mailbox passwords; none = none stored
+//
+//   [relatorios]
+//   rodape=                                       ; the branding text printed in the footer of the
+//                                                 ; slips and statements; empty by default
 #include <QString>
 
 // The file in use.
@@ -34,3 +38,5 @@ QString ArquivoInstalacao();
 QString ConfiguracaoInstalacao(const QString& chave);
 // A time in milliseconds of the file; `padrao` when absent, not a number or not above 0.
 int ConfiguracaoInstalacaoMs(const QString& chave, int padrao);
+// The branding text of the reports' footers ("relatorios/rodape"); empty when not set.
+QString RodapeRelatorios();

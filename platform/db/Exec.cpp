@@ -129,6 +129,14 @@ bool isTransactionControl(const QString& text)
     return false;
 }
 
+// A statement that only reads (by its first word; a routine called from a SELECT is taken as a
+// read: the caller sends such calls ahead or after its reads).
+bool isRead(const QString& text)
+{
+    const QString first = sql::firstWord(text);
+    return first == QLatin1String("SELECT") || first == QLatin1String("WITH") || first == QLatin1String("VALUES");
+}
+
 // A statement's parameter values as libpq takes them.
 struct Bound {
     std::vector<values::Wire> wires;
@@ -301,11 +309,34 @@ QByteArray chaveDe(const QByteArray& utf8, const Bound& b)
 struct Adiantado {
     const Database* db;
     Together resultado;
+    bool mantido = false; // serves every run of its statement, not only the first
 };
 std::vector<Adiantado>& adiantados()
 {
     static std::vector<Adiantado> lista;
     return lista;
+}
+
+// The collection in progress (setCollection), null when none.
+std::vector<CollectedRead>*& colecao()
+{
+    static std::vector<CollectedRead>* atual = nullptr;
+    return atual;
+}
+bool coleta() { return colecao() != nullptr; }
+// A statement met while collecting: a read is added (once), then the collecting part stops.
+[[noreturn]] void coleta(Database& db, const QString& text, const QStringList& names, const Bound& bound,
+                         const QByteArray& utf8)
+{
+    if (isRead(text)) {
+        const QByteArray chave = chaveDe(utf8, bound);
+        std::vector<CollectedRead>& lista = *colecao();
+        const bool tem = std::any_of(lista.begin(), lista.end(),
+                                     [&](const CollectedRead& c) { return c.db == &db && c.key == chave; });
+        if (!tem)
+            lista.push_back({&db, {text, names}, bound.wires, chave});
+    }
+    throw Collected();
 }
 
 const char* const kSavepoint = "SAVEPOINT cg_statement";
@@ -327,13 +358,19 @@ public:
             for (auto it = lista.begin(); it != lista.end(); ++it) {
                 if (it->db != &db_ || it->resultado.key != chave)
                     continue;
-                const Together t = std::move(it->resultado);
-                lista.erase(it);
+                const Together t = it->mantido ? it->resultado : std::move(it->resultado);
+                if (!it->mantido)
+                    lista.erase(it);
                 if (!t.error.isEmpty())
                     throw Error(t.error, t.detail);
                 return t.result;
             }
         }
+        if (coleta())
+            coleta(db_, text, names, bound, utf8);
+        // A statement that may write: what was read ahead may no longer be so.
+        if (!adiantados().empty() && !isRead(text))
+            forgetAhead();
         // A transaction the host left failed gets no savepoint: the statement fails by itself.
         const bool emTransacao = PQtransactionStatus(conn_) == PQTRANS_INTRANS || beginPendente(conn_);
         const bool savepoint = protect && emTransacao && !isTransactionControl(text);
@@ -434,6 +471,11 @@ public:
                 rows_ = affected(last_);
                 break;
             case sql::Step::Call: {
+                // A routine may write: what was read ahead may no longer be so (and it is not
+                // collected).
+                if (collecting())
+                    throw Collected();
+                forgetAhead();
                 const char kind = s.schema.isEmpty() && s.routine.isEmpty() ? 'f' : db_.routineKind(s.schema, s.routine);
                 const QString verb = kind == 'p' ? QStringLiteral("CALL ") : QStringLiteral("SELECT ");
                 last_ = statement(verb + s.statement.text, s.statement.params, true, false);
@@ -565,6 +607,12 @@ Result run(Database& db, const sql::Translation& tr, const Binder& bind, int* ro
     if (tr.steps.empty())
         return nullptr;
     Runner runner(db, bind);
+    // A block of one statement runs as that statement: one round trip, no transaction of its own.
+    if (const sql::Statement* s = tr.block ? sql::singleStatement(tr) : nullptr) {
+        Result r = runner.statement(s->text, s->params, false, true);
+        *rowsAffected = affected(r);
+        return r;
+    }
     if (tr.block) {
         Result r = runner.block(tr);
         *rowsAffected = runner.rows_;
@@ -646,18 +694,51 @@ std::vector<Together> runTogether(Database& db, const std::vector<Item>& items)
     return out;
 }
 
-void runAhead(Database& db, const std::vector<Item>& items)
+void runAhead(Database& db, const std::vector<Item>& items, bool kept)
 {
-    forgetAhead();
+    if (!kept)
+        forgetAhead(false);
     std::vector<Together> resultados = runTogether(db, items);
     for (Together& t : resultados) {
         if (!t.result && t.error.isEmpty())
             break; // not run: after a failure
-        adiantados().push_back({&db, std::move(t)});
+        adiantados().push_back({&db, std::move(t), kept});
     }
 }
 
-void forgetAhead() { adiantados().clear(); }
+void forgetAhead(bool keptToo)
+{
+    auto& lista = adiantados();
+    if (keptToo)
+        lista.clear();
+    else
+        lista.erase(std::remove_if(lista.begin(), lista.end(), [](const Adiantado& a) { return !a.mantido; }), lista.end());
+}
+
+void setCollection(std::vector<CollectedRead>* collection) { colecao() = collection; }
+
+bool collecting() { return coleta(); }
+
+void runCollected(const std::vector<CollectedRead>& reads)
+{
+    // By database, in the order collected: one round trip for each.
+    std::vector<Database*> bancos;
+    for (const CollectedRead& r : reads)
+        if (std::find(bancos.begin(), bancos.end(), r.db) == bancos.end())
+            bancos.push_back(r.db);
+    for (Database* db : bancos) {
+        std::vector<Item> items;
+        for (const CollectedRead& r : reads) {
+            if (r.db != db)
+                continue;
+            items.push_back({&r.statement, [&r](const QString& nome, bool) {
+                                 const qsizetype i = r.statement.params.indexOf(nome);
+                                 return i >= 0 ? r.wires[size_t(i)] : values::Wire{};
+                             }});
+        }
+        runAhead(*db, items, true);
+    }
+}
 
 namespace {
 
@@ -679,6 +760,8 @@ const char* const kFetchSavepoint = "SAVEPOINT cg_fetch";
 
 CursorPage openCursor(Database& db, const sql::Statement& statement, const Binder& bind, int rows)
 {
+    if (collecting())
+        throw Collected(); // a list read behind its first rows reads for itself
     PGconn* conn = connectionOf(db);
     CursorPage page;
     page.inTransaction = PQtransactionStatus(conn) == PQTRANS_INTRANS || beginPendente(conn);

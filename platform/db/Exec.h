@@ -46,8 +46,29 @@ std::vector<Together> runTogether(Database& db, const std::vector<Item>& items);
 // Sends the statements together and keeps their results for the queries' opening that follows:
 // a statement run on the database with the same text and values takes its result from there, once,
 // without a round trip (a failed one raises its error). forgetAhead drops what was not taken.
-void runAhead(Database& db, const std::vector<Item>& items);
-void forgetAhead();
+// `kept`: the results join those kept before and serve every run of their statement with the
+// same values until forgetAhead (an opening's reads: what its steps read alike is read once).
+// A statement that is no read and was not sent ahead drops them all: what they read may have
+// changed.
+// Statements sent together without `kept` neither drop nor are dropped with the kept ones
+// (forgetAhead(false) drops only what is taken once).
+void runAhead(Database& db, const std::vector<Item>& items, bool kept = false);
+void forgetAhead(bool keptToo = true);
+
+// Reads collected instead of run (an opening's reads found before any is sent): while a
+// collection is on, a statement that was not sent ahead is not run; a read is added to the
+// collection, and Collected is thrown for it as for any other statement (one that may write is
+// not collected). runCollected sends what was collected, kept as with runAhead.
+struct Collected {};
+struct CollectedRead {
+    Database* db;
+    sql::Statement statement;
+    std::vector<values::Wire> wires; // by the statement's parameter names, in order
+    QByteArray key;
+};
+void setCollection(std::vector<CollectedRead>* collection); // nullptr: no collection
+bool collecting();
+void runCollected(const std::vector<CollectedRead>& reads);
 
 // A cursor over a SELECT, for a list read behind its first rows: the cursor is declared (held
 // past the transaction's end) and its first `rows` rows read in one round trip; outside a

@@ -541,6 +541,16 @@ bool isCommentOnly(const QString& sql)
     return true;
 }
 
+const Statement* singleStatement(const Translation& translation)
+{
+    const std::vector<Step>* steps = &translation.steps;
+    while (steps->size() == 1 && steps->front().kind == Step::Block && !steps->front().hasHandler)
+        steps = &steps->front().body;
+    if (steps->size() != 1 || steps->front().kind != Step::Run)
+        return nullptr;
+    return &steps->front().statement;
+}
+
 Translation translate(const QString& sql)
 {
     Translation tr;

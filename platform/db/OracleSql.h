@@ -63,6 +63,10 @@ struct Translation {
     QString describe() const;
 };
 
+// The statement a translation sends when it is one plain statement, or a block of one run step
+// (a package variable's assignment: alone it needs no transaction of its own); null otherwise.
+const Statement* singleStatement(const Translation& translation);
+
 // Translates one statement text; throws cg::Error for a block form the layer does not run.
 Translation translate(const QString& sql);
 

@@ -8,6 +8,7 @@
 #include "platform/db/Values.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <libpq-fe.h>
 #include <string_view>
@@ -1113,45 +1114,110 @@ void Query::notifyData(Field* field)
         emit dataChanged(field);
 }
 
-SentTogether::SentTogether(const QList<Query*>& queries)
-{
-    // What can go together: single statements on one database whose parameters all have values.
+namespace {
+
+// What of the queries can go together: single statements on one database whose parameters all
+// have values; the translations stay with the caller while the items are sent.
+struct Juntas {
     std::vector<exec::Item> items;
     std::vector<std::shared_ptr<const sql::Translation>> traducoes;
     Database* db = nullptr;
+};
+
+Juntas juntasDe(const QList<Query*>& queries)
+{
+    Juntas j;
     for (Query* q : queries) {
         // A list read behind its first rows reads them through a cursor of its own.
         if (!q || q->Active() || q->FetchBehind())
             continue;
         try {
             Database& d = q->database();
-            if (db && db != &d)
+            if (j.db && j.db != &d)
                 continue;
             auto tr = std::make_shared<const sql::Translation>(sql::translate(q->SQL().Text()));
-            if (tr->block || tr->steps.size() != 1 || tr->steps.front().kind != sql::Step::Run)
+            const sql::Statement* instrucao = sql::singleStatement(*tr);
+            if (!instrucao)
                 continue;
             Params& params = q->ParamsList();
             bool completos = true;
-            for (const QString& nome : tr->steps.front().statement.params) {
+            for (const QString& nome : instrucao->params) {
                 const Param* p = params.FindParam(nome);
                 completos = completos && p && p->Bound();
             }
             if (!completos)
                 continue;
-            db = &d;
-            items.push_back({&tr->steps.front().statement, [&params](const QString& nome, bool untyped) {
-                                 return values::toServer(*params.FindParam(nome), untyped);
-                             }});
-            traducoes.push_back(std::move(tr));
+            j.db = &d;
+            j.items.push_back({instrucao, [&params](const QString& nome, bool untyped) {
+                                   return values::toServer(*params.FindParam(nome), untyped);
+                               }});
+            j.traducoes.push_back(std::move(tr));
         } catch (const Error&) {
             continue; // its own Open or ExecSQL says what is wrong
         }
     }
-    if (db && items.size() > 1)
-        exec::runAhead(*db, items);
+    return j;
 }
 
-SentTogether::~SentTogether() { exec::forgetAhead(); }
+} // namespace
+
+SentTogether::SentTogether(const QList<Query*>& queries)
+{
+    const Juntas j = juntasDe(queries);
+    if (j.db && j.items.size() > 1)
+        exec::runAhead(*j.db, j.items);
+}
+
+SentTogether::~SentTogether() { exec::forgetAhead(false); }
+
+struct ReadsAhead::Collected {
+    std::vector<exec::CollectedRead> reads;
+};
+
+ReadsAhead::ReadsAhead() : collected_(std::make_unique<Collected>()) {}
+
+ReadsAhead::~ReadsAhead() { exec::forgetAhead(); }
+
+void ReadsAhead::collect(const std::function<void()>& part)
+{
+    exec::setCollection(&collected_->reads);
+    auto fim = qScopeGuard([] { exec::setCollection(nullptr); });
+    try {
+        part();
+    } catch (const exec::Collected&) {
+        // stopped at a read not sent yet (collected) or at a statement that may write
+    } catch (...) {
+        // its step meets the error
+    }
+}
+
+bool ReadsAhead::send()
+{
+    if (collected_->reads.empty())
+        return false;
+    const std::vector<exec::CollectedRead> reads = std::move(collected_->reads);
+    collected_->reads.clear();
+    exec::runCollected(reads);
+    return true;
+}
+
+void OpenCopy(Query& query, const std::function<void(Query&)>& values)
+{
+    Query copia;
+    if (query.DatabaseName().isEmpty())
+        copia.setDatabase(&query.database());
+    else
+        copia.setDatabaseName(query.DatabaseName());
+    copia.SQL().setText(query.SQL().Text());
+    const Params& de = query.ParamsList();
+    for (int i = 0; i < de.Count(); ++i)
+        if (de[i].Bound())
+            copia.ParamByName(de[i].Name()).Assign(de[i]);
+    copia.BeforeOpen = query.BeforeOpen;
+    if (values)
+        values(copia);
+    copia.Open();
+}
 
 void OpenTogether(const QList<Query*>& queries)
 {

@@ -7,6 +7,9 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <functional>
+#include <memory>
+
 struct pg_result;
 
 namespace cg {
@@ -50,5 +53,39 @@ public:
     SentTogether(const SentTogether&) = delete;
     SentTogether& operator=(const SentTogether&) = delete;
 };
+
+// The reads of an opening (a window's show), found before any of them runs and sent together:
+// one round trip for each send, however many parts read. Each part (a function that reads as
+// the opening's step does) runs under collect(): what was sent ahead answers its reads; the first
+// read that was not stops the part and goes with the next send. So a read whose values come from
+// another's answer goes one send after it, and every part runs on by one read deeper each send.
+// While this lives, a statement run with the same text and values takes its answer from there,
+// as often as it runs (what two steps read alike is read once); a statement that is no read and
+// was not sent ahead drops them all (what they read may have changed), and the steps after it
+// read for themselves. A part is never stopped by an error of its own: what fails is left for
+// the step to meet. Parts must not write: a statement that may write stops the part, not sent
+// (a SELECT is taken as a read: one that sets a session's setting goes along, and runs when sent,
+// only where nothing the opening reads or writes depends on that setting).
+class ReadsAhead {
+public:
+    ReadsAhead();
+    ~ReadsAhead();
+    ReadsAhead(const ReadsAhead&) = delete;
+    ReadsAhead& operator=(const ReadsAhead&) = delete;
+    // Runs the part as far as the reads sent ahead answer it.
+    void collect(const std::function<void()>& part);
+    // Sends the reads collected since the last send, in one round trip; false when there was none.
+    bool send();
+
+private:
+    struct Collected;
+    std::unique_ptr<Collected> collected_;
+};
+
+// Opens a copy of the query (its database, statement, parameter values and BeforeOpen, with
+// `values` then setting the copy's parameters as the caller would set the query's): a part of an
+// opening reads so what a query of the window will read, without touching that query's rows or
+// the controls over them.
+void OpenCopy(Query& query, const std::function<void(Query&)>& values = {});
 
 } // namespace cg

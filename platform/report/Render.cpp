@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -264,6 +265,31 @@ void layOutLine(QTextLayout& layout)
     layout.endLayout();
 }
 
+// Breaks the text of `layout` into lines of `lineWidth` as drawText does, each on a whole pixel
+// `leading` under the one before, stopping at the line that reaches `maxHeight`; the block's
+// height, and its widest line in `width`.
+constexpr qreal kNoLimit = std::numeric_limits<qreal>::infinity();
+qreal layOutLines(QTextLayout& layout, qreal lineWidth, qreal leading, qreal maxHeight, qreal* width)
+{
+    qreal height = -leading;
+    layout.beginLayout();
+    for (;;) {
+        QTextLine l = layout.createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(lineWidth);
+        height = std::ceil(height + leading);   // lines start on whole pixels
+        l.setPosition(QPointF(0, height));
+        height += l.ascent() + l.descent();
+        if (width)
+            *width = std::max(*width, l.naturalTextWidth());
+        if (height >= maxHeight)
+            break;
+    }
+    layout.endLayout();
+    return height;
+}
+
 // Texts of digits and the signs of numbers, dates and times (codes, quantities, values, dates:
 // most of a listing's distinct texts), placed glyph after glyph without shaping each text. This
 // holds for a font whose shaping gives each of these characters one glyph and one advance
@@ -488,23 +514,7 @@ private:
         layout.setTextOption(option);
         layout.setCacheEnabled(true);
         const qreal lineWidth = wrap ? std::max<qreal>(0, r.width()) : 0x01000000;
-        const qreal leading = f.leading;
-        qreal height = -leading;
-        layout.beginLayout();
-        for (;;) {
-            QTextLine l = layout.createLine();
-            if (!l.isValid())
-                break;
-            l.setLineWidth(lineWidth);
-            height = std::ceil(height + leading);   // lines start on whole pixels
-            l.setPosition(QPointF(0, height));
-            height += l.ascent() + l.descent();
-            b.width = std::max(b.width, l.naturalTextWidth());
-            if (!(flags & Qt::TextDontClip) && height >= r.height())
-                break;
-        }
-        layout.endLayout();
-        b.height = height;
+        b.height = layOutLines(layout, lineWidth, f.leading, (flags & Qt::TextDontClip) ? kNoLimit : r.height(), &b.width);
         for (int i = 0; i < layout.lineCount(); ++i) {
             const QTextLine l = layout.lineAt(i);
             b.lines.push_back({PdfWriter::runs(l, text), l.horizontalAdvance(), l.naturalTextWidth(), l.y() + l.ascent()});
@@ -599,7 +609,8 @@ void drawPage(const Document& doc, int index, QPainter& painter, TextLayouts* la
 
 } // namespace
 
-double textWidthMm(const QString& text, const QFont& font)
+namespace {
+const QImage& pdfDevice()
 {
     static const QImage device = [] {
         QImage i(1, 1, QImage::Format_RGB32);
@@ -607,7 +618,33 @@ double textWidthMm(const QString& text, const QFont& font)
         i.setDotsPerMeterY(qRound(kPdfDpi / 0.0254));
         return i;
     }();
-    return QFontMetricsF(font, &device).horizontalAdvance(text) * 25.4 / kPdfDpi;
+    return device;
+}
+} // namespace
+
+double textWidthMm(const QString& text, const QFont& font)
+{
+    return QFontMetricsF(font, &pdfDevice()).horizontalAdvance(text) * 25.4 / kPdfDpi;
+}
+
+double textHeightMm(const QString& text, const QFont& font, double widthMm)
+{
+    const QFont device(font, &pdfDevice());
+    const QFontMetricsF fm(device);
+    QString t = text;
+    for (QChar& c : t) {
+        if (c == u'\r' || c == u'\t')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+    }
+    if (t.isEmpty())
+        return fm.height() * 25.4 / kPdfDpi;
+    QTextLayout layout(t, device);
+    QTextOption option;
+    option.setTextDirection(QGuiApplication::layoutDirection());
+    layout.setTextOption(option);
+    return layOutLines(layout, std::max<qreal>(0, widthMm * kPdfDpi / 25.4), fm.leading(), kNoLimit, nullptr) * 25.4 / kPdfDpi;
 }
 
 void renderPage(const Document& doc, int index, QPainter& painter)

@@ -16,6 +16,10 @@ namespace cg::report {
 // resolution.
 double textWidthMm(const QString& text, const QFont& font);
 
+// The height in millimetres that the text takes word-wrapped within `widthMm` in the font, line
+// under line as the PDF lays them.
+double textHeightMm(const QString& text, const QFont& font, double widthMm);
+
 // Draws page `index` with its top-left corner at the painter's origin, at the resolution of the
 // painter's device.
 void renderPage(const Document& doc, int index, QPainter& painter);

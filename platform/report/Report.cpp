@@ -87,6 +87,14 @@ Item& Band::addQrCode(const QString& text, const QRectF& rect, QrLevel level)
     return i;
 }
 
+Band::~Band() = default;
+
+ChildTable& Band::addChild()
+{
+    children_.push_back(std::make_unique<ChildTable>(report_));
+    return *children_.back();
+}
+
 void Band::remove(const Item& item)
 {
     std::erase_if(items_, [&](const std::unique_ptr<Item>& p) { return p.get() == &item; });
@@ -169,57 +177,125 @@ Group& Report::addGroup(const QString& keyField)
 
 QVariant Report::value(const QString& field) const
 {
-    if (!row_)
-        return {};
-    const int idx = fieldNames_.indexOf(field.toUpper());
-    return idx < 0 ? QVariant() : row_->value(idx);
+    const QString key = field.toUpper();
+    // The innermost rows that have the field; an empty child table's own fields are empty.
+    for (auto f = frames_.rbegin(); f != frames_.rend(); ++f) {
+        const auto it = f->fields->constFind(key);
+        if (it != f->fields->constEnd())
+            return f->row ? f->row->value(*it) : QVariant();
+    }
+    return {};
 }
 
-// A row read from the source: its values and the texts they show.
+namespace {
+
+// A row read from a source: its values and the texts they show.
 struct Row {
     QVariantList values;
     QStringList texts;
 };
 
+// The rows of a source and where their fields are.
+struct Rows {
+    QHash<QString, int> fieldIndex;   // upper-cased name -> position
+    QHash<QString, int> itemFields;   // a Field item's name as written -> position, or -1
+    std::vector<Row> rows;
+
+    void read(RowSource& source)
+    {
+        for (int i = 0; i < source.fieldCount(); ++i)
+            fieldIndex.insert(source.fieldName(i).toUpper(), i);
+        if (!source.first())
+            return;
+        do {
+            Row row;
+            for (int i = 0; i < source.fieldCount(); ++i) {
+                row.values << source.value(i);
+                row.texts << source.displayText(i);
+            }
+            rows.push_back(std::move(row));
+        } while (source.next());
+    }
+};
+
+// A band laid out at the top of nothing: its items relative to the band's top, its height once
+// grown, and the items that show the number of the page they land on.
+struct Placed {
+    QList<PageItem> items;
+    double height = 0;
+    QList<std::pair<qsizetype, QString>> pageNumbers;   // item, prefix
+};
+
+} // namespace
+
 struct Report::Builder {
     Report& r;
     Document doc;
-    double pageHeight = 0, left = 0, top = 0, bodyBottom = 0;
+    double left = 0, top = 0, bodyBottom = 0;
     double y = 0;
     bool pageHasBody = false, breakPending = false;
-    const Row* row = nullptr;
-    QHash<QString, int> fieldIndex;   // upper-cased name -> position
-    QHash<QString, int> itemFields;   // a Field item's name as written -> position
+    // The report's rows, then each child table's being printed, inward.
+    struct Scope {
+        Rows* rows = nullptr;
+        const Row* row = nullptr;
+    };
+    std::vector<Scope> scopes;
     QDateTime printedAt;
 
     explicit Builder(Report& report) : r(report) {}
 
-    // Position of a Field item's field; the name is upper-cased once per name, not per row.
-    int fieldOf(const Item& item)
+    void setRow(const Row* current)
     {
-        const auto known = itemFields.constFind(item.field);
-        if (known != itemFields.constEnd())
-            return *known;
-        const auto it = fieldIndex.constFind(item.field.toUpper());
-        if (it == fieldIndex.constEnd())
-            throw Error(QStringLiteral("Campo não encontrado no relatório: %1").arg(item.field));
-        itemFields.insert(item.field, *it);
-        return *it;
+        scopes.back().row = current;
+        r.frames_.back().row = current ? &current->values : nullptr;
     }
 
-    QString fieldText(const Item& item)
+    void pushScope(Rows& rows)
     {
-        const int index = fieldOf(item);
-        if (!row)
+        scopes.push_back({&rows, nullptr});
+        r.frames_.push_back({&rows.fieldIndex, nullptr});
+    }
+
+    void popScope()
+    {
+        scopes.pop_back();
+        r.frames_.pop_back();
+    }
+
+    // The scope and position of a Field item's field in a band of scope `level`: its own rows
+    // first, then those around it. Each name is upper-cased once per source, not per row.
+    std::pair<const Scope*, int> fieldOf(const Item& item, int level)
+    {
+        for (int l = level; l >= 0; --l) {
+            Rows& rows = *scopes[l].rows;
+            auto known = rows.itemFields.constFind(item.field);
+            if (known == rows.itemFields.constEnd())
+                known = rows.itemFields.insert(item.field, rows.fieldIndex.value(item.field.toUpper(), -1));
+            if (*known >= 0)
+                return {&scopes[l], *known};
+        }
+        throw Error(QStringLiteral("Campo não encontrado no relatório: %1").arg(item.field));
+    }
+
+    QString fieldText(const Item& item, int level)
+    {
+        const auto [scope, index] = fieldOf(item, level);
+        if (!scope->row)
             return {};
         if (item.format)
-            return item.format(row->values.value(index));
-        return row->texts.value(index);
+            return item.format(scope->row->values.value(index));
+        return scope->row->texts.value(index);
     }
 
-    void place(const Band& band)
+    // Lays the band out at y = 0 after its hook; false when the hook skips it.
+    bool render(Band& band, int level, Placed& out)
     {
-        Page& page = doc.pages.last();
+        if (!band.enabled || band.height <= 0)
+            return false;
+        if (band.beforePrint && !band.beforePrint(band))
+            return false;
+        // Items that grow: the original bottom and the growth of each.
+        QList<std::pair<double, double>> grown;
         for (const auto& up : band.items()) {
             const Item& it = *up;
             if (!it.visible)
@@ -228,7 +304,7 @@ struct Report::Builder {
             p.kind = it.kind;
             p.band = band.kind();
             p.name = it.name;
-            p.rect = it.rect.translated(left, y);
+            p.rect = it.rect.translated(left, 0);
             p.font = it.font;
             p.alignment = it.alignment;
             p.wordWrap = it.wordWrap;
@@ -241,11 +317,14 @@ struct Report::Builder {
                 p.text = it.text;
                 break;
             case ItemKind::Field:
-                p.text = fieldText(it);
+                p.text = fieldText(it, level);
                 break;
             case ItemKind::SysData:
                 switch (it.sysData) {
-                case SysData::PageNumber: p.text = it.prefix + QString::number(page.number); break;
+                case SysData::PageNumber:
+                    p.text = it.prefix;
+                    out.pageNumbers.append({out.items.size(), it.prefix});
+                    break;
                 case SysData::PageCount: p.text = it.prefix; p.pageCount = true; break;
                 case SysData::DateTime:
                     p.text = it.prefix + (it.format ? it.format(printedAt)
@@ -283,8 +362,50 @@ struct Report::Builder {
             if (it.shrinkToFit && !it.wordWrap)
                 while (p.font.pointSize() > it.minFontSize && textWidthMm(p.text, p.font) > p.rect.width())
                     p.font.setPointSize(p.font.pointSize() - 1);
+            if (it.grow && it.wordWrap && (it.kind == ItemKind::Text || it.kind == ItemKind::Field)) {
+                const double needed = textHeightMm(p.text, p.font, p.rect.width());
+                if (needed > p.rect.height() + 1e-9) {
+                    grown.append({it.rect.bottom(), needed - p.rect.height()});
+                    p.rect.setHeight(needed);
+                }
+            }
+            out.items.append(std::move(p));
+        }
+        double growth = 0;
+        for (const auto& g : grown)
+            growth = std::max(growth, g.second);
+        out.height = band.height + growth;
+        if (growth > 0) {
+            // Items under a grown one move down by its growth; lines and frames that reach the
+            // band's bottom stretch to the new bottom.
+            for (PageItem& p : out.items) {
+                const bool grownItself = p.wordWrap && p.rect.bottom() > band.height + 1e-9;
+                double shift = 0;
+                for (const auto& g : grown)
+                    if (p.rect.top() >= g.first - 1e-9)
+                        shift = std::max(shift, g.second);
+                const bool reachesBottom = p.rect.bottom() >= band.height - 1e-9 && p.rect.top() < band.height - 1e-9;
+                if (shift > 0)
+                    p.rect.translate(0, shift);
+                else if (reachesBottom && !grownItself
+                         && (p.kind == ItemKind::Line || p.kind == ItemKind::Rect || p.frame))
+                    p.rect.setBottom(p.rect.bottom() + growth);
+            }
+        }
+        return true;
+    }
+
+    // Puts laid-out items on the current page at y.
+    void put(Placed& placed)
+    {
+        Page& page = doc.pages.last();
+        for (const auto& [index, prefix] : placed.pageNumbers)
+            placed.items[index].text = prefix + QString::number(page.number);
+        for (PageItem& p : placed.items) {
+            p.rect.translate(0, y);
             page.items.append(std::move(p));
         }
+        y += placed.height;
     }
 
     // The page header and column header open each page.
@@ -303,38 +424,95 @@ struct Report::Builder {
 
     void finishPage() { printFixed(r.pageFooter_, true); }
 
+    void newPage()
+    {
+        finishPage();
+        startPage();
+    }
+
     void printFixed(Band& band, bool atBottom)
     {
-        if (!band.enabled || band.height <= 0)
-            return;
-        if (band.beforePrint && !band.beforePrint(band))
+        Placed placed;
+        if (!render(band, 0, placed))
             return;
         if (atBottom)
             y = bodyBottom;
-        place(band);
-        y += band.height;
+        put(placed);
     }
 
+    // A part of the page body: on a new page when it does not fit in what is left of this one.
+    void flow(Placed& placed)
+    {
+        if (pageHasBody && (breakPending || y + placed.height > bodyBottom + 1e-9))
+            newPage();
+        put(placed);
+        pageHasBody = true;
+        breakPending = false;
+    }
+
+    // A band of the page body, then its child tables.
     void print(Band& band)
     {
-        if (!band.enabled || band.height <= 0)
+        Placed placed;
+        if (!render(band, 0, placed))
             return;
-        if (band.beforePrint && !band.beforePrint(band))
-            return;
-        if (pageHasBody && (breakPending || y + band.height > bodyBottom + 1e-9)) {
-            finishPage();
-            startPage();
-        }
-        place(band);
-        y += band.height;
-        pageHasBody = true;
+        flow(placed);
+        for (const auto& child : band.children())
+            printChild(*child, 1);
         breakPending = band.pageBreakAfter;
     }
 
-    void setRow(const Row* current)
+    void printChild(ChildTable& table, int level)
     {
-        row = current;
-        r.row_ = current ? &current->values : nullptr;
+        std::vector<Placed> parts;
+        collect(table, level, parts);
+        if (parts.empty())
+            return;
+        double total = 0;
+        for (const Placed& p : parts)
+            total += p.height;
+        if (table.keepTogether && pageHasBody && !breakPending && y + total > bodyBottom + 1e-9
+            && total <= bodyBottom - top + 1e-9)
+            newPage();
+        for (Placed& p : parts)
+            flow(p);
+    }
+
+    // The bands of a child table laid out, with the tables under its details.
+    void collect(ChildTable& table, int level, std::vector<Placed>& parts)
+    {
+        if (!table.enabled)
+            return;
+        if (table.beforePrint)
+            table.beforePrint(table);
+        if (!table.source)
+            return;
+        Rows rows;
+        rows.read(*table.source);
+        if (rows.rows.empty() && !table.printWhenEmpty)
+            return;
+        pushScope(rows);
+        auto add = [&](Band& band) {
+            Placed p;
+            if (render(band, level, p))
+                parts.push_back(std::move(p));
+        };
+        try {
+            setRow(rows.rows.empty() ? nullptr : &rows.rows.front());
+            add(table.header);
+            for (const Row& row : rows.rows) {
+                setRow(&row);
+                add(table.detail);
+                for (const auto& child : table.detail.children())
+                    collect(*child, level + 1, parts);
+            }
+            setRow(rows.rows.empty() ? nullptr : &rows.rows.back());
+            add(table.footer);
+        } catch (...) {
+            popScope();
+            throw;
+        }
+        popScope();
     }
 };
 
@@ -344,9 +522,7 @@ Document Report::generate()
     b.printedAt = cg::now();
     b.doc.title = title;
     b.doc.layout = pageLayout();
-    const QRectF full = b.doc.layout.fullRect(QPageLayout::Millimeter);
     const QRectF paint = b.doc.layout.paintRect(QPageLayout::Millimeter);
-    b.pageHeight = full.height();
     b.left = paint.left();
     b.top = paint.top();
     b.bodyBottom = paint.bottom() - (pageFooter_.enabled ? pageFooter_.height : 0);
@@ -355,66 +531,61 @@ Document Report::generate()
     if (beforePrint)
         beforePrint(*this);
 
-    std::vector<Row> rows;
-    fieldNames_.clear();
-    if (source_) {
-        for (int i = 0; i < source_->fieldCount(); ++i) {
-            fieldNames_ << source_->fieldName(i).toUpper();
-            b.fieldIndex.insert(fieldNames_.last(), i);
-        }
-        if (source_->first()) {
-            do {
-                Row row;
-                for (int i = 0; i < source_->fieldCount(); ++i) {
-                    row.values << source_->value(i);
-                    row.texts << source_->displayText(i);
-                }
-                rows.push_back(std::move(row));
-            } while (source_->next());
-        }
-    }
+    Rows main;
+    if (source_)
+        main.read(*source_);
+    frames_.clear();
+    b.pushScope(main);
+    const std::vector<Row>& rows = main.rows;
     for (const auto& g : groups_)
-        if (!b.fieldIndex.contains(g->field.toUpper()))
+        if (!main.fieldIndex.contains(g->field.toUpper()))
             throw Error(QStringLiteral("Campo não encontrado no relatório: %1").arg(g->field));
 
-    // The page header of the first page shows the first row, as later pages show the row that
-    // starts them.
-    if (!rows.empty())
-        b.setRow(&rows.front());
-    b.startPage();
-    if (!source_) {
-        b.print(detail_);
-    } else {
-        auto key = [&](const Row& row, const Group& g) { return row.values.value(b.fieldIndex.value(g.field.toUpper())); };
-        const int groups = int(groups_.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            int firstChanged = 0;
-            if (i > 0) {
-                firstChanged = groups;
-                for (int g = 0; g < groups; ++g)
-                    if (key(rows[i], *groups_[g]) != key(rows[i - 1], *groups_[g])) {
-                        firstChanged = g;
-                        break;
-                    }
-                b.setRow(&rows[i - 1]);
-                for (int g = groups - 1; g >= firstChanged; --g)
+    try {
+        // The page header of the first page shows the first row, as later pages show the row
+        // that starts them.
+        if (!rows.empty())
+            b.setRow(&rows.front());
+        b.startPage();
+        if (!source_) {
+            b.print(detail_);
+        } else {
+            auto key = [&](const Row& row, const Group& g) {
+                return row.values.value(main.fieldIndex.value(g.field.toUpper()));
+            };
+            const int groups = int(groups_.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                int firstChanged = 0;
+                if (i > 0) {
+                    firstChanged = groups;
+                    for (int g = 0; g < groups; ++g)
+                        if (key(rows[i], *groups_[g]) != key(rows[i - 1], *groups_[g])) {
+                            firstChanged = g;
+                            break;
+                        }
+                    b.setRow(&rows[i - 1]);
+                    for (int g = groups - 1; g >= firstChanged; --g)
+                        b.print(groups_[g]->footer);
+                }
+                b.setRow(&rows[i]);
+                for (int g = firstChanged; g < groups; ++g)
+                    b.print(groups_[g]->header);
+                b.print(detail_);
+            }
+            if (!rows.empty()) {
+                b.setRow(&rows.back());
+                for (int g = groups - 1; g >= 0; --g)
                     b.print(groups_[g]->footer);
             }
-            b.setRow(&rows[i]);
-            for (int g = firstChanged; g < groups; ++g)
-                b.print(groups_[g]->header);
-            b.print(detail_);
         }
-        if (!rows.empty()) {
-            b.setRow(&rows.back());
-            for (int g = groups - 1; g >= 0; --g)
-                b.print(groups_[g]->footer);
-        }
+        b.breakPending = false;
+        b.print(summary_);
+        b.finishPage();
+    } catch (...) {
+        frames_.clear();
+        throw;
     }
-    b.breakPending = false;
-    b.print(summary_);
-    b.finishPage();
-    b.setRow(nullptr);
+    frames_.clear();
 
     const QString count = QString::number(b.doc.pages.size());
     for (Page& page : b.doc.pages)

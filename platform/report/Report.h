@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPageLayout>
@@ -24,8 +25,10 @@ namespace cg::report {
 
 class RowSource;
 class Report;
+class ChildTable;
 
-enum class BandKind { PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter };
+enum class BandKind { PageHeader, ColumnHeader, GroupHeader, Detail, GroupFooter, Summary, PageFooter,
+                      ChildHeader, ChildDetail, ChildFooter };
 
 enum class ItemKind { Text, Field, SysData, Line, Rect, Image, Barcode, QrCode };
 
@@ -47,6 +50,10 @@ struct Item {
     QFont font = QFont(QStringLiteral("Arial"), 8);
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = false;
+    // Text and Field with wordWrap: when the text needs more lines than the item's height holds,
+    // the item grows downward to show them all, and its band with it (items below it move down,
+    // lines and frames reaching the band's bottom stretch).
+    bool grow = false;
     // Text and Field on one line: a text wider than the item prints in a smaller font (down to
     // minFontSize points) rather than cut.
     bool shrinkToFit = false;
@@ -68,6 +75,7 @@ struct Item {
 class Band {
 public:
     Band(Report& report, BandKind kind) : report_(report), kind_(kind) {}
+    ~Band();
     Band(const Band&) = delete;
     Band& operator=(const Band&) = delete;
 
@@ -98,11 +106,43 @@ public:
     Item* item(const QString& name);
     const std::vector<std::unique_ptr<Item>>& items() const { return items_; }
 
+    // A table printed under this band each time the band prints (bands of the page body only;
+    // the page header, column header and page footer print none). Tables print in the order
+    // they are added.
+    ChildTable& addChild();
+    const std::vector<std::unique_ptr<ChildTable>>& children() const { return children_; }
+
 private:
     Item& add(ItemKind kind, const QRectF& rect);
     Report& report_;
     BandKind kind_;
     std::vector<std::unique_ptr<Item>> items_;
+    std::vector<std::unique_ptr<ChildTable>> children_;
+};
+
+// A table of its own rows inside a band: its header, one detail per row of its source, its
+// footer. The source is read anew each time the owning band prints (the hook reopens it for the
+// owner's row). Fields of its bands read its own row first, then the rows around it (the owner's).
+// Kept together, the table starts on a new page when it does not fit in what is left of the page
+// but fits on a page of its own; a longer one runs on over the pages.
+class ChildTable {
+public:
+    explicit ChildTable(Report& report)
+        : header(report, BandKind::ChildHeader), detail(report, BandKind::ChildDetail),
+          footer(report, BandKind::ChildFooter) {}
+    ChildTable(const ChildTable&) = delete;
+    ChildTable& operator=(const ChildTable&) = delete;
+
+    QString name;
+    RowSource* source = nullptr;       // no source: the table prints nothing
+    bool enabled = true;
+    bool keepTogether = true;
+    bool printWhenEmpty = false;       // header and footer without rows
+    // Runs before the rows are read, each time the owner prints.
+    std::function<void(ChildTable&)> beforePrint;
+    Band header;                       // sees the first row, the footer the last one
+    Band detail;
+    Band footer;
 };
 
 // A group: its header prints before the first row of each run of equal keys, its footer after
@@ -187,7 +227,8 @@ public:
     std::function<void(Report&)> beforePrint;
 
     // While the pages are built: the number of the page being filled, and the value of a field
-    // in the row being printed (group footers see the last row of their group).
+    // in the row being printed (group footers see the last row of their group; inside a child
+    // table its row is looked at first, then its owner's).
     int pageNumber() const { return pageNumber_; }
     QVariant value(const QString& field) const;
 
@@ -208,8 +249,12 @@ private:
     std::vector<std::unique_ptr<Group>> groups_;
     RowSource* source_ = nullptr;
     int pageNumber_ = 0;
-    const QVariantList* row_ = nullptr;   // the row that fields read while building
-    QStringList fieldNames_;
+    // The rows that fields read while building: the report's, then each child table's inward.
+    struct Frame {
+        const QHash<QString, int>* fields = nullptr;   // upper-cased name -> position
+        const QVariantList* row = nullptr;
+    };
+    std::vector<Frame> frames_;
 };
 
 } // namespace cg::report

@@ -45,6 +45,9 @@ void AplicaEstadoControle(QWidget* w, const EstadoControle& estado)
         else
             w->setEnabled(*estado.editavel);
     }
+    if (estado.tamanho)
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setMaxLength(*estado.tamanho);
     if (estado.visivel && !abas)
         w->setVisible(*estado.visivel);
     if (estado.legenda) {

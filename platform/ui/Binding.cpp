@@ -39,11 +39,33 @@ template <class Control> bool link(QWidget* w, DataSource* source, const QString
     return true;
 }
 
+// Fixed items a radio group or a combo declares in its form: `items` (captions), `values` (what the
+// field stores for each, in the same order; the caption itself when left out) and, for a radio
+// group, `columns`.
+void declareItems(QWidget* w)
+{
+    const QVariant items = w->property("items");
+    if (!items.isValid())
+        return;
+    const QStringList captions = items.toStringList();
+    QVariantList values;
+    for (const QString& v : w->property("values").toStringList())
+        values << v;
+    if (auto* group = qobject_cast<DBRadioGroup*>(w)) {
+        if (const QVariant c = w->property("columns"); c.isValid())
+            group->setColumns(c.toInt());
+        group->setItems(captions, values);
+    } else if (auto* combo = qobject_cast<DBComboBox*>(w)) {
+        combo->setItems(captions, values);
+    }
+}
+
 } // namespace
 
 void bindDataControls(QWidget* window)
 {
     for (QWidget* w : window->findChildren<QWidget*>()) {
+        declareItems(w);
         const bool declaresField = w->property("dataField").isValid();
         const bool declaresSource = w->property("dataSource").isValid();
         if (!declaresField && !declaresSource && !w->property("listSource").isValid())

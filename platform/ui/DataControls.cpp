@@ -9,7 +9,10 @@
 #include <QValidator>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QGridLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace cg {
 namespace {
@@ -309,6 +312,36 @@ DBRadioGroup::DBRadioGroup(QWidget* parent)
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) { choose(id); });
 }
 
+void DBRadioGroup::setColumns(int columns)
+{
+    columns_ = std::max(1, columns);
+    layOut();
+}
+
+void DBRadioGroup::layOut()
+{
+    const QList<QAbstractButton*> botoes = group_->buttons();
+    if (columns_ <= 1 && qobject_cast<QVBoxLayout*>(layout())) {
+        for (QAbstractButton* b : botoes)
+            if (layout()->indexOf(b) < 0)
+                layout()->addWidget(b);
+        return;
+    }
+    if (!qobject_cast<QGridLayout*>(layout())) {
+        // Items in columns: the one-column layout gives way to a grid.
+        for (QAbstractButton* b : botoes)
+            layout()->removeWidget(b);
+        delete layout();
+        new QGridLayout(this);
+    }
+    auto* grade = static_cast<QGridLayout*>(layout());
+    const int linhas = static_cast<int>((botoes.size() + columns_ - 1) / columns_);
+    for (QAbstractButton* b : botoes)
+        grade->removeWidget(b);
+    for (int i = 0; i < botoes.size(); ++i)
+        grade->addWidget(group_->button(i), i % std::max(1, linhas), i / std::max(1, linhas));
+}
+
 void DBRadioGroup::setItems(const QStringList& captions, const QVariantList& values)
 {
     for (QAbstractButton* b : group_->buttons()) {
@@ -318,10 +351,10 @@ void DBRadioGroup::setItems(const QStringList& captions, const QVariantList& val
     values_.clear();
     for (int i = 0; i < captions.size(); ++i) {
         auto* b = new QRadioButton(captions[i], this);
-        layout()->addWidget(b);
         group_->addButton(b, i);
         values_ << (i < values.size() ? values[i] : QVariant(captions[i]));
     }
+    layOut();
     refresh();
 }
 

@@ -142,6 +142,8 @@ public:
     void setDataField(const QString& name) { link_->setFieldName(name); }
     // Captions and the stored values (the caption itself when no value is given).
     void setItems(const QStringList& captions, const QVariantList& values = {});
+    // Items laid out in this many columns, filled column by column (1: one under the other).
+    void setColumns(int columns);
     int ItemIndex() const;
     void setItemIndex(int index);
     QVariant Value() const;
@@ -159,9 +161,11 @@ signals:
 private:
     void refresh();
     void choose(int index);
+    void layOut();
     FieldLink* link_;
     QButtonGroup* group_;
     QVariantList values_;
+    int columns_ = 1;
     bool loading_ = false;
 };
 

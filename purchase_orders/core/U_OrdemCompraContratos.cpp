@@ -200,18 +200,24 @@ std::optional<CalculoPrecosContratos> CalculaPrecosContratos(const OrdemContrato
         soma += i.valorMacho;
     e.mediaIndicadores = c.indicadores.empty() ? 0 : soma / double(c.indicadores.size());
 
+    const HedgesOrdem h = LeHedgesOrdem(ordem.idOrdem);
+    e.pesoHedge = h.peso;
+    e.valorHedge = h.valor;
+    e.pesoAbateArroba = PesoAbateArroba(ordem.idOrdem);
+    c.precos = *atualizaPrecosContratos(e);
+    return c;
+}
+
+HedgesOrdem LeHedgesOrdem(qint64 idOrdem)
+{
     auto h = consulta({QStringLiteral("SELECT NVL(sum(U.PESO_UTILIZADO), 0), NVL(sum(N.VALOR_ARROBA_LIBERADO * U.PESO_UTILIZADO), 0)"),
                        QStringLiteral("  FROM TORVA_PEC.CONTRATO_HEDGE_NEGOCIADO_OC U"),
                        QStringLiteral("  JOIN TORVA_PEC.CONTRATO_HEDGE_NEGOCIADO N"),
                        QStringLiteral("    ON N.ID_CONTRATO_HEDGE_NEGOCIADO = U.ID_CONTRATO_HEDGE_NEGOCIADO"),
                        QStringLiteral(" WHERE U.ID_ORDEM_COMPRA_GADO = :id_ordem_compra_gado")});
-    poeOrdem(*h, ordem.idOrdem);
+    poeOrdem(*h, idOrdem);
     h->Open();
-    e.pesoHedge = h->Fields(0).AsFloat();
-    e.valorHedge = h->Fields(1).AsFloat();
-    e.pesoAbateArroba = PesoAbateArroba(ordem.idOrdem);
-    c.precos = *atualizaPrecosContratos(e);
-    return c;
+    return {h->Fields(0).AsFloat(), h->Fields(1).AsFloat()};
 }
 
 // ---- Hedges ---------------------------------------------------------------------------------

@@ -90,6 +90,13 @@ QString FormaPagamentoOrdem(qint64 idOrdem);
 // rounded to one decimal.
 double PesoAbateArroba(qint64 idOrdem);
 
+// The weight of the order's hedge uses and their value (Σ weight × released value per arroba).
+struct HedgesOrdem {
+    double peso = 0;
+    double valor = 0;
+};
+HedgesOrdem LeHedgesOrdem(qint64 idOrdem);
+
 // What the window hands over: the record's fields as they stand (maybe not yet saved).
 struct OrdemContrato {
     qint64 idOrdem = 0;

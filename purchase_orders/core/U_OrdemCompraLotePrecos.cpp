@@ -343,6 +343,39 @@ ResultadoLinhaPreco GravaLinhaPreco(LinhaPreco linha, const ContextoLinhaPreco& 
 
 // ---- Negotiation -----------------------------------------------------------------------------------------
 
+namespace {
+
+// The carcass weight of lot L (both halves, 0 without carcasses) and the kilos discounted by the
+// occurrences of its slaughter records.
+const QString kPesoAbateLote = QStringLiteral(
+    "  (SELECT COALESCE(SUM(COALESCE(C.PESO1, 0) + COALESCE(C.PESO2, 0)), 0) FROM TORVA_PEC.CARCACA_PESAGEM C"
+    "    WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE)");
+const QString kDescontoQuilosLote = QStringLiteral(
+    "  (SELECT COALESCE(SUM(O.DESCONTO_QUILOS), 0) FROM TORVA_PEC.REGISTRO_ABATE R"
+    "     JOIN TORVA_PEC.REGISTRO_ABATE_OCORRENCIA O ON O.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE"
+    "    WHERE R.ID_LOTE_ABATE = L.ID_LOTE_ABATE)");
+
+} // namespace
+
+QStringList SqlLoteAbateNegociacao()
+{
+    return {
+        QStringLiteral("SELECT X.*, CASE WHEN X.PESO_FAZENDA_LIQUIDO > 0 AND X.PESO_ABATE > 0"),
+        QStringLiteral("                 THEN ROUND(X.PESO_ABATE / X.PESO_FAZENDA_LIQUIDO * 100, 2) ELSE 0 END RENDIMENTO"),
+        QStringLiteral("  FROM (SELECT /*PRG# 3362*/ L.ID_LOTE_ABATE, L.SEQUENCIA, L.DATA,"),
+        QStringLiteral("               COALESCE(L.DATA_LIBERACAO_FAT, L.DATA_LIBERACAO_FAT_WF) DATA_LIBERACAO_FAT,"),
+        QStringLiteral("               SUBSTR(TORVA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO(L.ID_ORDEM_COMPRA_GADO, NULL, L.ID_LOTE_ABATE), 1, 200)"
+                       " ESPECIE,"),
+        QStringLiteral("               L.PESO_FAZENDA, L.RENDIMENTO_NEGOCIADO,"),
+        kPesoAbateLote + QStringLiteral(" PESO_ABATE,"),
+        kDescontoQuilosLote + QStringLiteral(" DESCONTO_QUILOS,"),
+        QStringLiteral("               CASE WHEN COALESCE(L.PESO_FAZENDA, 0) > 0 THEN L.PESO_FAZENDA - ") + kDescontoQuilosLote,
+        QStringLiteral("                    ELSE 0 END PESO_FAZENDA_LIQUIDO"),
+        QStringLiteral("          FROM TORVA_PEC.LOTE_ABATE L"),
+        QStringLiteral("         WHERE L.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA) X"),
+        QStringLiteral(" ORDER BY X.SEQUENCIA, X.ID_LOTE_ABATE")};
+}
+
 ResultadoNegociacao GravaNegociacaoLote(qint64 idLote, const QVariant& pesoFazenda, const QVariant& rendimentoNegociado,
                                         const QVariant& pesoFazendaAnterior)
 {
@@ -361,11 +394,7 @@ ResultadoNegociacao GravaNegociacaoLote(qint64 idLote, const QVariant& pesoFazen
         return r; // nothing stored, nothing regenerated
     auto l = ConsultaLotes(
         {QStringLiteral("SELECT /*PRG# 3362*/ COALESCE(L.DATA_LIBERACAO_FAT, L.DATA_LIBERACAO_FAT_WF) LIBERADO,"),
-         QStringLiteral("  (SELECT COALESCE(SUM(COALESCE(C.PESO1, 0) + COALESCE(C.PESO2, 0)), 0) FROM TORVA_PEC.CARCACA_PESAGEM C"),
-         QStringLiteral("    WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) PESO_ABATE,"),
-         QStringLiteral("  (SELECT COALESCE(SUM(O.DESCONTO_QUILOS), 0) FROM TORVA_PEC.REGISTRO_ABATE R"),
-         QStringLiteral("     JOIN TORVA_PEC.REGISTRO_ABATE_OCORRENCIA O ON O.ID_REGISTRO_ABATE = R.ID_REGISTRO_ABATE"),
-         QStringLiteral("    WHERE R.ID_LOTE_ABATE = L.ID_LOTE_ABATE) DESCONTO_QUILOS"),
+         kPesoAbateLote + QStringLiteral(" PESO_ABATE,"), kDescontoQuilosLote + QStringLiteral(" DESCONTO_QUILOS"),
          QStringLiteral("  FROM TORVA_PEC.LOTE_ABATE L WHERE L.ID_LOTE_ABATE = :ID_LOTE_ABATE")},
         {{QStringLiteral("ID_LOTE_ABATE"), double(idLote)}});
     if (!l->Fields(0).IsNull()) {

@@ -125,6 +125,11 @@ struct ResultadoNegociacao {
 };
 // Stores the farm weight and negotiated yield and regenerates the lot's price lines, in one
 // transaction; an unchanged farm weight stores nothing; a lot released by either date is refused.
+// Q_LoteAbateNegociacao (:ID_ORDEM_COMPRA): one row per lot of the order by SEQUENCIA with its farm
+// weight and negotiated yield, its carcass weight, the kilos discounted at slaughter, the net farm
+// weight (0 unless the farm weight is above 0) and the real yield (0 unless the net and the
+// carcass weight are above 0).
+QStringList SqlLoteAbateNegociacao();
 ResultadoNegociacao GravaNegociacaoLote(qint64 idLote, const QVariant& pesoFazenda, const QVariant& rendimentoNegociado,
                                         const QVariant& pesoFazendaAnterior);
 

@@ -25,11 +25,10 @@ const QString kProgramaEscala = QStringLiteral("\"Altera Escala do Abate\"");
 
 } // namespace
 
-std::unique_ptr<cg::Query> ConsultaLotes(const QStringList& sql, const QVariantMap& parametros, bool abre)
+void AtribuiParametros(cg::Query& q, const QVariantMap& parametros)
 {
-    auto q = ConsultaOrdemCompra(sql);
     for (auto it = parametros.cbegin(); it != parametros.cend(); ++it) {
-        cg::Param& p = q->ParamByName(it.key());
+        cg::Param& p = q.ParamByName(it.key());
         const QVariant& v = it.value();
         switch (v.typeId()) {
         case QMetaType::Double:
@@ -41,6 +40,12 @@ std::unique_ptr<cg::Query> ConsultaLotes(const QStringList& sql, const QVariantM
         default: p.setValue(v); break;
         }
     }
+}
+
+std::unique_ptr<cg::Query> ConsultaLotes(const QStringList& sql, const QVariantMap& parametros, bool abre)
+{
+    auto q = ConsultaOrdemCompra(sql);
+    AtribuiParametros(*q, parametros);
     if (abre)
         q->Open();
     return q;
@@ -50,6 +55,14 @@ void ExecutaLotes(const QStringList& sql, const QVariantMap& parametros) { Consu
 
 // ---- The lot list ------------------------------------------------------------------------------------
 
+QString SqlPecuaristaLote()
+{
+    return QStringLiteral(
+        "COALESCE(NULLIF(SUBSTR(TORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE), 1, 200), ''),"
+        " CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN ASS.NOME END,"
+        " NULLIF(SUBSTR(TORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA(O.ID_ORDEM_COMPRA_GADO), 1, 200), ''), PEC.NOME)");
+}
+
 QStringList SqlLoteAbate()
 {
     return {
@@ -58,10 +71,7 @@ QStringList SqlLoteAbate()
         QStringLiteral("       L.OBSERVACOES_ACERTO, L.HABILITADO_UE, L.SITUACAO, O.PESO_MORTO, O.SITUACAO SITUACAO_OC,"),
         QStringLiteral("       SUBSTR(TORVA_PEC.PKG_LOTE_ABATE.CURRAIS(L.ID_LOTE_ABATE), 1, 40) CURRAL,"),
         QStringLiteral("       SUBSTR(TORVA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO(O.ID_ORDEM_COMPRA_GADO, NULL, L.ID_LOTE_ABATE), 1, 200) ESPECIE,"),
-        QStringLiteral("       COALESCE(NULLIF(SUBSTR(TORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE), 1, 200), ''),"),
-        QStringLiteral("                CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN ASS.NOME END,"),
-        QStringLiteral("                NULLIF(SUBSTR(TORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA(O.ID_ORDEM_COMPRA_GADO), 1, 200), ''),"),
-        QStringLiteral("                PEC.NOME) PECUARISTA,"),
+        QStringLiteral("       %1 PECUARISTA,").arg(SqlPecuaristaLote()),
         QStringLiteral("       ASS.NOME ASSESSOR,"),
         QStringLiteral("       COALESCE(NULLIF(SUBSTR(TORVA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_LOTE(L.ID_LOTE_ABATE), 1, 200), ''),"),
         QStringLiteral("                SUBSTR(TORVA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL(O.ID_ORDEM_COMPRA_GADO), 1, 200)) PROCEDENCIA,"),

@@ -20,8 +20,10 @@ class Query;
 class Questions;
 }
 
-// A query of the shared connection over `sql`, its parameters bound by name (a double as a float,
-// a date, a date-time, a text; a null variant as NULL), opened when `abre`.
+// Binds the query's parameters by name: a double as a float, a date, a date-time, a text; a null
+// variant as NULL.
+void AtribuiParametros(cg::Query& q, const QVariantMap& parametros);
+// A query of the shared connection over `sql`, its parameters bound so, opened when `abre`.
 std::unique_ptr<cg::Query> ConsultaLotes(const QStringList& sql, const QVariantMap& parametros = {}, bool abre = true);
 // The same, run as a statement.
 void ExecutaLotes(const QStringList& sql, const QVariantMap& parametros = {});
@@ -31,6 +33,9 @@ void ExecutaLotes(const QStringList& sql, const QVariantMap& parametros = {});
 // Q_LoteAbate (:ID_ORDEM_COMPRA): the lots of the order by SEQUENCIA with their derived columns;
 // of a dead-weight order the lots started with no head in their pens are left out.
 QStringList SqlLoteAbate();
+// The raiser of a lot L of order O as the lot list names it (owner PEC, adviser ASS joined): the
+// lot's raiser, the adviser when the order has no owner, the order's raiser, the owner's name.
+QString SqlPecuaristaLote();
 // Upd_LoteAbate_obsAcerto: OBSERVACOES_ACERTO, HABILITADO_UE and SITUACAO by the old key.
 QString SqlAtualizaLoteAbate();
 

@@ -4,6 +4,7 @@
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/RoundTrips.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 
 #include <QRegularExpression>
@@ -268,12 +269,47 @@ void ParametrosOrdemCompraMonitoramento(cg::Query& q, const OrdemMonitoramento& 
     q.ParamByName(QStringLiteral("ID_PROPRIEDADE_RURAL_RECEB")).setAsFloat(ordem.idPropriedadeReceb);
 }
 
+namespace {
+
+// The statements of LimpaClausulaIn and InsereClausulaIn (a number) for the key, to send them
+// together with the read over the clause.
+std::vector<std::unique_ptr<cg::Query>> comandosClausula(const OrdemMonitoramento& ordem)
+{
+    std::vector<std::unique_ptr<cg::Query>> c;
+    c.push_back(ConsultaBanco({QStringLiteral("DELETE TORVA.CLAUSULA_IN WHERE CHAVE = :Chave")}));
+    c.back()->ParamByName(QStringLiteral("Chave")).setAsInteger(kChaveSolicitacoes);
+    const auto insere = [&](double propriedade) {
+        c.push_back(ConsultaBanco({QStringLiteral("INSERT INTO TORVA.CLAUSULA_IN ( CHAVE , NUMERO ) VALUES ( :CHAVE , :DADOS )")}));
+        c.back()->ParamByName(QStringLiteral("CHAVE")).setAsInteger(kChaveSolicitacoes);
+        c.back()->ParamByName(QStringLiteral("DADOS")).setAsFloat(propriedade);
+    };
+    insere(ordem.idPropriedade);
+    if (ordem.idPropriedadeReceb != 0)
+        insere(ordem.idPropriedadeReceb);
+    return c;
+}
+
+} // namespace
+
 void PreencheClausulaMonitoramento(const OrdemMonitoramento& ordem)
 {
-    LimpaClausulaIn(kChaveSolicitacoes);
-    InsereClausulaIn(kChaveSolicitacoes, ordem.idPropriedade);
-    if (ordem.idPropriedadeReceb != 0)
-        InsereClausulaIn(kChaveSolicitacoes, ordem.idPropriedadeReceb);
+    for (const std::unique_ptr<cg::Query>& c : comandosClausula(ordem))
+        c->ExecSQL();
+}
+
+void AbreSolicitacoesMonitoramento(cg::Query& q, const OrdemMonitoramento& ordem)
+{
+    const std::vector<std::unique_ptr<cg::Query>> comandos = comandosClausula(ordem);
+    q.Close();
+    ParametrosOrdemCompraMonitoramento(q, ordem);
+    QList<cg::Query*> juntas;
+    for (const std::unique_ptr<cg::Query>& c : comandos)
+        juntas << c.get();
+    juntas << &q;
+    const cg::SentTogether envio(juntas);
+    for (const std::unique_ptr<cg::Query>& c : comandos)
+        c->ExecSQL();
+    q.Open();
 }
 
 QString TextoBotaoMonitoramento(bool pendente)

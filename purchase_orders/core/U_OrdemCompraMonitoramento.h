@@ -48,6 +48,8 @@ void ParametrosOrdemCompraMonitoramento(cg::Query& q, const OrdemMonitoramento& 
 
 // IN-list key 25: the order's main property and, when not 0, its receiving property.
 void PreencheClausulaMonitoramento(const OrdemMonitoramento& ordem);
+// Fills the clause and opens the request list (SqlOrdemCompraMonitoramento) on it, in one round trip.
+void AbreSolicitacoesMonitoramento(cg::Query& solicitacoes, const OrdemMonitoramento& ordem);
 
 // The caption of a property's request button: "Consultar Monitoramento" when its newest request
 // has no monitoring yet, else "Solicitar Monitoramento".

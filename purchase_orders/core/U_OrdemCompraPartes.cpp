@@ -279,6 +279,13 @@ ResultadoPecuarista VerificaPecuaristaExibicao(cg::Query& m, const TiposEntidade
     return r;
 }
 
+void LeProprietarioExibicao(cg::Query& m, const TiposEntidadeOrdem& tipos)
+{
+    const std::optional<double> codigo = codigoDoCampo(m, QStringLiteral("Código Pecuarista"));
+    if (codigo && *codigo != 0)
+        leEntidade(*codigo, tipos);
+}
+
 // ---- Property -------------------------------------------------------------------------------------
 
 QString RoteiroPropriedade(double idPropriedade)

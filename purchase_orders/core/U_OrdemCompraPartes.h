@@ -64,6 +64,8 @@ ResultadoPecuarista SaidaPecuarista(cg::Query& ordem, const TiposEntidadeOrdem& 
 // Show step 20: the owner of a stored order checked against the owner type; the name emptied when
 // it is not an owner (informed); the check box's visibility by DESTACA_FUNRURAL.
 ResultadoPecuarista VerificaPecuaristaExibicao(cg::Query& ordem, const TiposEntidadeOrdem& tipos);
+// What that check reads, without touching the record (the window's opening reads it ahead).
+void LeProprietarioExibicao(cg::Query& ordem, const TiposEntidadeOrdem& tipos);
 
 // ---- Property (ID_PROPRIEDADE_RURAL) -------------------------------------------------------------
 // The exit: description, city, state, CAR and coordinates; a property of another owner or a

@@ -6,6 +6,8 @@
 // checks what the window shows and what another session reads.
 #include "platform/core/Formats.h"
 #include "purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
+#include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "purchase_orders/U_OrdemCompraAdiantamentosJanela.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraDetalhePrioridadeMonitoramento.h"
 #include "purchase_orders/U_OrdemCompraItens.h"
@@ -18,7 +20,10 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -253,6 +258,79 @@ TEST_F(DetalhePeloHost, SolicitacaoEConsultaDeMonitoramentoPeloClienteReal)
                                    " ORDER BY id_ordem_compra_monitoramento) FROM torva_pec.ordem_compra_monitoramento"
                                    " WHERE id_solicitacao = '77'")),
               QStringLiteral("2:900"));
+}
+
+// Agropecuária Boa Vista's pending order pays an advance of 15 000,00 that has no title yet. From
+// its advances page "Gera Título" opens the title prefilled for the advance: origin, supplier and
+// installments locked, no new title, the value shown but not typed over, the company free and the
+// issue date the server's; "&Grava" stores it and the advance keeps its key. The same button then
+// opens the stored title for change, still without a new title and with its origin locked.
+TEST_F(DetalhePeloHost, OTituloDoAdiantamentoEGeradoGravadoEReaberto)
+{
+    const int numero = valor(QStringLiteral("SELECT min(o.id_ordem_compra_gado) FROM torva_pec.ordem_compra_gado o"
+                                            "  JOIN torva_ven.entidade e ON e.id_entidade = o.id_entidade_proprietario"
+                                            " WHERE o.situacao = 'PE' AND e.codigo_entidade = 1002"))
+                           .toInt();
+    ASSERT_GT(numero, 0);
+    const QString titulo = QStringLiteral("SELECT coalesce(t.numero_titulo || '/' || t.origem || '/' || round(t.valor, 2), '-')"
+                                          "  FROM torva_pec.adiantamento_compra_gado a"
+                                          "  LEFT JOIN torva_fin.titulo_pagar t ON t.sequencial_titulo_pagar = a.sequencial_titulo_pagar"
+                                          " WHERE a.id_ordem_compra_gado = %1 AND a.valor = 15000")
+                               .arg(numero);
+    ASSERT_EQ(valor(titulo), QStringLiteral("-"));
+    usaLista([&](TF_OrdemCompra& w) {
+        abre(w, numero, [&](TF_OrdemCompraDetalhe& d) {
+            // The advances' page, as the user clicks its tab, and the advance's row.
+            auto* abas = qobject_cast<QTabWidget*>(d.TabSheet5->parentWidget()->parentWidget());
+            ASSERT_TRUE(abas);
+            QTabBar* barra = abas->tabBar();
+            QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(abas->indexOf(d.TabSheet5)).center());
+            ASSERT_EQ(abas->currentWidget(), d.TabSheet5);
+            cg::Query& adiantamentos = *d.adiantamentos->Q_Adiantamento;
+            ASSERT_TRUE(adiantamentos.Locate(QStringLiteral("VALOR"), 15000));
+            const QModelIndex linha = d.DBGrid15->model()->index(adiantamentos.RecNo() - 1, 0);
+            QTest::mouseClick(d.DBGrid15->viewport(), Qt::LeftButton, {}, d.DBGrid15->visualRect(linha).center());
+            ASSERT_TRUE(d.SpeedButton7->isEnabled());
+
+            script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& janela) {
+                auto& t = static_cast<TF_Titulo_Pagar_Detalhe&>(janela);
+                t.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+                EXPECT_FALSE(t.RG_Origem->isEnabled());
+                EXPECT_FALSE(t.DBEdit2->isEnabled());
+                EXPECT_FALSE(t.b_Fornecedor->isEnabled());
+                EXPECT_FALSE(t.b_parcela->isEnabled());
+                EXPECT_FALSE(t.B_Novo->isEnabled());
+                EXPECT_TRUE(t.DBEdit7->isEnabled());
+                EXPECT_TRUE(t.DBEdit7->isReadOnly());
+                EXPECT_TRUE(t.DBEdit20->isEnabled());
+                EXPECT_FALSE(t.DBDateEdit1->isEnabled());
+                EXPECT_EQ(t.PageControl1->tabText(t.PageControl1->indexOf(t.TabSheet6)), QStringLiteral("Compensação"));
+                // Ins starts no other title.
+                t.Novo1->trigger();
+                EXPECT_EQ(t.MainTable->State(), cg::dsInsert);
+                t.B_Grava->click(); // saves and closes
+            });
+            d.SpeedButton7->click();
+            EXPECT_EQ(valor(titulo), QStringLiteral("%1/A/15000.00").arg(numero));
+            EXPECT_EQ(d.SpeedButton7->toolTip(), QStringLiteral("Modifica Título"));
+
+            script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& janela) {
+                auto& t = static_cast<TF_Titulo_Pagar_Detalhe&>(janela);
+                EXPECT_EQ(t.MainTable->State(), cg::dsEdit);
+                EXPECT_FALSE(t.B_Novo->isVisible());
+                EXPECT_FALSE(t.Novo1->isEnabled());
+                EXPECT_FALSE(t.RG_Origem->isEnabled());
+                EXPECT_FALSE(t.DBEdit2->isEnabled());
+                EXPECT_FALSE(t.b_parcela->isEnabled());
+                t.B_Sair->click();
+            });
+            d.SpeedButton7->click();
+            d.B_Sair->click();
+        });
+    });
+    EXPECT_FALSE(emTransacao());
+    EXPECT_EQ(valor(titulo), QStringLiteral("%1/A/15000.00").arg(numero));
 }
 
 } // namespace

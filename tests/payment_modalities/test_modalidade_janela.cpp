@@ -134,6 +134,193 @@ TEST_F(JanelaModalidade, NewItauSlipByItsBarCodeIsSplitShownAndSaved)
               QStringLiteral("341|9|3|1021|123.45|1090000012371234123456000|30|PAGAMENTO DE TÍTULOS EM COBRANÇA NO ITAÚ|63.45"));
 }
 
+// Each paying bank shows its own tab, a form of its own, with the launch form's page; the window
+// stands over the title detail that opens it.
+TEST_F(JanelaModalidade, EveryPayingBankShowsItsTabOverTheCaller)
+{
+    struct Caso {
+        int banco;
+        const char* leiaute;
+        const char* forma;
+        const char* aba;
+        const char* pagina; // the launch form's page, current in the tab's page control
+        const char* unidade;
+    } casos[] = {
+        {1, "", "31", "TabBrasil", "TabDupBancariaBB", "U_ModalidadeBrasil"},
+        {33, "", "03", "TabSantander", "TabCreditoCCSantander", "U_ModalidadeSantander"},
+        {41, "", "01", "tabBanrisul", nullptr, "U_ModalidadeBanrisul"},
+        {237, "CNAB", "31", "TabBradesco", nullptr, "U_ModalidadeBradesco"},
+        {237, "CNAB 240", "11", "TabBradescoCNAB240", "TabContasTributosComCodigoBarras", "U_ModalidadeBradescoCNAB240"},
+        {341, "", "16", "TabItau", "TabTributoItau", "U_ModalidadeItau"},
+        {356, "", "27", "TabReal", "TabIpvaReal", "U_ModalidadeReal"},
+        {399, "", "01", "TabHSBC", nullptr, "U_ModalidadeHSBC"},
+        {409, "", "07", "TabUnibanco", "TabTributoUnb", "U_ModalidadeUnibanco"},
+        {422, "", "CC", "tabSafra", nullptr, "U_ModalidadeSafra"},
+        {637, "", "45", "tabSofisa", nullptr, "U_ModalidadeSofisa"},
+        {745, "", "073", "TabCitibank", "TabCreditoCCCtb", "U_ModalidadeCitibank"},
+        {748, "", "11", "TabSicredi", nullptr, "U_ModalidadeSicredi"},
+        {756, "", "30", "TbSSicoob", nullptr, "U_ModalidadeSicoob"},
+    };
+    QWidget& chamador = cgtest::showCallingWindow(*new QWidget);
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto(), &chamador);
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        cgtest::expectOver(w, chamador);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.unidade);
+            modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(c.banco);
+            modalidades.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setAsString(QLatin1String(c.forma));
+            w.leiaute_pagfor = QLatin1String(c.leiaute);
+            w.MostraTabBanco();
+            auto* aba = w.findChild<QWidget*>(QLatin1String(c.aba));
+            for (int i = 0; i < w.PageControl1->count(); ++i)
+                EXPECT_EQ(w.PageControl1->isTabVisible(i), w.PageControl1->widget(i) == aba) << i;
+            EXPECT_EQ(w.PageControl1->currentWidget(), aba);
+            if (c.pagina) {
+                auto* pagina = w.findChild<QWidget*>(QLatin1String(c.pagina));
+                auto* paginas = qobject_cast<QTabWidget*>(pagina->parentWidget()->parentWidget());
+                ASSERT_TRUE(paginas);
+                EXPECT_EQ(paginas->currentWidget(), pagina);
+            }
+            cgtest::saveShot(w, QLatin1String(c.unidade));
+            cgtest::expectCaptionsFit(w);
+        }
+        script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.NovoRegistro(modalidades);
+}
+
+// The window with its lookup exits recorded: which run, when and in what order.
+struct JanelaComSaidas : TF_Titulo_Pagar_Detalhe_Modalidade {
+    using TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade;
+    QStringList chamadas;
+    void DBEdit2Exit() override { chamadas << QStringLiteral("DBEdit2Exit"); }
+    void DBEdit19Exit() override { chamadas << QStringLiteral("DBEdit19Exit"); }
+    void edBancoExit() override { chamadas << QStringLiteral("edBancoExit"); }
+    void DBEdit6Exit() override { chamadas << QStringLiteral("DBEdit6Exit"); }
+    void DBEdit13Exit() override { chamadas << QStringLiteral("DBEdit13Exit"); }
+    void dbeFilialCitiBankExit() override { chamadas << QStringLiteral("dbeFilialCitiBankExit"); }
+    void edtBanrisulBancoFornecedorExit() override { chamadas << QStringLiteral("edtBanrisulBancoFornecedorExit"); }
+    void DBEdt_CodBancoFornSicrediExit() override { chamadas << QStringLiteral("DBEdt_CodBancoFornSicrediExit"); }
+};
+
+void escolhe(QComboBox* lista, const QString& legenda)
+{
+    const int i = lista->findText(legenda);
+    ASSERT_GE(i, 0) << legenda.toStdString();
+    lista->setCurrentIndex(i);
+    emit lista->activated(i);
+}
+
+TEST_F(JanelaModalidade, LookupExitsRunWhereTheScreenAsks)
+{
+    // A saved Banco do Brasil row: the showing checks the older Bradesco payee bank (it is filled
+    // and the row pays no PIX) and nothing else.
+    ASSERT_TRUE(localiza(1));
+    JanelaComSaidas w(modalidades, contexto());
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        EXPECT_EQ(w.chamadas, QStringList{QStringLiteral("DBEdit19Exit")});
+        w.chamadas.clear();
+        // Leaving the paying bank checks it.
+        w.DBEdit2->setFocus();
+        w.Brasil.dbFormaLancamento->setFocus();
+        EXPECT_EQ(w.chamadas, QStringList{QStringLiteral("DBEdit2Exit")});
+        w.chamadas.clear();
+
+        struct Passo {
+            int banco;
+            const char* leiaute;
+            QComboBox* lista;
+            const char* legenda;
+            const char* chamadas;
+        } passos[] = {
+            {399, "", w.HSBC.DBComboBox2, "Crédito Conta Corrente", "DBEdit6Exit"},
+            {399, "", w.HSBC.DBComboBox2, "Liquidação de Títulos em Carteira de Cobrança no HSBC", "DBEdit13Exit"},
+            {237, "CNAB", w.Bradesco.DBComboBox1, "Título de Terceiro (Boleto Bancário)", "edBancoExit"},
+            {237, "CNAB", w.Bradesco.DBComboBox1, "TED CIP", ""},
+        };
+        for (const Passo& p : passos) {
+            modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(p.banco);
+            w.leiaute_pagfor = QLatin1String(p.leiaute);
+            w.MostraTabBanco();
+            w.chamadas.clear();
+            escolhe(p.lista, QString::fromUtf8(p.legenda));
+            EXPECT_EQ(w.chamadas.join(u','), QLatin1String(p.chamadas)) << p.legenda;
+        }
+        // HSBC kept the payee's bank of the row (Banco do Brasil's credit set it to 1 as it was
+        // shown); the older Bradesco drop-down takes no typing.
+        EXPECT_EQ(modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).AsInteger(), 1);
+        QTest::keyClick(w.Bradesco.DBComboBox1, Qt::Key_Down);
+        EXPECT_EQ(modalidades.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString(), QStringLiteral("07"));
+        EXPECT_EQ(modalidades.FieldByName(QStringLiteral("CAMPO_LIVRE")).AsString(), QString()); // a saved row
+        EXPECT_TRUE(w.DBEdit1->isReadOnly()); // a TED CIP value is not typed
+
+        // The tab of a lookup bank runs its payee checks as it lays its sub-tab out.
+        struct Tab {
+            int banco;
+            const char* forma;
+            const char* chamadas;
+        } abas[] = {
+            {745, "073", "dbeFilialCitiBankExit"},
+            {745, "081", ""},
+            {748, "31", "DBEdt_CodBancoFornSicrediExit"},
+            {41, "01", "edtBanrisulBancoFornecedorExit"},
+        };
+        for (const Tab& a : abas) {
+            modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(a.banco);
+            modalidades.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setAsString(QLatin1String(a.forma));
+            w.chamadas.clear();
+            w.MostraTabBanco();
+            EXPECT_EQ(w.chamadas.join(u','), QLatin1String(a.chamadas)) << a.banco << a.forma;
+        }
+        // Banrisul: PIX in the chamber of a TED is refused and the row's key cleared.
+        modalidades.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setAsString(QStringLiteral("01"));
+        modalidades.FieldByName(QStringLiteral("CHAVE_PIX")).setAsString(QStringLiteral("X@Y.COM"));
+        w.MostraTabBanco();
+        script->expectMessage(QStringLiteral("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\""),
+                              QMessageBox::Ok);
+        w.Banrisul.rgpBanrisulCamaraCompensacao->chooseValue(QStringLiteral("009"));
+        EXPECT_TRUE(modalidades.FieldByName(QStringLiteral("CHAVE_PIX")).IsNull());
+        script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.AlteraRegistro(modalidades);
+}
+
+TEST_F(JanelaModalidade, PixKeyTypedCheckedAndUpperCased)
+{
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(341);
+        w.MostraTabBanco();
+        escolhe(w.Itau.dbFormaLancamentoItau, QStringLiteral("PIX TRANSFERÊNCIA"));
+        EXPECT_EQ(w.Itau.pgFormaLancItau->currentWidget(), w.Itau.tbPIX);
+        // A telephone takes digits only and gets the country code.
+        w.Itau.cxTipoChave->chooseValue(QStringLiteral("01"));
+        w.Itau.memoChave->setFocus();
+        QTest::keyClicks(w.Itau.memoChave, QStringLiteral("6a7999"));
+        EXPECT_EQ(w.Itau.memoChave->toPlainText(), QStringLiteral("+5567999"));
+        // On the Itaú tab a new key type starts the key again; an e-mail key leaves upper-cased.
+        w.Itau.cxTipoChave->chooseValue(QStringLiteral("02"));
+        EXPECT_TRUE(w.Itau.memoChave->toPlainText().isEmpty());
+        QTest::keyClicks(w.Itau.memoChave, QStringLiteral("pix@nelore.com"));
+        w.DBEdit1->setFocus();
+        EXPECT_EQ(modalidades.FieldByName(QStringLiteral("CHAVE_PIX")).AsString(), QStringLiteral("PIX@NELORE.COM"));
+        // A CPF/CNPJ key of 12 digits is refused as the box is left.
+        w.Itau.cxTipoChave->chooseValue(QStringLiteral("03"));
+        w.Itau.memoChave->setFocus();
+        QTest::keyClicks(w.Itau.memoChave, QStringLiteral("123456789012"));
+        script->expectMessage(QStringLiteral("Tipo Chave CPF/CNPJ precisa conter 11 ou 14 caracteres!\r\nFavor verificar."), QMessageBox::Ok);
+        w.DBEdit1->setFocus();
+        script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.NovoRegistro(modalidades);
+}
+
 TEST_F(JanelaModalidade, LockedShowingWritesNothingAndClosesUnasked)
 {
     ASSERT_TRUE(localiza(341));
@@ -146,10 +333,14 @@ TEST_F(JanelaModalidade, LockedShowingWritesNothingAndClosesUnasked)
         EXPECT_LE(depoisDaExibicao - antes, 12u);
         EXPECT_FALSE(w.B_Grava->isEnabled());
         EXPECT_FALSE(w.DBEdit2->isEnabled());
-        // A typed code and Enter split nothing into the row.
-        w.Itau.edtCodBarItau->setText(kBoleto);
+        // A typed code and Enter split nothing into the row: the grid shows the stored values still.
+        const QString livre = modalidades.FieldByName(QStringLiteral("CAMPO_LIVRE")).AsString();
+        const int linhas = w.Itau.grdCamposItau->rowCount();
+        w.Itau.edtCodBarItau->setText(QStringLiteral("34191102100000999991090000012371234123456000"));
         QTest::keyClick(w.Itau.edtCodBarItau, Qt::Key_Return);
-        EXPECT_EQ(w.Itau.grdCamposItau->rowCount(), 0);
+        EXPECT_EQ(w.Itau.grdCamposItau->rowCount(), linhas);
+        EXPECT_EQ(modalidades.FieldByName(QStringLiteral("CAMPO_LIVRE")).AsString(), livre);
+        EXPECT_EQ(modalidades.State(), cg::dsEdit);
         w.B_Sair->click();
         EXPECT_FALSE(w.isVisible());
     });

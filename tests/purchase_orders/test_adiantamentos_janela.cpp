@@ -270,8 +270,8 @@ TEST_F(AdiantamentosJanelaTeste, ButtonsByStatusAndTheStatementCall)
     janela.AlteraRegistro(*lista);
 }
 
-// The opening reads the order's linked accounts once and the advances not at all, however many of
-// either the order has.
+// The opening reads the order's linked accounts at most once and the advances not at all, however
+// many of either the order has.
 TEST_F(AdiantamentosJanelaTeste, TheOpeningReadsOnlyTheLinkedAccounts)
 {
     ui.db.exec(QStringLiteral(
@@ -291,8 +291,9 @@ TEST_F(AdiantamentosJanelaTeste, TheOpeningReadsOnlyTheLinkedAccounts)
         janela.RunShowHandler();
         lista->Cancel();
         EXPECT_EQ(janela.cxGrid3->model()->rowCount(), numero == 57 ? 11 : 1);
-        EXPECT_EQ(parte->comandos, 1u) << numero;
-        EXPECT_EQ(parte->viagens, 1u) << numero;
+        // At most the accounts' read: none when the opening has read them ahead with its other reads.
+        EXPECT_LE(parte->comandos, 1u) << numero;
+        EXPECT_LE(parte->viagens, 1u) << numero;
     }
 }
 
@@ -371,6 +372,7 @@ TEST_F(OrdemNovaDemonstracao, TheFirstAdvanceAndTheFirstAccountLinkStoreTheNewOr
     lista.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&lista));
     const QString ordem = QStringLiteral("SELECT situacao || '/' || cabeca FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = %1");
+    const QString contas = valor(QStringLiteral("SELECT count(*) FROM torva_fin.conta_corrente_entidade"));
 
     // The first advance: the order stored before the dialog opens; the defaults from the owner and
     // his supplier row, paid by slip: no bank data, and no account question.
@@ -435,7 +437,7 @@ TEST_F(OrdemNovaDemonstracao, TheFirstAdvanceAndTheFirstAccountLinkStoreTheNewOr
                       .arg(segunda)),
               QStringLiteral("1/0012/45678"));
     // The registered account was found: none added.
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_fin.conta_corrente_entidade")), QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_fin.conta_corrente_entidade")), contas);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // generation button unlocked by "Visualizar Tudo", weighings generated (a hostile average refused),
 // reclassified and the lot closed through the dead-animals dialog, a price line changed, the lot
 // released and the release undone, and the day's schedule.
+#include "platform/core/Errors.h"
 #include "platform/core/ScriptedQuestions.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Guard.h"
@@ -15,6 +16,8 @@
 #include "tests/purchase_orders/RegistroDaLista.h"
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/Shots.h"
+
+#include <functional>
 
 namespace {
 
@@ -78,6 +81,24 @@ struct LotesJanelaTeste : ::testing::Test {
         EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
     }
     QString valor(const QString& sql) { return ui.committed(sql).toString(); }
+
+    // The order read again after `semente`, its record window shown on the lots page while `passos` run.
+    void naPaginaDeLotes(const QString& semente, const std::function<void(TF_OrdemCompraDetalhe&, LotesJanela&)>& passos)
+    {
+        ui.db.exec(semente);
+        lista->Close();
+        lista->Open();
+        ASSERT_TRUE(lista->Locate(QStringLiteral("Número Ordem Compra"), 57));
+        TF_OrdemCompraDetalhe janela(*lista);
+        F_OrdemCompraDetalhe = &janela;
+        janela.codigoEmpresaLinha = 1;
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog& w) {
+            janela.PageControl2->setCurrentWidget(janela.TabSheet12);
+            passos(janela, *janela.lotes);
+            w.close();
+        });
+        janela.AlteraRegistro(*lista);
+    }
 };
 
 TEST_F(LotesJanelaTeste, ANewUserWeighsClosesPricesAndReleasesALot)
@@ -210,6 +231,99 @@ TEST_F(LotesJanelaTeste, ANewUserWeighsClosesPricesAndReleasesALot)
         w.close();
     });
     janela.AlteraRegistro(*lista);
+}
+
+TEST_F(LotesJanelaTeste, LotTotalsAddTheProgrammesBonuses)
+{
+    // Two dead-weight lines of lot 500 worth 9000.00 at 300 per arroba, a funrural-free order in the
+    // bonus programme, bonuses of 2 % loyalty, 1 % EU and 0.5 + 0.5 % quality; a live line apart.
+    naPaginaDeLotes(QStringLiteral(
+        "UPDATE torva_pec.ordem_compra_gado SET participa_programa_bonus = 1, funrural_livre = 1 WHERE id_ordem_compra_gado = 57;"
+        "UPDATE torva_pec.parametro_ordem_compra_gado SET programa_bonus = 1;"
+        "UPDATE torva_pec.lote_abate SET habilitado_ue = 1 WHERE id_lote_abate = 500;"
+        "INSERT INTO torva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso, id_classificacao_pesagem,"
+        " id_tipificacao_gado, quantidade, quantidade_acerto, peso, peso_liquido, valor_unitario) VALUES"
+        " (1, 500, 'M', 1, 54, 1, 1, 200, 200, 300), (2, 500, 'M', 1, 54, 1, 1, 250, 250, 300),"
+        " (3, 500, 'V', 1, 54, 4, 4, 999, 999, 10);"
+        "INSERT INTO torva_pec.bonus_pecuarista (id_bonus_pecuarista, bonus_fidelidade, bonus_ue, bonus_peso, bonus_acabamento,"
+        " bonus_idade) VALUES (1, 2, 1, 0.5, 0.5, NULL);"
+        "INSERT INTO torva_pec.bonus_pecuarista_lote (id_bonus_pecuarista, id_lote_abate) VALUES (1, 500)"),
+                    [&](TF_OrdemCompraDetalhe& janela, LotesJanela& l) {
+        struct Caso {
+            int habilitadoUe;
+            const char* bonusUe;
+            const char* liquido;
+        };
+        for (const Caso& c : {Caso{1, "90,00", "9.360,00"}, Caso{0, "0,00", "9.270,00"}}) {
+            ui.db.exec(QStringLiteral("UPDATE torva_pec.lote_abate SET habilitado_ue = %1").arg(c.habilitadoUe));
+            l.abreLoteAbate();
+            EXPECT_EQ(janela.lblValorTotal->text(), QStringLiteral("Valor Bruto"));
+            EXPECT_EQ(janela.lblValorTotalValor->text(), QStringLiteral("9.000,00"));
+            EXPECT_EQ(janela.lblCabecasValor->text(), QStringLiteral("2,00"));
+            EXPECT_EQ(janela.lblValorDescontoFunrural->text(), QStringLiteral("0,000"));
+            EXPECT_EQ(janela.lblValorBonusFidelidade->text(), QStringLiteral("180,00"));
+            EXPECT_EQ(janela.lblPercBonusFidelidade->text(), QStringLiteral("2,00 %"));
+            EXPECT_EQ(janela.lblValorBonusUE->text(), QString::fromUtf8(c.bonusUe));
+            EXPECT_EQ(janela.lblValorLiquidoValor->text(), QString::fromUtf8(c.liquido));
+        }
+        cgtest::saveShot(janela, QStringLiteral("U_OrdemCompraDetalhe.TabSheet12.Totais"));
+    });
+}
+
+TEST_F(LotesJanelaTeste, LiveWeightNegotiationStoresAChangedFarmWeight)
+{
+    // A live-weight order negotiated lot by lot; lot 500 weighs 10500 kg of carcasses with 150 kg
+    // discounted at slaughter.
+    const QString gravado = QStringLiteral("SELECT coalesce(peso_fazenda::text, '-') || '/' || coalesce(rendimento_negociado::text, '-')"
+                                           " FROM torva_pec.lote_abate WHERE id_lote_abate = 500");
+    naPaginaDeLotes(QStringLiteral(
+        "UPDATE torva_pec.ordem_compra_gado SET peso_morto = 0 WHERE id_ordem_compra_gado = 57;"
+        "UPDATE torva_pec.parametro_ordem_compra_gado SET visualiza_negociacao_peso_vivo = 1, negociacao_peso_vivo_lote = 1;"
+        "INSERT INTO torva_pec.carcaca_pesagem (id_lote_abate, id_especie_gado, peso1, peso2, id_classificacao_pesagem,"
+        " id_tipificacao_gado, id_qualidade_carcaca) VALUES (500, 1, 2625, 2625, 1, 54, 24), (500, 1, 2625, 2625, 1, 54, 24);"
+        "INSERT INTO torva_pec.registro_abate (id_registro_abate, id_lote_abate) VALUES (1, 500);"
+        "INSERT INTO torva_pec.registro_abate_ocorrencia (id_registro_abate_ocorrencia, id_registro_abate, desconto_quilos)"
+        " VALUES (1, 1, 100), (2, 1, 50)"),
+                    [&](TF_OrdemCompraDetalhe& janela, LotesJanela& l) {
+        ASSERT_TRUE(janela.PageControl1->isTabVisible(janela.PageControl1->indexOf(janela.TabPesoVivoLote)));
+        janela.PageControl1->setCurrentWidget(janela.TabPesoVivoLote);
+        cg::Query& q = *l.Q_LoteAbateNegociacao;
+        ASSERT_EQ(q.RecordCount(), 1);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("PESO_ABATE")).AsFloat(), 10500);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("DESCONTO_QUILOS")).AsFloat(), 150);
+        EXPECT_EQ(q.FieldByName(QStringLiteral("RENDIMENTO")).AsFloat(), 0); // no farm weight yet
+
+        // Farm weight 20000 kg and 52 %: net 19850 kg, real yield 52.90 %, stored with the lines rebuilt.
+        l.pesoVivo.btnAlterarNegociacaoPesoVivo->click();
+        q.FieldByName(QStringLiteral("PESO_FAZENDA")).setAsFloat(20000);
+        q.FieldByName(QStringLiteral("RENDIMENTO_NEGOCIADO")).setAsFloat(52);
+        q.Post();
+        EXPECT_EQ(q.FieldByName(QStringLiteral("PESO_FAZENDA_LIQUIDO")).AsFloat(), 19850);
+        EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("RENDIMENTO")).AsFloat(), 52.90);
+        EXPECT_EQ(valor(gravado), QStringLiteral("20000/52"));
+        cgtest::saveShot(janela, QStringLiteral("U_OrdemCompraDetalhe.TabPesoVivoLote"));
+
+        // Only the yield changed: nothing stored. Hostile text: refused, nothing stored.
+        l.pesoVivo.btnAlterarNegociacaoPesoVivo->click();
+        q.FieldByName(QStringLiteral("RENDIMENTO_NEGOCIADO")).setAsFloat(60);
+        EXPECT_THROW(q.Post(), cg::Abort);
+        EXPECT_EQ(valor(gravado), QStringLiteral("20000/52"));
+        l.pesoVivo.btnAlterarNegociacaoPesoVivo->click();
+        q.FieldByName(QStringLiteral("PESO_FAZENDA")).setAsString(QStringLiteral("-5"));
+        ui.script->expectMessage(QStringLiteral("Valor inválido! Informe um número maior ou igual a zero."));
+        EXPECT_THROW(q.Post(), cg::Abort);
+        q.Cancel();
+
+        // A released lot keeps its negotiation.
+        ui.db.exec(QStringLiteral("UPDATE torva_pec.lote_abate SET data_liberacao_fat_wf = current_date WHERE id_lote_abate = 500"));
+        l.pesoVivo.btnAlterarNegociacaoPesoVivo->click();
+        q.FieldByName(QStringLiteral("PESO_FAZENDA")).setAsFloat(21000);
+        ui.script->expectMessage(QStringLiteral("Atenção! Operção não permitida, os dados da negociação não podem ser alterados com "
+                                                "o Lote Liberado para Faturamento!"));
+        EXPECT_THROW(q.Post(), cg::Abort);
+        q.Cancel();
+        EXPECT_EQ(valor(gravado), QStringLiteral("20000/52"));
+    });
 }
 
 } // namespace

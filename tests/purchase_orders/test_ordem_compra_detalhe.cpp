@@ -164,15 +164,11 @@ TEST_F(Detalhe, ParametersSwitchTheControlsAndTheShowCountsItsStatements)
         EXPECT_EQ(janela.b_vincularOrdemRecebimento->text(), QStringLiteral("Vincular Recebimento"));
         EXPECT_EQ(janela.btnLiberarAcerto->text(), QStringLiteral("Liberar Acerto"));
         EXPECT_EQ(gerando(), QStringLiteral("1"));
-        quint64 total = 0;
-        for (quint64 n : janela.consultasPorPasso)
-            total += n;
-        EXPECT_LE(total, 60u);
-        for (int passo : {12, 27})
-            EXPECT_EQ(janela.consultasPorPasso[size_t(passo)], 0u) << passo; // later pages' openings
-        EXPECT_EQ(janela.consultasPorPasso[10], 1u); // the sales-contract links
-        EXPECT_EQ(janela.consultasPorPasso[14], 2u); // the server's switch: its block and its commit
-        EXPECT_EQ(janela.consultasPorPasso[23], 1u); // the order's linked bank accounts
+        // The steps' reads (the sales-contract links, the bank accounts, the server's switch...) go
+        // ahead in at most three round trips; no step waits for the server itself.
+        EXPECT_LE(janela.consultasPorPasso[0], 3u);
+        for (int passo = 1; passo < 30; ++passo)
+            EXPECT_EQ(janela.consultasPorPasso[size_t(passo)], 0u) << passo;
         janela.B_Sair->click();
     });
     janela.AlteraRegistro(*lista);

@@ -3,7 +3,6 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -84,18 +83,11 @@ void superExec(const QString& database, const QString& sql)
 
 TestDatabase::TestDatabase(Content content) : name_(uniqueName(QStringLiteral("t")))
 {
-    if (content == Template) {
-        superExec(QStringLiteral("postgres"),
-                  QStringLiteral("CREATE DATABASE %1 TEMPLATE cg_template OWNER \"%2\"").arg(name_, Cluster::get().owner));
-        return;
-    }
-    // The demo installation exactly as a newcomer's set-up makes it.
-    QProcess script;
-    script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(qEnvironmentVariable("CG_SOURCE_DIR") + QStringLiteral("/scripts/db"),
-                 {QStringLiteral("createdb"), Cluster::get().handle, name_, QStringLiteral("--demo")});
-    if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit || script.exitCode() != 0)
-        throw std::runtime_error(("demo installation failed: " + QString::fromUtf8(script.readAll())).toStdString());
+    // Both contents are copies of databases the fixture built once with the set-up script, the
+    // demo one exactly as a newcomer's installation makes it.
+    const QString source = content == Template ? QStringLiteral("cg_template") : QStringLiteral("cg_demo_template");
+    superExec(QStringLiteral("postgres"),
+              QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 OWNER \"%3\"").arg(name_, source, Cluster::get().owner));
 }
 
 TestDatabase::~TestDatabase()

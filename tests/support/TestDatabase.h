@@ -20,8 +20,8 @@ struct Cluster {
     static const Cluster& get();
 };
 
-// A database of its own for one test or suite, copied from the template (or built as the demo
-// installation by the set-up script) and dropped at the end.
+// A database of its own for one test or suite, copied from the bare template or from the demo
+// installation the fixture built with the set-up script, and dropped at the end.
 class TestDatabase {
 public:
     enum Content { Template, Demo };

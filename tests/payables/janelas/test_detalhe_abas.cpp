@@ -61,6 +61,26 @@ TEST_F(Abas, PaymentsOccurrencesAndAttachments)
         detalhe->PageControl1->setCurrentWidget(detalhe->Baixas);
         cgtest::saveShot(*detalhe, QStringLiteral("U_Titulo_Pagar_DetalheBaixas"));
         cgtest::expectCaptionsFit(*detalhe);
+        // The printed history in its preview; its summary lines follow one another, the hidden
+        // foreign line leaving no gap.
+        script->expectWindow(QStringLiteral("TF_Preview"), [&](QDialog& d) {
+            cgtest::saveShot(d, QStringLiteral("U_Titulo_Pagar_DetalheBaixas_Historico"));
+            d.reject();
+        });
+        detalhe->Baixas->b_imprimir->click();
+        const QString nacional = detalhe->Baixas->lblLiquidadoN->text();
+        HistoricoPagamentoImpresso impresso(*detalhe->Baixas->Q_Baixa, *detalhe->Baixas->Q_Resumo, {},
+                                            LinhasResumoImpresso(true, nacional, false, QString()));
+        const cg::report::Document doc = impresso.report().generate();
+        ASSERT_FALSE(doc.pages.isEmpty());
+        QList<double> alturas;
+        for (const QString& legenda : {QStringLiteral("Original"), QStringLiteral("Atualizado"), nacional, QStringLiteral("Em Aberto")}) {
+            const QList<cg::report::PageItem> achados = doc.pages.last().find(legenda);
+            ASSERT_EQ(achados.size(), 1) << legenda.toStdString();
+            alturas << achados.first().rect.top();
+        }
+        for (int i = 1; i < alturas.size(); ++i)
+            EXPECT_NEAR(alturas[i] - alturas[i - 1], 4.2, 0.01);
         detalhe->B_Sair->click();
     });
     lista.B_Altera->click();

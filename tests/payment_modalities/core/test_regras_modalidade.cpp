@@ -133,4 +133,137 @@ TEST_F(RestauraSantander, StoredRowThenSupplierThenEntityAccountElseZero)
     EXPECT_FALSE(RestauraBancoSantander(dataBase, 404, 0));
 }
 
+QString lista(const QList<EscritaLinha>& escritas)
+{
+    QStringList l;
+    for (const EscritaLinha& x : escritas)
+        l << x.coluna + QLatin1Char('=') + (x.valor.isNull() ? QStringLiteral("null") : x.valor.toString());
+    return l.join(u' ');
+}
+
+TEST(FormaLancamento, BancoDoBrasilItemsGiveTheirCodeAndDefaults)
+{
+    const QString inss = QStringLiteral("CODIGO_PARAMETRO_PAG_INSS=null ID_PARAMETRO_PAGAMENTO_INSS=null");
+    struct Caso {
+        int banco, item;
+        bool inserindo;
+        const char* depois; // the writes after the payment code's
+    } casos[] = {
+        {1, 0, false, " MODALIDADE_PAGAMENTO=01 CODIGO_BANCO_FORNECEDOR=1 TIPO_CONTRIBUINTE=null ID_CONTRIBUINTE=null"},
+        {1, 3, false, " MODALIDADE_PAGAMENTO=04 FINALIDADE_DOC=30 TIPO_CONTRIBUINTE=null ID_CONTRIBUINTE=null"},
+        {1, 5, false, " MODALIDADE_PAGAMENTO=10 CODIGO_BANCO_FORNECEDOR=null BANCO_CREDITO=null CODIGO_AGENCIA_FORNECEDOR=null"
+                      " DIGITO_AGENCIA_FORNECEDOR=null CONTA_CORRENTE_FORNECEDOR=null DIGITO_CONTA_FORNECEDOR=null"},
+        {1, 11, true, " TIPO_PESSOA_FAVORECIDO=F FINALIDADE_DOC=20 MODALIDADE_PAGAMENTO=18 FINALIDADE_DOC=98"
+                      " CODIGO_RECEITA_TRIBUTO=6106 VALOR_RECEITA_BRUTA_ACUMULADA=0"},
+        {1, 11, false, " MODALIDADE_PAGAMENTO=18"},
+        {1, -1, false, ""}, // no item: the code stays
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(lista(DefineModalidadeBB(c.banco, c.item, c.inserindo)), inss + QLatin1String(c.depois)) << c.item;
+    EXPECT_TRUE(DefineModalidadeBB(33, 0, true).isEmpty());
+    EXPECT_EQ(LegendasFormaLancamentoBB().size(), 16);
+}
+
+TEST(FormaLancamento, OlderBradescoAndHsbcLayTheirSubTabsOut)
+{
+    const auto linhaAntiga = [](bool inserindo, std::optional<int> banco) {
+        LinhaAntiga l;
+        l.inserindo = inserindo;
+        l.bancoFornecedor = banco;
+        return l;
+    };
+    struct Caso {
+        const char* legenda;
+        bool hsbc, inserindo;
+        std::optional<int> banco;
+        const char* escritas;
+        const char* saidas;
+    } casos[] = {
+        {"TED CIP", false, true, std::nullopt, "MODALIDADE_PAGAMENTO=07 CAMPO_LIVRE=C", "rgTipoDocTedClick"},
+        {"TED STR", false, true, std::nullopt, "MODALIDADE_PAGAMENTO=08", "rgTipoDocTedClick"},
+        {"Título de Terceiro (Boleto Bancário)", false, false, 1, "MODALIDADE_PAGAMENTO=31", "edBancoExit"},
+        {"Título de Terceiro (Boleto Bancário)", false, false, std::nullopt, "MODALIDADE_PAGAMENTO=31", ""},
+        {"Liquidação de Títulos em Carteira em outros Bancos", true, false, 399,
+         "MODALIDADE_PAGAMENTO=31 CODIGO_BANCO_FORNECEDOR=null TIPO_CONTA=1 FINALIDADE_DOC=1", ""},
+        {"Liquidação de Títulos em Carteira em outros Bancos", true, false, 1, "MODALIDADE_PAGAMENTO=31 TIPO_CONTA=1 FINALIDADE_DOC=1", ""},
+        {"Crédito Conta Corrente", true, true, std::nullopt,
+         "MODALIDADE_PAGAMENTO=01 TIPO_CONTA=1 CODIGO_BANCO_FORNECEDOR=399 CODIGO_PARAMETRO_PAG_INSS=null ID_PARAMETRO_PAGAMENTO_INSS=null",
+         "DBEdit6Exit"},
+        {"Crédito Conta Corrente", true, false, 33, "MODALIDADE_PAGAMENTO=01 CODIGO_PARAMETRO_PAG_INSS=null ID_PARAMETRO_PAGAMENTO_INSS=null",
+         "DBEdit6Exit"},
+        {"Arrecadação de Tributos Federais", true, false, 1, "MODALIDADE_PAGAMENTO=34 FINALIDADE_DOC=95", "DBEdit6Exit"},
+        {"Liquidação de Títulos em Carteira de Cobrança no HSBC", true, false, std::nullopt,
+         "MODALIDADE_PAGAMENTO=30 TIPO_CONTA=1 FINALIDADE_DOC=1 CODIGO_BANCO_FORNECEDOR=399", "DBEdit13Exit"},
+        {" ", true, false, 1, "", ""},
+    };
+    for (const Caso& c : casos) {
+        const QString legenda = QString::fromUtf8(c.legenda);
+        const LinhaAntiga l = linhaAntiga(c.inserindo, c.banco);
+        const ResultadoTela r = c.hsbc ? EscolheFormaHSBC(legenda, l) : EscolheFormaBradescoAntigo(legenda, l);
+        EXPECT_EQ(lista(r.escritas), QString::fromUtf8(c.escritas)) << c.legenda;
+        EXPECT_EQ(r.saidas.join(u','), QLatin1String(c.saidas)) << c.legenda;
+    }
+    EXPECT_EQ(EscolheFormaBradescoAntigo(QStringLiteral("TED CIP"), {}).tela.value(QStringLiteral("DBEdit1")).editavel, false);
+    EXPECT_EQ(EscolheFormaBradescoAntigo(QStringLiteral("TED STR"), {}).tela.value(QStringLiteral("DBEdit1")).editavel, true);
+    const auto dda = [&](std::optional<int> banco) {
+        return EscolheFormaBradescoAntigo(QStringLiteral("Rastreamento de Titulo (DDA)"), linhaAntiga(false, banco))
+            .tela.value(QStringLiteral("Panel14"))
+            .visivel;
+    };
+    EXPECT_EQ(dda(237), false);
+    EXPECT_EQ(dda(std::nullopt), false);
+    EXPECT_EQ(dda(1), true);
+    const Tela tributos = EscolheFormaHSBC(QStringLiteral("Arrecadação de Tributos Federais"), {}).tela;
+    EXPECT_EQ(tributos.value(QStringLiteral("DBEdit11")).visivel, true);
+    EXPECT_EQ(tributos.value(QStringLiteral("DBEdit8")).editavel, false);
+    // Shown again, a saved HSBC slip row only has its payee bank checked.
+    EXPECT_TRUE(MostraFormaHSBC(QStringLiteral("31"), linhaAntiga(false, 1)).escritas.isEmpty());
+    EXPECT_EQ(MostraFormaHSBC(QStringLiteral("31"), linhaAntiga(false, 1)).saidas, QStringList{QStringLiteral("DBEdit13Exit")});
+}
+
+TEST(FormaLancamento, LeavingAControlFillsWhatTheRowLacks)
+{
+    struct Caso {
+        const char* controle;
+        const char* coluna;
+        const char* valor;
+        const char* escrita; // empty: none
+    } casos[] = {
+        {"DBEdit32", "RAZAO_SOCIAL_FAVORECIDO", "Nelore", "TIPO_PESSOA_FAVORECIDO=F"},
+        {"EdtSicrediFavorecido", "RAZAO_SOCIAL_FAVORECIDO", "", ""},
+        {"DBEdit5", "FINALIDADE_DOC", "", "FINALIDADE_DOC=20"},
+        {"rgTipoContaHSBC", "FINALIDADE_DOC", "22", ""},
+        {"rgTipoDocTed", "FINALIDADE_DOC", "", "FINALIDADE_DOC=1"},
+        {"rgFinalidadeDoc", "TIPO_CONTA", "2", "TIPO_CONTA=01"},
+        {"rgFinalidadeDoc", "TIPO_CONTA", "02", ""},
+        {"DBEdit31", "CAMPO_LIVRE", "D", ""},
+        {"DBEdit31", "CAMPO_LIVRE", "X", "CAMPO_LIVRE=C"},
+        {"cxDBRadioGroup10", "TIPO_DOCUMENTO", "", "TIPO_DOCUMENTO=01"},
+    };
+    for (const Caso& c : casos) {
+        const auto e = PadraoAoSair(QLatin1String(c.controle), [&c](const char* coluna) {
+            return QLatin1String(coluna) == QLatin1String(c.coluna) ? QString::fromUtf8(c.valor) : QString();
+        });
+        EXPECT_EQ(e ? lista({*e}) : QString(), QLatin1String(c.escrita)) << c.controle << c.valor;
+    }
+}
+
+TEST(FormaLancamento, BanrisulChamberTakesPixOnlyForAPixTransfer)
+{
+    const CliqueCamara foraDoPix = CliqueCamaraCompensacao(true, 2, QStringLiteral("41"), true);
+    ASSERT_TRUE(foraDoPix.recusa);
+    EXPECT_EQ(foraDoPix.recusa->caption, QStringLiteral(".:: Opção Não Disponível ::."));
+    EXPECT_EQ(lista(foraDoPix.escritas), QStringLiteral("CHAVE_PIX=null TIPO_CHAVE=null"));
+    const CliqueCamara ted = CliqueCamaraCompensacao(true, 1, QStringLiteral("03"), true);
+    EXPECT_FALSE(ted.recusa);
+    EXPECT_FALSE(ted.pixHabilitado);
+    EXPECT_EQ(lista(ted.escritas), QStringLiteral("CHAVE_PIX=null TIPO_CHAVE=null"));
+    const CliqueCamara pix = CliqueCamaraCompensacao(true, 2, QStringLiteral("45"), true);
+    EXPECT_FALSE(pix.recusa);
+    EXPECT_TRUE(pix.pixHabilitado);
+    EXPECT_TRUE(pix.escritas.isEmpty());
+    EXPECT_TRUE(CliqueCamaraCompensacao(true, 1, QStringLiteral("03"), false).escritas.isEmpty());
+}
+
 } // namespace
+

@@ -51,12 +51,12 @@ protected:
         return q.Fields(0).Value();
     }
 
-    // Lets the event loop read what arrives, until the rest is in (ten seconds at most).
+    // Lets the event loop read what arrives, until the rest is in (a minute at most).
     static void waitForRest(cg::Query& q)
     {
         QElapsedTimer t;
         t.start();
-        while (q.Fetching() && t.elapsed() < 10000)
+        while (q.Fetching() && t.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
 

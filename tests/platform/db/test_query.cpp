@@ -381,6 +381,68 @@ TEST_F(Dataset, IndependentReadsOpenInOneRoundTrip)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ordem")).toInt(), 4);
 }
 
+// An opening's reads go ahead by their dependence: those that need no answer in one round trip, a
+// read that needs one of their answers in the next, and the steps then read from there, as often
+// as they read the same thing. A part that would write is stopped with nothing of it run; a write
+// of a step drops what was read ahead; a failed read is met by the step that reads it.
+TEST_F(Dataset, AnOpeningsReadsGoAheadByTheirDependence)
+{
+    run("INSERT INTO ordem (numero, descricao) VALUES (1, 'um'), (2, 'dois'), (3, 'três')");
+    const auto le = [&](const char* sql, int n) {
+        auto q = query(QString::fromUtf8(sql));
+        q->ParamByName(QStringLiteral("n")).setAsInteger(n);
+        q->Open();
+        return q->Fields(0).Value();
+    };
+    const auto descricao = [&](int n) { return le("SELECT descricao FROM ordem WHERE numero = :n", n).toString(); };
+    const auto total = [&] { return le("SELECT count(*) FROM ordem WHERE numero > :n", 0).toInt(); };
+    const auto ultima = [&] { return descricao(total()); }; // needs the count's answer
+    const auto escreve = [&](const char* texto) {
+        auto q = query(QStringLiteral("UPDATE ordem SET descricao = :d WHERE numero = 3"));
+        q->ParamByName(QStringLiteral("d")).setAsString(QString::fromUtf8(texto));
+        q->ExecSQL();
+    };
+    const auto falha = [&] { return le("SELECT 1 / (numero - :n) FROM ordem", 1); };
+    for (const bool transacao : {false, true}) {
+        if (transacao)
+            db.StartTransaction();
+        escreve("três");
+        const quint64 inicio = cg::RoundTripCount(db);
+        {
+            cg::ReadsAhead adiante;
+            int envios = 0;
+            for (int i = 0; i < 3; ++i) {
+                for (const std::function<void()>& parte : std::initializer_list<std::function<void()>>{
+                         [&] { descricao(1); }, ultima, [&] { escreve("nunca"); }})
+                    adiante.collect(parte);
+                envios += adiante.send() ? 1 : 0;
+            }
+            EXPECT_EQ(envios, 2) << transacao;
+            EXPECT_EQ(cg::RoundTripCount(db) - inicio, 2u) << transacao;
+            // The steps read from there, the same read as often as they make it.
+            EXPECT_EQ(descricao(1), QStringLiteral("um"));
+            EXPECT_EQ(ultima(), QStringLiteral("três"));
+            EXPECT_EQ(ultima(), QStringLiteral("três"));
+            EXPECT_EQ(cg::RoundTripCount(db) - inicio, 2u) << transacao;
+            // A write goes to the server and what was read ahead no longer answers.
+            escreve("outra");
+            EXPECT_EQ(ultima(), QStringLiteral("outra"));
+            EXPECT_EQ(cg::RoundTripCount(db) - inicio, 5u) << transacao;
+        }
+        {
+            cg::ReadsAhead adiante;
+            adiante.collect([&] { falha(); });
+            EXPECT_TRUE(adiante.send());
+            EXPECT_THROW(falha(), cg::Error);
+        }
+        EXPECT_EQ(db.InTransaction(), transacao);
+        EXPECT_EQ(descricao(2), QStringLiteral("dois"));
+        if (transacao)
+            db.Rollback();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT descricao FROM ordem WHERE numero = 3")).toString(), QStringLiteral("outra"));
+}
+
 // A prepared query is prepared on the session once and executed as prepared while its SQL stays
 // the same; each run counts as one statement. It keeps working when the session forgets it or a
 // table it reads changes shape, fails alone inside a transaction, and a changed SQL is prepared

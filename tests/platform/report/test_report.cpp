@@ -468,3 +468,209 @@ TEST(Spreadsheet, TextStaysTextNumbersAndDatesKeepTheirType)
 
     EXPECT_THROW(exportSpreadsheet(src, dir.filePath(QStringLiteral("nao/existe/x.xlsx"))), cg::Error);
 }
+
+namespace {
+
+// The texts of the document's items of the given band kinds, in printing order.
+QStringList textsOf(const Document& doc, std::initializer_list<BandKind> kinds)
+{
+    QStringList texts;
+    for (const Page& page : doc.pages)
+        for (const PageItem& i : page.items)
+            if (std::find(kinds.begin(), kinds.end(), i.band) != kinds.end())
+                texts << i.text;
+    return texts;
+}
+
+} // namespace
+
+TEST(Report, ChildTablesPrintTheirOwnRowsUnderEachOwnerRow)
+{
+    // Species of a lot, and under each its classifications; a classification's name shadows the
+    // species' name of the same field, other fields read the owner's row.
+    TableRowSource species({QStringLiteral("ESPECIE"), QStringLiteral("NOME")},
+                           {{1, QStringLiteral("BOI")}, {2, QStringLiteral("VACA")}, {3, QStringLiteral("NOVILHA")}});
+    const QHash<int, QList<QVariantList>> classes{
+        {1, {{QStringLiteral("LEVE"), 10}, {QStringLiteral("PESADO"), 4}}},
+        {2, {{QStringLiteral("MÉDIA"), 7}}},
+    };
+    TableRowSource classRows;
+    Report r;
+    r.setRowSource(&species);
+    r.detail().height = 6;
+    r.detail().addField(QStringLiteral("NOME"), QRectF(0, 0, 50, 5));
+    ChildTable& t = r.detail().addChild();
+    int opened = 0;
+    t.beforePrint = [&](ChildTable& table) {
+        ++opened;
+        classRows = TableRowSource({QStringLiteral("NOME"), QStringLiteral("CABECAS")},
+                                   classes.value(r.value(QStringLiteral("ESPECIE")).toInt()));
+        table.source = &classRows;
+    };
+    t.header.height = 5;
+    t.header.addField(QStringLiteral("nome"), QRectF(0, 0, 50, 5)).format =
+        [](const QVariant& v) { return QStringLiteral("desde ") + v.toString(); };
+    t.detail.height = 5;
+    t.detail.addField(QStringLiteral("NOME"), QRectF(10, 0, 50, 5));
+    t.detail.addField(QStringLiteral("ESPECIE"), QRectF(60, 0, 10, 5));
+    Item& cab = t.detail.addField(QStringLiteral("CABECAS"), QRectF(70, 0, 10, 5));
+    t.footer.height = 5;
+    Item& last = t.footer.addText({}, QRectF(0, 0, 50, 5));
+    t.footer.beforePrint = [&](Band&) {
+        last.text = QStringLiteral("até ") + r.value(QStringLiteral("NOME")).toString();
+        return true;
+    };
+
+    Document doc = r.generate();
+    EXPECT_EQ(opened, 3);
+    EXPECT_EQ(textsOf(doc, {BandKind::Detail, BandKind::ChildHeader, BandKind::ChildDetail, BandKind::ChildFooter}),
+              (QStringList{QStringLiteral("BOI"), QStringLiteral("desde LEVE"), QStringLiteral("LEVE"), QStringLiteral("1"),
+                           QStringLiteral("10"), QStringLiteral("PESADO"), QStringLiteral("1"), QStringLiteral("4"),
+                           QStringLiteral("até PESADO"), QStringLiteral("VACA"), QStringLiteral("desde MÉDIA"),
+                           QStringLiteral("MÉDIA"), QStringLiteral("2"), QStringLiteral("7"), QStringLiteral("até MÉDIA"),
+                           QStringLiteral("NOVILHA")}));
+    // Each band below the one before it.
+    double y = 0;
+    for (const PageItem& i : doc.pages[0].items) {
+        EXPECT_GE(i.rect.top(), y - 1e-9) << i.text.toStdString();
+        y = i.rect.top();
+    }
+
+    // Empty tables print their header and footer when asked, their own fields empty; a field no
+    // source has is an error.
+    t.printWhenEmpty = true;
+    doc = r.generate();
+    EXPECT_EQ(textsOf(doc, {BandKind::ChildHeader, BandKind::ChildFooter}).mid(4),
+              (QStringList{QString(), QStringLiteral("até ")}));
+    cab.field = QStringLiteral("NAO_EXISTE");
+    EXPECT_THROW(r.generate(), cg::Error);
+}
+
+TEST(Report, ChildTablesKeepTogetherOnAPage)
+{
+    // A4 with 10 mm margins: 277 mm of body. Owner rows of 50 mm, under the last one a table of
+    // `rows` lines of 10 mm below a 5 mm header.
+    struct Case {
+        const char* what;
+        int ownerRows;
+        int rows;
+        bool keep;
+        int headerPage;    // where the table's header lands
+        int lastPage;      // and its last line
+    };
+    const Case cases[] = {
+        {"fits in what is left", 2, 5, true, 1, 1},
+        {"starts a page when it would be cut", 4, 10, true, 2, 2},
+        {"runs on when not kept together", 4, 10, false, 1, 2},
+        {"runs on when longer than a page", 4, 30, true, 1, 2},
+        {"the first body on the page stays", 1, 30, true, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<QVariantList> ownerRows;
+        for (int i = 0; i < c.ownerRows; ++i)
+            ownerRows.append(QVariantList{i});
+        TableRowSource owner({QStringLiteral("N")}, ownerRows);
+        QList<QVariantList> lines;
+        for (int i = 0; i < c.rows; ++i)
+            lines.append(QVariantList{QStringLiteral("linha %1").arg(i)});
+        TableRowSource lineRows({QStringLiteral("L")}, lines);
+        Report r;
+        r.setRowSource(&owner);
+        r.detail().height = 50;
+        r.detail().addField(QStringLiteral("N"), QRectF(0, 0, 10, 5));
+        ChildTable& t = r.detail().addChild();
+        t.keepTogether = c.keep;
+        t.header.height = 5;
+        t.header.addText(QStringLiteral("cabeçalho"), QRectF(0, 0, 50, 5));
+        t.detail.height = 10;
+        t.detail.addField(QStringLiteral("L"), QRectF(0, 0, 50, 5));
+        t.beforePrint = [&](ChildTable& table) {
+            table.source = r.value(QStringLiteral("N")).toInt() == c.ownerRows - 1 ? &lineRows : nullptr;
+        };
+        const Document doc = r.generate();
+        auto pageOf = [&](const QString& text) {
+            for (const Page& p : doc.pages)
+                if (!p.find(text).isEmpty())
+                    return p.number;
+            return 0;
+        };
+        EXPECT_EQ(pageOf(QStringLiteral("cabeçalho")), c.headerPage);
+        EXPECT_EQ(pageOf(QStringLiteral("linha %1").arg(c.rows - 1)), c.lastPage);
+        for (const Page& p : doc.pages)
+            for (const PageItem& i : p.items)
+                EXPECT_LE(i.rect.bottom(), 287.0 + 1e-9) << i.text.toStdString();
+    }
+}
+
+TEST(Report, BandsGrowWithWrappedText)
+{
+    const QString shortText = QStringLiteral("Lote sem observação");
+    const QString longText = QStringLiteral(
+        "Lote de animais vindos de duas propriedades vizinhas, embarcados em três carretas, com dois animais "
+        "contundidos no transporte e um condenado na inspeção; o pecuarista pediu o romaneio por e-mail e "
+        "a conferência das pesagens antes do acerto final");
+    TableRowSource src({QStringLiteral("OBS")}, {{shortText}, {longText}, {QStringLiteral("fim")}});
+    Report r;
+    r.setRowSource(&src);
+    r.detail().height = 8;
+    Item& obs = r.detail().addField(QStringLiteral("OBS"), QRectF(0, 1, 60, 5));
+    obs.name = QStringLiteral("obs");
+    obs.wordWrap = true;
+    obs.grow = true;
+    r.detail().addText(QStringLiteral("abaixo"), QRectF(0, 6, 30, 2)).name = QStringLiteral("abaixo");
+    r.detail().addText(QStringLiteral("ao lado"), QRectF(70, 1, 30, 5)).name = QStringLiteral("lado");
+    r.detail().addLine(QPointF(65, 0), QPointF(65, 8)).name = QStringLiteral("divisa");
+
+    const Document doc = r.generate();
+    ASSERT_EQ(doc.pages.size(), 1);
+    QList<QList<PageItem>> rows(3);
+    int row = -1;
+    for (const PageItem& i : doc.pages[0].items) {
+        if (i.name == QLatin1String("obs"))
+            ++row;
+        rows[row].append(i);
+    }
+    auto named = [](const QList<PageItem>& items, const char* name) {
+        for (const PageItem& i : items)
+            if (i.name == QLatin1String(name))
+                return i.rect;
+        return QRectF();
+    };
+    // A text that fits keeps the band's height.
+    EXPECT_DOUBLE_EQ(named(rows[0], "obs").height(), 5.0);
+    EXPECT_DOUBLE_EQ(named(rows[1], "obs").top(), named(rows[0], "obs").top() + 8);
+    // A longer one grows to all its lines, and the band with it: what lies below moves down, a
+    // line down the band stretches, what stands beside stays.
+    const QRectF grown = named(rows[1], "obs");
+    const double growth = grown.height() - 5;
+    EXPECT_NEAR(grown.height(), textHeightMm(longText, obs.font, 60), 1e-9);
+    EXPECT_GT(growth, 5.0);
+    EXPECT_NEAR(named(rows[1], "abaixo").top(), grown.top() + 5 + growth, 1e-9);
+    EXPECT_NEAR(named(rows[1], "divisa").height(), 8 + growth, 1e-9);
+    EXPECT_DOUBLE_EQ(named(rows[1], "lado").top(), grown.top());
+    EXPECT_NEAR(named(rows[2], "obs").top(), grown.top() + 8 + growth, 1e-9);
+
+    // Every word reaches the PDF.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("obs.pdf"));
+    writePdf(doc, pdf);
+    const QString text = reporttest::pdfText(pdf).simplified();
+    for (const QString& w : {QStringLiteral("vizinhas,"), QStringLiteral("inspeção;"), QStringLiteral("final")})
+        EXPECT_TRUE(text.contains(w)) << text.toStdString();
+
+    // A grown band that no longer fits in the page goes to the next one whole.
+    Report tall;
+    TableRowSource many({QStringLiteral("OBS")}, {});
+    for (int i = 0; i < 40; ++i)
+        many.addRow({i == 38 ? longText : QStringLiteral("linha %1").arg(i)});
+    tall.setRowSource(&many);
+    tall.detail().height = 7;
+    Item& t = tall.detail().addField(QStringLiteral("OBS"), QRectF(0, 0, 60, 7));
+    t.wordWrap = true;
+    t.grow = true;
+    const Document paged = tall.generate();
+    ASSERT_EQ(paged.pages.size(), 2);
+    EXPECT_EQ(paged.pages[1].items.first().text, longText);
+    EXPECT_DOUBLE_EQ(paged.pages[1].items.first().rect.top(), 10.0);
+}

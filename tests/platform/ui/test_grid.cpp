@@ -7,6 +7,7 @@
 #include "tests/support/Shots.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -209,10 +210,8 @@ TEST(GridRows, AListShowsItsFirstRowsAndTakesTheRestAsItArrives)
     t.grid.setColumns({{.fieldName = QStringLiteral("id"), .footer = cg::FooterKind::Count},
                        {.fieldName = QStringLiteral("nome")},
                        {.fieldName = QStringLiteral("peso"), .footer = cg::FooterKind::Sum}});
-    const auto waitForRest = [&] {
-        for (int i = 0; i < 200 && t.q->Fetching(); ++i)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    };
+    // processEvents returns at once when nothing is pending, so the waits run on a clock.
+    const auto waitForRest = [&] { QTest::qWaitFor([&] { return !t.q->Fetching(); }, 60000); };
     ASSERT_TRUE(t.q->Fetching());
     EXPECT_LT(t.grid.model()->rowCount(), 5000);
     t.grid.setCurrentIndex(t.grid.model()->index(3, 1));
@@ -241,7 +240,8 @@ TEST(GridRows, AListShowsItsFirstRowsAndTakesTheRestAsItArrives)
     t.q->SQL().setText(QStringLiteral("SELECT id, nome, 1 / (id - 4000) AS peso FROM lote"));
     t.q->Open();
     waitForRest();
-    QApplication::processEvents();
+    // The failure reaches the error window through the event loop, once the read is over.
+    QTest::qWaitFor([&] { return !told.isEmpty(); }, 60000);
     cg::setErrorHandler({});
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.first().contains(QStringLiteral("division by zero"))) << told.first().toStdString();
