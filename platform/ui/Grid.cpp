@@ -498,7 +498,10 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         Query* q = dataSet();
         if (!q || !source_)
             return;
-        if (q->State() == dsBrowse && q->RecNo() != index.row() + 1)
+        // A cell of another row than the one being inserted is no cell of the new row: the new
+        // row is posted first.
+        if ((q->State() == dsBrowse && q->RecNo() != index.row() + 1)
+            || (q->State() == dsInsert && index.row() != inserting_))
             q->setRecNo(index.row() + 1);
         Field* f = q->FindField(columns_[index.column()].fieldName);
         if (!f || !source_->Edit())
@@ -816,7 +819,11 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
     }
     syncing_ = true;
     guarded([&] {
-        if (q->RecNo() != current.row() + 1)
+        // Another row than the one being inserted posts it first (setRecNo does), and once posted
+        // the model's rows are the query's again, so the row number is the model row's.
+        if (current.row() == rowBeingInserted(q))
+            return;
+        if (q->State() == dsInsert || q->RecNo() != current.row() + 1)
             q->setRecNo(current.row() + 1);
     });
     syncing_ = false;

@@ -24,6 +24,9 @@ protected:
     static void digitaCelula(cg::GridView& grade, const char* campo, const QString& texto)
     {
         const QModelIndex celula = grade.model()->index(grade.currentIndex().row(), grade.columnOf(QString::fromUtf8(campo)));
+        // The record window is the active one again once a dialog over it closed.
+        grade.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(grade.window()));
         grade.setFocus();
         grade.setCurrentIndex(celula);
         grade.edit(celula);

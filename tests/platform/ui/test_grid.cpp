@@ -107,6 +107,23 @@ TEST(GridRows, ARowBeingInsertedIsShownAndTypedInto)
         t.q->Cancel();
         EXPECT_EQ(t.grid.model()->rowCount(), 3);
         EXPECT_EQ(t.cell(1, 1), QStringLiteral("Lote 2"));
+
+        // Appended after the last row, typed, then the user goes to a stored row: the new row is
+        // posted where it was shown, and the cell typed next belongs to the row chosen.
+        t.q->Append();
+        ASSERT_EQ(t.grid.model()->rowCount(), 4);
+        EXPECT_EQ(t.grid.currentIndex().row(), 3);
+        ASSERT_TRUE(t.grid.model()->setData(t.grid.model()->index(3, 1), QStringLiteral("Quarto"), Qt::EditRole));
+        t.q->FieldByName(QStringLiteral("id")).setAsInteger(4);
+        t.grid.setCurrentIndex(t.grid.model()->index(2, 1));
+        EXPECT_EQ(t.q->State(), cg::dsBrowse);
+        EXPECT_EQ(t.q->RecNo(), 3);
+        ASSERT_EQ(t.grid.model()->rowCount(), 4);
+        EXPECT_EQ(t.cell(3, 1), QStringLiteral("Quarto"));
+        ASSERT_TRUE(t.grid.model()->setData(t.grid.model()->index(2, 1), QStringLiteral("Terceiro"), Qt::EditRole));
+        EXPECT_EQ(t.cell(2, 1), QStringLiteral("Terceiro"));
+        EXPECT_EQ(t.cell(3, 1), QStringLiteral("Quarto"));
+        t.q->Cancel();
     }
     Rows vazia(0);
     vazia.q->Append();
