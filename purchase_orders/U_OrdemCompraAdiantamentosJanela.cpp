@@ -3,7 +3,6 @@
 #include "framework/dialogs/U_Preview.h"
 #include "framework/routines/U_Rotinas.h"
 #include "payables/U_Titulo_Pagar.h"
-#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlTemplate.h"
 #include "platform/db/UpdateSQL.h"
@@ -47,12 +46,9 @@ qint64 PassoTituloJanela(const PreenchimentoTitulo& p, QWidget* dono)
     t.sequencialEspecie = p.sequencialEspecie;
     t.compraGadoAprovada = p.compraGadoAprovada;
     // The title list's own steps: a new title opens locked as an advance's (origin, supplier, "&Novo",
-    // value) under the user's rights; an existing one opens through the list's "&Altera" with
-    // "&Novo" hidden and its caption emptied.
-    return TituloPagarAdiantamento(t, dono, {}, [](TF_Titulo_Pagar& lista) {
-        if (auto* d = dynamic_cast<TF_Titulo_Pagar_Detalhe*>(lista.Detalhe.get()))
-            d->B_Novo->setText(QString());
-    });
+    // value) under the user's rights; an existing one opens through the list's "&Altera" without
+    // "&Novo" and with its origin read-only.
+    return TituloPagarAdiantamento(t, dono, {});
 }
 
 AdiantamentosJanela::AdiantamentosJanela(TF_DetailGrid5& janela, Ui_TF_OrdemCompraDetalhe& j, std::function<cg::Query&()> registro)

@@ -5,13 +5,19 @@
 // linked on the bank-accounts page. Each step checks what the window shows and what another session
 // reads.
 #include "payables/U_Titulo_Pagar_Detalhe.h"
+#include "payables/U_Titulo_Pagar_DetalheModalidade.h"
+#include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "platform/ui/DataControls.h"
 #include "purchase_orders/U_OrdemCompraAdiantamento.h"
 #include "purchase_orders/U_OrdemCompraAdiantamentosJanela.h"
 #include "purchase_orders/U_OrdemCompraContaFavorecido.h"
 #include "tests/host/ListaDoHost.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/Shots.h"
 
 #include <QComboBox>
+#include <QTabBar>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,6 +25,15 @@ namespace {
 class AdiantamentosPeloHost : public cgtest::ListaPeloHost {
 protected:
     AdiantamentosPeloHost() : ListaPeloHost(cgtest::TestDatabase::Demo, QByteArrayLiteral("erp_adiantamentos")) {}
+
+    // Agropecuária Boa Vista's pending order.
+    int ordemDaBoaVista()
+    {
+        return valor(QStringLiteral("SELECT min(o.id_ordem_compra_gado) FROM torva_pec.ordem_compra_gado o"
+                                    "  JOIN torva_ven.entidade e ON e.id_entidade = o.id_entidade_proprietario"
+                                    " WHERE o.situacao = 'PE' AND e.codigo_entidade = 1002"))
+            .toInt();
+    }
 
     // An item of a drop-down list chosen with the keys, as the user does.
     static void escolheNaLista(QComboBox* lista, const QString& texto)
@@ -29,14 +44,35 @@ protected:
             QTest::keyClick(lista, Qt::Key_Down);
         ASSERT_EQ(lista->currentText(), texto);
     }
+
+    // An advance of the value typed, paid today to the owner's registered account, title species
+    // "Título", added from the advances page and saved in its dialog; then the current row.
+    void incluiAdiantamento(TF_OrdemCompraDetalhe& d, const QString& valorDigitado)
+    {
+        script->expectWindow(QStringLiteral("TF_OrdemCompraAdiantamento"), [&](QDialog& j) {
+            auto& f = static_cast<TF_OrdemCompraAdiantamento&>(j);
+            EXPECT_EQ(f.DBEdit2->text(), QStringLiteral("Agropecuária Boa Vista Ltda"));
+            escolheNaLista(f.DBComboBox1, QStringLiteral("COMPRA"));
+            digita(f.DBEdit1, valorDigitado);
+            escolheNaLista(f.DBLookupComboBox1, QStringLiteral("Título"));
+            digita(f.DBEdit3, QStringLiteral("237"));
+            digita(f.DBEdit4, QStringLiteral("0012"));
+            digita(f.DBEdit8, QStringLiteral("3"));
+            digita(f.DBEdit5, QStringLiteral("45678"));
+            digita(f.DBEdit9, QStringLiteral("9"));
+            f.B_Grava->click();
+            EXPECT_FALSE(j.isVisible());
+        });
+        d.SpeedButton18->click();
+        cg::Query& a = *d.adiantamentos->Q_Adiantamento;
+        ASSERT_TRUE(a.Locate(QStringLiteral("DATA_PAGAMENTO"), QDate::currentDate()));
+        d.DBGrid15->selectRow(a.RecNo() - 1);
+    }
 };
 
 TEST_F(AdiantamentosPeloHost, AdiantamentoTituloReciboEContaDaOrdem)
 {
-    const int numero = valor(QStringLiteral("SELECT min(o.id_ordem_compra_gado) FROM torva_pec.ordem_compra_gado o"
-                                            "  JOIN torva_ven.entidade e ON e.id_entidade = o.id_entidade_proprietario"
-                                            " WHERE o.situacao = 'PE' AND e.codigo_entidade = 1002"))
-                           .toInt();
+    const int numero = ordemDaBoaVista();
     ASSERT_GT(numero, 0);
     // The plant links the settlement's accounts to its orders.
     valor(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET conta_bancaria_favorecido = 1"));
@@ -55,28 +91,10 @@ TEST_F(AdiantamentosPeloHost, AdiantamentoTituloReciboEContaDaOrdem)
             EXPECT_EQ(d.DBGrid15->model()->rowCount(), 2);
             ASSERT_TRUE(d.SpeedButton18->isEnabled());
 
-            // The advance: the owner's registered account typed, the title species "Título".
-            script->expectWindow(QStringLiteral("TF_OrdemCompraAdiantamento"), [&](QDialog& j) {
-                auto& f = static_cast<TF_OrdemCompraAdiantamento&>(j);
-                EXPECT_EQ(f.DBEdit2->text(), QStringLiteral("Agropecuária Boa Vista Ltda"));
-                escolheNaLista(f.DBComboBox1, QStringLiteral("COMPRA"));
-                digita(f.DBEdit1, QStringLiteral("3200"));
-                escolheNaLista(f.DBLookupComboBox1, QStringLiteral("Título"));
-                digita(f.DBEdit3, QStringLiteral("237"));
-                digita(f.DBEdit4, QStringLiteral("0012"));
-                digita(f.DBEdit8, QStringLiteral("3"));
-                digita(f.DBEdit5, QStringLiteral("45678"));
-                digita(f.DBEdit9, QStringLiteral("9"));
-                f.B_Grava->click();
-                EXPECT_FALSE(j.isVisible());
-            });
-            d.SpeedButton18->click();
+            // The advance, today's, of 3 200,00; its title.
+            incluiAdiantamento(d, QStringLiteral("3200"));
             EXPECT_EQ(d.DBGrid15->model()->rowCount(), 3);
             EXPECT_EQ(valor(adiantamento), QStringLiteral("3200/COMPRA/0012/-"));
-
-            // Today's advance is the first row; its title.
-            ASSERT_TRUE(a.Q_Adiantamento->Locate(QStringLiteral("DATA_PAGAMENTO"), QDate::currentDate()));
-            d.DBGrid15->selectRow(a.Q_Adiantamento->RecNo() - 1);
             EXPECT_EQ(d.SpeedButton7->toolTip(), QStringLiteral("Gera Título"));
             script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& j) {
                 auto& t = static_cast<TF_Titulo_Pagar_Detalhe&>(j);
@@ -102,6 +120,8 @@ TEST_F(AdiantamentosPeloHost, AdiantamentoTituloReciboEContaDaOrdem)
                 auto& t = static_cast<TF_Titulo_Pagar_Detalhe&>(j);
                 EXPECT_EQ(t.MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsInteger(), chave);
                 EXPECT_TRUE(t.B_Novo->isHidden());
+                EXPECT_TRUE(t.B_Novo->text().isEmpty());
+                EXPECT_FALSE(t.Novo1->isEnabled());
                 t.B_Sair->click();
             });
             d.SpeedButton7->click();
@@ -132,6 +152,8 @@ TEST_F(AdiantamentosPeloHost, AdiantamentoTituloReciboEContaDaOrdem)
             });
             d.btn_NovoContaBancaria->click();
             EXPECT_EQ(d.cxGrid3->model()->rowCount(), 2);
+            // Entering the page posted the order's row into its cache: leaving asks about it.
+            script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
             d.B_Sair->click();
         });
         EXPECT_FALSE(emTransacao());
@@ -144,6 +166,84 @@ TEST_F(AdiantamentosPeloHost, AdiantamentoTituloReciboEContaDaOrdem)
                                    " WHERE l.id_ordem_compra_gado = %1")
                       .arg(numero)),
               QStringLiteral("237:0012:45678:1,341:0789:31415:1"));
+}
+
+// The road of a payment modality: an advance of 123,45 typed on Agropecuária Boa Vista's pending
+// order, "Gera Título", the title's "Modalidade Pagamento" page, "Ad&iciona" (which stores the title
+// first) opening the payment-modality window over the title, an Itaú slip paid by its bar code
+// typed and split, "&Grava"; the modality is back on the title's page, and the title saved from its
+// window is the advance's.
+TEST_F(AdiantamentosPeloHost, ModalidadeDoTituloDoAdiantamento)
+{
+    const int numero = ordemDaBoaVista();
+    ASSERT_GT(numero, 0);
+    const QString boleto = QStringLiteral("34193102100000123451090000012371234123456000");
+    qint64 chave = 0;
+    usaLista([&](TF_OrdemCompra& w) {
+        abre(w, numero, [&](TF_OrdemCompraDetalhe& d) {
+            d.PageControl2->setCurrentWidget(d.TabSheet5);
+            incluiAdiantamento(d, QStringLiteral("123,45"));
+            ASSERT_EQ(d.SpeedButton7->toolTip(), QStringLiteral("Gera Título"));
+            script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& j) {
+                auto& t = static_cast<TF_Titulo_Pagar_Detalhe&>(j);
+                t.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+                TF_Titulo_Pagar_DetalheModalidade& pagina = *t.Modalidade;
+                const int aba = t.PageControl1->indexOf(&pagina);
+                ASSERT_GE(aba, 0);
+                EXPECT_EQ(t.PageControl1->tabText(aba), QStringLiteral("Modalidade Pagamento"));
+                QTabBar* barra = t.PageControl1->tabBar();
+                QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(aba).center());
+                ASSERT_EQ(t.PageControl1->currentWidget(), &pagina);
+                ASSERT_TRUE(pagina.SpeedButton1->isEnabled());
+                script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog& m) {
+                    auto& mod = static_cast<TF_Titulo_Pagar_Detalhe_Modalidade&>(m);
+                    cgtest::expectOver(m, t);
+                    cg::Query& linha = *pagina.Q_Titulo_Modalidade;
+                    ASSERT_EQ(linha.State(), cg::dsInsert);
+                    EXPECT_DOUBLE_EQ(linha.FieldByName(QStringLiteral("VALOR")).AsFloat(), 123.45);
+                    // The paying bank and its default bar-code type, as the bank lookup leaves them.
+                    linha.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(341);
+                    linha.FieldByName(QStringLiteral("ID_TIPO_CODBAR")).setAsInteger(mod.TipoCodBarPadrao(341));
+                    mod.MostraTabBanco();
+                    ASSERT_EQ(mod.PageControl1->currentWidget(), mod.TabItau);
+                    escolheNaLista(mod.Itau.dbFormaLancamentoItau, QStringLiteral("PAGAMENTO DE TÍTULOS EM COBRANÇA NO ITAÚ"));
+                    EXPECT_EQ(linha.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString(), QStringLiteral("30"));
+                    // A new Itaú row starts as a person's; the clerk says the supplier is a company.
+                    mod.Itau.rgTipoPessoaItau->chooseValue(QStringLiteral("J"));
+                    mod.Itau.edtCodBarItau->setFocus();
+                    QTest::keyClicks(mod.Itau.edtCodBarItau, boleto);
+                    QTest::keyClick(mod.Itau.edtCodBarItau, Qt::Key_Return);
+                    EXPECT_EQ(mod.Itau.grdCamposItau->rowCount(), 6);
+                    mod.B_Grava->click();
+                    EXPECT_FALSE(m.isVisible());
+                });
+                pagina.SpeedButton1->click();
+                chave = t.MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsInteger();
+                // Seen back on the title.
+                ASSERT_EQ(pagina.Q_Titulo_Modalidade->RecordCount(), 1);
+                EXPECT_EQ(pagina.Q_Titulo_Modalidade->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsInteger(), 341);
+                EXPECT_EQ(pagina.DBGrid3->model()->rowCount(), 1);
+                t.B_Grava->click();
+                EXPECT_FALSE(j.isVisible());
+            });
+            d.SpeedButton7->click();
+            EXPECT_EQ(d.SpeedButton7->toolTip(), QStringLiteral("Modifica Título"));
+            d.B_Sair->click();
+        });
+        EXPECT_FALSE(emTransacao());
+    });
+    ASSERT_GT(chave, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT sequencial_titulo_pagar FROM torva_pec.adiantamento_compra_gado"
+                                   " WHERE id_ordem_compra_gado = %1 AND data_pagamento = current_date")
+                        .arg(numero))
+                  .toLongLong(),
+              chave);
+    EXPECT_EQ(valor(QStringLiteral("SELECT codigo_banco || '|' || moeda || '|' || digito_codigo_barra || '|' || fator_vencimento"
+                                   " || '|' || valor_documento || '|' || campo_livre || '|' || modalidade_pagamento"
+                                   "  FROM torva_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = %1")
+                      .arg(chave)),
+              QStringLiteral("341|9|3|1021|123.45|1090000012371234123456000|30"));
 }
 
 } // namespace
