@@ -91,6 +91,11 @@ TEST_F(AdiantamentosPeloHost, AdiantamentoTituloReciboEContaDaOrdem)
             EXPECT_EQ(d.DBGrid15->model()->rowCount(), 2);
             ASSERT_TRUE(d.SpeedButton18->isEnabled());
 
+            // The freight advance already holds its title ("Modifica Título").
+            ASSERT_TRUE(a.Q_Adiantamento->Locate(QStringLiteral("TIPO"), QStringLiteral("FRETE")));
+            d.DBGrid15->selectRow(a.Q_Adiantamento->RecNo() - 1);
+            EXPECT_EQ(d.SpeedButton7->toolTip(), QStringLiteral("Modifica Título"));
+
             // The advance, today's, of 3 200,00; its title.
             incluiAdiantamento(d, QStringLiteral("3200"));
             EXPECT_EQ(d.DBGrid15->model()->rowCount(), 3);
