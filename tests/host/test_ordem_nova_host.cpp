@@ -7,6 +7,7 @@
 #include "purchase_orders/U_OrdemCompraItens.h"
 #include "tests/host/ListaDoHost.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/Shots.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -101,6 +102,9 @@ TEST_F(OrdemNovaPeloHost, DigitadaDoNadaGravadaFechadaEAprovada)
             cg::Query& termos = *grade->dataSet();
             EXPECT_EQ(termos.FieldByName(QStringLiteral("Descrição")).AsString(), QStringLiteral("Prazo 30 dias"));
             EXPECT_EQ(termos.FieldByName(QStringLiteral("Data")).AsDate(), QDate::currentDate().addDays(30));
+            // The new row shown where it is typed, before anything is saved.
+            cgtest::saveShot(janela, QStringLiteral("U_OrdemCompraItensJanela.FormaPagamentoNova"));
+            cgtest::expectCaptionsFit(janela);
             janela.B_Grava->click(); // the term and the order saved; the window closes
             EXPECT_FALSE(janela.isVisible());
         });
