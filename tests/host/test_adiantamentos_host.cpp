@@ -46,8 +46,9 @@ protected:
     }
 
     // An advance of the value typed, paid today to the owner's registered account, title species
-    // "Título", added from the advances page and saved in its dialog; then the current row.
-    void incluiAdiantamento(TF_OrdemCompraDetalhe& d, const QString& valorDigitado)
+    // "Título", added from the advances page and saved in its dialog; then the current row (found
+    // by its value).
+    void incluiAdiantamento(TF_OrdemCompraDetalhe& d, const QString& valorDigitado, double valorAdiantamento)
     {
         script->expectWindow(QStringLiteral("TF_OrdemCompraAdiantamento"), [&](QDialog& j) {
             auto& f = static_cast<TF_OrdemCompraAdiantamento&>(j);
@@ -65,7 +66,7 @@ protected:
         });
         d.SpeedButton18->click();
         cg::Query& a = *d.adiantamentos->Q_Adiantamento;
-        ASSERT_TRUE(a.Locate(QStringLiteral("DATA_PAGAMENTO"), QDate::currentDate()));
+        ASSERT_TRUE(a.Locate(QStringLiteral("VALOR"), valorAdiantamento));
         d.DBGrid15->selectRow(a.RecNo() - 1);
     }
 };
@@ -97,7 +98,7 @@ TEST_F(AdiantamentosPeloHost, AdiantamentoTituloReciboEContaDaOrdem)
             EXPECT_EQ(d.SpeedButton7->toolTip(), QStringLiteral("Modifica Título"));
 
             // The advance, today's, of 3 200,00; its title.
-            incluiAdiantamento(d, QStringLiteral("3200"));
+            incluiAdiantamento(d, QStringLiteral("3200"), 3200);
             EXPECT_EQ(d.DBGrid15->model()->rowCount(), 3);
             EXPECT_EQ(valor(adiantamento), QStringLiteral("3200/COMPRA/0012/-"));
             EXPECT_EQ(d.SpeedButton7->toolTip(), QStringLiteral("Gera Título"));
@@ -157,7 +158,8 @@ TEST_F(AdiantamentosPeloHost, AdiantamentoTituloReciboEContaDaOrdem)
             });
             d.btn_NovoContaBancaria->click();
             EXPECT_EQ(d.cxGrid3->model()->rowCount(), 2);
-            // Entering the page posted the order's row into its cache: leaving asks about it.
+            // Entering the page posted the order's row into its cache, and the post's checks rewrote the
+            // order's card text there: leaving asks about it.
             script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
             d.B_Sair->click();
         });
@@ -173,82 +175,107 @@ TEST_F(AdiantamentosPeloHost, AdiantamentoTituloReciboEContaDaOrdem)
               QStringLiteral("237:0012:45678:1,341:0789:31415:1"));
 }
 
-// The road of a payment modality: an advance of 123,45 typed on Agropecuária Boa Vista's pending
-// order, "Gera Título", the title's "Modalidade Pagamento" page, "Ad&iciona" (which stores the title
-// first) opening the payment-modality window over the title, an Itaú slip paid by its bar code
-// typed and split, "&Grava"; the modality is back on the title's page, and the title saved from its
-// window is the advance's.
+// The road of a payment modality: an advance typed on Agropecuária Boa Vista's pending order,
+// "Gera Título", the title's "Modalidade Pagamento" page, "Ad&iciona" (which stores the title first)
+// opening the payment-modality window over the title, an Itaú slip of 123,45 paid by its bar code
+// typed and split, "&Grava". On a title of 123,45 the modality is saved and back on the title's
+// page; on one of 100 the slip's value is refused and nothing of the modality is written. Either
+// way the title saved from its window is the advance's.
 TEST_F(AdiantamentosPeloHost, ModalidadeDoTituloDoAdiantamento)
 {
     const int numero = ordemDaBoaVista();
     ASSERT_GT(numero, 0);
     const QString boleto = QStringLiteral("34193102100000123451090000012371234123456000");
-    qint64 chave = 0;
-    usaLista([&](TF_OrdemCompra& w) {
-        abre(w, numero, [&](TF_OrdemCompraDetalhe& d) {
-            d.PageControl2->setCurrentWidget(d.TabSheet5);
-            incluiAdiantamento(d, QStringLiteral("123,45"));
-            ASSERT_EQ(d.SpeedButton7->toolTip(), QStringLiteral("Gera Título"));
-            script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& j) {
-                auto& t = static_cast<TF_Titulo_Pagar_Detalhe&>(j);
-                t.activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
-                TF_Titulo_Pagar_DetalheModalidade& pagina = *t.Modalidade;
-                const int aba = t.PageControl1->indexOf(&pagina);
-                ASSERT_GE(aba, 0);
-                EXPECT_EQ(t.PageControl1->tabText(aba), QStringLiteral("Modalidade Pagamento"));
-                QTabBar* barra = t.PageControl1->tabBar();
-                QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(aba).center());
-                ASSERT_EQ(t.PageControl1->currentWidget(), &pagina);
-                ASSERT_TRUE(pagina.SpeedButton1->isEnabled());
-                script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog& m) {
-                    auto& mod = static_cast<TF_Titulo_Pagar_Detalhe_Modalidade&>(m);
-                    cgtest::expectOver(m, t);
-                    cg::Query& linha = *pagina.Q_Titulo_Modalidade;
-                    ASSERT_EQ(linha.State(), cg::dsInsert);
-                    EXPECT_DOUBLE_EQ(linha.FieldByName(QStringLiteral("VALOR")).AsFloat(), 123.45);
-                    // The paying bank and its default bar-code type, as the bank lookup leaves them.
-                    linha.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(341);
-                    linha.FieldByName(QStringLiteral("ID_TIPO_CODBAR")).setAsInteger(mod.TipoCodBarPadrao(341));
-                    mod.MostraTabBanco();
-                    ASSERT_EQ(mod.PageControl1->currentWidget(), mod.TabItau);
-                    escolheNaLista(mod.Itau.dbFormaLancamentoItau, QStringLiteral("PAGAMENTO DE TÍTULOS EM COBRANÇA NO ITAÚ"));
-                    EXPECT_EQ(linha.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString(), QStringLiteral("30"));
-                    // A new Itaú row starts as a person's; the clerk says the supplier is a company.
-                    mod.Itau.rgTipoPessoaItau->chooseValue(QStringLiteral("J"));
-                    mod.Itau.edtCodBarItau->setFocus();
-                    QTest::keyClicks(mod.Itau.edtCodBarItau, boleto);
-                    QTest::keyClick(mod.Itau.edtCodBarItau, Qt::Key_Return);
-                    EXPECT_EQ(mod.Itau.grdCamposItau->rowCount(), 6);
-                    mod.B_Grava->click();
-                    EXPECT_FALSE(m.isVisible());
+    const struct Caso {
+        const char* digitado;
+        double valor;
+        const char* recusa; // nullptr: saved
+    } casos[] = {
+        {"100", 100, "Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. Verifique!"},
+        {"123,45", 123.45, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        qint64 chave = 0;
+        usaLista([&](TF_OrdemCompra& w) {
+            abre(w, numero, [&](TF_OrdemCompraDetalhe& d) {
+                d.PageControl2->setCurrentWidget(d.TabSheet5);
+                incluiAdiantamento(d, QString::fromUtf8(c.digitado), c.valor);
+                ASSERT_EQ(d.SpeedButton7->toolTip(), QStringLiteral("Gera Título"));
+                script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& j) {
+                    auto& t = static_cast<TF_Titulo_Pagar_Detalhe&>(j);
+                    t.activateWindow();
+                    ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+                    TF_Titulo_Pagar_DetalheModalidade& pagina = *t.Modalidade;
+                    const int aba = t.PageControl1->indexOf(&pagina);
+                    ASSERT_GE(aba, 0);
+                    EXPECT_EQ(t.PageControl1->tabText(aba), QStringLiteral("Modalidade Pagamento"));
+                    QTabBar* barra = t.PageControl1->tabBar();
+                    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(aba).center());
+                    ASSERT_EQ(t.PageControl1->currentWidget(), &pagina);
+                    ASSERT_TRUE(pagina.SpeedButton1->isEnabled());
+                    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog& m) {
+                        auto& mod = static_cast<TF_Titulo_Pagar_Detalhe_Modalidade&>(m);
+                        cgtest::expectOver(m, t);
+                        cg::Query& linha = *pagina.Q_Titulo_Modalidade;
+                        ASSERT_EQ(linha.State(), cg::dsInsert);
+                        EXPECT_DOUBLE_EQ(linha.FieldByName(QStringLiteral("VALOR")).AsFloat(), c.valor);
+                        // The paying bank and its default bar-code type, as the bank lookup leaves them.
+                        linha.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(341);
+                        linha.FieldByName(QStringLiteral("ID_TIPO_CODBAR")).setAsInteger(mod.TipoCodBarPadrao(341));
+                        mod.MostraTabBanco();
+                        ASSERT_EQ(mod.PageControl1->currentWidget(), mod.TabItau);
+                        escolheNaLista(mod.Itau.dbFormaLancamentoItau, QStringLiteral("PAGAMENTO DE TÍTULOS EM COBRANÇA NO ITAÚ"));
+                        EXPECT_EQ(linha.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString(), QStringLiteral("30"));
+                        // The payee is the title's supplier, a company.
+                        EXPECT_EQ(linha.FieldByName(QStringLiteral("CNPJ_CPF_FAVORECIDO")).AsString(), QStringLiteral("11222333000181"));
+                        mod.Itau.rgTipoPessoaItau->chooseValue(QStringLiteral("J"));
+                        mod.Itau.edtCodBarItau->setFocus();
+                        QTest::keyClicks(mod.Itau.edtCodBarItau, boleto);
+                        QTest::keyClick(mod.Itau.edtCodBarItau, Qt::Key_Return);
+                        EXPECT_EQ(mod.Itau.grdCamposItau->rowCount(), 6);
+                        if (c.recusa) {
+                            script->expectMessage(QString::fromUtf8(c.recusa));
+                            mod.B_Grava->click();
+                            ASSERT_TRUE(m.isVisible());
+                            script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+                            mod.B_Sair->click();
+                        } else {
+                            mod.B_Grava->click();
+                        }
+                        EXPECT_FALSE(m.isVisible());
+                    });
+                    pagina.SpeedButton1->click();
+                    chave = t.MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsInteger();
+                    // Seen back on the title, or nothing there.
+                    const int linhas = c.recusa ? 0 : 1;
+                    ASSERT_EQ(pagina.Q_Titulo_Modalidade->RecordCount(), linhas);
+                    EXPECT_EQ(pagina.DBGrid3->model()->rowCount(), linhas);
+                    if (linhas)
+                        EXPECT_EQ(pagina.Q_Titulo_Modalidade->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsInteger(), 341);
+                    t.B_Grava->click();
+                    EXPECT_FALSE(j.isVisible());
                 });
-                pagina.SpeedButton1->click();
-                chave = t.MainTable->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsInteger();
-                // Seen back on the title.
-                ASSERT_EQ(pagina.Q_Titulo_Modalidade->RecordCount(), 1);
-                EXPECT_EQ(pagina.Q_Titulo_Modalidade->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsInteger(), 341);
-                EXPECT_EQ(pagina.DBGrid3->model()->rowCount(), 1);
-                t.B_Grava->click();
-                EXPECT_FALSE(j.isVisible());
+                d.SpeedButton7->click();
+                EXPECT_EQ(d.SpeedButton7->toolTip(), QStringLiteral("Modifica Título"));
+                d.B_Sair->click();
             });
-            d.SpeedButton7->click();
-            EXPECT_EQ(d.SpeedButton7->toolTip(), QStringLiteral("Modifica Título"));
-            d.B_Sair->click();
+            EXPECT_FALSE(emTransacao());
         });
-        EXPECT_FALSE(emTransacao());
-    });
-    ASSERT_GT(chave, 0);
-    EXPECT_EQ(valor(QStringLiteral("SELECT sequencial_titulo_pagar FROM torva_pec.adiantamento_compra_gado"
-                                   " WHERE id_ordem_compra_gado = %1 AND data_pagamento = current_date")
-                        .arg(numero))
-                  .toLongLong(),
-              chave);
-    EXPECT_EQ(valor(QStringLiteral("SELECT codigo_banco || '|' || moeda || '|' || digito_codigo_barra || '|' || fator_vencimento"
-                                   " || '|' || valor_documento || '|' || campo_livre || '|' || modalidade_pagamento"
-                                   "  FROM torva_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = %1")
-                      .arg(chave)),
-              QStringLiteral("341|9|3|1021|123.45|1090000012371234123456000|30"));
+        ASSERT_GT(chave, 0);
+        EXPECT_EQ(valor(QStringLiteral("SELECT sequencial_titulo_pagar FROM torva_pec.adiantamento_compra_gado"
+                                       " WHERE id_ordem_compra_gado = %1 AND valor = %2")
+                            .arg(numero)
+                            .arg(c.valor))
+                      .toLongLong(),
+                  chave);
+        EXPECT_EQ(valor(QStringLiteral("SELECT coalesce(string_agg(codigo_banco || '|' || moeda || '|' || digito_codigo_barra || '|'"
+                                       " || fator_vencimento || '|' || valor_documento || '|' || campo_livre || '|'"
+                                       " || modalidade_pagamento, ','), '-')"
+                                       "  FROM torva_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = %1")
+                          .arg(chave)),
+                  c.recusa ? QStringLiteral("-") : QStringLiteral("341|9|3|1021|123.45|1090000012371234123456000|30"));
+    }
 }
 
 } // namespace
