@@ -12,11 +12,10 @@
 #include "platform/ui/DialogQuestions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "purchase_orders/U_OrdemCompraAdiantamentosJanela.h"
+#include "slips/U_OrdemCompraDetalheRomaneioAbate.h"
 #include "slips/core/U_DemonstrativoAcertoEmail.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QMap>
 #include <QPrinter>
 
@@ -24,7 +23,7 @@ using cg::report::Band;
 using cg::report::Item;
 using cg::report::Report;
 
-std::function<QStringList(double, double, double, const QString&)> TF_OrdemCompraDetalheRelAdiantamento::geraArquivosRomaneio;
+FabricaPdfRomaneio TF_OrdemCompraDetalheRelAdiantamento::romaneioLayoutH;
 
 namespace {
 
@@ -74,7 +73,7 @@ void rodape(Report& r, const QString& usuario, bool paginaDeTotal, const QString
         Item& p = f.addSysData(cg::report::SysData::PageNumber, QRectF(r.contentWidth() - 40, 1.5, 22, 4.5), QStringLiteral("Página "));
         p.font.setPointSize(7);
         p.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        Item& t = f.addSysData(cg::report::SysData::PageCount, QRectF(r.contentWidth() - 18, 1.5, 18, 4.5), QStringLiteral("de "));
+        Item& t = f.addSysData(cg::report::SysData::PageCount, QRectF(r.contentWidth() - 18, 1.5, 18, 4.5), QStringLiteral(" de "));
         t.font.setPointSize(7);
     } else {
         Item& p = f.addSysData(cg::report::SysData::PageNumber, QRectF(r.contentWidth() - 30, 1.5, 30, 4.5), QStringLiteral("Pag.: "));
@@ -686,26 +685,33 @@ void TF_OrdemCompraDetalheRelAdiantamento::EnviarEmail()
         cg::report::writePdf(relatorioEscolhido()->generate(), caminho);
     };
     arquivos.enviaRomaneio = chkRomaneioDoAbate->isChecked();
-    arquivos.geraArquivosRomaneio = [this](const QString& pasta) {
-        nomeArquivoRomaneio.clear();
-        if (!geraArquivosRomaneio)
-            return QStringList();
-        const QStringList feitos = geraArquivosRomaneio(vORDEM_COMPRA, vFILTRA_LOTE_ABATE,
-                                                        acerto.Q_Parametros->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat(), pasta);
-        for (const QString& f : feitos)
-            (QFileInfo(f).suffix().compare(QLatin1String("PDF"), Qt::CaseInsensitive) == 0 ? nomeArquivoRomaneio
-                                                                                             : nomeArquivoRomaneioLotes) = QFileInfo(f).fileName();
-        return feitos;
-    };
+    arquivos.geraArquivosRomaneio = [this](const QString& pasta) { return geraArquivosRomaneio(pasta); };
     auto p = perguntas();
     const EnvioAcerto e = ::EnviarEmail(acerto, d, arquivos, *p);
     if (e.recusa && !e.recusa->text.isEmpty())
         cg::showRefusal(*e.recusa, this);
 }
 
-void RegistraJanelasAcerto()
+QStringList TF_OrdemCompraDetalheRelAdiantamento::geraArquivosRomaneio(const QString& pasta)
 {
-    FabricaRelatorioAcerto = [](QWidget* dono) -> std::unique_ptr<RelatorioAcerto> {
-        return std::make_unique<TF_OrdemCompraDetalheRelAdiantamento>(dono);
+    nomeArquivoRomaneio.clear();
+    const ArquivosRomaneio r =
+        ::geraArquivosRomaneio(vORDEM_COMPRA, vFILTRA_LOTE_ABATE,
+                               acerto.Q_Parametros->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat(), pasta, romaneioLayoutH);
+    nomeArquivoRomaneio = r.nomeArquivoRomaneio;
+    if (!r.nomeArquivoRomaneioLotes.isEmpty())
+        nomeArquivoRomaneioLotes = r.nomeArquivoRomaneioLotes;
+    return r.arquivos;
+}
+
+void RegistraJanelasAcerto(FabricaPdfRomaneio romaneioLayoutH)
+{
+    TF_OrdemCompraDetalheRelAdiantamento::romaneioLayoutH = std::move(romaneioLayoutH);
+    FabricaRelatorioAcerto = [](QObject* dono) -> std::unique_ptr<RelatorioAcerto> {
+        return std::make_unique<TF_OrdemCompraDetalheRelAdiantamento>(qobject_cast<QWidget*>(dono));
+    };
+    VisualizaRomaneioAbate = [](QObject* dono, double idLote) {
+        TF_OrdemCompraDetalheRomaneioAbate relatorio(qobject_cast<QWidget*>(dono));
+        relatorio.visualizarRomaneio(idLote);
     };
 }
