@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <chrono>
 
 namespace cgbench {
@@ -42,6 +43,27 @@ struct BenchDatabase {
             "CASE WHEN g % 3 = 0 THEN NULL ELSE 'obs ' || g END AS observacao FROM generate_series(1, 100000) g"));
     }
 };
+
+// The main of a benchmark over its own data: a fresh test database of the content given, seeded with
+// `semente` by its owner, the shared connection "Data_Base" on it in `banco` while the benchmarks
+// run.
+inline int runOnSeededDatabase(int argc, char** argv, const QString& semente, cg::Database*& banco,
+                               cgtest::TestDatabase::Content conteudo = cgtest::TestDatabase::Template)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    cgtest::TestDatabase tdb(conteudo);
+    QSqlDatabase host = tdb.connectOwner();
+    tdb.exec(semente);
+    cg::Database db(QStringLiteral("Data_Base"));
+    db.Attach(host.connectionName());
+    banco = &db;
+    benchmark::RunSpecifiedBenchmarks();
+    banco = nullptr;
+    benchmark::Shutdown();
+    db.Close();
+    return 0;
+}
 
 // Wall time of the benchmark loop it is made before, per iteration.
 class LoopTimer {
