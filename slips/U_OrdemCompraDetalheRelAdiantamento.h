@@ -77,6 +77,8 @@ private:
     void preencheCabecalhoA(double ordem);
     void ckbInformaValorAdiantamentoClick();
     std::unique_ptr<cg::report::QueryRowSource> fonteA_, fonteB_, fonteContrato_;
+    // The group tables of layouts B and contract.
+    std::unique_ptr<cg::report::QueryRowSource> fonteFeto_, fonteQualidade_, fonteIdade_;
     QString nomeArquivoRomaneio, nomeArquivoRomaneioLotes;
     bool logoCarregado_ = false;
     QImage logo_;
