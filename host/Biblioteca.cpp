@@ -8,7 +8,9 @@
 #include "host/DataModule_Library.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/core/AnexosTitulo.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Guard.h"
+#include "purchase_orders/U_OrdemCompraRomaneioLayoutH.h"
 #include "purchase_orders/core/U_OrdemCompraCartao.h"
 #include "services/Servicos.h"
 #include "slips/U_OrdemCompraDetalheRelAdiantamento.h"
@@ -124,7 +126,11 @@ void CarregaBiblioteca(const QString& pastaPrograma)
     IniciaServicos();
     // The payable-title list opens its titles in the detail window and prints their receipts.
     RegistraJanelasTituloPagar();
-    RegistraJanelasAcerto();
+    // The statement and the slip report of layout N for the lots page; the statement's e-mail
+    // attaches layout H's PDF, made by the order's slip report.
+    RegistraJanelasAcerto([](double ordem, double, const QString& caminho) {
+        geraPdfLayoutH(cg::Database::require(QStringLiteral("Data_Base")), ordem, caminho);
+    });
     // Dates: the library's own formats always write and read "dd/mm/yyyy" (platform/core/Formats),
     // whatever the host's settings.
 }

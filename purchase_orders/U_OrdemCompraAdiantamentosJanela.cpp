@@ -23,8 +23,6 @@
 #include <QScopeGuard>
 #include <QMenu>
 
-std::function<std::unique_ptr<RelatorioAcerto>(QWidget* dono)> FabricaRelatorioAcerto;
-
 namespace {
 
 bool emEdicao(const cg::Query& q) { return q.State() == cg::dsEdit || q.State() == cg::dsInsert; }

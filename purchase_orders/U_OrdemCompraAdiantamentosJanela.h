@@ -79,9 +79,9 @@ struct LotesParaAcerto {
     // The lots page's grouping by age (false until the page says otherwise).
     std::function<bool()> AgruparPorIdade;
 };
-// The statement window, made for each call; none until the weighing-slip side gives one (the
-// button stays disabled meanwhile).
-extern std::function<std::unique_ptr<RelatorioAcerto>(QWidget* dono)> FabricaRelatorioAcerto;
+// The statement window is made for each call by FabricaRelatorioAcerto
+// (slips/core/U_JanelasRomaneio.h); none until the slip side registers it (the button stays
+// disabled meanwhile).
 // The pending lot and line edits applied (a failure: no window), key 1 of CLAUSULA_IN filled, the
 // window shown with the order's values.
 // `registro`: the order record; `postaEdicoesLotes` the lots page's hook; the window's funrural rate.

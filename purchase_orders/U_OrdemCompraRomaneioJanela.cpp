@@ -1,12 +1,16 @@
 #include "purchase_orders/U_OrdemCompraRomaneioJanela.h"
 
 #include "framework/dialogs/U_Preview.h"
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_OrdemCompraLotesJanela.h"
+#include "purchase_orders/U_OrdemCompraRomaneioLayoutH.h"
+#include "purchase_orders/U_OrdemCompraRomaneioLayoutM.h"
+#include "slips/core/U_JanelasRomaneio.h"
 #include "slips/core/U_RomaneioImpressao.h"
 #include "slips/core/U_RomaneioPesagem.h"
 
@@ -24,6 +28,8 @@ RomaneioJanela::RomaneioJanela(TF_OrdemCompraDetalhe& janela)
     cg::on(janela.SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
 }
 
+RomaneioJanela::~RomaneioJanela() = default;
+
 RomaneioJanela* CriaRomaneioJanela(TF_OrdemCompraDetalhe& janela) { return new RomaneioJanela(janela); }
 
 void RomaneioJanela::relatorioIndisponivel()
@@ -39,9 +45,10 @@ void RomaneioJanela::SpeedButton3Click()
         return;
     lotes->postaEdicoes();
     const double idLote = lotes->Q_LoteAbate->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsFloat();
+    cg::Database& db = cg::Database::require(QStringLiteral("Data_Base"));
     const LayoutRomaneio layout = LayoutRomaneioConfigurado();
     if (layout == LayoutRomaneio::H) {
-        relatorioIndisponivel();
+        visualizaLayoutH(&j_, db, idLote);
         return;
     }
     contexto = ContextoRomaneio{};
@@ -56,10 +63,18 @@ void RomaneioJanela::SpeedButton3Click()
     principal->Last();
     contexto.UltimaCabeca = principal->FieldByName(QStringLiteral("ID_CARCACA_PESAGEM")).AsFloat();
     principal.reset();
-    if (!LayoutMatricial(layout)) {
-        relatorioIndisponivel();
+    switch (layout) {
+    case LayoutRomaneio::M: visualizaLayoutM(&j_, db, idLote); return;
+    case LayoutRomaneio::N:
+        if (!VisualizaRomaneioAbate)
+            relatorioIndisponivel();
+        else
+            VisualizaRomaneioAbate(&j_, idLote);
         return;
+    default: break;
     }
-    contexto.cabecalho = LeCabecalhoRomaneio(idLote);
+    Q_PesagemCarcaca = ConsultaRomaneio(SqlCabecalhoRomaneio(), {{QStringLiteral("ID_LOTE_ABATE"), idLote}});
+    if (!Q_PesagemCarcaca->IsEmpty())
+        contexto.cabecalho = CabecalhoRomaneio::daLinha(*Q_PesagemCarcaca);
     ImprimeRomaneioMatricial(RDprint1, layout, contexto);
 }

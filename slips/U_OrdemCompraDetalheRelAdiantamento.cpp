@@ -12,11 +12,10 @@
 #include "platform/ui/DialogQuestions.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Guard.h"
-#include "purchase_orders/U_OrdemCompraAdiantamentosJanela.h"
+#include "slips/U_OrdemCompraDetalheRomaneioAbate.h"
 #include "slips/core/U_DemonstrativoAcertoEmail.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QMap>
 #include <QPrinter>
 
@@ -24,7 +23,7 @@ using cg::report::Band;
 using cg::report::Item;
 using cg::report::Report;
 
-std::function<QStringList(double, double, double, const QString&)> TF_OrdemCompraDetalheRelAdiantamento::geraArquivosRomaneio;
+FabricaPdfRomaneio TF_OrdemCompraDetalheRelAdiantamento::romaneioLayoutH;
 
 namespace {
 
@@ -74,7 +73,7 @@ void rodape(Report& r, const QString& usuario, bool paginaDeTotal, const QString
         Item& p = f.addSysData(cg::report::SysData::PageNumber, QRectF(r.contentWidth() - 40, 1.5, 22, 4.5), QStringLiteral("Página "));
         p.font.setPointSize(7);
         p.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        Item& t = f.addSysData(cg::report::SysData::PageCount, QRectF(r.contentWidth() - 18, 1.5, 18, 4.5), QStringLiteral("de "));
+        Item& t = f.addSysData(cg::report::SysData::PageCount, QRectF(r.contentWidth() - 18, 1.5, 18, 4.5), QStringLiteral(" de "));
         t.font.setPointSize(7);
     } else {
         Item& p = f.addSysData(cg::report::SysData::PageNumber, QRectF(r.contentWidth() - 30, 1.5, 30, 4.5), QStringLiteral("Pag.: "));
@@ -122,6 +121,48 @@ double tabela(Band& b, double y, const QString& titulo, cg::Query& q, const QLis
     return y - y0 + 2;
 }
 
+// A table of its own rows under a band (a child table over `fonte`, the rows of `q`): a bold title
+// and the column titles, a line per row and, with `total`, the sums of the summed columns. Before
+// its rows are read, `abre` reopens the dataset for the owner's row. Kept on one page when it fits.
+cg::report::ChildTable& tabelaFilha(Band& dono, cg::report::QueryRowSource& fonte, cg::Query& q, const QString& titulo,
+                                    const QList<Coluna>& colunas, bool total, std::function<void()> abre)
+{
+    cg::report::ChildTable& t = dono.addChild();
+    t.source = &fonte;
+    t.printWhenEmpty = true; // the title and the column titles without rows
+    txt(t.header, titulo, 0, 1, 100, 4.5, true, 8);
+    for (const Coluna& c : colunas) {
+        const Qt::Alignment al = c.direita ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        txt(t.header, c.titulo, c.x, 6, c.w, 4.5, true, 7, al);
+        Item& f = c.mascara.isEmpty() ? fld(t.detail, c.campo, c.x, 0, c.w, {}, al)
+                                      : fld(t.detail, c.campo, c.x, 0, c.w, c.mascara, al);
+        f.rect.setHeight(4.2);
+        f.font.setPointSize(7);
+        if (!c.mascara.isEmpty())
+            f.format = [m = c.mascara](const QVariant& v) { return num(m, v); };
+        if (total && c.soma)
+            txt(t.footer, {}, c.x, 0, c.w, 4.5, true, 7, Qt::AlignRight | Qt::AlignVCenter).name = QStringLiteral("soma_") + c.campo;
+    }
+    t.header.height = 10.5;
+    t.detail.height = 4.2;
+    t.footer.height = total ? 6.5 : 2;
+    t.beforePrint = [&q, colunas, total, abre = std::move(abre)](cg::report::ChildTable& tabela) {
+        abre();
+        if (!total)
+            return;
+        for (const Coluna& c : colunas) {
+            if (!c.soma)
+                continue;
+            double soma = 0;
+            if (q.Active())
+                for (q.First(); !q.Eof(); q.Next())
+                    soma += q.FieldByName(c.campo).AsFloat();
+            tabela.footer.item(QStringLiteral("soma_") + c.campo)->text = num(c.mascara, soma);
+        }
+    };
+    return t;
+}
+
 // Removes what a band's previous printing added at print time.
 void limpa(Band& b, int fixos)
 {
@@ -159,6 +200,9 @@ TF_OrdemCompraDetalheRelAdiantamento::TF_OrdemCompraDetalheRelAdiantamento(QWidg
     fonteA_ = std::make_unique<cg::report::QueryRowSource>(*acerto.Q_RelatorioA);
     fonteB_ = std::make_unique<cg::report::QueryRowSource>(*acerto.Q_RelatorioB);
     fonteContrato_ = std::make_unique<cg::report::QueryRowSource>(*acerto.Q_RelatorioContrato);
+    fonteFeto_ = std::make_unique<cg::report::QueryRowSource>(*acerto.Q_PesagemFeto);
+    fonteQualidade_ = std::make_unique<cg::report::QueryRowSource>(*acerto.Q_ResumoQualidade);
+    fonteIdade_ = std::make_unique<cg::report::QueryRowSource>(*acerto.Q_ResumoIdade);
 
     // ---- Layout A ----
     ppRelatorioA = std::make_unique<Report>();
@@ -475,6 +519,7 @@ TF_OrdemCompraDetalheRelAdiantamento::TF_OrdemCompraDetalheRelAdiantamento(QWidg
                     y, 14, 4.5, true, 7, Qt::AlignRight | Qt::AlignVCenter);
             }
             y += 7;
+            const double yBloco = y;
             if (acerto.filtroDesligado()) {
                 acerto.AbreNotasProdutor(v("VALOR_TOTAL_BRUTO").toDouble());
                 cg::Query& n = *acerto.Q_NotasProdutor;
@@ -487,34 +532,8 @@ TF_OrdemCompraDetalheRelAdiantamento::TF_OrdemCompraDetalheRelAdiantamento(QWidg
                     120).name = QStringLiteral("lblComplemento");
                 y += 6;
             }
-            const double lote = v("GRUPO").toDouble();
-            acerto.AbrePesagemFeto(lote);
-            const QString m3 = QStringLiteral("#,0.000;-#,0.000");
-            y += tabela(f, y, QStringLiteral("Pesagem Feto"), *acerto.Q_PesagemFeto,
-                        {{QStringLiteral("Lote"), QStringLiteral("NUMERO_LOTE"), {}, 0, 15},
-                         {QStringLiteral("Sequência Carcaça"), QStringLiteral("SEQUENCIA_ABATE"), {}, 15, 30},
-                         {QStringLiteral("Peso Líquido"), QStringLiteral("PESO"), m3, 45, 25, true, true},
-                         {QStringLiteral("Tara"), QStringLiteral("TARA"), m3, 70, 20, true, false},
-                         {QStringLiteral("Peso Bruto"), QStringLiteral("PESO_BRUTO"), m3, 90, 25, true, true}},
-                        true);
-            acerto.AbreResumos(lote);
-            const double yResumo = y;
-            y += tabela(f, y, QStringLiteral("Resumo por Acabamento de Carcaça"), *acerto.Q_ResumoQualidade,
-                        {{QStringLiteral("Qualidade"), QStringLiteral("QUALIDADE"), {}, 0, 30},
-                         {QStringLiteral("Qtde."), QStringLiteral("QUANTIDADE"), QStringLiteral("#,0"), 30, 12, true, true},
-                         {QStringLiteral("%"), QStringLiteral("PERCENTUAL"), QStringLiteral("#,0"), 42, 10, true, false},
-                         {QStringLiteral("Líquido"), QStringLiteral("PESO_LIQUIDO"), QStringLiteral("#,0.00"), 52, 20, true, true},
-                         {QStringLiteral("Média kg"), QStringLiteral("MEDIA_PESO"), QStringLiteral("#,0.00"), 72, 16, true, false},
-                         {QStringLiteral("Média @"), QStringLiteral("MEDIA_ARROBA"), QStringLiteral("#,0.00"), 88, 16, true, false}},
-                        true);
-            y += tabela(f, y, QStringLiteral("Resumo por Idade do Animal"), *acerto.Q_ResumoIdade,
-                        {{QStringLiteral("Idade"), QStringLiteral("IDADE"), {}, 0, 30},
-                         {QStringLiteral("Qtde."), QStringLiteral("QUANTIDADE"), QStringLiteral("#,0"), 30, 12, true, true},
-                         {QStringLiteral("Líquido"), QStringLiteral("PESO_LIQUIDO"), QStringLiteral("#,0.00"), 52, 20, true, true},
-                         {QStringLiteral("Média kg"), QStringLiteral("MEDIA_PESO"), QStringLiteral("#,0.00"), 72, 16, true, false},
-                         {QStringLiteral("Média @"), QStringLiteral("MEDIA_ARROBA"), QStringLiteral("#,0.00"), 88, 16, true, false}},
-                        true);
-            double ys = yResumo;
+            // The settlement block of the group, beside the invoice block.
+            double ys = yBloco;
             const double xs = largura - 80;
             linhaValor(f, ys, QStringLiteral("Adiantamento"), v("ADIANTAMENTO").toDouble(), kMoeda, xs);
             linhaValor(f, ys, QStringLiteral("Funrural:"), v("FUNRURAL").toDouble(), kMoeda, xs);
@@ -525,6 +544,34 @@ TF_OrdemCompraDetalheRelAdiantamento::TF_OrdemCompraDetalheRelAdiantamento(QWidg
             f.height = std::max(y, ys) + 2;
             return true;
         };
+        // Under the group's sums and amounts, the tables of its lots: the fetus weighings, the
+        // quality summary and the age summary, each read for the group.
+        const auto grupo = [rp] { return rp->value(QStringLiteral("GRUPO")).toDouble(); };
+        const QString m3 = QStringLiteral("#,0.000;-#,0.000");
+        tabelaFilha(rodapeGrupo, *fonteFeto_, *acerto.Q_PesagemFeto, QStringLiteral("Pesagem Feto"),
+                    {{QStringLiteral("Lote"), QStringLiteral("NUMERO_LOTE"), {}, 0, 15},
+                     {QStringLiteral("Sequência Carcaça"), QStringLiteral("SEQUENCIA_ABATE"), {}, 15, 30},
+                     {QStringLiteral("Peso Líquido"), QStringLiteral("PESO"), m3, 45, 25, true, true},
+                     {QStringLiteral("Tara"), QStringLiteral("TARA"), m3, 70, 20, true, false},
+                     {QStringLiteral("Peso Bruto"), QStringLiteral("PESO_BRUTO"), m3, 90, 25, true, true}},
+                    true, [this, grupo] { acerto.AbrePesagemFeto(grupo()); });
+        tabelaFilha(rodapeGrupo, *fonteQualidade_, *acerto.Q_ResumoQualidade, QStringLiteral("Resumo por Acabamento de Carcaça"),
+                    {{QStringLiteral("Qualidade"), QStringLiteral("QUALIDADE"), {}, 0, 30},
+                     {QStringLiteral("Qtde."), QStringLiteral("QUANTIDADE"), QStringLiteral("#,0"), 30, 12, true, true},
+                     {QStringLiteral("%"), QStringLiteral("PERCENTUAL"), QStringLiteral("#,0"), 42, 10, true, false},
+                     {QStringLiteral("Líquido"), QStringLiteral("PESO_LIQUIDO"), QStringLiteral("#,0.00"), 52, 20, true, true},
+                     {QStringLiteral("Média kg"), QStringLiteral("MEDIA_PESO"), QStringLiteral("#,0.00"), 72, 16, true, false},
+                     {QStringLiteral("Média @"), QStringLiteral("MEDIA_ARROBA"), QStringLiteral("#,0.00"), 88, 16, true, false}},
+                    true, [this, grupo] { acerto.AbreResumos(grupo()); });
+        // The age summary opens with the quality summary.
+        tabelaFilha(rodapeGrupo, *fonteIdade_, *acerto.Q_ResumoIdade, QStringLiteral("Resumo por Idade do Animal"),
+                    {{QStringLiteral("Idade"), QStringLiteral("IDADE"), {}, 0, 30},
+                     {QStringLiteral("Qtde."), QStringLiteral("QUANTIDADE"), QStringLiteral("#,0"), 30, 12, true, true},
+                     {QStringLiteral("Líquido"), QStringLiteral("PESO_LIQUIDO"), QStringLiteral("#,0.00"), 52, 20, true, true},
+                     {QStringLiteral("Média kg"), QStringLiteral("MEDIA_PESO"), QStringLiteral("#,0.00"), 72, 16, true, false},
+                     {QStringLiteral("Média @"), QStringLiteral("MEDIA_ARROBA"), QStringLiteral("#,0.00"), 88, 16, true, false}},
+                    true, [] {});
+
         Band& s = b.summary();
         s.height = 22;
         txt(s, QStringLiteral("Vencimento:"), 0, 1, 22, 4.5, true);
@@ -686,26 +733,33 @@ void TF_OrdemCompraDetalheRelAdiantamento::EnviarEmail()
         cg::report::writePdf(relatorioEscolhido()->generate(), caminho);
     };
     arquivos.enviaRomaneio = chkRomaneioDoAbate->isChecked();
-    arquivos.geraArquivosRomaneio = [this](const QString& pasta) {
-        nomeArquivoRomaneio.clear();
-        if (!geraArquivosRomaneio)
-            return QStringList();
-        const QStringList feitos = geraArquivosRomaneio(vORDEM_COMPRA, vFILTRA_LOTE_ABATE,
-                                                        acerto.Q_Parametros->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat(), pasta);
-        for (const QString& f : feitos)
-            (QFileInfo(f).suffix().compare(QLatin1String("PDF"), Qt::CaseInsensitive) == 0 ? nomeArquivoRomaneio
-                                                                                             : nomeArquivoRomaneioLotes) = QFileInfo(f).fileName();
-        return feitos;
-    };
+    arquivos.geraArquivosRomaneio = [this](const QString& pasta) { return geraArquivosRomaneio(pasta); };
     auto p = perguntas();
     const EnvioAcerto e = ::EnviarEmail(acerto, d, arquivos, *p);
     if (e.recusa && !e.recusa->text.isEmpty())
         cg::showRefusal(*e.recusa, this);
 }
 
-void RegistraJanelasAcerto()
+QStringList TF_OrdemCompraDetalheRelAdiantamento::geraArquivosRomaneio(const QString& pasta)
 {
-    FabricaRelatorioAcerto = [](QWidget* dono) -> std::unique_ptr<RelatorioAcerto> {
-        return std::make_unique<TF_OrdemCompraDetalheRelAdiantamento>(dono);
+    nomeArquivoRomaneio.clear();
+    const ArquivosRomaneio r =
+        ::geraArquivosRomaneio(vORDEM_COMPRA, vFILTRA_LOTE_ABATE,
+                               acerto.Q_Parametros->FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat(), pasta, romaneioLayoutH);
+    nomeArquivoRomaneio = r.nomeArquivoRomaneio;
+    if (!r.nomeArquivoRomaneioLotes.isEmpty())
+        nomeArquivoRomaneioLotes = r.nomeArquivoRomaneioLotes;
+    return r.arquivos;
+}
+
+void RegistraJanelasAcerto(FabricaPdfRomaneio romaneioLayoutH)
+{
+    TF_OrdemCompraDetalheRelAdiantamento::romaneioLayoutH = std::move(romaneioLayoutH);
+    FabricaRelatorioAcerto = [](QObject* dono) -> std::unique_ptr<RelatorioAcerto> {
+        return std::make_unique<TF_OrdemCompraDetalheRelAdiantamento>(qobject_cast<QWidget*>(dono));
+    };
+    VisualizaRomaneioAbate = [](QObject* dono, double idLote) {
+        TF_OrdemCompraDetalheRomaneioAbate relatorio(qobject_cast<QWidget*>(dono));
+        relatorio.visualizarRomaneio(idLote);
     };
 }

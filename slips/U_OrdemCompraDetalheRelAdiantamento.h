@@ -3,8 +3,10 @@
 // "Imprimir Acerto" of the purchase order's lots page opens it; it previews or prints the
 // statement in the plant's layout (A, B, C or contract) and "Envia" queues it for e-mail.
 #include "framework/windows/C_Print_Form5.h"
-#include "purchase_orders/core/U_OrdemCompraAdiantamento.h"
+#include "platform/core/Questions.h"
 #include "slips/core/U_DemonstrativoAcerto.h"
+#include "slips/core/U_JanelasRomaneio.h"
+#include "slips/core/U_RomaneioArquivos.h"
 #include "ui_U_OrdemCompraDetalheRelAdiantamento.h"
 
 #include <QImage>
@@ -54,10 +56,11 @@ public:
     // The report of the layout the last preparation chose (nullptr: none).
     cg::report::Report* relatorioEscolhido();
 
-    // The slip files of the statement's lots written into a folder (their paths, by lot); none
-    // until the slip side gives them. Tests put their own.
-    static std::function<QStringList(double ordem, double filtraLote, double empresa, const QString& pasta)>
-        geraArquivosRomaneio;
+    // The slip files of the statement's lots written into the folder (their paths, by lot).
+    QStringList geraArquivosRomaneio(const QString& pasta);
+    // The PDF of the slaughter slip report of layout H over the statement's lots, made by the
+    // order's windows (given at library load; none: "LAYOUT_H" cannot attach its slips).
+    static FabricaPdfRomaneio romaneioLayoutH;
     // Shows a report (tests look at it instead).
     std::function<void(cg::report::Report&)> mostraRelatorio;
     // Questions of "Envia" (tests give scripted ones).
@@ -74,10 +77,14 @@ private:
     void preencheCabecalhoA(double ordem);
     void ckbInformaValorAdiantamentoClick();
     std::unique_ptr<cg::report::QueryRowSource> fonteA_, fonteB_, fonteContrato_;
+    // The group tables of layouts B and contract.
+    std::unique_ptr<cg::report::QueryRowSource> fonteFeto_, fonteQualidade_, fonteIdade_;
     QString nomeArquivoRomaneio, nomeArquivoRomaneioLotes;
     bool logoCarregado_ = false;
     QImage logo_;
 };
 
-// Makes the statement window known to the lots page ("Imprimir Acerto" enables).
-void RegistraJanelasAcerto();
+// Makes the statement window and the slaughter slip report of layout N known to the lots page
+// ("Imprimir Acerto" enables, the print button opens layout N), with the maker of layout H's PDF
+// for the slips the statement's e-mail attaches.
+void RegistraJanelasAcerto(FabricaPdfRomaneio romaneioLayoutH);

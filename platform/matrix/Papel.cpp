@@ -5,6 +5,7 @@
 #include "platform/report/Render.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QHash>
 #include <QPrinter>
 #include <algorithm>
 
@@ -35,6 +36,8 @@ cg::report::Document documento(const Job& job, const QPageLayout& layout)
     for (int p = 0; p < job.paginas().size(); ++p) {
         cg::report::Page page;
         page.number = p + 1;
+        // What the earlier texts of each line cover, left and right edges in mm.
+        QHash<int, QList<QPair<double, double>>> ocupado;
         for (const Texto& t : job.paginas()[p].textos) {
             const double largura = job.larguraCaractere(t.estilo) * coluna * escala; // mm per character
             QFont fonte(QStringLiteral("Liberation Mono"));
@@ -50,11 +53,20 @@ cg::report::Document documento(const Job& job, const QPageLayout& layout)
             item.band = cg::report::BandKind::Detail;
             item.text = t.texto;
             item.font = fonte;
-            item.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+            // Never cut at its last column: a screen or an image rounds the font to whole pixels, and a
+            // text may outgrow its columns there by a fraction of one (the report engine hands the
+            // alignment to the drawing as its text flags).
+            item.alignment = Qt::Alignment(QFlag(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip));
             item.color = Qt::black;
-            item.background = Qt::white; // a later text covers what it overlaps
             item.rect = QRectF(area.left() + (t.coluna - 1) * coluna * escala, area.top() + (t.linha - 1) * linha * escala,
                                std::max(0.01, t.texto.size() * largura), linha * escala);
+            // A later text covers what it overlaps, blanks included; one beside the others leaves
+            // them whole.
+            QList<QPair<double, double>>& linhaOcupada = ocupado[t.linha];
+            for (const auto& [esquerda, direita] : std::as_const(linhaOcupada))
+                if (item.rect.left() < direita - 1e-6 && esquerda < item.rect.right() - 1e-6)
+                    item.background = Qt::white;
+            linhaOcupada.append({item.rect.left(), item.rect.right()});
             page.items.append(item);
         }
         doc.pages.append(page);

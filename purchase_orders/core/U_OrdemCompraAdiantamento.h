@@ -6,6 +6,7 @@
 // (made through the title step the window gives) and the settlement statement's lot list and call.
 #include "platform/core/Questions.h"
 #include "platform/core/Refusal.h"
+#include "slips/core/U_JanelasRomaneio.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -262,19 +263,5 @@ LotesDosAcertos LeLotesDosAcertos(qint64 idOrdem);
 QList<qint64> LotesDoAcerto(qint64 atual, const QList<qint64>& selecionados, const QList<qint64>& todos,
                             bool reciboUnico, const LotesDosAcertos& acertos);
 
-// What the statement window of the weighing-slip side is given.
-struct ChamadaRelatorioAcerto {
-    double vORDEM_COMPRA = 0;
-    double vFILTRA_LOTE_ABATE = 1;
-    bool vPOSSUI_CONTRATO = false;
-    double vIMPRIME_RECIBO_UNICO = 0;
-    double v_aliquota_funrural = 0;
-    std::function<bool()> AgruparPorIdade;
-};
-class RelatorioAcerto {
-public:
-    virtual ~RelatorioAcerto() = default;
-    virtual void mostra(const ChamadaRelatorioAcerto& chamada) = 0;
-};
 // Key 1 of CLAUSULA_IN emptied and filled with the lots (one transaction), then the window shown.
 void ChamaRelatorioAcerto(const ChamadaRelatorioAcerto& chamada, const QList<qint64>& lotes, RelatorioAcerto& relatorio);

@@ -362,15 +362,18 @@ valores AS (SELECT a.*, round(coalesce(a.peso_liquido, 0) / 15 * )");
     s += QStringLiteral(R"(, 4) AS valor_total FROM acertado a),
 lotes_grupo AS (SELECT DISTINCT grupo, id_lote_abate FROM valores),
 ultimo AS (SELECT grupo FROM valores ORDER BY numero_lote DESC, sequencia_lote DESC, id_lote_abate DESC LIMIT 1),
-grupos AS (SELECT g.grupo, (g.grupo = (SELECT grupo FROM ultimo)) AS ultimo,
-                  (SELECT sum(v.valor_total) FROM valores v WHERE v.grupo = g.grupo) AS total_grupo,
-                  coalesce((SELECT sum(coalesce(fl.funrural, round(vl.valor * o.aliq / 100, 2)))
-                              FROM lotes_grupo lg JOIN valor_lote vl ON vl.id_lote_abate = lg.id_lote_abate
-                              LEFT JOIN fr_lote fl ON fl.id_lote_abate = lg.id_lote_abate
-                             WHERE lg.grupo = g.grupo), 0) AS funrural,
-                  coalesce((SELECT sum(fd.valor_fundesa) FROM lotes_grupo lg JOIN fundesa_lote fd ON fd.id_lote_abate = lg.id_lote_abate
-                             WHERE lg.grupo = g.grupo), 0) AS valor_fundesa
-             FROM (SELECT DISTINCT grupo FROM valores) g CROSS JOIN o),
+total_grupo AS (SELECT grupo, sum(valor_total) AS total_grupo FROM valores GROUP BY grupo),
+funrural_grupo AS (SELECT lg.grupo, sum(coalesce(fl.funrural, round(vl.valor * o.aliq / 100, 2))) AS funrural
+                     FROM lotes_grupo lg JOIN valor_lote vl ON vl.id_lote_abate = lg.id_lote_abate
+                     LEFT JOIN fr_lote fl ON fl.id_lote_abate = lg.id_lote_abate CROSS JOIN o
+                    GROUP BY lg.grupo),
+fundesa_grupo AS (SELECT lg.grupo, sum(fd.valor_fundesa) AS valor_fundesa
+                    FROM lotes_grupo lg JOIN fundesa_lote fd ON fd.id_lote_abate = lg.id_lote_abate
+                   GROUP BY lg.grupo),
+grupos AS (SELECT t.grupo, (t.grupo = (SELECT grupo FROM ultimo)) AS ultimo, t.total_grupo,
+                  coalesce(fr.funrural, 0) AS funrural, coalesce(fd.valor_fundesa, 0) AS valor_fundesa
+             FROM total_grupo t LEFT JOIN funrural_grupo fr ON fr.grupo = t.grupo
+             LEFT JOIN fundesa_grupo fd ON fd.grupo = t.grupo),
 geral AS (SELECT CASE WHEN sum(quantidade) > 0 THEN round(sum(peso_liquido) / sum(quantidade) / 15, 2) ELSE 0 END AS total_arroba,
                  CASE WHEN sum(peso_liquido) > 0 THEN round(sum(valor_total) / (sum(peso_liquido) / 15), 4) ELSE 0 END AS media_valor_unitario,
                  round(sum(valor_total), 4) AS valor_total_bruto,

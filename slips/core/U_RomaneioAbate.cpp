@@ -12,7 +12,7 @@ std::unique_ptr<cg::Query> consulta(const QStringList& sql) { return ConsultaAce
 
 // Yields and loss as the plant's server writes a number: decimal comma, no trailing zeros
 // (52.90 -> "52,9 %", 100.00 -> "100 %", 0 -> "0 %").
-QStringList SqlRomaneioAbate()
+QStringList SqlRelatorioRomaneioAbate()
 {
     return linhas(R"(SELECT x.*, round(x.quebra / nullif(x.cabecas, 0), 2) AS media_quebra,
        CASE WHEN x.peso_propriedade_bruto = 0 THEN '0 %'
@@ -133,7 +133,7 @@ QStringList SqlRomaneioNegociacao()
 }
 
 RomaneioAbate::RomaneioAbate()
-    : QRelatorio(consulta(SqlRomaneioAbate())), Q_Ocorrencias(consulta(SqlRomaneioOcorrencias())),
+    : QRelatorio(consulta(SqlRelatorioRomaneioAbate())), Q_Ocorrencias(consulta(SqlRomaneioOcorrencias())),
       Q_ResumoAbate(consulta(SqlRomaneioResumoAbate())), Q_Negociacao(consulta(SqlRomaneioNegociacao()))
 {
 }

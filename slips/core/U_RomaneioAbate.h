@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <memory>
 
-QStringList SqlRomaneioAbate();          // QRelatorio (:id_lote_abate)
+QStringList SqlRelatorioRomaneioAbate(); // QRelatorio (:id_lote_abate)
 QStringList SqlRomaneioOcorrencias();    // Q_Ocorrencias
 QStringList SqlRomaneioResumoAbate();    // Q_ResumoAbate
 QStringList SqlRomaneioNegociacao();     // Q_Negociacao

@@ -44,7 +44,11 @@ ArquivosRomaneio geraArquivosRomaneio(double idOrdem, double filtraLoteAbate, do
         r.nomeArquivoRomaneio = NomeArquivoRomaneioPdf(idOrdem);
         const QString caminho = dir.filePath(r.nomeArquivoRomaneio);
         pdf(idOrdem, filtraLoteAbate, caminho);
-        r.arquivos << caminho;
+        // Lots without carcasses make no report: nothing to attach.
+        if (QFileInfo::exists(caminho))
+            r.arquivos << caminho;
+        else
+            r.nomeArquivoRomaneio.clear();
         return r;
     }
     auto lotes = ConsultaRomaneio({QStringLiteral("SELECT /*PRG# 3362*/ NUMERO ID_LOTE_ABATE FROM TORVA.CLAUSULA_IN"),

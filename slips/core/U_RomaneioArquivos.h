@@ -18,7 +18,8 @@ struct ArquivosRomaneio {
 
 // The files of the order's selected lots (NUMERO of the IN-list's key 1, ascending) into `pasta`:
 // "ROMANEIO_DE_ABATE_ACERTO_OC<order>LOTE_<lot>.txt" through layout I, J, G or the default slip
-// (the company's name for "LAYOUT_A"), or "ROMANEIO_DE_ABATE_ACERTO_OC<order>.PDF" through `pdf`.
+// (the company's name for "LAYOUT_A"), or "ROMANEIO_DE_ABATE_ACERTO_OC<order>.PDF" through `pdf`
+// (none when `pdf` writes no file: lots without carcasses).
 // Throws cg::Error for a folder that does not exist; a query's error reaches the caller, with the
 // files written before it left in the folder.
 ArquivosRomaneio geraArquivosRomaneio(double idOrdem, double filtraLoteAbate, double codigoEmpresa, const QString& pasta,

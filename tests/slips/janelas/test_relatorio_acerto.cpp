@@ -9,7 +9,9 @@
 #include "tests/slips/acerto/AcertoFixture.h"
 #include "tests/support/Shots.h"
 
+#include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -113,8 +115,9 @@ TEST_F(JanelaAcerto, LayoutsBAndContractPageGroups)
         const QString texto = visualiza(*j, QString::fromUtf8(c.foto));
         // Page n of m: one page group per lot.
         const QString junto = QString(texto).remove(QLatin1Char(' '));
-        EXPECT_TRUE(junto.contains(QStringLiteral("Página1de2"))) << texto.toStdString();
-        EXPECT_TRUE(junto.contains(QStringLiteral("Página2de2")));
+        // The number and the count apart: "Página 1 de 2".
+        EXPECT_TRUE(texto.simplified().contains(QStringLiteral("Página 1 de 2"))) << texto.toStdString();
+        EXPECT_TRUE(texto.simplified().contains(QStringLiteral("Página 2 de 2")));
         EXPECT_TRUE(texto.contains(QStringLiteral("Fundesa")));
         EXPECT_TRUE(junto.contains(QStringLiteral("Sequencia:1/1")));
         EXPECT_EQ(texto.contains(QStringLiteral("(Complemento)")), QByteArray(c.letra) == "C");
@@ -146,6 +149,52 @@ TEST_F(JanelaAcerto, EnviaRunsOnceUnderItsGuard)
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva.notificacao")), QStringLiteral("1"));
     EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(nome_arquivo, ',') FROM torva.notificacao_anexo")),
               QStringLiteral("ACERTO_OC500.PDF"));
+}
+
+TEST_F(JanelaAcerto, EnviaAttachesTheSlipsOfTheStatementsLots)
+{
+    exec(QStringLiteral("INSERT INTO torva.processo_notificacao (id_processo_notificacao) VALUES (8);"
+                        "INSERT INTO torva.auto_texto (id_auto_texto, id_processo_notificacao, assunto) VALUES (1, 8, 'x')"));
+    struct Caso {
+        const char* layout;
+        bool fazPdf; // layout H's maker writes its file (the lots have carcasses)
+        QString anexos;
+    };
+    const Caso casos[] = {
+        {"LAYOUT_J", true,
+         QStringLiteral("ACERTO_OC500.PDF,ROMANEIO_DE_ABATE_ACERTO_OC500LOTE_5001.txt,ROMANEIO_DE_ABATE_ACERTO_OC500LOTE_5002.txt")},
+        {"layout_h", true, QStringLiteral("ACERTO_OC500.PDF,ROMANEIO_DE_ABATE_ACERTO_OC500.PDF")},
+        {"LAYOUT_H", false, QStringLiteral("ACERTO_OC500.PDF")},
+    };
+    // The maker stands in for the order's layout-H report; the other tests run without one.
+    const auto semFabrica = qScopeGuard([] { TF_OrdemCompraDetalheRelAdiantamento::romaneioLayoutH = {}; });
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.layout);
+        exec(QStringLiteral("DELETE FROM torva.notificacao_anexo; DELETE FROM torva.notificacao;"
+                            "UPDATE torva.config_torva SET layout_romaneio_ordem_compra = '%1'")
+                 .arg(QString::fromLatin1(c.layout)));
+        QString pedido;
+        TF_OrdemCompraDetalheRelAdiantamento::romaneioLayoutH = [&](double ordem, double filtro, const QString& caminho) {
+            pedido = QStringLiteral("%1/%2").arg(ordem).arg(filtro);
+            if (!c.fazPdf)
+                return;
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("%PDF-1.4 romaneio");
+        };
+        auto j = janela();
+        j->chkRomaneioDoAbate->setChecked(true);
+        j->perguntas = [] {
+            auto p = std::make_unique<cg::ScriptedQuestions>([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+            p->expectConfirm(kPerguntaEnviaAcerto, true);
+            return std::unique_ptr<cg::Questions>(std::move(p));
+        };
+        j->ExecutaEnvia();
+        EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva.notificacao")), QStringLiteral("1"));
+        EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(nome_arquivo, ',' ORDER BY id_notificacao_anexo) FROM torva.notificacao_anexo")),
+                  c.anexos);
+        EXPECT_EQ(pedido, QByteArray(c.layout).toUpper() == "LAYOUT_H" ? QStringLiteral("500/1") : QString());
+    }
 }
 
 } // namespace
