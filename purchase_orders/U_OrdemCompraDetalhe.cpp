@@ -24,6 +24,7 @@
 #include "platform/ui/DialogQuestions.h"
 #include "purchase_orders/U_OrdemCompraContratosJanela.h"
 #include "purchase_orders/U_OrdemCompraAdiantamentosJanela.h"
+#include "purchase_orders/U_OrdemCompraLotesJanela.h"
 #include "purchase_orders/U_OrdemCompraMonitoramentoJanela.h"
 #include "purchase_orders/core/U_OrdemCompraContratos.h"
 #include "purchase_orders/core/U_OrdemCompraPesos.h"
@@ -157,6 +158,14 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
     });
     ligaMonitoramento();
     lotes = CriaPaginaLotes(*this);
+    // The lots' live-weight negotiation, which its step reads when the parameters show its page.
+    leiturasAbertura.push_back([this] {
+        const EntradaExibicaoOrdem e = LeEntradaExibicaoOrdem(*MainTable, MainTable->FieldByName(QStringLiteral("Empresa")).AsFloat());
+        if (ExibicaoDaOrdem(e).visivel(QStringLiteral("TabPesoVivoLote")).value_or(false))
+            cg::OpenCopy(*lotes->Q_LoteAbateNegociacao, [this](cg::Query& q) {
+                q.ParamByName(QStringLiteral("ID_ORDEM_COMPRA")).setAsFloat(double(idOrdem));
+            });
+    });
     romaneio = CriaRomaneioJanela(*this);
     abreCartao = [](const QString& arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
     // The status buttons show their glyph beside the caption, as in the list.
@@ -1408,6 +1417,7 @@ void TF_OrdemCompraDetalhe::ligaMonitoramento()
     habilitaMonitoramento = m.habilitaMonitoramento;
     atualizaMonitoramento = m.atualizaMonitoramento;
     validaNumeroMonitoramentoTAC = m.validaNumeroMonitoramentoTAC;
+    leiturasAbertura.push_back(m.leituraAbertura);
 }
 
 void TF_OrdemCompraDetalhe::ligaContratos()
