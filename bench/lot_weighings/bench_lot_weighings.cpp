@@ -50,7 +50,7 @@ void geraPesagens(benchmark::State& state)
         statements += banco->StatementCount() - antes;
         ++acoes;
         if (r.recusa) {
-            state.SkipWithError(r.recusa->text.toStdString());
+            state.SkipWithError(r.recusa->text.toStdString().c_str());
             return;
         }
     }
@@ -75,7 +75,7 @@ void reclassifica(benchmark::State& state)
     for (auto _ : state) {
         const quint64 antes = banco->StatementCount();
         if (auto recusa = ConfirmaReclassificacao(1, 1, pesagens, true)) {
-            state.SkipWithError(recusa->text.toStdString());
+            state.SkipWithError(recusa->text.toStdString().c_str());
             return;
         }
         statements += banco->StatementCount() - antes;
