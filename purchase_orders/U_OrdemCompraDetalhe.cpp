@@ -24,7 +24,6 @@
 #include "platform/ui/DialogQuestions.h"
 #include "purchase_orders/U_OrdemCompraContratosJanela.h"
 #include "purchase_orders/U_OrdemCompraAdiantamentosJanela.h"
-#include "purchase_orders/U_OrdemCompraLotesJanela.h"
 #include "purchase_orders/U_OrdemCompraMonitoramentoJanela.h"
 #include "purchase_orders/core/U_OrdemCompraContratos.h"
 #include "purchase_orders/core/U_OrdemCompraPesos.h"
@@ -161,8 +160,9 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
     // The lots' live-weight negotiation, which its step reads when the parameters show its page.
     leiturasAbertura.push_back([this] {
         const EntradaExibicaoOrdem e = LeEntradaExibicaoOrdem(*MainTable, MainTable->FieldByName(QStringLiteral("Empresa")).AsFloat());
-        if (ExibicaoDaOrdem(e).visivel(QStringLiteral("TabPesoVivoLote")).value_or(false))
-            cg::OpenCopy(*lotes->Q_LoteAbateNegociacao, [this](cg::Query& q) {
+        auto* negociacao = findChild<cg::Query*>(QStringLiteral("Q_LoteAbateNegociacao"));
+        if (negociacao && ExibicaoDaOrdem(e).visivel(QStringLiteral("TabPesoVivoLote")).value_or(false))
+            cg::OpenCopy(*negociacao, [this](cg::Query& q) {
                 q.ParamByName(QStringLiteral("ID_ORDEM_COMPRA")).setAsFloat(double(idOrdem));
             });
     });
