@@ -454,10 +454,15 @@ qint64 TituloPagarAdiantamento(const TituloAdiantamento& a, QWidget* owner,
         // The new title's key, given at insert: a title left unsaved is no other row's key.
         chave = campo("SEQUENCIAL_TITULO_PAGAR").AsInteger();
         leChave.dismiss();
-        if (detalhe)
+        // A caller that shows the window itself finds it in the advance's mode, as the existing
+        // title's road prepares it before the caller's step.
+        if (detalhe) {
+            if (lista->Detalhe)
+                lista->Detalhe->PreparaAdiantamentoNovo();
             detalhe(*lista);
-        else if (lista->Detalhe)
+        } else if (lista->Detalhe) {
             lista->Detalhe->AbreAdiantamentoNovo();
+        }
     }
     const QVariant gravado = BuscaValor(QStringLiteral("TORVA_FIN.TITULO_PAGAR"), QStringLiteral("sequencial_titulo_pagar"),
                                         QStringLiteral("sequencial_titulo_pagar"), {}, chave);

@@ -31,9 +31,11 @@ public:
     virtual void MostraOrdemVenda(const QString& descricao) = 0;
     // The purchase-order advance's detail step: the new title the advance prefilled, shown modally
     // with its origin, supplier, "&Novo" and value locked (read-only when the user may not insert);
-    // and, before the list's "&Altera" opens an advance's existing title, "&Novo" hidden and the
-    // origin read-only.
+    // PreparaAdiantamentoNovo alone makes it ready for a caller that shows it itself. And, before
+    // the list's "&Altera" opens an advance's existing title, "&Novo" hidden and the origin
+    // read-only.
     virtual void AbreAdiantamentoNovo() {}
+    virtual void PreparaAdiantamentoNovo() {}
     virtual void PreparaAdiantamentoExistente() {}
 };
 

@@ -595,6 +595,13 @@ void TF_Titulo_Pagar_Detalhe::Novo1Click()
 
 void TF_Titulo_Pagar_Detalhe::AbreAdiantamentoNovo()
 {
+    PreparaAdiantamentoNovo();
+    ShowModal();
+    cancelaPendente();
+}
+
+void TF_Titulo_Pagar_Detalhe::PreparaAdiantamentoNovo()
+{
     modo = ModoTitulo::AdiantamentoNovo;
     AtivaOuDesativa = true;
     RG_Origem->ReadOnly = true;
@@ -608,8 +615,6 @@ void TF_Titulo_Pagar_Detalhe::AbreAdiantamentoNovo()
     lePermissoes();
     restauraEstados();
     SaveObjectsNow = NO_Insert;
-    ShowModal();
-    cancelaPendente();
 }
 
 void TF_Titulo_Pagar_Detalhe::PreparaAdiantamentoExistente()

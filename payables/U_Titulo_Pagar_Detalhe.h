@@ -151,6 +151,7 @@ public:
     void AbreTitulo(bool edicao) override;
     void MostraOrdemVenda(const QString& descricao) override;
     void AbreAdiantamentoNovo() override;
+    void PreparaAdiantamentoNovo() override;
     void PreparaAdiantamentoExistente() override;
 
     // How the window was opened; the advance modes keep "&Novo" as the opener left it.

@@ -157,6 +157,15 @@ TF_OrdemCompraDetalhe::TF_OrdemCompraDetalhe(cg::Query& mainTable, QWidget* pare
     });
     ligaMonitoramento();
     lotes = CriaPaginaLotes(*this);
+    // The lots' live-weight negotiation, which its step reads when the parameters show its page.
+    leiturasAbertura.push_back([this] {
+        const EntradaExibicaoOrdem e = LeEntradaExibicaoOrdem(*MainTable, MainTable->FieldByName(QStringLiteral("Empresa")).AsFloat());
+        auto* negociacao = findChild<cg::Query*>(QStringLiteral("Q_LoteAbateNegociacao"));
+        if (negociacao && ExibicaoDaOrdem(e).visivel(QStringLiteral("TabPesoVivoLote")).value_or(false))
+            cg::OpenCopy(*negociacao, [this](cg::Query& q) {
+                q.ParamByName(QStringLiteral("ID_ORDEM_COMPRA")).setAsFloat(double(idOrdem));
+            });
+    });
     romaneio = CriaRomaneioJanela(*this);
     abreCartao = [](const QString& arquivo) { return QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); };
     // The status buttons show their glyph beside the caption, as in the list.
@@ -1408,6 +1417,7 @@ void TF_OrdemCompraDetalhe::ligaMonitoramento()
     habilitaMonitoramento = m.habilitaMonitoramento;
     atualizaMonitoramento = m.atualizaMonitoramento;
     validaNumeroMonitoramentoTAC = m.validaNumeroMonitoramentoTAC;
+    leiturasAbertura.push_back(m.leituraAbertura);
 }
 
 void TF_OrdemCompraDetalhe::ligaContratos()

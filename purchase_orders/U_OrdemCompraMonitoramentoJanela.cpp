@@ -1,6 +1,7 @@
 #include "purchase_orders/U_OrdemCompraMonitoramentoJanela.h"
 
 #include "platform/db/Query.h"
+#include "platform/db/RoundTrips.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grid.h"
@@ -33,6 +34,8 @@ struct Monitoramento {
     std::optional<ParametrosOrdemCompra> parametros;
     // The order and properties the request list was read for.
     std::optional<OrdemMonitoramento> lida;
+    // The monitoring the results grid was read for.
+    QString resultadosDe;
 
     const ParametrosOrdemCompra& params()
     {
@@ -82,8 +85,30 @@ struct Monitoramento {
         if (lida && lida->idOrdem == o.idOrdem && lida->idPropriedade == o.idPropriedade
             && lida->idPropriedadeReceb == o.idPropriedadeReceb && Q_OrdemCompraMonitoramento->Active())
             return;
-        AbreSolicitacoesMonitoramento(*Q_OrdemCompraMonitoramento, o);
-        lida = o;
+        reabre(o);
+    }
+
+    // What habilita reads, on copies of the window's datasets: the parameters, the request list
+    // when the integration is on, and the results of its first row (as rolou reads them).
+    void leAbertura()
+    {
+        cg::Query& m = *j.registro;
+        if (!m.Active() || m.IsEmpty() || !RegraMonitoramento(params(), SituacaoOrdem(m)).integracao)
+            return;
+        const OrdemMonitoramento o = ordem();
+        cg::OpenCopy(
+            *Q_OrdemCompraMonitoramento, [&](cg::Query& c) { ParametrosOrdemCompraMonitoramento(c, o); },
+            [this](cg::Query& lista) {
+                const QString id = monitoramentoDe(lista);
+                if (!id.trimmed().isEmpty())
+                    cg::OpenCopy(*Q_Monitoramento,
+                                 [&](cg::Query& c) { c.ParamByName(QStringLiteral("ID_MONITORAMENTO")).setAsString(id); });
+            });
+    }
+
+    static QString monitoramentoDe(const cg::Query& lista)
+    {
+        return lista.Active() && !lista.IsEmpty() ? lista.FieldByName(QStringLiteral("ID_MONITORAMENTO")).AsString() : QString();
     }
 
     void atualiza()
@@ -98,16 +123,21 @@ struct Monitoramento {
             j.btnSolicitacaoReceb->setText(TextoBotaoMonitoramento(pendente));
     }
 
+    // The results of the current request's monitoring. The list's opening fires its after-open
+    // and after-scroll hooks both: the results are read once, on the first.
     void rolou()
     {
-        cg::Query& q = *Q_OrdemCompraMonitoramento;
         cg::Query& r = *Q_Monitoramento;
+        const QString id = monitoramentoDe(*Q_OrdemCompraMonitoramento);
+        if (r.Active() && id == resultadosDe)
+            return;
         r.Close();
-        const QString id = q.Active() && !q.IsEmpty() ? q.FieldByName(QStringLiteral("ID_MONITORAMENTO")).AsString() : QString();
+        resultadosDe.clear();
         if (id.trimmed().isEmpty())
             return;
         r.ParamByName(QStringLiteral("ID_MONITORAMENTO")).setAsString(id);
         r.Open();
+        resultadosDe = id;
     }
 
     // Runs an action of the core on the window's record, then writes what it returned into the
@@ -206,6 +236,7 @@ MonitoramentoDaJanela LigaMonitoramento(const JanelaMonitoramento& j)
     m.prioridade = estado->dialogo;
     m.habilitaMonitoramento = [estado] { estado->habilita(); };
     m.atualizaMonitoramento = [estado] { estado->atualiza(); };
+    m.leituraAbertura = [estado] { estado->leAbertura(); };
     m.validaNumeroMonitoramentoTAC = [estado]() {
         const auto r = ValidaNumeroMonitoramento(estado->j.idOrdem(), estado->params());
         if (!r)
@@ -215,7 +246,11 @@ MonitoramentoDaJanela LigaMonitoramento(const JanelaMonitoramento& j)
         return false;
     };
     estado->Q_OrdemCompraMonitoramento->AfterScroll = [estado](cg::Query&) { estado->rolou(); };
-    estado->Q_OrdemCompraMonitoramento->AfterOpen = [estado](cg::Query&) { estado->rolou(); };
+    // A list read again reads its results again (an action may have changed them).
+    estado->Q_OrdemCompraMonitoramento->AfterOpen = [estado](cg::Query&) {
+        estado->Q_Monitoramento->Close();
+        estado->rolou();
+    };
 
     const auto solicita = [estado](BotaoMonitoramento botao) {
         estado->executa([botao](const OrdemMonitoramento& o, ContextoMonitoramento& c) {

@@ -49,6 +49,10 @@ struct MonitoramentoDaJanela {
     std::function<void()> habilitaMonitoramento;
     std::function<void()> atualizaMonitoramento;
     std::function<bool()> validaNumeroMonitoramentoTAC;
+    // The window opening's reads of the monitoring (cg::ReadsAhead): the parameters, then the
+    // request list when the integration is on, then the first request's results, as
+    // habilitaMonitoramento will read them.
+    std::function<void()> leituraAbertura;
 };
 
 // Makes the datasets, the grids' columns and the priority dialog, and binds the buttons.

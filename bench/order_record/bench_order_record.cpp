@@ -2,9 +2,9 @@
 // show costs ("round trips", budget 3) for an order of 5 items, 4 payment terms and 2 slaughter lots
 // and for one with ten times the rows, and the time of one show ("ms", the show alone: at 50 ms a
 // round trip it stays within 0.25 s); each also with the company's monitoring integration on and a
-// request stored for the order, which adds at most 5 round trips ("target round trips" of those
-// runs). The round trips of each show step are printed once per
-// order and switch, step 0 being the reads the show sends ahead of its steps.
+// request with its monitoring stored for the order, within the same budget. The round trips of
+// each show step are printed once per order and switch, step 0 being the reads the show sends
+// ahead of its steps. A show over the budget fails the benchmark.
 #include "bench/BenchSupport.h"
 #include "platform/db/Database.h"
 #include "platform/db/UpdateSQL.h"
@@ -26,8 +26,11 @@
 
 namespace {
 
+constexpr quint64 kOrcamento = 3;
+
 cg::Query* registro = nullptr;
 cg::Database* banco = nullptr;
+bool acimaDoOrcamento = false;
 
 void abreOrdem(benchmark::State& state)
 {
@@ -65,7 +68,9 @@ void abreOrdem(benchmark::State& state)
     }
     state.counters["ms"] = shows ? exibicao.count() / double(shows) : 0;
     state.counters["round trips"] = shows ? double(statements) / double(shows) : 0;
-    state.counters["target round trips"] = 3 + 5 * integracao;
+    state.counters["target round trips"] = double(kOrcamento);
+    if (shows && double(statements) / double(shows) > double(kOrcamento))
+        acimaDoOrcamento = true;
     // The items, terms, negotiated prices, discounts and guides pages' share of them (budget 8).
     state.counters["items pages round trips"] = shows ? double(itens) / double(shows) : 0;
     // The advances and bank-accounts pages': the accounts' read alone.
@@ -158,5 +163,5 @@ int main(int argc, char** argv)
     cg::setDialogs(nullptr);
     benchmark::Shutdown();
     db.Close();
-    return 0;
+    return acimaDoOrcamento ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 // Opening a payable title for change from the list ("&Altera") over the demo plant: the statements
-// sent until the detail window shows ("statements", budget 45) and the time of one opening ("ms"),
+// sent until the detail window shows ("statements", budget 45), the round trips they take ("round
+// trips", every session counted) and the time of one opening ("ms"),
 // for an entry-invoice title that is one of 12 installments with 5 cost lines, a modality and
 // payments, and for one with a single line and installment and no payment. Both wallets are
 // current, as after any earlier opening, so neither opening writes.
@@ -8,6 +9,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/RoundTrips.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/payables/detalhe/TitulosViagens.h"
@@ -30,38 +32,47 @@ TF_Titulo_Pagar* lista = nullptr;
 qint64 titulos[2] = {};
 double pior = 0;
 
-// Statements from "&Altera" until the window shows; the window is closed at once.
-quint64 abre(qint64 titulo)
+struct Abertura {
+    quint64 statements = 0;
+    quint64 viagens = 0;
+};
+
+// Statements and round trips from "&Altera" until the window shows; the window is closed at once.
+Abertura abre(qint64 titulo)
 {
     lista->Lista->AbrePorChave(titulo);
-    quint64 ate = 0;
-    const quint64 antes = banco->StatementCount();
+    Abertura a;
+    const quint64 antes = banco->StatementCount(), viagensAntes = cg::RoundTripsAll();
     roteiro->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& d) {
-        ate = banco->StatementCount() - antes;
+        a = {banco->StatementCount() - antes, cg::RoundTripsAll() - viagensAntes};
         static_cast<TF_Titulo_Pagar_Detalhe&>(d).B_Sair->click();
     });
     lista->B_Altera->click();
-    return ate;
+    return a;
 }
 
 void abreTitulo(benchmark::State& state)
 {
     const qint64 titulo = titulos[state.range(0)];
     abre(titulo); // the wallet current
-    quint64 statements = 0, aberturas = 0;
+    quint64 statements = 0, viagens = 0, aberturas = 0;
     const cgbench::LoopTimer timer;
     for (auto _ : state) {
-        statements += abre(titulo);
+        const Abertura a = abre(titulo);
+        statements += a.statements;
+        viagens += a.viagens;
         ++aberturas;
     }
     const double porAbertura = aberturas ? double(statements) / double(aberturas) : 0;
+    const double viagensPorAbertura = aberturas ? double(viagens) / double(aberturas) : 0;
     pior = std::max(pior, porAbertura);
     state.counters["ms"] = timer.milliseconds(state);
     state.counters["statements"] = porAbertura;
     state.counters["target statements"] = double(kOrcamento);
-    std::printf("%s: %.0f statements until the window shows\n", state.range(0) == 0 ? "12 installments, 5 lines, payments"
-                                                                                    : "1 installment, 1 line, no payment",
-                porAbertura);
+    state.counters["round trips"] = viagensPorAbertura;
+    std::printf("%s: %.0f statements, %.0f round trips until the window shows\n",
+                state.range(0) == 0 ? "12 installments, 5 lines, payments" : "1 installment, 1 line, no payment", porAbertura,
+                viagensPorAbertura);
 }
 
 } // namespace

@@ -108,8 +108,9 @@ ExibicaoTitulo ExibicaoDoTitulo(const EntradaExibicaoTitulo& e)
     if (e.ativaOuDesativa) {
         empresaPorReplicacao();
         s.habilita(kLocal);
-        s.leitura({QStringLiteral("RG_Origem")}, false);
+        // The advance modes keep the origin's read-only state and "&Novo" as the opener left them.
         if (!adiantamento) {
+            s.leitura({QStringLiteral("RG_Origem")}, false);
             s.mostra({QStringLiteral("B_Novo")});
             s.habilita({QStringLiteral("Novo1")});
         }

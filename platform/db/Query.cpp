@@ -1201,7 +1201,7 @@ bool ReadsAhead::send()
     return true;
 }
 
-void OpenCopy(Query& query, const std::function<void(Query&)>& values)
+void OpenCopy(Query& query, const std::function<void(Query&)>& values, const std::function<void(Query&)>& opened)
 {
     Query copia;
     if (query.DatabaseName().isEmpty())
@@ -1217,6 +1217,8 @@ void OpenCopy(Query& query, const std::function<void(Query&)>& values)
     if (values)
         values(copia);
     copia.Open();
+    if (opened)
+        opened(copia);
 }
 
 void OpenTogether(const QList<Query*>& queries)

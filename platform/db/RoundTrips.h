@@ -85,7 +85,9 @@ private:
 // Opens a copy of the query (its database, statement, parameter values and BeforeOpen, with
 // `values` then setting the copy's parameters as the caller would set the query's): a part of an
 // opening reads so what a query of the window will read, without touching that query's rows or
-// the controls over them.
-void OpenCopy(Query& query, const std::function<void(Query&)>& values = {});
+// the controls over them. `opened` then runs on the open copy, on its first row: for what the
+// query's own after-open hooks read with the values of its rows.
+void OpenCopy(Query& query, const std::function<void(Query&)>& values = {},
+              const std::function<void(Query&)>& opened = {});
 
 } // namespace cg

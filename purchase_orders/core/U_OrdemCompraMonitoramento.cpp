@@ -4,7 +4,6 @@
 #include "platform/core/Errors.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/db/RoundTrips.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 
 #include <QRegularExpression>
@@ -249,7 +248,7 @@ QStringList SqlOrdemCompraMonitoramento()
         << kJuncoes
         << QStringLiteral(" WHERE M.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO")
         << QStringLiteral("    OR (M.ID_ORDEM_COMPRA_GADO IS NULL")
-        << QStringLiteral("        AND M.ID_PROPRIEDADE_RURAL IN (SELECT C.NUMERO FROM TORVA.CLAUSULA_IN C WHERE C.CHAVE = 25))")
+        << QStringLiteral("        AND M.ID_PROPRIEDADE_RURAL IN (:ID_PROPRIEDADE_RURAL, :ID_PROPRIEDADE_RURAL_RECEB))")
         << QStringLiteral(" ORDER BY M.ID_ORDEM_COMPRA_MONITORAMENTO DESC");
     return sql;
 }
@@ -271,8 +270,7 @@ void ParametrosOrdemCompraMonitoramento(cg::Query& q, const OrdemMonitoramento& 
 
 namespace {
 
-// The statements of LimpaClausulaIn and InsereClausulaIn (a number) for the key, to send them
-// together with the read over the clause.
+// The statements of LimpaClausulaIn and InsereClausulaIn (a number) for the key.
 std::vector<std::unique_ptr<cg::Query>> comandosClausula(const OrdemMonitoramento& ordem)
 {
     std::vector<std::unique_ptr<cg::Query>> c;
@@ -295,21 +293,6 @@ void PreencheClausulaMonitoramento(const OrdemMonitoramento& ordem)
 {
     for (const std::unique_ptr<cg::Query>& c : comandosClausula(ordem))
         c->ExecSQL();
-}
-
-void AbreSolicitacoesMonitoramento(cg::Query& q, const OrdemMonitoramento& ordem)
-{
-    const std::vector<std::unique_ptr<cg::Query>> comandos = comandosClausula(ordem);
-    q.Close();
-    ParametrosOrdemCompraMonitoramento(q, ordem);
-    QList<cg::Query*> juntas;
-    for (const std::unique_ptr<cg::Query>& c : comandos)
-        juntas << c.get();
-    juntas << &q;
-    const cg::SentTogether envio(juntas);
-    for (const std::unique_ptr<cg::Query>& c : comandos)
-        c->ExecSQL();
-    q.Open();
 }
 
 QString TextoBotaoMonitoramento(bool pendente)

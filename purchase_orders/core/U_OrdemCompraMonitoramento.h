@@ -35,8 +35,8 @@ struct VisibilidadeMonitoramento {
 };
 VisibilidadeMonitoramento RegraMonitoramento(const ParametrosOrdemCompra& parametros, const QString& situacao);
 
-// The request rows of the order, and the rows without an order of its properties (IN-list key 25),
-// newest first, with the descriptions of both statuses, the property's name (propriedade_rural),
+// The request rows of the order, and the rows without an order of its main or receiving property
+// (bound as values: the list is read without writing the session's IN-list first), newest first, with the descriptions of both statuses, the property's name (propriedade_rural),
 // its owner (pecuarista) and whether the row's property is the order's main (propriedade_principal)
 // or receiving one (propriedade_recebimento): :ID_ORDEM_COMPRA_GADO, :ID_PROPRIEDADE_RURAL,
 // :ID_PROPRIEDADE_RURAL_RECEB.
@@ -48,8 +48,6 @@ void ParametrosOrdemCompraMonitoramento(cg::Query& q, const OrdemMonitoramento& 
 
 // IN-list key 25: the order's main property and, when not 0, its receiving property.
 void PreencheClausulaMonitoramento(const OrdemMonitoramento& ordem);
-// Fills the clause and opens the request list (SqlOrdemCompraMonitoramento) on it, in one round trip.
-void AbreSolicitacoesMonitoramento(cg::Query& solicitacoes, const OrdemMonitoramento& ordem);
 
 // The caption of a property's request button: "Consultar Monitoramento" when its newest request
 // has no monitoring yet, else "Solicitar Monitoramento".

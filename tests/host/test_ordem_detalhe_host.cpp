@@ -297,6 +297,7 @@ TEST_F(DetalhePeloHost, OTituloDoAdiantamentoEGeradoGravadoEReaberto)
                 t.activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
                 EXPECT_FALSE(t.RG_Origem->isEnabled());
+                EXPECT_TRUE(t.RG_Origem->ReadOnly);
                 EXPECT_FALSE(t.DBEdit2->isEnabled());
                 EXPECT_FALSE(t.b_Fornecedor->isEnabled());
                 EXPECT_FALSE(t.b_parcela->isEnabled());
@@ -321,6 +322,7 @@ TEST_F(DetalhePeloHost, OTituloDoAdiantamentoEGeradoGravadoEReaberto)
                 EXPECT_FALSE(t.B_Novo->isVisible());
                 EXPECT_FALSE(t.Novo1->isEnabled());
                 EXPECT_FALSE(t.RG_Origem->isEnabled());
+                EXPECT_TRUE(t.RG_Origem->ReadOnly);
                 EXPECT_FALSE(t.DBEdit2->isEnabled());
                 EXPECT_FALSE(t.b_parcela->isEnabled());
                 t.B_Sair->click();

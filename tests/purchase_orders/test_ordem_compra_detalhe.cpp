@@ -131,11 +131,17 @@ TEST_F(Detalhe, PagesInTheirOrderWithTheirCaptions)
 }
 
 // The parameter rows switch the window's controls when it is shown; each control's own flag is
-// set, whatever page shows; the show stays within its statements.
+// set, whatever page shows; the show stays within its round trips, the monitoring integration's
+// request list and results and the lots' live-weight negotiation included.
 TEST_F(Detalhe, ParametersSwitchTheControlsAndTheShowCountsItsStatements)
 {
     ui.db.exec(QStringLiteral("UPDATE torva_pec.parametro_ordem_compra_gado SET controle_desconto = 1, utiliza_contrato_mp = 1,"
-                              " informar_comprador_oc = 1, aceite_negociacao_futura = 1;"
+                              " informar_comprador_oc = 1, aceite_negociacao_futura = 1, utiliza_integracao_niceplanet = 1,"
+                              " visualiza_negociacao_peso_vivo = 1, negociacao_peso_vivo_lote = 1;"
+                              "INSERT INTO torva_pec.ordem_compra_monitoramento (id_ordem_compra_monitoramento,"
+                              " id_ordem_compra_gado, id_propriedade_rural, id_solicitacao, situacao_solicitacao, id_monitoramento,"
+                              " situacao_monitoramento) SELECT 9001, 57, id_propriedade_rural, 'S1', 2, 501, 1"
+                              " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 57;"
                               "UPDATE torva_pec.parametros SET imprime_inss = 1, utiliza_aliquota_desconto = 1,"
                               " descricao_funrural = 'Funrural', funrural_pessoa_fisica = 1.5;"
                               "INSERT INTO torva.config_torva (utiliza_ordem_recebimento) VALUES (1);"
@@ -164,8 +170,13 @@ TEST_F(Detalhe, ParametersSwitchTheControlsAndTheShowCountsItsStatements)
         EXPECT_EQ(janela.b_vincularOrdemRecebimento->text(), QStringLiteral("Vincular Recebimento"));
         EXPECT_EQ(janela.btnLiberarAcerto->text(), QStringLiteral("Liberar Acerto"));
         EXPECT_EQ(gerando(), QStringLiteral("1"));
-        // The steps' reads (the sales-contract links, the bank accounts, the server's switch...) go
-        // ahead in at most three round trips; no step waits for the server itself.
+        EXPECT_TRUE(abaVisivel(janela.tabMonitoramento));
+        EXPECT_TRUE(abaVisivel(janela.TabPesoVivoLote));
+        EXPECT_EQ(janela.Q_OrdemCompraMonitoramento->RecordCount(), 1);
+        EXPECT_EQ(janela.Q_Monitoramento->RecordCount(), 1);
+        // The steps' reads (the sales-contract links, the bank accounts, the server's switch, the
+        // monitoring's requests and results...) go ahead in at most three round trips; no step
+        // waits for the server itself.
         EXPECT_LE(janela.consultasPorPasso[0], 3u);
         for (int passo = 1; passo < 30; ++passo)
             EXPECT_EQ(janela.consultasPorPasso[size_t(passo)], 0u) << passo;

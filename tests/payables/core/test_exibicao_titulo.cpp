@@ -38,6 +38,8 @@ TEST(ExibicaoTitulo, BothAdvanceModesKeepTheirNewButtonAndLockOriginSupplierAndI
         const ExibicaoTitulo x = ExibicaoDoTitulo(adiantamento(modo, ativa));
         for (const char* nome : {"RG_Origem", "DBEdit2", "b_Fornecedor", "b_parcela"})
             EXPECT_EQ(H(x, nome), false) << nome;
+        // The origin the opener made read-only stays so.
+        EXPECT_NE(L(x, "RG_Origem"), false);
         // "&Novo" and its menu item stay as the opener left them.
         for (const char* nome : {"B_Novo", "Novo1"}) {
             EXPECT_FALSE(H(x, nome)) << nome;

@@ -9,40 +9,19 @@
 #include "payables/U_Titulo_Pagar_DetalheFavorecido.h"
 #include "payables/U_Titulo_Pagar_DetalheModalidade.h"
 #include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payment_modalities/core/U_ModalidadeSql.h"
 #include "platform/db/Query.h"
-#include "tests/payables/TitulosDemo.h"
+#include "tests/payables/JanelasTitulos.h"
 #include "tests/support/Shots.h"
 
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include <memory>
+
 namespace {
 
-struct Modalidades : cgtest::TitulosDemo {
-    void SetUp() override
-    {
-        TitulosDemo::SetUp();
-        RegistraJanelasTituloPagar();
-    }
-    void TearDown() override
-    {
-        TF_Titulo_Pagar::FabricaDetalhe = nullptr;
-        TF_Titulo_Pagar::EmiteRecibos = nullptr;
-        TitulosDemo::TearDown();
-    }
-    QVariant guardado(const QString& sql)
-    {
-        QSqlQuery s(db.connectOwner());
-        EXPECT_TRUE(s.exec(sql)) << sql.toStdString();
-        return s.next() ? s.value(0) : QVariant();
-    }
-    qint64 chave(const char* numero)
-    {
-        return guardado(QStringLiteral("SELECT sequencial_titulo_pagar FROM torva_fin.titulo_pagar WHERE numero_titulo = '%1'")
-                            .arg(QString::fromLatin1(numero)))
-            .toLongLong();
-    }
-};
+struct Modalidades : cgtest::JanelasTitulos {};
 
 TEST_F(Modalidades, WalletGridAndTheModalityWindow)
 {
@@ -119,6 +98,50 @@ TEST_F(Modalidades, WalletGridAndTheModalityWindow)
         detalhe->B_Sair->click();
     });
     lista.B_Altera->click();
+}
+
+// The supplier with two active accounts and the modality with two payments and two electronic
+// items: the modality is still one row, and its totals count its value once.
+TEST_F(Modalidades, TwoAccountsAndTwoPaymentsGiveOneRowAndSingleTotals)
+{
+    const qint64 titulo = chave("1002");
+    db.exec(QStringLiteral(
+                "UPDATE torva_mat.fornecedor f SET id_entidade = (SELECT min(id_entidade) FROM torva_ven.entidade)"
+                " FROM torva_fin.titulo_pagar t WHERE t.sequencial_titulo_pagar = %1"
+                " AND f.codigo_fornecedor = t.codigo_fornecedor AND f.id_entidade IS NULL;"
+                "INSERT INTO torva_fin.conta_corrente_entidade (id_conta_corrente_entidade, id_entidade, codigo_banco, agencia,"
+                " conta, digito_conta, ativa)"
+                " SELECT nextval('torva_fin.sq_conta_corrente_entidade'), f.id_entidade, 237, '12' || g, '345' || g, '6', 1"
+                " FROM torva_fin.titulo_pagar t JOIN torva_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor,"
+                " generate_series(1, 2) g WHERE t.sequencial_titulo_pagar = %1;"
+                "INSERT INTO torva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar, codigo_tipo_baixa,"
+                " data_pagamento, valor_liquido, id_titulo_pagar_modalidade)"
+                " SELECT 99200 + g, %1, 1, current_date, 10, m.id_titulo_pagar_modalidade"
+                " FROM torva_fin.titulo_pagar_modalidade m, generate_series(1, 2) g WHERE m.sequencial_titulo_pagar = %1;"
+                "INSERT INTO torva_fin.item_pagamento_eletronico (id_item_pagamento_eletronico, sequencial_titulo_pagar,"
+                " id_titulo_pagar_modalidade, valor, retorno)"
+                " SELECT 99200 + g, %1, m.id_titulo_pagar_modalidade, m.valor, 'O'"
+                " FROM torva_fin.titulo_pagar_modalidade m, generate_series(1, 2) g WHERE m.sequencial_titulo_pagar = %1")
+                .arg(titulo));
+    const double valor =
+        guardado(QStringLiteral("SELECT sum(valor) FROM torva_fin.titulo_pagar_modalidade WHERE sequencial_titulo_pagar = %1").arg(titulo))
+            .toDouble();
+    ASSERT_GT(valor, 0);
+    const auto abre = [&](const QString& sql) {
+        auto q = std::make_unique<cg::Query>();
+        q->setDatabaseName(QStringLiteral("Data_Base"));
+        q->SQL().setText(sql);
+        q->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setAsFloat(double(titulo));
+        q->Open();
+        return q;
+    };
+    const auto modalidades = abre(SqlLeModalidades());
+    EXPECT_EQ(modalidades->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(modalidades->FieldByName(QStringLiteral("VALOR_TOTAL_LANCADO")).AsFloat(), valor);
+    EXPECT_DOUBLE_EQ(modalidades->FieldByName(QStringLiteral("VALOR_TOTAL_LIQUIDADO")).AsFloat(), valor);
+    const auto total = abre(SqlTotalModalidade());
+    EXPECT_DOUBLE_EQ(total->FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat(), valor);
+    EXPECT_DOUBLE_EQ(total->FieldByName(QStringLiteral("VALOR_MODALIDADE_BAIXADA")).AsFloat(), valor);
 }
 
 } // namespace

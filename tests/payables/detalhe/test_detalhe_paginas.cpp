@@ -9,7 +9,7 @@
 #include "payables/U_Titulo_Pagar_DetalheCabecalho.h"
 #include "payables/U_Titulo_Pagar_DetalheHistorico.h"
 #include "platform/db/Query.h"
-#include "tests/payables/TitulosDemo.h"
+#include "tests/payables/JanelasTitulos.h"
 #include "tests/support/Shots.h"
 
 #include <QScopeGuard>
@@ -17,31 +17,7 @@
 
 namespace {
 
-struct Paginas : cgtest::TitulosDemo {
-    void SetUp() override
-    {
-        TitulosDemo::SetUp();
-        RegistraJanelasTituloPagar();
-    }
-    void TearDown() override
-    {
-        TF_Titulo_Pagar::FabricaDetalhe = nullptr;
-        TF_Titulo_Pagar::EmiteRecibos = nullptr;
-        TitulosDemo::TearDown();
-    }
-    QVariant guardado(const QString& sql)
-    {
-        QSqlQuery s(db.connectOwner());
-        EXPECT_TRUE(s.exec(sql)) << sql.toStdString();
-        return s.next() ? s.value(0) : QVariant();
-    }
-    qint64 chave(const char* numero)
-    {
-        return guardado(QStringLiteral("SELECT sequencial_titulo_pagar FROM torva_fin.titulo_pagar WHERE numero_titulo = '%1'")
-                            .arg(QString::fromLatin1(numero)))
-            .toLongLong();
-    }
-};
+struct Paginas : cgtest::JanelasTitulos {};
 
 TEST_F(Paginas, APayrollTitleViewedThenAnotherChangedInTheSameWindow)
 {

@@ -1,10 +1,11 @@
-// The round trips of opening a title for change from the list: an entry-invoice title that is one
-// of 12 installments, with 5 cost lines, a modality and payments, costs no more statements than one
-// with a single line, installment and no payment, and at most the budget; a wallet already current
-// writes nothing.
+// The cost of opening a title for change from the list: an entry-invoice title that is one of 12
+// installments, with 5 cost lines, a modality and payments, costs no more statements and no more
+// round trips than one with a single line, installment and no payment, and at most the statement
+// budget; a wallet already current writes nothing.
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
-#include "tests/payables/TitulosDemo.h"
+#include "platform/db/RoundTrips.h"
+#include "tests/payables/JanelasTitulos.h"
 #include "tests/payables/detalhe/TitulosViagens.h"
 
 #include <QSqlQuery>
@@ -13,54 +14,49 @@ namespace {
 
 constexpr quint64 kOrcamento = 45;
 
-struct Viagens : cgtest::TitulosDemo {
+struct Viagens : cgtest::JanelasTitulos {
     void SetUp() override
     {
-        TitulosDemo::SetUp();
-        RegistraJanelasTituloPagar();
+        JanelasTitulos::SetUp();
         db.exec(cgtest::SqlTitulosViagens(db.cluster().buyer));
     }
-    void TearDown() override
-    {
-        TF_Titulo_Pagar::FabricaDetalhe = nullptr;
-        TF_Titulo_Pagar::EmiteRecibos = nullptr;
-        TitulosDemo::TearDown();
-    }
-    qint64 chave(const char* numero)
-    {
-        QSqlQuery s(connection);
-        s.exec(QStringLiteral("SELECT sequencial_titulo_pagar FROM torva_fin.titulo_pagar WHERE numero_titulo = '%1'")
-                   .arg(QString::fromLatin1(numero)));
-        return s.next() ? s.value(0).toLongLong() : 0;
-    }
-    // Statements from "&Altera" until the window shows, and those of its whole showing.
-    quint64 abre(TF_Titulo_Pagar& lista, qint64 titulo)
+    struct Abertura {
+        quint64 comandos = 0; // statements of the code
+        quint64 viagens = 0;  // round trips to the server, every session counted
+    };
+    // Statements and round trips from "&Altera" until the window shows.
+    Abertura abre(TF_Titulo_Pagar& lista, qint64 titulo)
     {
         lista.Lista->AbrePorChave(titulo);
-        quint64 ate = 0;
-        const quint64 antes = dataBase->StatementCount();
+        Abertura a;
+        const quint64 antes = dataBase->StatementCount(), viagensAntes = cg::RoundTripsAll();
         script->expectWindow(QStringLiteral("TF_Titulo_Pagar_Detalhe"), [&](QDialog& d) {
-            ate = dataBase->StatementCount() - antes;
+            a = {dataBase->StatementCount() - antes, cg::RoundTripsAll() - viagensAntes};
             static_cast<TF_Titulo_Pagar_Detalhe&>(d).B_Sair->click();
         });
         lista.B_Altera->click();
-        return ate;
+        return a;
     }
 };
 
 TEST_F(Viagens, OpeningForChangeStaysWithinItsBudgetWhateverTheTitleHolds)
 {
     TF_Titulo_Pagar lista;
-    const qint64 grande = chave("RT-1/12"), pequeno = chave("RT-S");
+    const qint64 grandeChave = chave("RT-1/12"), pequenoChave = chave("RT-S");
     // The first showings bring the wallets up to date.
-    abre(lista, grande);
-    abre(lista, pequeno);
-    const quint64 grandeViagens = abre(lista, grande), pequenoViagens = abre(lista, pequeno);
-    ASSERT_GT(pequenoViagens, 0u);
-    EXPECT_LE(grandeViagens, kOrcamento);
-    EXPECT_LE(grandeViagens, pequenoViagens);
-    std::printf("statements until shown: large %llu, small %llu\n", static_cast<unsigned long long>(grandeViagens),
-                static_cast<unsigned long long>(pequenoViagens));
+    abre(lista, grandeChave);
+    abre(lista, pequenoChave);
+    const Abertura grande = abre(lista, grandeChave), pequeno = abre(lista, pequenoChave);
+    ASSERT_GT(pequeno.comandos, 0u);
+    EXPECT_LE(grande.comandos, kOrcamento);
+    EXPECT_LE(grande.comandos, pequeno.comandos);
+    // Statements that go out together share a round trip: never more trips than statements, and
+    // the title's rows add none.
+    EXPECT_LE(grande.viagens, grande.comandos);
+    EXPECT_LE(grande.viagens, pequeno.viagens);
+    std::printf("until shown: large %llu statements, %llu round trips; small %llu statements, %llu round trips\n",
+                static_cast<unsigned long long>(grande.comandos), static_cast<unsigned long long>(grande.viagens),
+                static_cast<unsigned long long>(pequeno.comandos), static_cast<unsigned long long>(pequeno.viagens));
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "payables/U_Titulo_Pagar_DetalheOcorrencias.h"
 #include "payables/U_Titulo_Pagar_Ocorrencia.h"
 #include "platform/db/Query.h"
-#include "tests/payables/TitulosDemo.h"
+#include "tests/payables/JanelasTitulos.h"
 #include "tests/support/Shots.h"
 
 #include <QFile>
@@ -18,26 +18,7 @@
 
 namespace {
 
-struct Abas : cgtest::TitulosDemo {
-    void SetUp() override
-    {
-        TitulosDemo::SetUp();
-        RegistraJanelasTituloPagar();
-    }
-    void TearDown() override
-    {
-        TF_Titulo_Pagar::FabricaDetalhe = nullptr;
-        TF_Titulo_Pagar::EmiteRecibos = nullptr;
-        TitulosDemo::TearDown();
-    }
-    qint64 chave(const char* numero)
-    {
-        QSqlQuery s(connection);
-        s.exec(QStringLiteral("SELECT sequencial_titulo_pagar FROM torva_fin.titulo_pagar WHERE numero_titulo = '%1'")
-                   .arg(QString::fromLatin1(numero)));
-        return s.next() ? s.value(0).toLongLong() : 0;
-    }
-};
+struct Abas : cgtest::JanelasTitulos {};
 
 TEST_F(Abas, PaymentsOccurrencesAndAttachments)
 {

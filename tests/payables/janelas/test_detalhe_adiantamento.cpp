@@ -5,7 +5,7 @@
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Query.h"
-#include "tests/payables/TitulosDemo.h"
+#include "tests/payables/JanelasTitulos.h"
 #include "tests/support/Shots.h"
 
 #include <QAction>
@@ -13,14 +13,13 @@
 
 namespace {
 
-struct Adiantamento : cgtest::TitulosDemo {
+struct Adiantamento : cgtest::JanelasTitulos {
     QWidget dono;
     TituloAdiantamento a;
 
     void SetUp() override
     {
-        TitulosDemo::SetUp();
-        RegistraJanelasTituloPagar();
+        JanelasTitulos::SetUp();
         a.codigoEmpresa = 1;
         a.codigoEmpresaLocal = 1;
         a.codigoFornecedor = 123;
@@ -33,18 +32,6 @@ struct Adiantamento : cgtest::TitulosDemo {
         dono.resize(1000, 700);
         cgtest::showCallingWindow(dono);
     }
-    void TearDown() override
-    {
-        TF_Titulo_Pagar::FabricaDetalhe = nullptr;
-        TF_Titulo_Pagar::EmiteRecibos = nullptr;
-        TitulosDemo::TearDown();
-    }
-    QVariant gravado(const QString& sql)
-    {
-        QSqlQuery s(connection);
-        s.exec(sql);
-        return s.next() ? s.value(0) : QVariant();
-    }
 };
 
 TEST_F(Adiantamento, NewTitleLockedAndStoredThenItsExistingTitle)
@@ -55,6 +42,7 @@ TEST_F(Adiantamento, NewTitleLockedAndStoredThenItsExistingTitle)
                                                                w.DBDateEdit1})
             EXPECT_FALSE(fechado->isEnabled()) << fechado->objectName().toStdString();
         EXPECT_FALSE(w.Novo1->isEnabled());
+        EXPECT_TRUE(w.RG_Origem->ReadOnly);
         EXPECT_TRUE(w.DBEdit7->isEnabled());
         EXPECT_TRUE(w.DBEdit7->isReadOnly());
         EXPECT_TRUE(w.DBEdit20->isEnabled());
@@ -68,7 +56,7 @@ TEST_F(Adiantamento, NewTitleLockedAndStoredThenItsExistingTitle)
     });
     const qint64 chave = TituloPagarAdiantamento(a, &dono, {});
     ASSERT_GT(chave, 0);
-    EXPECT_EQ(gravado(QStringLiteral("SELECT origem || '|' || valor FROM torva_fin.titulo_pagar WHERE sequencial_titulo_pagar = %1")
+    EXPECT_EQ(guardado(QStringLiteral("SELECT origem || '|' || valor FROM torva_fin.titulo_pagar WHERE sequencial_titulo_pagar = %1")
                           .arg(chave))
                   .toString(),
               QStringLiteral("A|1500"));
@@ -80,6 +68,7 @@ TEST_F(Adiantamento, NewTitleLockedAndStoredThenItsExistingTitle)
         EXPECT_FALSE(w.Novo1->isVisible());
         for (QWidget* fechado : std::initializer_list<QWidget*>{w.RG_Origem, w.DBEdit2, w.b_parcela})
             EXPECT_FALSE(fechado->isEnabled()) << fechado->objectName().toStdString();
+        EXPECT_TRUE(w.RG_Origem->ReadOnly);
         w.Novo1Click();
         EXPECT_NE(w.MainTable->State(), cg::dsInsert);
         w.B_Sair->click();
@@ -102,7 +91,7 @@ TEST_F(Adiantamento, WithoutTheRightToInsertNothingIsStored)
         w.B_Sair->click();
     });
     EXPECT_EQ(TituloPagarAdiantamento(a, &dono, {}), 0);
-    EXPECT_EQ(gravado(QStringLiteral("SELECT count(*) FROM torva_fin.titulo_pagar WHERE numero_titulo = '58'")).toInt(), 0);
+    EXPECT_EQ(guardado(QStringLiteral("SELECT count(*) FROM torva_fin.titulo_pagar WHERE numero_titulo = '58'")).toInt(), 0);
 }
 
 } // namespace

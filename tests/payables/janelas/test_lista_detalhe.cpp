@@ -10,7 +10,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "tests/support/Shots.h"
-#include "tests/payables/TitulosDemo.h"
+#include "tests/payables/JanelasTitulos.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QItemSelectionModel>
@@ -21,23 +21,16 @@
 
 namespace {
 
-struct ListaDetalhe : cgtest::TitulosDemo {
+struct ListaDetalhe : cgtest::JanelasTitulos {
     void SetUp() override
     {
-        TitulosDemo::SetUp();
-        RegistraJanelasTituloPagar();
+        JanelasTitulos::SetUp();
         // A part payment of the open title the receipt prints.
         QSqlQuery(db.connectOwner(QStringLiteral("lista_detalhe_dono")))
             .exec(QStringLiteral("INSERT INTO torva_fin.pagamento_titulo (id_pagamento_titulo, sequencial_titulo_pagar,"
                                  " codigo_tipo_baixa, data_pagamento, valor_liquido)"
                                  " SELECT 99001, sequencial_titulo_pagar, 1, current_date, 500"
                                  " FROM torva_fin.titulo_pagar WHERE numero_titulo = '1001-1/2026'"));
-    }
-    void TearDown() override
-    {
-        TF_Titulo_Pagar::FabricaDetalhe = nullptr;
-        TF_Titulo_Pagar::EmiteRecibos = nullptr;
-        TitulosDemo::TearDown();
     }
     // Makes the title `corrente` current, then selects the rows of `numeros` (read by row number:
     // moving the current row would move the grid's selection).
