@@ -1,63 +1,98 @@
 #include "purchase_orders/U_LoteAbateQuantidadeMortos.h"
 
-#include "platform/core/Formats.h"
+#include "platform/db/UpdateSQL.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Guard.h"
-#include "platform/ui/ToolBar.h"
-#include "purchase_orders/U_OrdemCompraControles.h"
+#include "purchase_orders/core/U_OrdemCompraLotes.h"
+#include "purchase_orders/core/U_OrdemCompraPesagens.h"
 
-#include <QLocale>
+#include <cmath>
 
 namespace {
 
-QString peso(double v) { return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2); }
+const QString kPeso = QStringLiteral("##,###,##0.00");
+
+double numero(cg::Query& q, const char* campo) { return NumeroDigitado(q.FieldByName(QLatin1String(campo)).AsString()).value_or(0); }
 
 } // namespace
 
-TF_LoteAbateQuantidadeMortos::TF_LoteAbateQuantidadeMortos(QWidget* owner) : TF_Single_Form5(owner)
+TF_LoteAbateQuantidadeMortos::TF_LoteAbateQuantidadeMortos(cg::Query& registro, QWidget* owner) : TF_DetailGrid5(registro, owner)
 {
     setObjectName(QStringLiteral("TF_LoteAbateQuantidadeMortos"));
     setWindowTitle(QStringLiteral("Quantidade Animais Mortos Lote"));
     cg::setupFormPart<Ui_TF_LoteAbateQuantidadeMortos>(this);
-    resize(380, 240);
-    AjustaLarguraBotao(btnGrava);
-    cg::on(btnGrava, &QToolButton::clicked, this, [this] { btnGravaClick(); });
-    cg::on(edtQtdeMortosSequestro, &QLineEdit::editingFinished, this, [this] { SaidaContagem(); });
+    resize(420, 260);
+    // The dialog has no new-record button.
+    B_Novo->setVisible(false);
+    Novo1->setEnabled(false);
+    FirstTabField = edtQtdeMortosSequestro;
+    for (const char* c : {"PESO_MORTOS_VIAGEM", "PESO_MORTOS_SEQUESTRO", "PESO_TOTAL_MORTOS"})
+        registro.FieldByName(QLatin1String(c)).setDisplayFormat(kPeso);
+    registro.FieldByName(QStringLiteral("QTDE_MORTOS_SEQUESTRO")).OnChange = [this](cg::Field&) { SaidaContagem(); };
+    // Before the counts are stored: a number in each, then the checks against the weighings, in
+    // order; a refusal keeps the dialog open with what was typed.
+    antesPostar_ = registro.BeforePost;
+    registro.BeforePost = [this](cg::Query& q) {
+        if (antesPostar_)
+            antesPostar_(q);
+        vConfirmado = true;
+        const std::optional<double> viagem = NumeroDigitado(q.FieldByName(QStringLiteral("QTDE_MORTOS_VIAGEM")).AsString());
+        const std::optional<double> sequestro = NumeroDigitado(q.FieldByName(QStringLiteral("QTDE_MORTOS_SEQUESTRO")).AsString());
+        std::optional<cg::Refusal> recusa;
+        if (!viagem || !sequestro || std::floor(*sequestro) != *sequestro)
+            recusa = cg::Refusal::warning(QStringLiteral("Valor inválido! Informe um número maior ou igual a zero."),
+                                          QStringLiteral("edtQtdeMortosSequestro"));
+        else
+            recusa = VerificaMortos(q.FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsInteger(), numero(q, "CODIGO_EMPRESA"),
+                                    MortosLote{*viagem, *sequestro, numero(q, "QTDE_PESADAS")});
+        if (recusa) {
+            vConfirmado = false;
+            cg::showRefusal(*recusa, this);
+        }
+    };
+}
+
+TF_LoteAbateQuantidadeMortos::~TF_LoteAbateQuantidadeMortos()
+{
+    if (MainTable) {
+        MainTable->BeforePost = antesPostar_;
+        MainTable->FieldByName(QStringLiteral("QTDE_MORTOS_SEQUESTRO")).OnChange = {};
+    }
 }
 
 void TF_LoteAbateQuantidadeMortos::FormShow()
 {
-    TF_Single_Form5::FormShow();
+    TF_DetailGrid5::FormShow();
     vConfirmado = false;
-    edtQtdeMortosViagem->setText(QString::number(previo.viagem, 'f', 0));
-    edtQtdeMortosSequestro->setText(QString::number(previo.sequestro, 'f', 0));
-    lblPesoMortosViagem->setText(peso(previo.pesoViagem));
-    lblPesoMortosSequestro->setText(peso(previo.pesoSequestro));
-    lblPesoTotalMortos->setText(peso(previo.pesoViagem + previo.pesoSequestro));
-    SaidaContagem();
     edtQtdeMortosSequestro->setFocus();
 }
 
 void TF_LoteAbateQuantidadeMortos::SaidaContagem()
 {
-    const std::optional<double> v = NumeroDigitado(edtQtdeMortosViagem->text());
-    const std::optional<double> s = NumeroDigitado(edtQtdeMortosSequestro->text());
-    lblTotalMortos->setText(v && s ? QString::number(*v + *s, 'f', 0) : QString());
+    cg::Query& q = *MainTable;
+    const std::optional<double> v = NumeroDigitado(q.FieldByName(QStringLiteral("QTDE_MORTOS_VIAGEM")).AsString());
+    const std::optional<double> s = NumeroDigitado(q.FieldByName(QStringLiteral("QTDE_MORTOS_SEQUESTRO")).AsString());
+    if (v && s && (q.State() == cg::dsEdit || q.State() == cg::dsInsert))
+        q.FieldByName(QStringLiteral("TOTAL_MORTOS")).setAsFloat(*v + *s);
 }
 
-void TF_LoteAbateQuantidadeMortos::btnGravaClick()
+RegistroMortosLote::RegistroMortosLote(qint64 idLote, double codigoEmpresa, const PrevioMortos& previo)
+    : upd_(std::make_unique<cg::UpdateSQL>())
 {
-    vConfirmado = false;
-    const std::optional<double> v = NumeroDigitado(edtQtdeMortosViagem->text());
-    const std::optional<double> s = NumeroDigitado(edtQtdeMortosSequestro->text());
-    if (!v || !s || std::floor(*s) != *s)
-        cg::showRefusal(cg::Refusal::warning(QStringLiteral("Valor inválido! Informe um número maior ou igual a zero."),
-                                             QStringLiteral("edtQtdeMortosSequestro")),
-                        this);
-    const MortosLote m{*v, *s, previo.pesadas};
-    if (auto recusa = VerificaMortos(idLote, codigoEmpresa, m))
-        cg::showRefusal(*recusa, this);
-    GravaMortos(idLote, m);
-    vConfirmado = true;
-    setModalResult(QDialog::Accepted);
+    upd_->ModifySQL().setLines(SqlAtualizaMortosLote());
+    query_ = ConsultaLotes(SqlMortosLote(), {{QStringLiteral("ID_LOTE_ABATE"), double(idLote)}}, false);
+    query_->setCachedUpdates(true);
+    query_->setUpdateObject(upd_.get());
+    query_->Open();
+    query_->Edit();
+    const auto poe = [this](const char* campo, double v) { query_->FieldByName(QLatin1String(campo)).setAsFloat(v); };
+    poe("QTDE_MORTOS_VIAGEM", previo.viagem);
+    poe("QTDE_MORTOS_SEQUESTRO", previo.sequestro);
+    poe("TOTAL_MORTOS", previo.viagem + previo.sequestro);
+    poe("PESO_MORTOS_VIAGEM", previo.pesoViagem);
+    poe("PESO_MORTOS_SEQUESTRO", previo.pesoSequestro);
+    poe("PESO_TOTAL_MORTOS", previo.pesoViagem + previo.pesoSequestro);
+    poe("CODIGO_EMPRESA", codigoEmpresa);
+    poe("QTDE_PESADAS", previo.pesadas);
 }
+
+RegistroMortosLote::~RegistroMortosLote() = default;

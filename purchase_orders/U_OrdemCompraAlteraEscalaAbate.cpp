@@ -6,17 +6,22 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/ToolBar.h"
 #include "purchase_orders/U_OrdemCompraControles.h"
-#include "purchase_orders/core/U_OrdemCompraSql.h"
 
-TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(QWidget* owner) : TF_Single_Form5(owner)
+#include <QAction>
+
+TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(QWidget* owner) : TF_EntryGrid5(owner)
 {
     setObjectName(QStringLiteral("TF_OrdemCompraAlteraEscalaAbate"));
     setWindowTitle(QStringLiteral("Altera Escala de Abate"));
-    MainTable = ConsultaOrdemCompra(this, QStringLiteral("MainTable"), SqlEscalaDia());
-    DS_Escala = new cg::DataSource(this, MainTable);
-    DS_Escala->setObjectName(QStringLiteral("DS_Escala"));
+    MainTable->SQL().setLines(SqlEscalaDia());
+    // The day is read whole: its totals are the grid's footers.
+    MainTable->setFetchBehind(false);
     cg::setupFormPart<Ui_TF_OrdemCompraAlteraEscalaAbate>(this);
-    resize(920, 440);
+    resize(920, 460);
+    Grid = DBGrid1;
+    // New, delete, locate and exit; a lot is not edited here, nor is the day printed or filtered.
+    for (QWidget* b : std::initializer_list<QWidget*>{B_Altera, B_Print, B_Filtro})
+        b->setVisible(false);
     DBGrid1->setReadOnly(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setColumns({{.fieldName = QStringLiteral("SEQUENCIA"), .caption = QStringLiteral("Sequência"), .width = 70},
@@ -29,22 +34,27 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(QWidget* owner)
                           .footer = cg::FooterKind::Sum, .footerFormat = QStringLiteral(",0")},
                          {.fieldName = QStringLiteral("QUANTIDADE"), .caption = QStringLiteral("Quantidade"), .width = 80,
                           .footer = cg::FooterKind::Sum, .footerFormat = QStringLiteral(",0")}});
-    AjustaLarguraBotao(btnNovo);
-    AjustaLarguraBotao(btnExclui);
     AjustaLarguraBotao(SpeedButton3);
     AjustaLarguraBotao(SpeedButton1);
-    cg::on(btnNovo, &QToolButton::clicked, this, [this] { B_NovoClick(); });
-    cg::on(btnExclui, &QToolButton::clicked, this, [this] { B_ExcluiClick(); });
     cg::on(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
     cg::on(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 }
 
+void TF_OrdemCompraAlteraEscalaAbate::parametrosDoDia()
+{
+    MainTable->ParamByName(QStringLiteral("DATA_ABATE")).setAsDate(dia.data);
+    MainTable->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(dia.codigoEmpresa);
+    MainTable->ParamByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(dia.idLinhaProducao);
+}
+
 void TF_OrdemCompraAlteraEscalaAbate::FormShow()
 {
-    TF_Single_Form5::FormShow();
+    // The day and the line are the order's, fixed.
     AdrockDateTimeEdit1->setDate(dia.data);
     AdrockDateTimeEdit1->setEnabled(false);
     DBLookupComboBox1->setText(descricaoLinha);
+    parametrosDoDia();
+    TF_EntryGrid5::FormShow();
     B_LocalizaClick();
     if (idLoteSelecionado)
         Reposiciona_Registro(idLoteSelecionado);
@@ -57,20 +67,29 @@ qint64 TF_OrdemCompraAlteraEscalaAbate::loteAtual() const
 
 void TF_OrdemCompraAlteraEscalaAbate::B_LocalizaClick()
 {
-    MainTable->Close();
-    MainTable->ParamByName(QStringLiteral("DATA_ABATE")).setAsDate(dia.data);
-    MainTable->ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(dia.codigoEmpresa);
-    MainTable->ParamByName(QStringLiteral("ID_LINHA_PRODUCAO")).setAsFloat(dia.idLinhaProducao);
-    MainTable->Open();
+    TF_EntryGrid5::B_LocalizaClick();
     exportada_ = EscalaExportada(dia);
+    MainTable->Close();
+    parametrosDoDia();
+    MainTable->Open();
+}
+
+void TF_OrdemCompraAlteraEscalaAbate::MainTableAfterOpen()
+{
+    TF_EntryGrid5::MainTableAfterOpen();
+    MainTable->FieldByName(QStringLiteral("QUANTIDADE")).setDisplayFormat(QStringLiteral("##,###,##0"));
     AtivaBotoes();
 }
 
 void TF_OrdemCompraAlteraEscalaAbate::AtivaBotoes()
 {
+    // An exported day changes no more; the moves follow the company's closing of the schedule.
     const bool move = !exportada_ && MoverHabilitado(dia);
-    btnNovo->setEnabled(!exportada_);
-    btnExclui->setEnabled(!exportada_ && loteAtual() != 0);
+    B_Novo->setEnabled(!exportada_ && !NO_Insert);
+    B_Exclui->setEnabled(!exportada_ && !NO_Delete && loteAtual() != 0);
+    Novo1->setEnabled(B_Novo->isEnabled());
+    Exclui1->setEnabled(B_Exclui->isEnabled());
+    Altera1->setEnabled(false);
     SpeedButton1->setEnabled(move);
     SpeedButton3->setEnabled(move);
 }

@@ -1,5 +1,6 @@
 #include "purchase_orders/U_OrdemCompraLotesJanela.h"
 
+#include "framework/dialogs/C_PesquisaGlobal5.h"
 #include "framework/dialogs/U_LoginFaturamento.h"
 #include "framework/dialogs/U_LoginOrdemCompra.h"
 #include "framework/routines/U_RotinasBanco.h"
@@ -20,11 +21,13 @@
 #include "purchase_orders/U_OrdemCompraDetalheJustificativa.h"
 #include "purchase_orders/U_ReclassificacaoPesagens.h"
 #include "purchase_orders/core/U_OrdemCompraLoteTotais.h"
+#include "purchase_orders/core/U_OrdemCompraNegociacao.h"
 #include "purchase_orders/core/U_OrdemCompraPesagens.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 #include "purchase_orders/core/U_OrdemCompraVerificacoes.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QBoxLayout>
 #include <QMenu>
 #include <QScopeGuard>
@@ -49,22 +52,60 @@ std::vector<cg::GridColumn> colunasPreco()
     };
     std::vector<cg::GridColumn> v{
         c("ESPECIE PESAGEM", "Espécie", 110), c("CLASSIFICACAO", "Clas.", 80), c("DESCONTO_CLASSIFICACAO", "Desc", 45),
-        c("UNIDADE_DESCONTO", " ", 25), c("TIPIFICACAO", "Tipif.", 45), c("Desconto", "Desc(%)", 55), c("DESCRICAO", "Qualid", 70),
+        c("UNIDADE_DESCONTO", " ", 25), c("TIPIFICACAO", "Tipif.", 55), c("Desconto", "Desc(%)", 55), c("DESCRICAO", "Qualid", 80),
         c("DESC_IDADE", "Idade", 60), c("QUANTIDADE", "Qtde", 50), c("PESO", "Peso Bruto", 85), c("RASTREADO", "Ras.", 35),
         c("DESCONTO_PESO", "Desc(Kg)", 60),
         c("ESPECIE_PAUTA", "Espécie Pauta", 90), c("ID_ESPECIE_GADO_NOTA", "Espécie Nota", 85), c("QUANTIDADE_ACERTO", "Qtde", 50),
         c("DESCONTO EFETUADO", "Desc(%)", 55), c("VALOR_BONUS", "Bônus", 55), c("UNIDADE_BONUS", " ", 25),
-        c("PESO_LIQUIDO", "Peso Líq.(Kg)", 90), c("VALOR_NEGOCIADO", "Unit. Negociado", 100), c("UNITARIO_CALCULADO", "Unit. Calculado", 100),
+        c("PESO_LIQUIDO", "Peso Líq.(Kg)", 90),
+        // The contract's columns, shown for an order with a contract in place of the bonus.
+        c("VALOR_BASE", "Valor Base", 80), c("VALOR_BONUS_DESCONTO", "Bônus/Desconto", 100), c("UNIDADE_BONUS_DESCONTO", " ", 25),
+        c("LINHA_ABATE", "Classificação", 90), c("HABILITACAO", "Habilitação", 80), c("ACRESCIMO_HABILITACAO", "Bônus", 55),
+        c("UNIDADE_ACRESCIMO_HABILITACAO", " ", 25),
+        c("VALOR_NEGOCIADO", "Unit. Negociado", 100), c("UNITARIO_CALCULADO", "Unit. Calculado", 100),
         c("VALOR_UNITARIO", "Unit. Ajustado", 100), c("TOTAL", "Total", 95), c("VALOR_DESCONTO_FUNRURAL", "Vlr.Funrural", 85),
-        c("PERCENTUAL_TOTAL", "% Total", 60), c("SITUACAO_APROVACAO", "SITUACAO_APROVACAO", 0)};
+        c("PERCENTUAL_ESPECIE", "% Esp.", 60), c("PERCENTUAL_TOTAL", "% Total", 60), c("SITUACAO_APROVACAO", "SITUACAO_APROVACAO", 0)};
     v.back().visible = false;
-    for (auto& col : v)
+    for (auto& col : v) {
         if (col.fieldName == QLatin1String("PESO") || col.fieldName == QLatin1String("PESO_LIQUIDO")) {
             col.footer = cg::FooterKind::Sum;
             col.footerFormat = QStringLiteral(",0.00");
         }
+        // Classification, typification and quality are chosen from their lists (button or F3).
+        col.lookupButton = col.fieldName == QLatin1String("CLASSIFICACAO") || col.fieldName == QLatin1String("TIPIFICACAO")
+                           || col.fieldName == QLatin1String("DESCRICAO");
+    }
     return v;
 }
+
+// F3 in a cell of a look-up column of the price grid presses its look-up button, ahead of a
+// window shortcut on the same key.
+class F3NaGrade : public QObject {
+public:
+    F3NaGrade(cg::GridView* grade, std::function<void(const QString&)> pesquisa)
+        : QObject(grade), grade_(grade), pesquisa_(std::move(pesquisa))
+    {
+        grade->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_F3 || k->modifiers() != Qt::NoModifier || grade_->lookupButtonRect(grade_->currentIndex()).isEmpty())
+            return false;
+        e->accept();
+        if (e->type() == QEvent::KeyPress) {
+            const QString campo = grade_->selectedField();
+            cg::guarded([&] { pesquisa_(campo); });
+        }
+        return true;
+    }
+
+private:
+    cg::GridView* grade_;
+    std::function<void(const QString&)> pesquisa_;
+};
 
 } // namespace
 
@@ -120,7 +161,7 @@ LotesJanela::LotesJanela(TF_OrdemCompraDetalhe& janela) : QObject(&janela), j_(j
         return r.value(QStringLiteral("SITUACAO_LOTE_ABATE")).toString() == QLatin1String("C") ? QColor(Qt::red) : QColor(Qt::black);
     });
     cxGrid1DBBandedTableView1->setColumns(colunasPreco());
-    cxGrid1DBBandedTableView1->setBands({{QStringLiteral("Pesagem"), 0, 12}, {QStringLiteral("Nota Fiscal de Entrada"), 12, 14}});
+    cxGrid1DBBandedTableView1->setBands({{QStringLiteral("Pesagem"), 0, 12}, {QStringLiteral("Nota Fiscal de Entrada"), 12, 22}});
     cxGrid1DBBandedTableView1->setRowTextColor([](const cg::GridRow& r) {
         return r.value(QStringLiteral("SITUACAO_APROVACAO")).toString() == QLatin1String("R") ? QColor(Qt::red) : QColor(Qt::black);
     });
@@ -155,7 +196,7 @@ LotesJanela::LotesJanela(TF_OrdemCompraDetalhe& janela) : QObject(&janela), j_(j
         q.CommitUpdates();
     };
     Q_LoteAbatePreco->BeforeInsert = [](cg::Query&) { throw cg::Abort(); };
-    Q_LoteAbatePreco->AfterOpen = [](cg::Query& q) {
+    Q_LoteAbatePreco->AfterOpen = [this](cg::Query& q) {
         for (int i = 0; i < q.FieldCount(); ++i) {
             q.Fields(i).setReadOnly(true);
             q.Fields(i).setDisplayFormat(kFormatoValor);
@@ -164,8 +205,32 @@ LotesJanela::LotesJanela(TF_OrdemCompraDetalhe& janela) : QObject(&janela), j_(j
         q.FieldByName(QStringLiteral("QUANTIDADE_ACERTO")).setDisplayFormat(QStringLiteral("##,###,##0.0"));
         q.FieldByName(QStringLiteral("VALOR_UNITARIO")).setDisplayFormat(QStringLiteral("##,########,##0.00######"));
         q.FieldByName(QStringLiteral("TOTAL")).setDisplayFormat(QStringLiteral("##,###,##0.0000"));
-        for (const char* c : {"ID_ESPECIE_GADO_NOTA", "ESPECIE_PAUTA", "RASTREADO"})
+        for (const char* c : {"ID_ESPECIE_GADO_NOTA", "ESPECIE_PAUTA", "RASTREADO", "ID_ESPECIE_GADO", "ID_LINHA_ABATE",
+                              "ID_DESTINO_ABATE", "UNIDADE_BONUS_DESCONTO", "UNIDADE_ACRESCIMO_HABILITACAO", "LINHA_ABATE",
+                              "HABILITACAO"})
             q.FieldByName(QLatin1String(c)).setDisplayFormat(QString());
+        // The cell checks: a typed quantity, weight, discount or price recomputes the net weight and
+        // shows the line's total and funrural.
+        const auto celula = [this, &q](const char* campo, std::function<void(cg::Field&)> passo) {
+            q.FieldByName(QLatin1String(campo)).OnChange = [this, passo](cg::Field& f) {
+                if (celula_ || !NumeroDigitado(f.AsString()))
+                    return;
+                celula_ = true;
+                const auto fim = qScopeGuard([this] { celula_ = false; });
+                passo(f);
+            };
+        };
+        celula("QUANTIDADE", [this, &q](cg::Field& f) {
+            q.FieldByName(QStringLiteral("QUANTIDADE_ACERTO")).setValue(f.Value());
+            atualizaPesoLiquido();
+        });
+        for (const char* campo : {"PESO", "DESCONTO EFETUADO"})
+            celula(campo, [this, &q](cg::Field&) {
+                q.FieldByName(QStringLiteral("QUANTIDADE_ACERTO")).setValue(q.FieldByName(QStringLiteral("QUANTIDADE")).Value());
+                atualizaPesoLiquido();
+            });
+        celula("QUANTIDADE_ACERTO", [this](cg::Field&) { atualizaPesoLiquido(); });
+        celula("VALOR_UNITARIO", [this](cg::Field&) { previaTotais(); });
     };
     Q_LoteAbatePreco->AfterScroll = [this](cg::Query& q) {
         j_.quantidade_anterior = q.IsEmpty() ? 0 : q.FieldByName(QStringLiteral("QUANTIDADE_ACERTO")).AsFloat();
@@ -188,6 +253,15 @@ LotesJanela::LotesJanela(TF_OrdemCompraDetalhe& janela) : QObject(&janela), j_(j
         l.valorDescontoFunrural = numero("VALOR_DESCONTO_FUNRURAL");
         l.idEspecieNota = q.FieldByName(QStringLiteral("ID_ESPECIE_GADO_NOTA")).Value();
         l.especiePauta = q.FieldByName(QStringLiteral("ESPECIE_PAUTA")).Value();
+        // What the look-ups chose, and the net weight the cell checks computed.
+        l.idClassificacao = q.FieldByName(QStringLiteral("ID_CLASSIFICACAO_PESAGEM")).Value();
+        l.idQualidade = q.FieldByName(QStringLiteral("ID_QUALIDADE_CARCACA")).Value();
+        const QVariant tipificacao = q.FieldByName(QStringLiteral("ID_TIPIFICACAO_GADO")).Value();
+        if (tipificacao.toDouble() != l.idTipificacao.toDouble()) {
+            l.idTipificacao = tipificacao;
+            l.descontoTipificacao = q.FieldByName(QStringLiteral("Desconto")).AsFloat();
+        }
+        l.pesoLiquido = q.FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat();
         auto p = questoes();
         const ResultadoLinhaPreco r = GravaLinhaPreco(l, contextoLinha(), *p);
         if (r.recusa) {
@@ -271,6 +345,8 @@ LotesJanela::LotesJanela(TF_OrdemCompraDetalhe& janela) : QObject(&janela), j_(j
             id_lote_abate = double(loteAtual());
     });
     cg::on(janela.PageControlPrecosLote, &QTabWidget::currentChanged, this, [this] { trocaVisao(); });
+    cg::on(cxGrid1DBBandedTableView1, &cg::GridView::lookupClicked, this, [this](const QString& campo) { pesquisaLinha(campo); });
+    new F3NaGrade(cxGrid1DBBandedTableView1, [this](const QString& campo) { pesquisaLinha(campo); });
 
     // "Visualizar Tudo", out of the menu: its key from the parameters, Ctrl+Shift+F12 by default.
     QMenu* menu = janela.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
@@ -442,6 +518,9 @@ void LotesJanela::abreTotais()
     j_.lblValorBonusUE->setText(valor("bonus_ue", kFormatoValor));
     j_.lblPercBonusUE->setText(valor("percentual_ue", kFormatoValor) + QStringLiteral(" %"));
     j_.lblValorLiquidoValor->setText(valor("valor_liquido", kFormatoValor));
+    // The bonus panel may have been shown since its row was laid out: its captions need their width.
+    j_.pnlBonus->updateGeometry();
+    j_.pnlTotaisLote->layout()->invalidate();
 }
 
 void LotesJanela::cursorLote()
@@ -486,9 +565,16 @@ void LotesJanela::trocaVisao()
     const bool vivo = this->vivo();
     j_.PageControlPrecosLote->currentWidget()->layout()->addWidget(cxGrid1DBBandedTableView1);
     abrePrecos();
-    for (const char* c : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCRICAO", "DESC_IDADE", "RASTREADO",
-                          "VALOR_BONUS", "UNIDADE_BONUS"})
+    for (const char* c : {"CLASSIFICACAO", "DESCONTO_CLASSIFICACAO", "UNIDADE_DESCONTO", "DESCRICAO", "DESC_IDADE", "RASTREADO"})
         cxGrid1DBBandedTableView1->setColumnVisible(QLatin1String(c), !vivo);
+    // An order with a contract shows the contract's columns in place of the line's bonus.
+    cg::Field* contratoMp = j_.registro().FindField(QStringLiteral("ID_CONTRATO_MP"));
+    const bool contrato = contratoMp && contratoMp->AsFloat() > 0;
+    for (const char* c : {"VALOR_BONUS", "UNIDADE_BONUS"})
+        cxGrid1DBBandedTableView1->setColumnVisible(QLatin1String(c), !vivo && !contrato);
+    for (const char* c : {"VALOR_BASE", "VALOR_BONUS_DESCONTO", "UNIDADE_BONUS_DESCONTO", "LINHA_ABATE", "HABILITACAO",
+                          "ACRESCIMO_HABILITACAO", "UNIDADE_ACRESCIMO_HABILITACAO"})
+        cxGrid1DBBandedTableView1->setColumnVisible(QLatin1String(c), contrato);
     cxGrid1DBBandedTableView1->setColumnVisible(QStringLiteral("DESCONTO_PESO"), vivo);
     cxGrid1DBBandedTableView1->setColumnVisible(QStringLiteral("VALOR_DESCONTO_FUNRURAL"), j_.digita_funrural_ordem_compra != 0);
 }
@@ -580,7 +666,10 @@ EntradaColunasPreco LotesJanela::entradaColunas()
     e.segmentarAcertoVivoDestino = int(q->Fields(4).AsInteger());
     e.pesagemItemRecebimento = int(q->Fields(5).AsInteger());
     if (Q_LoteAbatePreco->Active() && !Q_LoteAbatePreco->IsEmpty()) {
-        e.tipoPesoLinha = Q_LoteAbatePreco->FieldByName(QStringLiteral("Tipo_Peso")).AsString();
+        // The line's weight type as the rules name it ("Morto", "Vivo"); fields are found without
+        // regard to case, so "Tipo_Peso" would be TIPO_PESO's 'M' or 'V'.
+        const QString tipo = Q_LoteAbatePreco->FieldByName(QStringLiteral("TIPO_PESO")).AsString();
+        e.tipoPesoLinha = tipo == QLatin1String("M") ? QStringLiteral("Morto") : tipo == QLatin1String("V") ? QStringLiteral("Vivo") : tipo;
         e.condenacao = !Q_LoteAbatePreco->FieldByName(QStringLiteral("ID_LOTE_ABATE_PRECO_CONDENACAO")).IsNull();
     }
     e.loteLiberado = loteAtual() && LeLoteCursor(loteAtual()).liberado;
@@ -626,6 +715,7 @@ void LotesJanela::aplicaColunas(const ColunasPreco& c)
         {"TOTAL", c.Total}, {"VALOR_DESCONTO_FUNRURAL", c.VlrFunrural}};
     for (const auto& [campo, editavel] : campos)
         q.FieldByName(QLatin1String(campo)).setReadOnly(!editavel);
+    colunas_ = c;
     cxGrid1DBBandedTableView1->setReadOnly(false);
 }
 
@@ -690,11 +780,9 @@ void LotesJanela::btnAlterarClassificacaoClick()
                            {{QStringLiteral("EMPRESA"), o.codigoEmpresa}});
     d.informarAnimaisMortos = int(p->Fields(0).AsInteger());
     d.confirmaMortos = [&d, lote, o](const PrevioMortos& previo) {
-        TF_LoteAbateQuantidadeMortos m(&d);
-        m.idLote = lote;
-        m.codigoEmpresa = o.codigoEmpresa;
-        m.previo = previo;
-        m.ShowModal();
+        RegistroMortosLote registro(lote, o.codigoEmpresa, previo);
+        TF_LoteAbateQuantidadeMortos m(registro.MainTable(), &d);
+        m.AlteraRegistro(registro.MainTable());
         return m.vConfirmado;
     };
     mostraReclassificacao(d);
@@ -724,4 +812,93 @@ void LotesJanela::Visualizar1Click()
                                      [](const QString& usuario) { return PermissaoAlterarPrecosLote(usuario) && !LePermissoes().NO_Insert; }))
         cg::showRefusal(*recusa, &j_);
     btnGeraPesagem->setVisible(!btnGeraPesagem->isVisible());
+}
+
+void LotesJanela::pesquisaLinha(const QString& campo)
+{
+    cg::Query& q = *Q_LoteAbatePreco;
+    if (!q.Active() || q.IsEmpty())
+        return;
+    const bool tipificacao = campo == QLatin1String("TIPIFICACAO");
+    // Only a live-weight order chooses them, in a column the price-editing mode made editable; a
+    // dead-weight order's typification button still recomputes the net weight.
+    const bool editavel = campo == QLatin1String("CLASSIFICACAO") ? colunas_.Clas : tipificacao ? colunas_.Tipif : colunas_.Qualid;
+    if (ordem().pesoMorto || !j_.login_alteracao_LoteAbatePreco || !editavel) {
+        if (tipificacao)
+            atualizaPesoLiquido();
+        return;
+    }
+    if (!F_PesquisaGlobal5)
+        return;
+    const QString sql = campo == QLatin1String("CLASSIFICACAO")
+                            ? SqlPesquisaClassificacaoLinha(q.FieldByName(QStringLiteral("ID_ESPECIE_GADO")).AsFloat(), ordem().codigoEmpresa)
+                        : tipificacao ? SqlPesquisaTipificacaoLinha()
+                                      : SqlPesquisaQualidadeLinha();
+    const QVariant escolhido = F_PesquisaGlobal5->Open(sql, 1, 2, 1, pgSingle);
+    if (escolhido.isNull())
+        return;
+    const double id = escolhido.toDouble();
+    const std::optional<EscolhaLinhaPreco> e = campo == QLatin1String("CLASSIFICACAO") ? LeClassificacaoEscolhida(id)
+                                               : tipificacao                           ? LeTipificacaoEscolhida(id)
+                                                                                       : LeQualidadeEscolhida(id);
+    if (!e)
+        return;
+    if (!emEdicao(q))
+        q.Edit();
+    const auto poe = [&q](const char* nome, const QVariant& v) { q.FieldByName(QLatin1String(nome)).setValue(v); };
+    if (campo == QLatin1String("CLASSIFICACAO")) {
+        poe("ID_CLASSIFICACAO_PESAGEM", id);
+        poe("CLASSIFICACAO", e->descricao);
+        poe("ID_ESPECIE_GADO", e->idEspecie);
+        poe("ESPECIE PESAGEM", e->especie);
+    } else if (tipificacao) {
+        poe("ID_TIPIFICACAO_GADO", id);
+        poe("TIPIFICACAO", e->descricao);
+        poe("Desconto", e->desconto);
+        atualizaPesoLiquido();
+    } else {
+        poe("ID_QUALIDADE_CARCACA", id);
+        poe("DESCRICAO", e->descricao);
+    }
+}
+
+void LotesJanela::atualizaPesoLiquido()
+{
+    cg::Query& q = *Q_LoteAbatePreco;
+    if (!q.Active() || q.IsEmpty())
+        return;
+    const auto n = [&q](const char* c) { return NumeroDigitado(q.FieldByName(QLatin1String(c)).AsString()).value_or(0); };
+    LinhaPesoLiquido l;
+    l.pesoMorto = ordem().pesoMorto;
+    l.emEdicao = emEdicao(q);
+    l.idLote = q.FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsInteger();
+    l.idClassificacao = q.FieldByName(QStringLiteral("ID_CLASSIFICACAO_PESAGEM")).Value();
+    l.idTipificacao = q.FieldByName(QStringLiteral("ID_TIPIFICACAO_GADO")).Value();
+    l.idEspecie = q.FieldByName(QStringLiteral("ID_ESPECIE_GADO")).Value();
+    l.idQualidade = q.FieldByName(QStringLiteral("ID_QUALIDADE_CARCACA")).Value();
+    l.quantidadeAcerto = n("QUANTIDADE_ACERTO");
+    l.peso = n("PESO");
+    l.descontoEfetuado = n("DESCONTO EFETUADO");
+    l.descontoTipificacao = n("Desconto");
+    l.descontoPeso = n("DESCONTO_PESO");
+    l.pesoLiquido = n("PESO_LIQUIDO");
+    const double liquido = AtualizaPesoLiquido(l);
+    if (!emEdicao(q))
+        return;
+    q.FieldByName(QStringLiteral("PESO_LIQUIDO")).setAsFloat(liquido);
+    previaTotais();
+}
+
+void LotesJanela::previaTotais()
+{
+    // While the line is edited: its total and funrural as they would be posted.
+    cg::Query& q = *Q_LoteAbatePreco;
+    if (!q.Active() || q.State() != cg::dsEdit)
+        return;
+    const auto n = [&q](const char* c) { return NumeroDigitado(q.FieldByName(QLatin1String(c)).AsString()).value_or(0); };
+    const double total = TotalLinhaPreco(n("PESO_LIQUIDO"), n("VALOR_UNITARIO"), contextoLinha().unidadeArroba);
+    q.FieldByName(QStringLiteral("TOTAL")).setAsFloat(total);
+    const int livre = int(j_.registro().FieldByName(QStringLiteral("Funrural")).AsInteger());
+    q.FieldByName(QStringLiteral("VALOR_DESCONTO_FUNRURAL"))
+        .setAsFloat(calculaValorFunrural(j_.v_aliquota_funrural, total, n("VALOR_DESCONTO_FUNRURAL"), j_.digita_funrural_ordem_compra, livre));
 }

@@ -75,6 +75,11 @@ public:
     void SpeedButton39Click(); // "Cadastrar Escala de Abate"
     void SpeedButton5Click();  // "Imprimir Acerto"
     void Visualizar1Click();
+    // The look-up button (or F3) of "Clas.", "Tipif." or "Qualid" of the current price line.
+    void pesquisaLinha(const QString& campo);
+    // AtualizaPesoLiquido of the current line, then the preview of its total and funrural.
+    void atualizaPesoLiquido();
+    void previaTotais();
     void abreLoteAbateNegociacao();
     void btnAlterarNegociacaoPesoVivoClick(); // puts the current lot into editing
     // The order as the lot side reads it.
@@ -93,4 +98,7 @@ private:
     // The price lines show the live-weight view.
     bool vivo() const;
     bool lendo_ = false;
+    // The columns the price-editing mode made editable (all read-only out of the mode).
+    ColunasPreco colunas_;
+    bool celula_ = false; // a cell check is running
 };

@@ -1,9 +1,11 @@
 #include "purchase_orders/U_OrdemCompraRomaneioComum.h"
 
+#include "framework/dialogs/U_Preview.h"
 #include "framework/routines/U_Rotinas.h"
 #include "platform/core/Formats.h"
 #include "platform/core/Instalacao.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Dialogs.h"
 #include "purchase_orders/core/U_OrdemCompraLotes.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
 
@@ -98,6 +100,25 @@ std::unique_ptr<cg::report::Report> novoRomaneio(QPageSize::PageSizeId papel, Da
         return true;
     };
     return relatorio;
+}
+
+Item& titulo(Band& cabecalho, double y, double altura, int pontos)
+{
+    Item& t = texto(cabecalho, QStringLiteral("Romaneio de Abate"), 35, y, cabecalho.width() - 70, true, pontos);
+    t.alignment = Qt::AlignCenter;
+    t.rect.setHeight(altura);
+    return t;
+}
+
+void visualiza(QWidget* owner, bool vazio, const std::function<cg::report::Report&()>& relatorio)
+{
+    if (vazio) {
+        cg::showMessage(QStringLiteral("Não há dados para impressão do relatório!"), cg::MessageKind::Information,
+                        QMessageBox::Ok, owner);
+        return;
+    }
+    TF_Preview preview(owner);
+    preview.Execute(relatorio());
 }
 
 void rodape(cg::report::Report& relatorio, const QString& rotuloUsuario, const QString& usuario)

@@ -8,9 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
+class QWidget;
 namespace cg {
 class Database;
 class Query;
@@ -63,6 +65,14 @@ QString numero(const QString& mascara, const QVariant& valor);
 // header of that height holding the company logo at its top left (read when the first page
 // header prints; none when the company has none or it cannot be read).
 std::unique_ptr<cg::report::Report> novoRomaneio(QPageSize::PageSizeId papel, DadosRomaneio& linhas, double alturaCabecalho);
+
+// The slip's title "Romaneio de Abate", bold and centred between the logo and the right edge of the
+// page header, at `y` mm, `altura` high, in `pontos` points.
+cg::report::Item& titulo(cg::report::Band& cabecalho, double y, double altura, int pontos);
+
+// Shows the slip's report in the preview over `owner`; a slip without carcasses (`vazio`) shows
+// "Não há dados para impressão do relatório!" instead.
+void visualiza(QWidget* owner, bool vazio, const std::function<cg::report::Report&()>& relatorio);
 
 // The page footer: a rule, the installation's branding text, "Emissão:" with the printing time,
 // "Pag.:" with the page and the user's caption followed by the database user.

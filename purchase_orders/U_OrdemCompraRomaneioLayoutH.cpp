@@ -1,10 +1,8 @@
 #include "purchase_orders/U_OrdemCompraRomaneioLayoutH.h"
 
-#include "framework/dialogs/U_Preview.h"
 #include "platform/db/Query.h"
 #include "platform/core/Clock.h"
 #include "platform/report/Render.h"
-#include "platform/ui/Dialogs.h"
 #include "purchase_orders/core/U_OrdemCompraRomaneio.h"
 
 using cg::report::Band;
@@ -51,9 +49,7 @@ void TF_RomaneioLayoutH::monta()
     estabelecimento.font.setBold(true);
     estabelecimento.alignment = Qt::AlignCenter;
     estabelecimento.rect.setHeight(6);
-    Item& titulo = texto(ph, QStringLiteral("Romaneio de Abate"), 35, 6.5, w - 70, true, 12);
-    titulo.alignment = Qt::AlignCenter;
-    titulo.rect.setHeight(6);
+    romaneio::titulo(ph, 6.5, 6, 12);
     Item& impresso = campo(ph, QStringLiteral("DATA_IMPRESSAO"), w - 35, 0, 35);
     impresso.alignment = Qt::AlignRight | Qt::AlignVCenter;
     impresso.format = [](const QVariant& v) { return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")); };
@@ -120,13 +116,7 @@ void TF_RomaneioLayoutH::monta()
 void visualizaLayoutH(QWidget* owner, cg::Database& db, double idLote)
 {
     TF_RomaneioLayoutH layout(db, idLote);
-    if (layout.vazio()) {
-        cg::showMessage(QStringLiteral("Não há dados para impressão do relatório!"), cg::MessageKind::Information,
-                        QMessageBox::Ok, owner);
-        return;
-    }
-    TF_Preview preview(owner);
-    preview.Execute(layout.rbRelatorioRomaneioAbate());
+    romaneio::visualiza(owner, layout.vazio(), [&]() -> cg::report::Report& { return layout.rbRelatorioRomaneioAbate(); });
 }
 
 bool geraPdfLayoutH(cg::Database& db, double idOrdemCompra, const QString& arquivo)

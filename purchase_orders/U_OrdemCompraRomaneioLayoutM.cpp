@@ -1,9 +1,7 @@
 #include "purchase_orders/U_OrdemCompraRomaneioLayoutM.h"
 
-#include "framework/dialogs/U_Preview.h"
 #include "framework/routines/U_RotinasBanco.h"
 #include "platform/db/Query.h"
-#include "platform/ui/Dialogs.h"
 #include "purchase_orders/core/U_OrdemCompraRomaneio.h"
 
 using cg::report::Band;
@@ -55,9 +53,7 @@ void TF_RomaneioLayoutM::monta()
     cg::report::Report& r = *relatorio_;
     const double w = r.contentWidth();
     Band& ph = r.pageHeader();
-    Item& titulo = texto(ph, QStringLiteral("Romaneio de Abate"), 35, 0, w - 70, true, 14);
-    titulo.alignment = Qt::AlignCenter;
-    titulo.rect.setHeight(7);
+    romaneio::titulo(ph, 0, 7, 14);
     rotulo(ph, QStringLiteral("Lote:"), QStringLiteral("NUMERO_LOTE"), 35, 8, 12, 25);
     rotulo(ph, QStringLiteral("Ordem Compra:"), QStringLiteral("ID_ORDEM_COMPRA_GADO"), 75, 8, 24, 25);
     rotulo(ph, QStringLiteral("Início Abate:"), QStringLiteral("DATA_INICIO"), 125, 8, 22, 20);
@@ -185,11 +181,5 @@ void TF_RomaneioLayoutM::monta()
 void visualizaLayoutM(QWidget* owner, cg::Database& db, double idLote)
 {
     TF_RomaneioLayoutM layout(db, idLote);
-    if (layout.vazio()) {
-        cg::showMessage(QStringLiteral("Não há dados para impressão do relatório!"), cg::MessageKind::Information,
-                        QMessageBox::Ok, owner);
-        return;
-    }
-    TF_Preview preview(owner);
-    preview.Execute(layout.ppLayout_M());
+    romaneio::visualiza(owner, layout.vazio(), [&]() -> cg::report::Report& { return layout.ppLayout_M(); });
 }

@@ -1,11 +1,13 @@
 // Generating and reclassifying the carcass weighings of a slaughter lot of 60 and of 600 heads:
 // the statements per head of a generation ("statements/head", budget 3), per weighing of a
-// reclassification ("statements/weighing", budget 6), each over its constant, and the time of one
-// action ("ms"; 600 heads within 12 times the time of 60).
+// reclassification ("statements/weighing", budget 6), each over its constant, the round trips of
+// one action as the dataset layer counts them ("round trips", savepoints and transaction control
+// included), and the time of one action ("ms"; 600 heads within 12 times the time of 60).
 #include "bench/BenchSupport.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ScriptedQuestions.h"
 #include "platform/db/Database.h"
+#include "platform/db/RoundTrips.h"
 #include "purchase_orders/core/U_OrdemCompraPesagens.h"
 #include "tests/support/TestDatabase.h"
 
@@ -27,7 +29,7 @@ void limpa()
 void geraPesagens(benchmark::State& state)
 {
     const double cabecas = double(state.range(0));
-    quint64 statements = 0, acoes = 0;
+    quint64 statements = 0, viagens = 0, acoes = 0;
     cg::SequenceRandom aleatorio(11);
     const cgbench::LoopTimer timer;
     for (auto _ : state) {
@@ -44,9 +46,10 @@ void geraPesagens(benchmark::State& state)
         p.dataAbate = QDateTime::currentDateTime();
         p.quantidadePrevista = cabecas;
         state.ResumeTiming();
-        const quint64 antes = banco->StatementCount();
+        const quint64 antes = banco->StatementCount(), idas = cg::RoundTripCount(*banco);
         const ResultadoGeracao r = GeraPesagensLote(p, perguntas, aleatorio);
         statements += banco->StatementCount() - antes;
+        viagens += cg::RoundTripCount(*banco) - idas;
         ++acoes;
         if (r.recusa) {
             state.SkipWithError(r.recusa->text.toStdString().c_str());
@@ -56,6 +59,7 @@ void geraPesagens(benchmark::State& state)
     state.counters["ms"] = timer.milliseconds(state);
     state.counters["statements/head"] = acoes ? double(statements) / double(acoes) / cabecas : 0;
     state.counters["target statements/head"] = 3;
+    state.counters["round trips"] = acoes ? double(viagens) / double(acoes) : 0;
 }
 
 // Reclassification of every weighing of the lot, with the server's bonus, release and closing.
@@ -69,20 +73,22 @@ void reclassifica(benchmark::State& state)
                                         " FROM generate_series(1, %1) g")
                              .arg(cabecas));
     const std::vector<PesagemReclassificada> pesagens = LePesagensLote(1);
-    quint64 statements = 0, acoes = 0;
+    quint64 statements = 0, viagens = 0, acoes = 0;
     const cgbench::LoopTimer timer;
     for (auto _ : state) {
-        const quint64 antes = banco->StatementCount();
+        const quint64 antes = banco->StatementCount(), idas = cg::RoundTripCount(*banco);
         if (auto recusa = ConfirmaReclassificacao(1, 1, pesagens, true)) {
             state.SkipWithError(recusa->text.toStdString().c_str());
             return;
         }
         statements += banco->StatementCount() - antes;
+        viagens += cg::RoundTripCount(*banco) - idas;
         ++acoes;
     }
     state.counters["ms"] = timer.milliseconds(state);
     state.counters["statements/weighing"] = acoes ? double(statements) / double(acoes) / cabecas : 0;
     state.counters["target statements/weighing"] = 6;
+    state.counters["round trips"] = acoes ? double(viagens) / double(acoes) : 0;
 }
 
 } // namespace

@@ -26,6 +26,11 @@ QVariant valor(cg::Query& q, const char* campo) { return q.FieldByName(QLatin1St
 
 int inteiro(const QVariant& v) { return v.isNull() ? 0 : int(std::lround(v.toDouble())); }
 
+// A line's negotiated price (line P of the order O, the contract's base price CB.VALOR_BASE): with
+// a contract the base with the line's bonus or discount and the enablement's addition, each a
+// value ('V') or a percentage of the base, to 2 decimals; without one the item's price.
+QString SqlValorNegociadoLinha();
+
 } // namespace
 
 // ---- Arithmetic ------------------------------------------------------------------------------------
@@ -174,13 +179,104 @@ std::optional<cg::Refusal> VerificaLoginPrecos(cg::Questions& perguntas)
     return cg::checkLogin(perguntas.login(), UsuarioBanco());
 }
 
+// ---- Look-ups and the net weight of a line -----------------------------------------------------------
+
+QString SqlPesquisaClassificacaoLinha(double idEspecie, double codigoEmpresa)
+{
+    return QStringLiteral("SELECT /*PRG# 3362*/ ID_CLASSIFICACAO_PESAGEM \"Código\", DESCRICAO \"Descrição\""
+                          "  FROM TORVA_PEC.CLASSIFICACAO_PESAGEM"
+                          " WHERE ID_ESPECIE_GADO = %1 AND CODIGO_EMPRESA = %2")
+        .arg(qint64(idEspecie))
+        .arg(qint64(codigoEmpresa));
+}
+
+QString SqlPesquisaTipificacaoLinha()
+{
+    return QStringLiteral("SELECT /*PRG# 3362*/ ID_TIPIFICACAO_GADO \"Código\", DESCRICAO \"Descrição\" FROM TORVA_PEC.TIPIFICACAO_GADO");
+}
+
+QString SqlPesquisaQualidadeLinha()
+{
+    return QStringLiteral("SELECT /*PRG# 3362*/ ID_QUALIDADE_CARCACA \"Código\", DESCRICAO \"Descrição\" FROM TORVA_PEC.QUALIDADE_CARCACA");
+}
+
+namespace {
+
+std::optional<EscolhaLinhaPreco> escolha(const QStringList& sql, double id)
+{
+    auto q = ConsultaLotes(sql, {{QStringLiteral("ID"), id}});
+    if (q->IsEmpty())
+        return std::nullopt;
+    EscolhaLinhaPreco e;
+    e.descricao = q->Fields(0).AsString();
+    if (q->FieldCount() > 1) {
+        e.idEspecie = q->Fields(1).Value();
+        e.especie = q->Fields(2).AsString();
+        e.desconto = q->Fields(3).AsFloat();
+    }
+    return e;
+}
+
+} // namespace
+
+std::optional<EscolhaLinhaPreco> LeClassificacaoEscolhida(double id)
+{
+    return escolha({QStringLiteral("SELECT /*PRG# 3362*/ C.DESCRICAO, C.ID_ESPECIE_GADO, E.DESCRICAO, 0"),
+                    QStringLiteral("  FROM TORVA_PEC.CLASSIFICACAO_PESAGEM C"),
+                    QStringLiteral("  LEFT JOIN TORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = C.ID_ESPECIE_GADO"),
+                    QStringLiteral(" WHERE C.ID_CLASSIFICACAO_PESAGEM = :ID")},
+                   id);
+}
+
+std::optional<EscolhaLinhaPreco> LeTipificacaoEscolhida(double id)
+{
+    return escolha({QStringLiteral("SELECT /*PRG# 3362*/ SUBSTR(DESCRICAO, 1, 3), NULL, NULL, COALESCE(DESCONTO, 0)"),
+                    QStringLiteral("  FROM TORVA_PEC.TIPIFICACAO_GADO WHERE ID_TIPIFICACAO_GADO = :ID")},
+                   id);
+}
+
+std::optional<EscolhaLinhaPreco> LeQualidadeEscolhida(double id)
+{
+    return escolha({QStringLiteral("SELECT /*PRG# 3362*/ DESCRICAO FROM TORVA_PEC.QUALIDADE_CARCACA WHERE ID_QUALIDADE_CARCACA = :ID")}, id);
+}
+
+double AtualizaPesoLiquido(const LinhaPesoLiquido& l)
+{
+    if (!l.pesoMorto)
+        return PesoLiquidoVivoCelula(l.peso, l.descontoEfetuado, l.descontoTipificacao, l.descontoPeso);
+    if (!l.emEdicao)
+        return l.pesoLiquido;
+    const auto id = [](const QVariant& v) { return v.isNull() || v.toString().isEmpty() ? QVariant() : QVariant(v.toDouble()); };
+    auto q = ConsultaLotes({QStringLiteral("SELECT /*PRG# 3362*/ COUNT(*), SUM(X.PESO) FROM ("),
+                            QStringLiteral("SELECT COALESCE(C.PESO1, 0) + COALESCE(C.PESO2, 0) PESO FROM TORVA_PEC.CARCACA_PESAGEM C"),
+                            QStringLiteral(" WHERE C.ID_LOTE_ABATE = :LOTE"),
+                            QStringLiteral("   AND C.ID_CLASSIFICACAO_PESAGEM = CAST(:CLASSIFICACAO AS numeric)"),
+                            QStringLiteral("   AND C.ID_TIPIFICACAO_GADO = CAST(:TIPIFICACAO AS numeric)"),
+                            QStringLiteral("   AND C.ID_ESPECIE_GADO = CAST(:ESPECIE AS numeric)"),
+                            QStringLiteral("   AND C.ID_QUALIDADE_CARCACA = CAST(:QUALIDADE AS numeric)"),
+                            QStringLiteral(" ORDER BY C.ID_CARCACA_PESAGEM LIMIT GREATEST(CAST(:QUANTIDADE AS integer), 0)) X")},
+                           {{QStringLiteral("LOTE"), double(l.idLote)},
+                            {QStringLiteral("CLASSIFICACAO"), id(l.idClassificacao)},
+                            {QStringLiteral("TIPIFICACAO"), id(l.idTipificacao)},
+                            {QStringLiteral("ESPECIE"), id(l.idEspecie)},
+                            {QStringLiteral("QUALIDADE"), id(l.idQualidade)},
+                            {QStringLiteral("QUANTIDADE"), double(std::llround(l.quantidadeAcerto))}});
+    if (q->Fields(0).AsInteger() == 0)
+        return l.pesoLiquido;
+    return PesoLiquidoMorto(q->Fields(1).AsFloat(), l.descontoEfetuado, l.descontoPeso);
+}
+
 // ---- The save of a line ------------------------------------------------------------------------------
 
 LinhaPreco LeLinhaPreco(qint64 id)
 {
     auto q = ConsultaLotes(
-        {QStringLiteral("SELECT /*PRG# 3362*/ P.*, COALESCE(T.DESCONTO, 0) DESCONTO_TIPIFICACAO"),
+        {QStringLiteral("SELECT /*PRG# 3362*/ P.*, COALESCE(T.DESCONTO, 0) DESCONTO_TIPIFICACAO,"),
+         QStringLiteral("       ") + SqlValorNegociadoLinha() + QStringLiteral(" VALOR_NEGOCIADO"),
          QStringLiteral("  FROM TORVA_PEC.LOTE_ABATE_PRECO P"),
+         QStringLiteral("  JOIN TORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = P.ID_LOTE_ABATE"),
+         QStringLiteral("  JOIN TORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+         QStringLiteral("  CROSS JOIN LATERAL (SELECT ") + SqlValorBaseContrato(QStringLiteral("O")) + QStringLiteral(" VALOR_BASE) CB"),
          QStringLiteral("  LEFT JOIN TORVA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = P.ID_TIPIFICACAO_GADO"),
          QStringLiteral(" WHERE P.ID_LOTE_ABATE_PRECO = :ID")},
         {{QStringLiteral("ID"), double(id)}});
@@ -210,7 +306,8 @@ LinhaPreco LeLinhaPreco(qint64 id)
     l.valorBonus = numero(*q, "VALOR_BONUS");
     l.justificativa = q->FieldByName(QStringLiteral("JUSTIFICATIVA_ALTERACAO_VALOR")).AsString();
     l.idMotivoReclassificacao = valor(*q, "ID_MOTIVO_RECLASSIFICACAO");
-    l.unitarioCalculado = UnitarioCalculado(l.valorUnitarioOriginal, l.descontoTipificacao, l.tipoBonus, l.valorBonus);
+    // With a contract the calculated price starts from the contract's negotiated price.
+    l.unitarioCalculado = UnitarioCalculado(numero(*q, "VALOR_NEGOCIADO"), l.descontoTipificacao, l.tipoBonus, l.valorBonus);
     return l;
 }
 
@@ -422,11 +519,18 @@ ResultadoNegociacao GravaNegociacaoLote(qint64 idLote, const QVariant& pesoFazen
 
 QStringList SqlLoteAbatePreco()
 {
-    return {
-        QStringLiteral("SELECT X.*, SUM(X.QUANTIDADE) OVER () QUANTIDADE_TOTAL, ROUND(SUM(X.TOTAL) OVER (), 2) TOTAL_GERAL,"),
-        QStringLiteral("       X.VALOR_UNITARIO_ORIGINAL - ROUND(X.VALOR_UNITARIO_ORIGINAL * X.\"Desconto\" / 100, 2)"),
+    QStringList sql{
+        QStringLiteral("SELECT Y.*, Y.VALOR_TOTAL_BRUTO - Y.DESPESAS - Y.VALOR_ADIANTAMENTO - Y.VALOR_FUNRURAL - Y.VALOR_IRRF - Y.VALOR_CSLL"),
+        QStringLiteral("       VALOR_TOTAL_GERAL"),
+        QStringLiteral("  FROM (SELECT X.*, SUM(X.QUANTIDADE) OVER () QUANTIDADE_TOTAL, ROUND(SUM(X.TOTAL) OVER (), 2) TOTAL_GERAL,"),
+        QStringLiteral("       ROUND(SUM(X.TOTAL) OVER (), 2) VALOR_TOTAL_BRUTO,"),
+        QStringLiteral("       CASE WHEN X.FUNRURAL = 0 THEN COALESCE(SUM(X.VALOR_DESCONTO_FUNRURAL) OVER (), 0) ELSE X.FUNRURAL END VALOR_FUNRURAL,"),
+        QStringLiteral("       X.VALOR_NEGOCIADO - ROUND(X.VALOR_NEGOCIADO * X.\"Desconto\" / 100, 2)"),
         QStringLiteral("         + ROUND(CASE WHEN X.TIPO_BONUS = 'V' THEN COALESCE(X.VALOR_BONUS, 0)"),
-        QStringLiteral("                      ELSE X.VALOR_UNITARIO_ORIGINAL * COALESCE(X.VALOR_BONUS, 0) / 100 END, 2) UNITARIO_CALCULADO,"),
+        QStringLiteral("                      ELSE X.VALOR_NEGOCIADO * COALESCE(X.VALOR_BONUS, 0) / 100 END, 2) UNITARIO_CALCULADO,"),
+        QStringLiteral("       CASE WHEN SUM(X.TOTAL) OVER () = 0 THEN 0"),
+        QStringLiteral("            ELSE ROUND(SUM(X.TOTAL) OVER (PARTITION BY X.\"ESPECIE PESAGEM\") / SUM(X.TOTAL) OVER () * 100, 2) END"),
+        QStringLiteral("       \"PERCENTUAL_ESPECIE\","),
         QStringLiteral("       CASE WHEN SUM(X.TOTAL) OVER () = 0 THEN 0 ELSE ROUND(X.TOTAL / SUM(X.TOTAL) OVER () * 100, 2) END \"PERCENTUAL_TOTAL\""),
         QStringLiteral("  FROM (SELECT /*PRG# 3362*/ P.ID_LOTE_ABATE_PRECO, P.ID_LOTE_ABATE, P.TIPO_PESO,"),
         QStringLiteral("       CASE P.TIPO_PESO WHEN 'M' THEN 'Morto' ELSE 'Vivo' END \"Tipo_Peso\","),
@@ -434,10 +538,10 @@ QStringList SqlLoteAbatePreco()
         QStringLiteral("       P.ID_ESPECIE_GADO_NOTA, P.ESPECIE_PAUTA, P.QUANTIDADE, COALESCE(P.QUANTIDADE_ACERTO, P.QUANTIDADE) QUANTIDADE_ACERTO,"),
         QStringLiteral("       P.PESO, P.DESCONTO \"DESCONTO EFETUADO\", P.DESCONTO_PESO, P.PERCENTUAL_APROVEITAMENTO, P.PESO_LIQUIDO,"),
         QStringLiteral("       P.VALOR_UNITARIO, COALESCE(P.VALOR_UNITARIO_ORIGINAL, 0) VALOR_UNITARIO_ORIGINAL,"),
-        QStringLiteral("       COALESCE(P.VALOR_UNITARIO_ORIGINAL, 0) VALOR_NEGOCIADO, P.VALOR_DESCONTO_FUNRURAL, P.RASTREADO,"),
+        QStringLiteral("       P.VALOR_DESCONTO_FUNRURAL, P.RASTREADO,"),
         QStringLiteral("       P.SITUACAO_APROVACAO, P.JUSTIFICATIVA_ALTERACAO_VALOR, P.TIPO_BONUS, P.VALOR_BONUS,"),
         QStringLiteral("       P.ID_LOTE_ABATE_PRECO_CONDENACAO, P.ID_MOTIVO_RECLASSIFICACAO,"),
-        QStringLiteral("       E.DESCRICAO \"ESPECIE PESAGEM\", C.DESCRICAO CLASSIFICACAO, SUBSTR(T.DESCRICAO, 1, 3) TIPIFICACAO,"),
+        QStringLiteral("       E.ID_ESPECIE_GADO, E.DESCRICAO \"ESPECIE PESAGEM\", C.DESCRICAO CLASSIFICACAO, SUBSTR(T.DESCRICAO, 1, 3) TIPIFICACAO,"),
         QStringLiteral("       Q.DESCRICAO, I.DESCRICAO DESC_IDADE, EN.DESCRICAO ESPECIE_NOTA, EP.DESCRICAO DESC_ESPECIE_PAUTA,"),
         QStringLiteral("       CASE WHEN P.TIPO_PESO = 'V' THEN 0 ELSE COALESCE(T.DESCONTO, 0) END \"Desconto\","),
         QStringLiteral("       CASE WHEN COALESCE(O.ID_CONTRATO_MP, 0) > 0 THEN 0 WHEN C.TIPO_DESCONTO = 'P' THEN COALESCE(C.PERCENTUAL_DESCONTO, 0)"),
@@ -447,7 +551,21 @@ QStringList SqlLoteAbatePreco()
         QStringLiteral("       CASE WHEN P.TIPO_BONUS = 'P' THEN '%' ELSE SUBSTR(TORVA_FIN.PKG_INDICE.CIFRA_MOEDA(O.CODIGO_INDICE), 1, 5) END UNIDADE_BONUS,"),
         QStringLiteral("       ROUND(COALESCE(P.PESO_LIQUIDO, 0) * COALESCE(P.VALOR_UNITARIO, 0)"),
         QStringLiteral("             / CASE WHEN TORVA_PEC.PKG_PARAM_ORDEM_COMPRA_GADO.UNIDADE_COMPRA(:CODIGO_EMPRESA) = '@' THEN 15 ELSE 1 END, 4) TOTAL,"),
-        QStringLiteral("       CAST(:ADIANTAMENTO AS numeric) VALOR_ADIANTAMENTO"),
+        QStringLiteral("       CAST(:ADIANTAMENTO AS numeric) VALOR_ADIANTAMENTO,"),
+        // The contract's columns: its base price, the line's bonus or discount and the addition of
+        // the destination's enablement, each a value ('V') or a percentage of the base.
+        QStringLiteral("       P.VALOR_BONUS_DESCONTO, P.TIPO_VALOR, P.ACRESCIMO_HABILITACAO, P.TP_ACRESCIMO_HABILITACAO,"),
+        QStringLiteral("       P.ID_LINHA_ABATE, P.ID_DESTINO_ABATE, LA.DESCRICAO LINHA_ABATE, DA.SIGLA HABILITACAO,"),
+        QStringLiteral("       CASE WHEN P.TIPO_VALOR = 'V' THEN SUBSTR(TORVA_FIN.PKG_INDICE.CIFRA_MOEDA(O.CODIGO_INDICE), 1, 5) ELSE '%' END"),
+        QStringLiteral("       UNIDADE_BONUS_DESCONTO,"),
+        QStringLiteral("       CASE WHEN P.TP_ACRESCIMO_HABILITACAO = 'V' THEN SUBSTR(TORVA_FIN.PKG_INDICE.CIFRA_MOEDA(O.CODIGO_INDICE), 1, 5)"),
+        QStringLiteral("            ELSE '%' END UNIDADE_ACRESCIMO_HABILITACAO,"),
+        QStringLiteral("       CB.VALOR_BASE,"),
+        QStringLiteral("       ") + SqlValorNegociadoLinha() + QStringLiteral(" VALOR_NEGOCIADO,"),
+        // The lot's settlements: their expenses, their funrural (unless the order is free of it)
+        // and the taxes credited on their entry invoices.
+        QStringLiteral("       AC.DESPESAS, CASE WHEN COALESCE(O.FUNRURAL_LIVRE, 0) = 0 THEN AC.FUNRURAL ELSE 0 END FUNRURAL,"),
+        QStringLiteral("       AC.VALOR_IRRF, AC.VALOR_CSLL"),
         QStringLiteral("  FROM TORVA_PEC.LOTE_ABATE_PRECO P"),
         QStringLiteral("  JOIN TORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = P.ID_LOTE_ABATE"),
         QStringLiteral("  JOIN TORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
@@ -458,10 +576,53 @@ QStringList SqlLoteAbatePreco()
         QStringLiteral("  LEFT JOIN TORVA_PEC.IDADE I ON I.ID_IDADE = P.ID_IDADE"),
         QStringLiteral("  LEFT JOIN TORVA_PEC.ESPECIE_GADO EN ON EN.ID_ESPECIE_GADO = P.ID_ESPECIE_GADO_NOTA"),
         QStringLiteral("  LEFT JOIN TORVA_PEC.ESPECIE_GADO EP ON EP.ID_ESPECIE_GADO = P.ESPECIE_PAUTA"),
+        QStringLiteral("  LEFT JOIN TORVA_PEC.LINHA_ABATE LA ON LA.ID_LINHA_ABATE = P.ID_LINHA_ABATE"),
+        QStringLiteral("  LEFT JOIN TORVA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = P.ID_DESTINO_ABATE"),
+        QStringLiteral("  CROSS JOIN LATERAL (SELECT ") + SqlValorBaseContrato(QStringLiteral("O")) + QStringLiteral(" VALOR_BASE) CB"),
+        QStringLiteral("  CROSS JOIN LATERAL (SELECT COALESCE(SUM(A.VALOR_DESPESAS), 0) DESPESAS, COALESCE(SUM(A.VALOR_FUNRURAL), 0) FUNRURAL,"),
+        QStringLiteral("         COALESCE(SUM(TI.IRRF), 0) VALOR_IRRF, COALESCE(SUM(TI.CSLL), 0) VALOR_CSLL"),
+        QStringLiteral("    FROM TORVA_PEC.ACERTO A JOIN TORVA_PEC.ACERTO_LOTE AL ON AL.ID_ACERTO = A.ID_ACERTO"),
+        QStringLiteral("    LEFT JOIN LATERAL (SELECT SUM(CASE WHEN T.CODIGO_TIPO_IMPOSTO = 5 THEN T.IMPOSTO_CREDITADO END) IRRF,"),
+        QStringLiteral("                              SUM(CASE WHEN T.CODIGO_TIPO_IMPOSTO = 11 THEN T.IMPOSTO_CREDITADO END) CSLL"),
+        QStringLiteral("                         FROM TORVA_PEC.ACERTO_NOTA_FISCAL ANF"),
+        QStringLiteral("                         JOIN TORVA_MAT.NOTA_ENTRADA NE ON NE.SEQUENCIAL_NOTA_ENTRADA = ANF.SEQUENCIAL_NOTA_ENTRADA"),
+        QStringLiteral("                         JOIN TORVA_MAT.TRIBUTACAO_ENTRADA T ON T.SEQUENCIAL_NOTA_ENTRADA = ANF.SEQUENCIAL_NOTA_ENTRADA"),
+        QStringLiteral("                        WHERE ANF.ID_ACERTO = A.ID_ACERTO AND T.CODIGO_TIPO_TRIBUTACAO = 1"),
+        QStringLiteral("                          AND COALESCE(NE.TIPO_NOTA, ' ') <> 'C') TI ON TRUE"),
+        QStringLiteral("   WHERE AL.ID_LOTE_ABATE = P.ID_LOTE_ABATE AND COALESCE(A.CANCELADO, 0) = 0) AC"),
         QStringLiteral(" WHERE P.ID_LOTE_ABATE = :ID_LOTE_ABATE AND O.ID_ORDEM_COMPRA_GADO = :ID_ORDEM_COMPRA_GADO"),
         QStringLiteral("   AND P.TIPO_PESO = :TIPO_PESO AND P.QUANTIDADE > 0"),
-        QStringLiteral("   AND (P.TIPO_PESO = 'M' OR COALESCE(O.PESO_MORTO, 0) = 0)) X"),
-        QStringLiteral(" ORDER BY X.TIPO_PESO, X.\"ESPECIE PESAGEM\", X.ID_LOTE_ABATE_PRECO")};
+        QStringLiteral("   AND (P.TIPO_PESO = 'M' OR COALESCE(O.PESO_MORTO, 0) = 0)) X) Y"),
+        QStringLiteral(" ORDER BY Y.TIPO_PESO, Y.\"ESPECIE PESAGEM\", Y.ID_LOTE_ABATE_PRECO")};
+    return sql;
+}
+
+namespace {
+
+QString SqlValorNegociadoLinha()
+{
+    return QStringLiteral("CASE WHEN COALESCE(O.ID_CONTRATO_MP, 0) > 0"
+                          " THEN ROUND(CB.VALOR_BASE"
+                          " + CASE WHEN P.TIPO_VALOR = 'V' THEN COALESCE(P.VALOR_BONUS_DESCONTO, 0)"
+                          " ELSE CB.VALOR_BASE * COALESCE(P.VALOR_BONUS_DESCONTO, 0) / 100 END"
+                          " + CASE WHEN P.TP_ACRESCIMO_HABILITACAO = 'V' THEN COALESCE(P.ACRESCIMO_HABILITACAO, 0)"
+                          " ELSE CB.VALOR_BASE * COALESCE(P.ACRESCIMO_HABILITACAO, 0) / 100 END, 2)"
+                          " ELSE COALESCE(P.VALOR_UNITARIO_ORIGINAL, 0) END");
+}
+
+} // namespace
+
+QString SqlValorBaseContrato(const QString& ordem)
+{
+    // The base price for males, its funrural addition and the term adjustment (a value when 'V',
+    // else a percentage of the base); 0 without a contract.
+    return QStringLiteral("CASE WHEN COALESCE(%1.ID_CONTRATO_MP, 0) > 0"
+                          " THEN COALESCE(%1.VALOR_BASE_MACHO, 0)"
+                          " + COALESCE(%1.VALOR_BASE_MACHO, 0) * COALESCE(%1.PERCENTUAL_ACRESCIMO_FUNRURAL, 0) / 100"
+                          " + CASE WHEN %1.TIPO_AJUSTE_MACHO_PRAZO = 'V' THEN COALESCE(%1.AJUSTE_MACHO_PRAZO, 0)"
+                          " ELSE COALESCE(%1.VALOR_BASE_MACHO, 0) * COALESCE(%1.AJUSTE_MACHO_PRAZO, 0) / 100 END"
+                          " ELSE 0 END")
+        .arg(ordem);
 }
 
 double AdiantamentosLote(qint64 idLote)

@@ -76,6 +76,41 @@ bool PermissaoAlterarPrecosLote(const QString& usuario);
 // The price-editing mode's login: it connected as the connection's own user.
 std::optional<cg::Refusal> VerificaLoginPrecos(cg::Questions& perguntas);
 
+// ---- Look-ups and the net weight of a line -----------------------------------------------------------
+
+// The look-up lists of the price grid, "Código" first: the weighing classifications of the species
+// and company, every typification, every carcass quality.
+QString SqlPesquisaClassificacaoLinha(double idEspecie, double codigoEmpresa);
+QString SqlPesquisaTipificacaoLinha();
+QString SqlPesquisaQualidadeLinha();
+// What a choice writes into the line: its description (a typification's first 3 characters), and
+// a classification's species and the species' description, a typification's discount. Nothing
+// when the chosen row no longer exists.
+struct EscolhaLinhaPreco {
+    QString descricao;
+    QVariant idEspecie;
+    QString especie;
+    double desconto = 0;
+};
+std::optional<EscolhaLinhaPreco> LeClassificacaoEscolhida(double id);
+std::optional<EscolhaLinhaPreco> LeTipificacaoEscolhida(double id);
+std::optional<EscolhaLinhaPreco> LeQualidadeEscolhida(double id);
+
+// The line as AtualizaPesoLiquido reads it.
+struct LinhaPesoLiquido {
+    bool pesoMorto = true;        // the order's "Peso Morto" 1
+    bool emEdicao = false;        // the line is being edited
+    qint64 idLote = 0;
+    QVariant idClassificacao, idTipificacao, idEspecie, idQualidade;
+    double quantidadeAcerto = 0, peso = 0, descontoEfetuado = 0, descontoTipificacao = 0, descontoPeso = 0;
+    double pesoLiquido = 0;       // as it stands
+};
+// AtualizaPesoLiquido: a live-weight line's weight less its discounts; a dead-weight line being
+// edited takes the weight of the lot's carcasses of its classification, typification, species and
+// quality (at most its settlement heads, by weighing) less its discounts. A dead-weight line with
+// no such carcass keeps its net weight (its weight discount is already out of it).
+double AtualizaPesoLiquido(const LinhaPesoLiquido& linha);
+
 // ---- The save of a line ------------------------------------------------------------------------------
 
 struct LinhaPreco {
@@ -139,5 +174,8 @@ ResultadoNegociacao GravaNegociacaoLote(qint64 idLote, const QVariant& pesoFazen
 // lot's lines of that weight type among the order's, with their descriptions, discounts, totals and
 // calculated prices, by weight type, species and key.
 QStringList SqlLoteAbatePreco();
+// The contract's base price of the order under the alias `ordem` as an SQL expression: the base
+// price for males with its funrural addition and the term adjustment; 0 without a contract.
+QString SqlValorBaseContrato(const QString& ordem);
 // The lot's advances already settled (the price lines' ADIANTAMENTO).
 double AdiantamentosLote(qint64 idLote);

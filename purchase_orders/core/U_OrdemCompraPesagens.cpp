@@ -403,6 +403,23 @@ void GravaMortos(qint64 idLote, const MortosLote& m)
     });
 }
 
+QStringList SqlMortosLote()
+{
+    return {QStringLiteral("SELECT /*PRG# 3362*/ ID_LOTE_ABATE, COALESCE(QTDE_MORTOS_VIAGEM, 0) QTDE_MORTOS_VIAGEM,"),
+            QStringLiteral("       COALESCE(QTDE_MORTOS_SEQUESTRO, 0) QTDE_MORTOS_SEQUESTRO,"),
+            QStringLiteral("       COALESCE(QTDE_MORTOS_VIAGEM, 0) + COALESCE(QTDE_MORTOS_SEQUESTRO, 0) TOTAL_MORTOS,"),
+            QStringLiteral("       CAST(0 AS numeric) PESO_MORTOS_VIAGEM, CAST(0 AS numeric) PESO_MORTOS_SEQUESTRO,"),
+            QStringLiteral("       CAST(0 AS numeric) PESO_TOTAL_MORTOS, CAST(0 AS numeric) CODIGO_EMPRESA, CAST(0 AS numeric) QTDE_PESADAS"),
+            QStringLiteral("  FROM TORVA_PEC.LOTE_ABATE WHERE ID_LOTE_ABATE = :ID_LOTE_ABATE")};
+}
+
+QStringList SqlAtualizaMortosLote()
+{
+    return {QStringLiteral("UPDATE /*PRG# 3362*/ TORVA_PEC.LOTE_ABATE SET QTDE_MORTOS_VIAGEM = :QTDE_MORTOS_VIAGEM,"),
+            QStringLiteral("       QTDE_MORTOS_SEQUESTRO = :QTDE_MORTOS_SEQUESTRO"),
+            QStringLiteral(" WHERE ID_LOTE_ABATE = :OLD_ID_LOTE_ABATE")};
+}
+
 ResultadoEncerramento EncerraLote(qint64 idLote, double codigoEmpresa, int informarAnimaisMortos, cg::Questions& perguntas,
                                   const std::function<bool(const PrevioMortos&)>& confirmaMortos)
 {
@@ -549,7 +566,7 @@ void MoveLoteEscala(const DiaEscala& d, qint64 idLote, bool antes)
 
 QStringList SqlEscalaDia()
 {
-    return {QStringLiteral("SELECT /*PRG# 3359*/ L.ID_LOTE_ABATE, L.SEQUENCIA, L.NUMERO_LOTE, L.DATA, L.ID_ORDEM_COMPRA_GADO,"),
+    return {QStringLiteral("SELECT /*PRG# 3359*/ * FROM (SELECT L.ID_LOTE_ABATE, L.SEQUENCIA, L.NUMERO_LOTE, L.DATA, L.ID_ORDEM_COMPRA_GADO,"),
             QStringLiteral("       SUBSTR(TORVA_PEC.PKG_LOTE_ABATE.CURRAIS(L.ID_LOTE_ABATE), 1, 40) CURRAL,"),
             QStringLiteral("       COALESCE(TORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE),"),
             QStringLiteral("                TORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA(L.ID_ORDEM_COMPRA_GADO)) PECUARISTA,"),
@@ -561,8 +578,10 @@ QStringList SqlEscalaDia()
             QStringLiteral("  FROM TORVA_PEC.LOTE_ABATE L"),
             QStringLiteral("  JOIN TORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
             QStringLiteral(" WHERE CAST(L.DATA AS date) = :DATA_ABATE AND O.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
-            QStringLiteral("   AND (:ID_LINHA_PRODUCAO = 0 OR O.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)"),
-            QStringLiteral(" ORDER BY L.SEQUENCIA, L.NUMERO_LOTE")};
+            QStringLiteral("   AND (:ID_LINHA_PRODUCAO = 0 OR O.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)) ESCALA"),
+            QStringLiteral("/* Clausula WHERE */"),
+            QStringLiteral("/* Clausula ORDER BY */"),
+            QStringLiteral("ORDER BY SEQUENCIA, NUMERO_LOTE")};
 }
 
 QStringList SqlPesagensReclassificacao()

@@ -97,6 +97,11 @@ struct PrevioMortos {
 PrevioMortos LePrevioMortos(qint64 idLote, double codigoEmpresa);
 // Stores both counts of the lot (after VerificaMortos passed).
 void GravaMortos(qint64 idLote, const MortosLote& m);
+// The dead-animals dialog's record (:ID_LOTE_ABATE): the lot's two counts (0 when empty) and their
+// total, and the placeholders its caller fills (the three weights, CODIGO_EMPRESA, QTDE_PESADAS).
+QStringList SqlMortosLote();
+// Its update statement: both counts of the lot, by the old key.
+QStringList SqlAtualizaMortosLote();
 
 // "&Encerrar Lote": its question, the closed-lot warning, the dead animals (`confirmaMortos` shows
 // the dialog prefilled and answers whether it was confirmed) when the company declares them, then

@@ -2,6 +2,7 @@
 // generation button unlocked by "Visualizar Tudo", weighings generated (a hostile average refused),
 // reclassified and the lot closed through the dead-animals dialog, a price line changed, the lot
 // released and the release undone, and the day's schedule.
+#include "framework/dialogs/C_PesquisaGlobal5.h"
 #include "platform/core/Errors.h"
 #include "platform/core/ScriptedQuestions.h"
 #include "platform/db/Query.h"
@@ -17,6 +18,7 @@
 #include "tests/purchase_orders/SementeStatus.h"
 #include "tests/support/Shots.h"
 
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -165,11 +167,21 @@ TEST_F(LotesJanelaTeste, ANewUserWeighsClosesPricesAndReleasesALot)
                 EXPECT_EQ(q.edtQtdeMortosSequestro->text(), QStringLiteral("0"));
                 cgtest::saveShot(m, QStringLiteral("U_LoteAbateQuantidadeMortos"));
                 cgtest::expectCaptionsFit(m);
-                q.edtQtdeMortosSequestro->setText(QStringLiteral("abc"));
+                EXPECT_FALSE(q.B_Novo->isVisible());
+                // A negative count is refused; one pen death against none weighed is refused; 0 is stored.
+                q.MainTable->FieldByName(QStringLiteral("QTDE_MORTOS_SEQUESTRO")).setAsFloat(-1);
                 ui.script->expectMessage(QStringLiteral("Valor inválido! Informe um número maior ou igual a zero."));
-                q.btnGrava->click();
-                q.edtQtdeMortosSequestro->setText(QStringLiteral("0"));
-                q.btnGrava->click();
+                q.B_Grava->click();
+                EXPECT_FALSE(q.vConfirmado);
+                q.MainTable->FieldByName(QStringLiteral("QTDE_MORTOS_SEQUESTRO")).setAsFloat(1);
+                EXPECT_EQ(q.lblTotalMortos->text(), QStringLiteral("1"));
+                ui.script->expectMessage(QStringLiteral("\"Atenção! A quantidade de animais mortos em sequestro não confere com as "
+                                                        "pesagens cadastradas para este Lote! Verifique!"));
+                q.B_Grava->click();
+                EXPECT_FALSE(q.vConfirmado);
+                q.MainTable->FieldByName(QStringLiteral("QTDE_MORTOS_SEQUESTRO")).setAsFloat(0);
+                q.B_Grava->click();
+                EXPECT_TRUE(q.vConfirmado);
             });
             r.btnEncerrarLote->click();
         });
@@ -204,6 +216,12 @@ TEST_F(LotesJanelaTeste, ANewUserWeighsClosesPricesAndReleasesALot)
         p.Post();
         EXPECT_EQ(valor(QStringLiteral("SELECT valor_unitario FROM torva_pec.lote_abate_preco WHERE id_lote_abate_preco = %1").arg(linha)),
                   QStringLiteral("320"));
+        // A dead-weight order chooses no typification: its button opens no list.
+        cg::BandedGrid& grade = *l.cxGrid1DBBandedTableView1;
+        const QModelIndex tipificacao = grade.model()->index(0, grade.columnOf(QStringLiteral("TIPIFICACAO")));
+        QTest::mouseClick(grade.viewport(), Qt::LeftButton, {}, grade.lookupButtonRect(tipificacao).center());
+        if (p.State() == cg::dsEdit)
+            p.Post();
         cgtest::saveShot(w, QStringLiteral("U_OrdemCompraDetalhe.TabSheet12"));
         cgtest::expectCaptionsFit(w);
 
@@ -222,7 +240,12 @@ TEST_F(LotesJanelaTeste, ANewUserWeighsClosesPricesAndReleasesALot)
             auto& e = static_cast<TF_OrdemCompraAlteraEscalaAbate&>(d);
             EXPECT_EQ(e.MainTable->RecordCount(), 1);
             EXPECT_EQ(e.MainTable->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsInteger(), 500);
-            EXPECT_TRUE(e.btnNovo->isEnabled());
+            EXPECT_TRUE(e.B_Novo->isEnabled());
+            EXPECT_TRUE(e.B_Exclui->isEnabled() && !e.B_Exclui->isHidden());
+            EXPECT_TRUE(e.B_Altera->isHidden() && e.B_Print->isHidden());
+            // A title click orders the day through the list's ordering slot.
+            emit e.DBGrid1->titleClicked(QStringLiteral("NUMERO_LOTE"));
+            EXPECT_EQ(e.MainTable->RecordCount(), 1);
             cgtest::saveShot(d, QStringLiteral("U_OrdemCompraAlteraEscalaAbate"));
             cgtest::expectCaptionsFit(d);
             d.close();
@@ -267,7 +290,76 @@ TEST_F(LotesJanelaTeste, LotTotalsAddTheProgrammesBonuses)
             EXPECT_EQ(janela.lblValorLiquidoValor->text(), QString::fromUtf8(c.liquido));
         }
         cgtest::saveShot(janela, QStringLiteral("U_OrdemCompraDetalhe.TabSheet12.Totais"));
+        cgtest::expectCaptionsFit(janela);
     });
+}
+
+TEST_F(LotesJanelaTeste, LiveWeightLineTakesItsClassificationTypificationAndQualityFromTheirLists)
+{
+    // A live-weight order: its live line of lot 500 (300 kg at 52 %) gets another band, a typification
+    // of 5 % and another quality from the look-ups once prices may change; the net weight follows.
+    TF_PesquisaGlobal5 pesquisa;
+    F_PesquisaGlobal5 = &pesquisa;
+    naPaginaDeLotes(QStringLiteral(
+        "UPDATE torva_pec.ordem_compra_gado SET peso_morto = 0 WHERE id_ordem_compra_gado = 57;"
+        "INSERT INTO torva_pec.classificacao_pesagem (id_classificacao_pesagem, descricao, id_especie_gado, codigo_empresa,"
+        " peso_inicial, peso_final) VALUES (2, 'Pesado', 1, 1, 1000, 2000);"
+        "INSERT INTO torva_pec.tipificacao_gado (id_tipificacao_gado, descricao, desconto, graxaria) VALUES (55, 'Desclassificado', 5, 0);"
+        "INSERT INTO torva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso, id_classificacao_pesagem,"
+        " id_tipificacao_gado, id_qualidade_carcaca, quantidade, quantidade_acerto, peso, peso_liquido, percentual_aproveitamento,"
+        " valor_unitario, id_especie_gado_nota, especie_pauta) VALUES (1, 500, 'V', 1, 54, 24, 1, 1, 300, 156, 52, 10, 1, 1)"),
+                    [&](TF_OrdemCompraDetalhe& janela, LotesJanela& l) {
+        l.perguntas = [this](QWidget*) { return std::make_unique<Encaminha>(perguntas); };
+        cg::BandedGrid& grade = *l.cxGrid1DBBandedTableView1;
+        cg::Query& p = *l.Q_LoteAbatePreco;
+        // The live page shows "Tipif." with its button (F3 too); "Clas." and "Qualid" are hidden there,
+        // so their look-ups are called as their buttons would.
+        const auto escolhe = [&](const char* campo, const QVariant& codigo, int como) {
+            ui.script->expectWindow(QStringLiteral("F_PesquisaGlobal5"), [codigo](QDialog& d) {
+                auto& f = static_cast<TF_PesquisaGlobal5&>(d);
+                ASSERT_TRUE(f.Query->Locate(QStringLiteral("Código"), codigo));
+                f.B_OK->click();
+            });
+            const QModelIndex celula = grade.model()->index(0, grade.columnOf(QString::fromUtf8(campo)));
+            if (como == 0) {
+                l.pesquisaLinha(QString::fromUtf8(campo));
+                return;
+            }
+            grade.setCurrentIndex(celula);
+            if (como == 1) {
+                grade.setFocus();
+                QTest::keyClick(&grade, Qt::Key_F3);
+            } else {
+                QTest::mouseClick(grade.viewport(), Qt::LeftButton, {}, grade.lookupButtonRect(celula).center());
+            }
+        };
+        // Out of the price-editing mode the buttons choose nothing.
+        grade.setCurrentIndex(grade.model()->index(0, grade.columnOf(QStringLiteral("TIPIFICACAO"))));
+        grade.setFocus();
+        QTest::keyClick(&grade, Qt::Key_F3);
+
+        perguntas.expectLogin(ui.db.cluster().buyer);
+        l.btnAlteraPrecosLote->click();
+        ASSERT_TRUE(janela.login_alteracao_LoteAbatePreco);
+        ASSERT_EQ(p.RecordCount(), 1);
+        escolhe("CLASSIFICACAO", 2, 0);
+        EXPECT_EQ(p.FieldByName(QStringLiteral("CLASSIFICACAO")).AsString(), QStringLiteral("Pesado"));
+        EXPECT_EQ(p.FieldByName(QStringLiteral("ESPECIE PESAGEM")).AsString(), QStringLiteral("Boi Gordo"));
+        escolhe("TIPIFICACAO", 55, 1);
+        EXPECT_EQ(p.FieldByName(QStringLiteral("TIPIFICACAO")).AsString(), QStringLiteral("Des"));
+        EXPECT_DOUBLE_EQ(p.FieldByName(QStringLiteral("PESO_LIQUIDO")).AsFloat(), 285); // 300 less 5 %
+        escolhe("TIPIFICACAO", 55, 2);
+        EXPECT_EQ(p.FieldByName(QStringLiteral("ID_TIPIFICACAO_GADO")).AsInteger(), 55);
+        escolhe("DESCRICAO", 25, 0);
+        EXPECT_EQ(p.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("Contusão"));
+        p.Post();
+        EXPECT_EQ(valor(QStringLiteral("SELECT id_classificacao_pesagem || '/' || id_tipificacao_gado || '/' || id_qualidade_carcaca"
+                                       " || '/' || peso_liquido FROM torva_pec.lote_abate_preco")),
+                  QStringLiteral("2/55/25/156"));
+        cgtest::saveShot(janela, QStringLiteral("U_OrdemCompraDetalhe.TabSheet12.PesoVivo"));
+        cgtest::expectCaptionsFit(janela);
+    });
+    F_PesquisaGlobal5 = nullptr;
 }
 
 TEST_F(LotesJanelaTeste, LiveWeightNegotiationStoresAChangedFarmWeight)

@@ -133,6 +133,10 @@ TEST(LotesRegras, UnitPriceColumnUnderL1L2D1)
         {false, "Vivo", true, {false, true, true}, {false, true, true}},
         {false, "Vivo", false, {false, true, false}, {false, true, false}},
         {false, "Morto", true, {false, true, true}, {false, true, true}},
+        {false, "Morto", false, {false, true, false}, {false, true, false}},
+        // A line neither dead nor live weight: L1 while the mode starts on it, read-only once the
+        // cursor moves onto it.
+        {false, "", true, {false, true, true}, {false, false, false}},
         // A dead-weight order: D1, then the flag.
         {true, "Morto", true, {false, true, true}, {true, true, true}},
         {true, "Morto", false, {false, false, false}, {false, false, false}},
@@ -559,3 +563,83 @@ TEST_F(Lotes, LotListLeavesOutStartedLotsWithoutHeads)
 }
 
 } // namespace
+
+TEST_F(Lotes, PriceLinesShowTheContractAndTheLookUpsFillALine)
+{
+    // A contract: base 300 for males, 1.5 % funrural addition and a 2 % term adjustment → 310.5; a
+    // line of species 1 with a 2 % discount and a 3.00 enablement addition → 307.29; one of species 2
+    // without contract values.
+    nucleo.exec(QStringLiteral(
+        "UPDATE torva_pec.ordem_compra_gado SET id_contrato_mp = 5, valor_base_macho = 300, percentual_acrescimo_funrural = 1.5,"
+        " ajuste_macho_prazo = 2, tipo_ajuste_macho_prazo = 'P' WHERE id_ordem_compra_gado = 57;"
+        "INSERT INTO torva_pec.linha_abate (id_linha_abate, descricao) VALUES (1, 'Exportação');"
+        "INSERT INTO torva_pec.destino_abate (id_destino_abate, sigla, descricao) VALUES (1, 'UE', 'União Européia');"
+        "INSERT INTO torva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso, id_classificacao_pesagem,"
+        " id_tipificacao_gado, id_qualidade_carcaca, quantidade, peso, peso_liquido, valor_unitario, valor_unitario_original,"
+        " valor_desconto_funrural, valor_bonus_desconto, tipo_valor, acrescimo_habilitacao, tp_acrescimo_habilitacao,"
+        " id_linha_abate, id_destino_abate) VALUES"
+        " (1, 500, 'M', 1, 54, 24, 2, 300, 300, 300, 300, 10, -2, 'P', 3, 'V', 1, 1),"
+        " (2, 500, 'M', 3, 54, 24, 1, 150, 150, 300, 300, 0, NULL, NULL, NULL, NULL, NULL, NULL)"));
+    auto q = ConsultaLotes(SqlLoteAbatePreco(), {{QStringLiteral("ID_LOTE_ABATE"), 500.0},
+                                                 {QStringLiteral("ID_ORDEM_COMPRA_GADO"), 57.0},
+                                                 {QStringLiteral("CODIGO_EMPRESA"), 1.0},
+                                                 {QStringLiteral("ADIANTAMENTO"), 100.0},
+                                                 {QStringLiteral("TIPO_PESO"), QStringLiteral("M")}});
+    ASSERT_EQ(q->RecordCount(), 2);
+    const auto n = [&](const char* c) { return q->FieldByName(QLatin1String(c)).AsFloat(); };
+    const auto t = [&](const char* c) { return q->FieldByName(QLatin1String(c)).AsString(); };
+    ASSERT_TRUE(q->Locate(QStringLiteral("ID_LOTE_ABATE_PRECO"), 1.0));
+    EXPECT_DOUBLE_EQ(n("VALOR_BASE"), 310.5);
+    EXPECT_DOUBLE_EQ(n("VALOR_NEGOCIADO"), 307.29);
+    EXPECT_DOUBLE_EQ(n("UNITARIO_CALCULADO"), 307.29);
+    EXPECT_EQ(t("LINHA_ABATE"), QStringLiteral("Exportação"));
+    EXPECT_EQ(t("HABILITACAO"), QStringLiteral("UE"));
+    EXPECT_EQ(t("UNIDADE_BONUS_DESCONTO"), QStringLiteral("%"));
+    // 6000 of the 9000 at 300 per arroba; the funrural typed on the lines, the advances.
+    EXPECT_DOUBLE_EQ(n("PERCENTUAL_ESPECIE"), 66.67);
+    EXPECT_DOUBLE_EQ(n("VALOR_FUNRURAL"), 10);
+    EXPECT_DOUBLE_EQ(n("VALOR_TOTAL_GERAL"), 9000 - 100 - 10);
+    ASSERT_TRUE(q->Locate(QStringLiteral("ID_LOTE_ABATE_PRECO"), 2.0));
+    EXPECT_DOUBLE_EQ(n("VALOR_NEGOCIADO"), 310.5);
+    EXPECT_DOUBLE_EQ(n("PERCENTUAL_ESPECIE"), 33.33);
+    // The save's price check starts from the contract's price too.
+    EXPECT_DOUBLE_EQ(LeLinhaPreco(1).unitarioCalculado, 307.29);
+
+    // What the look-ups write.
+    const std::optional<EscolhaLinhaPreco> c = LeClassificacaoEscolhida(3);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->descricao, QStringLiteral("Vaca"));
+    EXPECT_EQ(c->idEspecie.toInt(), 2);
+    EXPECT_EQ(c->especie, QStringLiteral("Vaca Gorda"));
+    nucleo.exec(QStringLiteral("UPDATE torva_pec.tipificacao_gado SET desconto = 2 WHERE id_tipificacao_gado = 70"));
+    const std::optional<EscolhaLinhaPreco> tp = LeTipificacaoEscolhida(70);
+    ASSERT_TRUE(tp);
+    EXPECT_EQ(tp->descricao, QStringLiteral("Gra"));
+    EXPECT_DOUBLE_EQ(tp->desconto, 2);
+    EXPECT_EQ(LeQualidadeEscolhida(1)->descricao, QStringLiteral("A"));
+    EXPECT_FALSE(LeQualidadeEscolhida(99));
+    auto lista = ConsultaLotes({SqlPesquisaClassificacaoLinha(1, 1)});
+    EXPECT_EQ(lista->RecordCount(), 2);
+}
+
+TEST_F(Lotes, NetWeightOfALineFollowsItsCarcasses)
+{
+    nucleo.exec(QStringLiteral(
+        "INSERT INTO torva_pec.carcaca_pesagem (id_carcaca_pesagem, id_lote_abate, id_especie_gado, id_classificacao_pesagem,"
+        " id_tipificacao_gado, id_qualidade_carcaca, peso1, peso2) VALUES"
+        " (1, 500, 1, 1, 54, 24, 50, 50), (2, 500, 1, 1, 54, 24, 60, 60), (3, 500, 1, 1, 54, 24, 70, 70),"
+        " (4, 500, 1, 1, 54, 1, 90, 90)"));
+    LinhaPesoLiquido l{.emEdicao = true, .idLote = 500, .idClassificacao = 1, .idTipificacao = 54, .idEspecie = 1,
+                       .idQualidade = 24, .quantidadeAcerto = 2, .descontoEfetuado = 10, .descontoPeso = 3, .pesoLiquido = 777};
+    // The first two carcasses of the line's kind (220 kg) less 10 % and 3 kg.
+    EXPECT_DOUBLE_EQ(AtualizaPesoLiquido(l), 195);
+    // Not being edited, or no carcass of its kind: the net weight stays.
+    l.emEdicao = false;
+    EXPECT_DOUBLE_EQ(AtualizaPesoLiquido(l), 777);
+    l.emEdicao = true;
+    l.idQualidade = 2;
+    EXPECT_DOUBLE_EQ(AtualizaPesoLiquido(l), 777);
+    // A live-weight line: its weight less the typification's discount when none is effected.
+    const LinhaPesoLiquido v{.pesoMorto = false, .peso = 500, .descontoTipificacao = 2, .descontoPeso = 3};
+    EXPECT_DOUBLE_EQ(AtualizaPesoLiquido(v), 487);
+}
