@@ -232,13 +232,18 @@ TEST_F(AdiantamentosPeloHost, ModalidadeDoTituloDoAdiantamento)
                         cg::Query& linha = *pagina.Q_Titulo_Modalidade;
                         ASSERT_EQ(linha.State(), cg::dsInsert);
                         EXPECT_DOUBLE_EQ(linha.FieldByName(QStringLiteral("VALOR")).AsFloat(), c.valor);
-                        // The paying bank and its default bar-code type, as the bank lookup leaves them.
-                        linha.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(341);
-                        linha.FieldByName(QStringLiteral("ID_TIPO_CODBAR")).setAsInteger(mod.TipoCodBarPadrao(341));
-                        mod.MostraTabBanco();
+                        mod.activateWindow();
+                        ASSERT_TRUE(QTest::qWaitForWindowActive(&mod));
+                        // The paying bank typed: its tab.
+                        digita(mod.DBEdit2, QStringLiteral("341"));
                         ASSERT_EQ(mod.PageControl1->currentWidget(), mod.TabItau);
                         escolheNaLista(mod.Itau.dbFormaLancamentoItau, QStringLiteral("PAGAMENTO DE TÍTULOS EM COBRANÇA NO ITAÚ"));
                         EXPECT_EQ(linha.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString(), QStringLiteral("30"));
+                        // The slip's bank, typed: its default bar-code type.
+                        auto* bancoBoleto = mod.findChild<QLineEdit*>(QStringLiteral("dbtCodBancoFornItau"));
+                        ASSERT_TRUE(bancoBoleto);
+                        digita(bancoBoleto, QStringLiteral("341"));
+                        EXPECT_EQ(linha.FieldByName(QStringLiteral("ID_TIPO_CODBAR")).AsInteger(), mod.TipoCodBarPadrao(341));
                         // The payee is the title's supplier, a company.
                         EXPECT_EQ(linha.FieldByName(QStringLiteral("CNPJ_CPF_FAVORECIDO")).AsString(), QStringLiteral("11222333000181"));
                         mod.Itau.rgTipoPessoaItau->chooseValue(QStringLiteral("J"));
