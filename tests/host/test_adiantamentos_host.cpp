@@ -4,6 +4,7 @@
 // the title ("Modifica Título" opens it again), the receipt previewed, and an account of the owner
 // linked on the bank-accounts page. Each step checks what the window shows and what another session
 // reads.
+#include "framework/routines/U_Rotinas.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "payables/U_Titulo_Pagar_DetalheModalidade.h"
 #include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -12,10 +13,12 @@
 #include "purchase_orders/U_OrdemCompraAdiantamentosJanela.h"
 #include "purchase_orders/U_OrdemCompraContaFavorecido.h"
 #include "tests/host/ListaDoHost.h"
+#include "tests/platform/serial/PseudoTerminal.h"
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/Shots.h"
 
 #include <QComboBox>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -177,8 +180,8 @@ TEST_F(AdiantamentosPeloHost, AdiantamentoTituloReciboEContaDaOrdem)
 
 // The road of a payment modality: an advance typed on Agropecuária Boa Vista's pending order,
 // "Gera Título", the title's "Modalidade Pagamento" page, "Ad&iciona" (which stores the title first)
-// opening the payment-modality window over the title, an Itaú slip of 123,45 paid by its bar code
-// typed and split, "&Grava". On a title of 123,45 the modality is saved and back on the title's
+// opening the payment-modality window over the title, an Itaú slip of 123,45 paid by its bar code,
+// scanned by the workstation's reader and split, "&Grava". On a title of 123,45 the modality is saved and back on the title's
 // page; on one of 100 the slip's value is refused and nothing of the modality is written. Either
 // way the title saved from its window is the advance's.
 TEST_F(AdiantamentosPeloHost, ModalidadeDoTituloDoAdiantamento)
@@ -186,6 +189,15 @@ TEST_F(AdiantamentosPeloHost, ModalidadeDoTituloDoAdiantamento)
     const int numero = ordemDaBoaVista();
     ASSERT_GT(numero, 0);
     const QString boleto = QStringLiteral("34193102100000123451090000012371234123456000");
+    // The workstation's bar-code reader, on a pseudo-terminal, set up for the company the host's
+    // session works for.
+    ASSERT_TRUE(QSqlQuery(QSqlDatabase::database(QString::fromUtf8(nome))).exec(QStringLiteral("SELECT pkg_torva.set_empresa(1)")));
+    cgtest::PseudoTerminal leitor;
+    ASSERT_TRUE(leitor.valid());
+    valor(QStringLiteral("INSERT INTO torva_pcp.parametro_balanca (codigo_empresa, estacao, porta_leitor, bits_segundos_leitor,"
+                         " bits_dados_leitor, bits_parada_leitor, paridade_leitor, controle_fluxo_leitor)"
+                         " VALUES (1, '%1', '%2', 9600, 8, 1, 'Nenhum', 'Hardware') RETURNING estacao")
+              .arg(NomeEstacao().toUpper(), leitor.slavePath()));
     const struct Caso {
         const char* digitado;
         double valor;
@@ -220,18 +232,25 @@ TEST_F(AdiantamentosPeloHost, ModalidadeDoTituloDoAdiantamento)
                         cg::Query& linha = *pagina.Q_Titulo_Modalidade;
                         ASSERT_EQ(linha.State(), cg::dsInsert);
                         EXPECT_DOUBLE_EQ(linha.FieldByName(QStringLiteral("VALOR")).AsFloat(), c.valor);
-                        // The paying bank and its default bar-code type, as the bank lookup leaves them.
-                        linha.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(341);
-                        linha.FieldByName(QStringLiteral("ID_TIPO_CODBAR")).setAsInteger(mod.TipoCodBarPadrao(341));
-                        mod.MostraTabBanco();
+                        mod.activateWindow();
+                        ASSERT_TRUE(QTest::qWaitForWindowActive(&mod));
+                        // The paying bank typed: its tab.
+                        digita(mod.DBEdit2, QStringLiteral("341"));
                         ASSERT_EQ(mod.PageControl1->currentWidget(), mod.TabItau);
                         escolheNaLista(mod.Itau.dbFormaLancamentoItau, QStringLiteral("PAGAMENTO DE TÍTULOS EM COBRANÇA NO ITAÚ"));
                         EXPECT_EQ(linha.FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).AsString(), QStringLiteral("30"));
+                        // The slip's bank, typed: its default bar-code type.
+                        auto* bancoBoleto = mod.findChild<QLineEdit*>(QStringLiteral("dbtCodBancoFornItau"));
+                        ASSERT_TRUE(bancoBoleto);
+                        digita(bancoBoleto, QStringLiteral("341"));
+                        EXPECT_EQ(linha.FieldByName(QStringLiteral("ID_TIPO_CODBAR")).AsInteger(), mod.TipoCodBarPadrao(341));
                         // The payee is the title's supplier, a company.
                         EXPECT_EQ(linha.FieldByName(QStringLiteral("CNPJ_CPF_FAVORECIDO")).AsString(), QStringLiteral("11222333000181"));
                         mod.Itau.rgTipoPessoaItau->chooseValue(QStringLiteral("J"));
+                        // The slip scanned: the code lands in the Itaú slip's edit; Enter there splits it.
+                        ASSERT_TRUE(leitor.write(" " + boleto.toLatin1() + " \r\n"));
+                        ASSERT_TRUE(QTest::qWaitFor([&] { return mod.Itau.edtCodBarItau->text() == boleto; }, 5000));
                         mod.Itau.edtCodBarItau->setFocus();
-                        QTest::keyClicks(mod.Itau.edtCodBarItau, boleto);
                         QTest::keyClick(mod.Itau.edtCodBarItau, Qt::Key_Return);
                         EXPECT_EQ(mod.Itau.grdCamposItau->rowCount(), 6);
                         if (c.recusa) {
