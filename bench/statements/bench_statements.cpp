@@ -14,15 +14,18 @@ cg::Database* banco = nullptr;
 
 void prepara(int lotes)
 {
-    banco->ExecuteDirect(QStringLiteral(
-        "DELETE FROM torva_pec.lote_abate_preco; DELETE FROM torva_pec.lote_abate;"
-        "INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia, data)"
-        " SELECT g, 1, g, g, current_date FROM generate_series(1, %1) g;"
-        "INSERT INTO torva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso, id_classificacao_pesagem,"
-        " id_tipificacao_gado, id_qualidade_carcaca, especie_pauta, quantidade, peso, peso_liquido, valor_unitario)"
-        " SELECT l * 100 + g, l, 'M', 1, 1, 1 + g % 3, 1, 2, 500 + g, 500 + g, 300 + g % 7"
-        " FROM generate_series(1, %1) l, generate_series(1, 50) g;"
-        "DELETE FROM torva_sessao.clausula_in").arg(lotes));
+    // One statement a call: the layer prepares what it sends.
+    banco->ExecuteDirect(QStringLiteral("DELETE FROM torva_pec.lote_abate_preco"));
+    banco->ExecuteDirect(QStringLiteral("DELETE FROM torva_pec.lote_abate"));
+    banco->ExecuteDirect(QStringLiteral("INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia, data)"
+                                        " SELECT g, 1, g, g, current_date FROM generate_series(1, %1) g")
+                             .arg(lotes));
+    banco->ExecuteDirect(QStringLiteral("INSERT INTO torva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso,"
+                                        " id_classificacao_pesagem, id_tipificacao_gado, id_qualidade_carcaca, especie_pauta, quantidade,"
+                                        " peso, peso_liquido, valor_unitario)"
+                                        " SELECT l * 100 + g, l, 'M', 1, 1, 1 + g % 3, 1, 2, 500 + g, 500 + g, 300 + g % 7"
+                                        " FROM generate_series(1, %1) l, generate_series(1, 50) g")
+                             .arg(lotes));
     LimpaClausulaIn(1);
     for (int l = 1; l <= lotes; ++l)
         InsereClausulaIn(1, double(l));
