@@ -6,7 +6,6 @@
 #include "framework/routines/U_RotinasBanco.h"
 #include "slips/core/U_DemonstrativoAcerto.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -79,11 +78,7 @@ BENCHMARK(layoutB)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    cgtest::TestDatabase tdb;
-    QSqlDatabase host = tdb.connectOwner();
-    tdb.exec(QStringLiteral(
+    return cgbench::runOverSeededDatabase(argc, argv, QStringLiteral(
         "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico');"
         "INSERT INTO torva.config_torva (plano_contas_unificado) VALUES (0);"
         "INSERT INTO torva_pec.parametros (codigo_empresa, imprime_inss, layout_acerto) VALUES (1, 1, 'A');"
@@ -96,13 +91,5 @@ int main(int argc, char** argv)
         "INSERT INTO torva_pec.tipificacao_gado (id_tipificacao_gado, descricao, sigla, desconto, graxaria) VALUES (1, 'Normal', 'N', 0, 0);"
         "INSERT INTO torva_pec.qualidade_carcaca (id_qualidade_carcaca, descricao) VALUES (1, 'A'), (2, 'B'), (3, 'C');"
         "INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, situacao, codigo_empresa, id_entidade_proprietario,"
-        " data_abate, peso_morto) VALUES (1, 'FE', 1, 10, current_date, 1)"));
-    cg::Database db(QStringLiteral("Data_Base"));
-    db.Attach(host.connectionName());
-    banco = &db;
-    benchmark::RunSpecifiedBenchmarks();
-    banco = nullptr;
-    benchmark::Shutdown();
-    db.Close();
-    return 0;
+        " data_abate, peso_morto) VALUES (1, 'FE', 1, 10, current_date, 1)"), banco);
 }
