@@ -20,8 +20,10 @@ cg::Database* banco = nullptr;
 
 void limpa()
 {
-    banco->ExecuteDirect(QStringLiteral("DELETE FROM torva_pec.carcaca_pesagem; DELETE FROM torva_pec.lote_abate_preco;"
-                                        "UPDATE torva_pec.lote_abate SET data_inicio = NULL, data_encerramento = NULL,"
+    // One statement a call: the layer prepares what it sends.
+    banco->ExecuteDirect(QStringLiteral("DELETE FROM torva_pec.carcaca_pesagem"));
+    banco->ExecuteDirect(QStringLiteral("DELETE FROM torva_pec.lote_abate_preco"));
+    banco->ExecuteDirect(QStringLiteral("UPDATE torva_pec.lote_abate SET data_inicio = NULL, data_encerramento = NULL,"
                                         " usuario_encerramento = NULL"));
 }
 
