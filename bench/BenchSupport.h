@@ -17,6 +17,7 @@
 #include "platform/db/Database.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -42,6 +43,25 @@ struct BenchDatabase {
             "CASE WHEN g % 3 = 0 THEN NULL ELSE 'obs ' || g END AS observacao FROM generate_series(1, 100000) g"));
     }
 };
+
+// The main of a benchmark over a fresh test database: `semente` seeds it as its owner, then the
+// benchmarks run with the shared connection "Data_Base" on it in `banco` (nullptr again after).
+inline int runOverSeededDatabase(int& argc, char** argv, const QString& semente, cg::Database*& banco)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    cgtest::TestDatabase tdb;
+    QSqlDatabase host = tdb.connectOwner();
+    tdb.exec(semente);
+    cg::Database db(QStringLiteral("Data_Base"));
+    db.Attach(host.connectionName());
+    banco = &db;
+    benchmark::RunSpecifiedBenchmarks();
+    banco = nullptr;
+    benchmark::Shutdown();
+    db.Close();
+    return 0;
+}
 
 // Wall time of the benchmark loop it is made before, per iteration.
 class LoopTimer {

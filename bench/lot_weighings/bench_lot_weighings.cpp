@@ -11,7 +11,6 @@
 #include "purchase_orders/core/U_OrdemCompraPesagens.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -101,11 +100,7 @@ BENCHMARK(reclassifica)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond)->MinTi
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    cgtest::TestDatabase tdb;
-    QSqlDatabase host = tdb.connectOwner();
-    tdb.exec(QStringLiteral(
+    return cgbench::runOverSeededDatabase(argc, argv, QStringLiteral(
         "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico');"
         "INSERT INTO torva_pec.parametros (codigo_empresa) VALUES (1);"
         "INSERT INTO torva_pec.especie_gado (id_especie_gado, descricao) VALUES (1, 'Boi Gordo');"
@@ -117,13 +112,5 @@ int main(int argc, char** argv)
         " VALUES (1, current_date, 'FE', 1, current_date, 1);"
         "INSERT INTO torva_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado, id_especie_gado,"
         " quantidade, valor_arroba) VALUES (1, 1, 1, 600, 300);"
-        "INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, sequencia, data) VALUES (1, 1, 1, current_date)"));
-    cg::Database db(QStringLiteral("Data_Base"));
-    db.Attach(host.connectionName());
-    banco = &db;
-    benchmark::RunSpecifiedBenchmarks();
-    banco = nullptr;
-    benchmark::Shutdown();
-    db.Close();
-    return 0;
+        "INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, sequencia, data) VALUES (1, 1, 1, current_date)"), banco);
 }

@@ -9,7 +9,6 @@
 #include "purchase_orders/core/U_OrdemCompraItens.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -59,11 +58,7 @@ BENCHMARK(gravaItemNovo)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    cgtest::TestDatabase tdb;
-    QSqlDatabase host = tdb.connectOwner();
-    tdb.exec(QStringLiteral(
+    return cgbench::runOverSeededDatabase(argc, argv, QStringLiteral(
         "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico');"
         "INSERT INTO torva.config_torva (ativa_log_auditoria) VALUES (0);"
         "INSERT INTO torva_pec.parametros (codigo_empresa) VALUES (1);"
@@ -112,13 +107,5 @@ int main(int argc, char** argv)
         " FROM torva_pec.item_ordem_compra_gado i JOIN torva_pec.tabela_desconto t ON t.id_classificacao_pesagem = i.id_especie_gado"
         " WHERE t.id_qualidade_carcaca <= CASE WHEN i.id_ordem_compra_gado = 1 THEN 2 ELSE 40 END;"
         "SELECT setval('torva_pec.sq_item_ordem_compra_gado', 100);"
-        "SELECT setval('torva_pec.sq_ordem_compra_tabela_descont', 100000)"));
-    cg::Database db(QStringLiteral("Data_Base"));
-    db.Attach(host.connectionName());
-    banco = &db;
-    benchmark::RunSpecifiedBenchmarks();
-    banco = nullptr;
-    benchmark::Shutdown();
-    db.Close();
-    return 0;
+        "SELECT setval('torva_pec.sq_ordem_compra_tabela_descont', 100000)"), banco);
 }

@@ -6,7 +6,6 @@
 #include "framework/routines/U_RotinasBanco.h"
 #include "slips/core/U_DemonstrativoAcerto.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -15,15 +14,18 @@ cg::Database* banco = nullptr;
 
 void prepara(int lotes)
 {
-    banco->ExecuteDirect(QStringLiteral(
-        "DELETE FROM torva_pec.lote_abate_preco; DELETE FROM torva_pec.lote_abate;"
-        "INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia, data)"
-        " SELECT g, 1, g, g, current_date FROM generate_series(1, %1) g;"
-        "INSERT INTO torva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso, id_classificacao_pesagem,"
-        " id_tipificacao_gado, id_qualidade_carcaca, especie_pauta, quantidade, peso, peso_liquido, valor_unitario)"
-        " SELECT l * 100 + g, l, 'M', 1, 1, 1 + g % 3, 1, 2, 500 + g, 500 + g, 300 + g % 7"
-        " FROM generate_series(1, %1) l, generate_series(1, 50) g;"
-        "DELETE FROM torva_sessao.clausula_in").arg(lotes));
+    // One statement a call: the layer prepares what it sends.
+    banco->ExecuteDirect(QStringLiteral("DELETE FROM torva_pec.lote_abate_preco"));
+    banco->ExecuteDirect(QStringLiteral("DELETE FROM torva_pec.lote_abate"));
+    banco->ExecuteDirect(QStringLiteral("INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, numero_lote, sequencia, data)"
+                                        " SELECT g, 1, g, g, current_date FROM generate_series(1, %1) g")
+                             .arg(lotes));
+    banco->ExecuteDirect(QStringLiteral("INSERT INTO torva_pec.lote_abate_preco (id_lote_abate_preco, id_lote_abate, tipo_peso,"
+                                        " id_classificacao_pesagem, id_tipificacao_gado, id_qualidade_carcaca, especie_pauta, quantidade,"
+                                        " peso, peso_liquido, valor_unitario)"
+                                        " SELECT l * 100 + g, l, 'M', 1, 1, 1 + g % 3, 1, 2, 500 + g, 500 + g, 300 + g % 7"
+                                        " FROM generate_series(1, %1) l, generate_series(1, 50) g")
+                             .arg(lotes));
     LimpaClausulaIn(1);
     for (int l = 1; l <= lotes; ++l)
         InsereClausulaIn(1, double(l));
@@ -79,11 +81,7 @@ BENCHMARK(layoutB)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->MinTime(1.
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    cgtest::TestDatabase tdb;
-    QSqlDatabase host = tdb.connectOwner();
-    tdb.exec(QStringLiteral(
+    return cgbench::runOverSeededDatabase(argc, argv, QStringLiteral(
         "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico');"
         "INSERT INTO torva.config_torva (plano_contas_unificado) VALUES (0);"
         "INSERT INTO torva_pec.parametros (codigo_empresa, imprime_inss, layout_acerto) VALUES (1, 1, 'A');"
@@ -96,13 +94,5 @@ int main(int argc, char** argv)
         "INSERT INTO torva_pec.tipificacao_gado (id_tipificacao_gado, descricao, sigla, desconto, graxaria) VALUES (1, 'Normal', 'N', 0, 0);"
         "INSERT INTO torva_pec.qualidade_carcaca (id_qualidade_carcaca, descricao) VALUES (1, 'A'), (2, 'B'), (3, 'C');"
         "INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, situacao, codigo_empresa, id_entidade_proprietario,"
-        " data_abate, peso_morto) VALUES (1, 'FE', 1, 10, current_date, 1)"));
-    cg::Database db(QStringLiteral("Data_Base"));
-    db.Attach(host.connectionName());
-    banco = &db;
-    benchmark::RunSpecifiedBenchmarks();
-    banco = nullptr;
-    benchmark::Shutdown();
-    db.Close();
-    return 0;
+        " data_abate, peso_morto) VALUES (1, 'FE', 1, 10, current_date, 1)"), banco);
 }
