@@ -19,14 +19,14 @@ TF_LoteAbateQuantidadeMortos::TF_LoteAbateQuantidadeMortos(cg::Query& registro, 
 {
     setObjectName(QStringLiteral("TF_LoteAbateQuantidadeMortos"));
     setWindowTitle(QStringLiteral("Quantidade Animais Mortos Lote"));
+    for (const char* c : {"PESO_MORTOS_VIAGEM", "PESO_MORTOS_SEQUESTRO", "PESO_TOTAL_MORTOS"})
+        registro.FieldByName(QLatin1String(c)).setDisplayFormat(kPeso);
     cg::setupFormPart<Ui_TF_LoteAbateQuantidadeMortos>(this);
     resize(420, 260);
     // The dialog has no new-record button.
     B_Novo->setVisible(false);
     Novo1->setEnabled(false);
     FirstTabField = edtQtdeMortosSequestro;
-    for (const char* c : {"PESO_MORTOS_VIAGEM", "PESO_MORTOS_SEQUESTRO", "PESO_TOTAL_MORTOS"})
-        registro.FieldByName(QLatin1String(c)).setDisplayFormat(kPeso);
     registro.FieldByName(QStringLiteral("QTDE_MORTOS_SEQUESTRO")).OnChange = [this](cg::Field&) { SaidaContagem(); };
     // Before the counts are stored: a number in each, then the checks against the weighings, in
     // order; a refusal keeps the dialog open with what was typed.

@@ -17,22 +17,22 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(QWidget* owner)
     // The day is read whole: its totals are the grid's footers.
     MainTable->setFetchBehind(false);
     cg::setupFormPart<Ui_TF_OrdemCompraAlteraEscalaAbate>(this);
-    resize(920, 460);
+    resize(980, 460);
     Grid = DBGrid1;
     // New, delete, locate and exit; a lot is not edited here, nor is the day printed or filtered.
     for (QWidget* b : std::initializer_list<QWidget*>{B_Altera, B_Print, B_Filtro})
         b->setVisible(false);
     DBGrid1->setReadOnly(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setColumns({{.fieldName = QStringLiteral("SEQUENCIA"), .caption = QStringLiteral("Sequência"), .width = 70},
+    DBGrid1->setColumns({{.fieldName = QStringLiteral("SEQUENCIA"), .caption = QStringLiteral("Sequência"), .width = 80},
                          {.fieldName = QStringLiteral("NUMERO_LOTE"), .caption = QStringLiteral("Lote"), .width = 50},
                          {.fieldName = QStringLiteral("CURRAL"), .caption = QStringLiteral("Curral"), .width = 80},
-                         {.fieldName = QStringLiteral("ID_ORDEM_COMPRA_GADO"), .caption = QStringLiteral("O. Compra"), .width = 70},
+                         {.fieldName = QStringLiteral("ID_ORDEM_COMPRA_GADO"), .caption = QStringLiteral("O. Compra"), .width = 85},
                          {.fieldName = QStringLiteral("PECUARISTA"), .caption = QStringLiteral("Pecuarista"), .width = 200},
                          {.fieldName = QStringLiteral("ESPECIE"), .caption = QStringLiteral("Espécie"), .width = 150},
-                         {.fieldName = QStringLiteral("QUANTIDADE_PREVISTA"), .caption = QStringLiteral("Qtd. Prevista"), .width = 90,
+                         {.fieldName = QStringLiteral("QUANTIDADE_PREVISTA"), .caption = QStringLiteral("Qtd. Prevista"), .width = 100,
                           .footer = cg::FooterKind::Sum, .footerFormat = QStringLiteral(",0")},
-                         {.fieldName = QStringLiteral("QUANTIDADE"), .caption = QStringLiteral("Quantidade"), .width = 80,
+                         {.fieldName = QStringLiteral("QUANTIDADE"), .caption = QStringLiteral("Quantidade"), .width = 90,
                           .footer = cg::FooterKind::Sum, .footerFormat = QStringLiteral(",0")}});
     AjustaLarguraBotao(SpeedButton3);
     AjustaLarguraBotao(SpeedButton1);

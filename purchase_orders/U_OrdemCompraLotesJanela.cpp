@@ -800,6 +800,9 @@ void LotesJanela::SpeedButton39Click()
     const QVariant dataLote = loteAtual() ? Q_LoteAbate->FieldByName(QStringLiteral("DATA")).Value() : QVariant();
     d.dia.data = !dataLote.isNull() ? dataLote.toDateTime().date() : m.FieldByName(QStringLiteral("Data Abate")).AsDateTime().date();
     d.idLoteSelecionado = loteAtual();
+    d.descricaoLinha = BuscaValor(QStringLiteral("TORVA_PCP.LINHA_PRODUCAO"), QStringLiteral("DESCRICAO"),
+                                  QStringLiteral("ID_LINHA_PRODUCAO"), {}, d.dia.idLinhaProducao)
+                           .toString();
     mostraEscala(d);
     abreLoteAbate();
 }
