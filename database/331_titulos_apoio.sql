@@ -374,3 +374,6 @@ GRANT EXECUTE ON FUNCTION torva_fin.valor_liquido_pagar(double precision), torva
   pkg_titulo_pagar.concatena_data_emissao(double precision, timestamp),
   pkg_titulo_pagar.concatena_data_vencimento(double precision, timestamp),
   pkg_titulo_pagar.concatena_obs_titulo_recibo(double precision, timestamp) TO torva_user;
+
+-- The social-security payment code is the integer the clerk types.
+ALTER TABLE torva_rh.parametro_pagamento_inss ALTER COLUMN codigo TYPE numeric USING codigo::numeric;

@@ -3,6 +3,7 @@
 #include "framework/routines/U_Rotinas.h"
 #include "payment_modalities/CadastroBancos.h"
 #include "payment_modalities/U_LeitorCodBar.h"
+#include "payment_modalities/U_ModalidadeConsultasJanela.h"
 #include "payment_modalities/U_RecusaModalidade.h"
 #include "payment_modalities/core/ModalidadeTitulo.h"
 #include "payment_modalities/core/U_ChavePix.h"
@@ -85,6 +86,21 @@ const std::pair<const char*, const char*> kLuzesLeitor[] = {
     {"ComLed14", "lblSafraLeitorCodBarraDesativado"}, {"ComLedSicoob", "LblCodBarSicoob"}, {"ComLedCtoSicoob", "LblCodBarCtoSicoob"},
     {"ComLedSicredi", "Lbl_CodBarSicredi"}, {"ComLedCtoSicredi", "LblCodBarCtoSicredi"}};
 
+// Showing a bank tab or a credit page sets these groups' captions back to plain type.
+struct FonteSimples {
+    const char* pagina;
+    std::initializer_list<const char*> grupos;
+};
+const FonteSimples kFonteSimples[] = {
+    {"TabBrasil", {"rgTipoPessoaBB"}},
+    {"TabReal", {"rgTipoPessoaReal"}},
+    {"TabCreditoCCBB", {"rgCamaraCompensacaoReal", "rgTipoServicoReal"}},
+    {"TabCreditoCCReal", {"rgCamaraCompensacaoReal", "rgTipoServicoReal"}},
+    {"TabCreditoCCUnb", {"rgCamaraCompensacaoReal", "rgTipoServicoReal"}},
+    {"TabCreditoCCItau", {"rgCamaraCompensacaoReal", "rgTipoServicoReal"}},
+    {"TabCreditoCCSantander", {"rgCamaraCompensacaoReal", "rgTipoServicoReal"}},
+    {"TabCreditoCCBradesco", {"rgCamaraCompensacaoReal", "rgTipoServicoReal"}}};
+
 // The payee-bank search buttons a title's own favoured party disables.
 const char* const kPesquisasFavorecido[] = {
     "SpeedButton2", "SpeedButton3", "B_Banco_Pagfor", "SpeedButton4", "SpeedButton8", "SpeedButton10", "psqBancoBB1", "psqBancoBB",
@@ -146,6 +162,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(cg::Query
     aba(TabCitibank, Citibank);
     aba(TabSicredi, Sicredi);
     aba(TbSSicoob, Sicoob);
+    for (const FonteSimples& f : kFonteSimples)
+        findChild<QWidget*>(QLatin1String(f.pagina))->installEventFilter(this);
     cg::bindDataControls(this);
     resize(900, 640);
     FirstTabField = DBEdit2;
@@ -266,6 +284,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(cg::Query
         if (auto* e = findChild<QLineEdit*>(d.edit))
             e->setText(codigo.trimmed());
     });
+    // The lookups and checks of the coded fields, the bank registry buttons and the payee helpers.
+    Consultas = new TConsultasModalidade(*this);
 }
 
 TF_Titulo_Pagar_Detalhe_Modalidade::~TF_Titulo_Pagar_Detalhe_Modalidade() = default;
@@ -358,7 +378,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow()
     }
     const qint64 favorecido =
         Contexto.Q_TituloPagar ? Contexto.Q_TituloPagar->FieldByName(QStringLiteral("CODIGO_FAVORECIDO")).AsInteger() : 0;
-    B_AtualizaCadForn->setEnabled(favorecido == 0);
+    // Writing the supplier's registry is an update too.
+    B_AtualizaCadForn->setEnabled(favorecido == 0 && !NO_Update);
     LeitorCodBar->ConfiguraLeitorCodBar(this);
     const bool fechada = Contexto.v_nota_entrada_fechado == 1;
     HabilitaControles(PageControl1, !fechada);
@@ -704,9 +725,12 @@ std::pair<QString, QString> TF_Titulo_Pagar_Detalhe_Modalidade::chaveFornecedor(
     return {f.FieldByName(QStringLiteral("chave_pix")).AsString(), f.FieldByName(QStringLiteral("tipo_chave")).AsString()};
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::ExecutaSaida(const QString& nome)
+namespace {
+
+using Saida = void (TF_Titulo_Pagar_Detalhe_Modalidade::*)();
+
+Saida saidaNomeada(const QString& nome)
 {
-    using Saida = void (TF_Titulo_Pagar_Detalhe_Modalidade::*)();
     static const std::pair<const char*, Saida> kSaidas[] = {
         {"DBEdit2Exit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit},
         {"DBEdit19Exit", &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit19Exit},
@@ -733,7 +757,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ExecutaSaida(const QString& nome)
     };
     for (const auto& [n, saida] : kSaidas)
         if (nome == QLatin1String(n))
-            (this->*saida)();
+            return saida;
+    return nullptr;
+}
+
+} // namespace
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::TemSaida(const QString& nome) { return saidaNomeada(nome) != nullptr; }
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ExecutaSaida(const QString& nome)
+{
+    if (const Saida saida = saidaNomeada(nome))
+        (this->*saida)();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick()
@@ -977,6 +1012,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarItauExit() { SaiCodBarBoleto(k
 
 bool TF_Titulo_Pagar_Detalhe_Modalidade::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show)
+        for (const FonteSimples& f : kFonteSimples)
+            if (watched->objectName() == QLatin1String(f.pagina))
+                for (const char* g : f.grupos) {
+                    auto* grupo = findChild<QWidget*>(QLatin1String(g));
+                    QFont fonte = grupo->font();
+                    fonte.setBold(false);
+                    fonte.setItalic(false);
+                    fonte.setUnderline(false);
+                    fonte.setStrikeOut(false);
+                    grupo->setFont(fonte);
+                }
     // A PIX key box takes what its key type allows, a telephone completed with the country code.
     if (event->type() == QEvent::KeyPress)
         for (const ChavePixAba& c : chavesPix()) {

@@ -31,6 +31,7 @@ class QComboBox;
 class QTableWidget;
 struct EntradaBanco;
 class TLeitorCodBar;
+class TConsultasModalidade;
 
 namespace cg {
 class DBMemo;
@@ -122,8 +123,8 @@ public:
     // for the bank's slip launch forms, and a typed line split at once.
     void SaiCodBarBoleto(const EntradaBanco& entrada);
 
-    // Payee, paying-bank, bar-code type and branch exits; their checks come with the lookups
-    // (U_ModalidadeSaidas.cpp holds them until then). The window calls them where the screen asks.
+    // Payee, paying-bank, bar-code type and branch exits: the checks of the coded fields
+    // (U_ModalidadeConsultasJanela). Leaving the edit runs its exit, and so does the screen where it asks.
     virtual void DBEdit2Exit();
     virtual void DBEdit19Exit();
     virtual void edBancoExit();
@@ -147,6 +148,7 @@ public:
     virtual void DBEd_TipoCodBarSicrediExit();
     // Runs the exit named so (the screen's names); an unknown name runs nothing.
     void ExecutaSaida(const QString& nome);
+    static bool TemSaida(const QString& nome);
 
     // Banco do Brasil's launch-form box and its defaults.
     void dbFormaLancamentoChange();
@@ -162,6 +164,9 @@ public:
 
     // Banrisul's key type: a key of the first four types locks the payee's account and its lookup.
     void ckb_Banrisul_tipo_chave_pixClick();
+
+    // The lookups and checks of the coded fields, wired to the controls by name.
+    TConsultasModalidade* Consultas = nullptr;
 
     // The row's edit is locked: a closed entry invoice or no right to update.
     bool Bloqueada() const;

@@ -1,7 +1,10 @@
 // The payment-modality window over the demo's saved Itaú slip modality: the statements its showing
 // sends ("statements", budget 12) and those of Enter on the slip's bar code ("statements", budget
-// 2), with the time of each ("ms").
+// 2); on a new Itaú slip, those of leaving the payee-bank edit with a new bank ("statements",
+// budget 4: the bank's name, its default bar-code type, the type's description and the layout rows
+// of the field grid); with the time of each ("ms").
 #include "bench/BenchSupport.h"
+#include "payment_modalities/U_ModalidadeConsultasJanela.h"
 #include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payment_modalities/core/U_ModalidadeSql.h"
 #include "platform/db/Database.h"
@@ -82,10 +85,35 @@ void enterNoCodigo(benchmark::State& state)
     modalidades->Cancel();
 }
 
+void saidaBancoFornecedorBoleto(benchmark::State& state)
+{
+    quint64 statements = 0, saidas = 0;
+    TF_Titulo_Pagar_Detalhe_Modalidade w(*modalidades, contexto());
+    modalidades->Insert();
+    PreencheNovaModalidade(*modalidades, titulo->FieldByName(QStringLiteral("sequencial_titulo_pagar")).AsInteger());
+    modalidades->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(341);
+    modalidades->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setAsString(QStringLiteral("30"));
+    const cgbench::LoopTimer timer;
+    for (auto _ : state) {
+        // Another bank each time: the default type is decided again.
+        w.NovoCodBanco = 0;
+        modalidades->FieldByName(QStringLiteral("CODIGO_BANCO_FORNECEDOR")).setAsInteger(341);
+        const quint64 antes = banco->StatementCount();
+        w.Consultas->SaiBancoFornecedor(QStringLiteral("dbtCodBancoFornItau"));
+        statements += banco->StatementCount() - antes;
+        ++saidas;
+    }
+    state.counters["ms"] = timer.milliseconds(state);
+    state.counters["statements"] = saidas ? double(statements) / double(saidas) : 0;
+    state.counters["target statements"] = 4;
+    modalidades->Cancel();
+}
+
 } // namespace
 
 BENCHMARK(exibicao)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(enterNoCodigo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(saidaBancoFornecedorBoleto)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The folder's main runs these around its benchmarks: the demo database with the buyer's session
 // as "Data_Base", the demo title MOD-1 and its modality dataset.

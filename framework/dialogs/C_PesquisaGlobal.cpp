@@ -143,3 +143,16 @@ QVariant TF_PesquisaGlobal::GetResults(int index) const
 {
     return index >= 1 && index <= Results.size() ? Results[index - 1] : QVariant();
 }
+
+QVariant PesquisaGlobal(const QString& sql, int resultField, bool wordSearch, const std::function<void(cg::Query&)>& parametros)
+{
+    if (!F_PesquisaGlobal)
+        return {};
+    F_PesquisaGlobal->Query->Close();
+    F_PesquisaGlobal->Query->SQL().setText(sql);
+    if (parametros)
+        parametros(*F_PesquisaGlobal->Query);
+    F_PesquisaGlobal->ResultField = resultField;
+    F_PesquisaGlobal->WordSearch = wordSearch;
+    return F_PesquisaGlobal->Open();
+}

@@ -8,6 +8,7 @@
 
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 class QAction;
 class QLineEdit;
@@ -53,3 +54,9 @@ private:
 
 // The library's one instance, made when the library loads and freed when it stops.
 extern QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
+
+// The library's instance over `sql`: `parametros` sets the statement's parameters besides
+// :WordSearch, then the dialog opens; column `resultField` of the row chosen, null on cancel (or
+// when the library has no dialog).
+QVariant PesquisaGlobal(const QString& sql, int resultField, bool wordSearch,
+                        const std::function<void(cg::Query&)>& parametros = {});

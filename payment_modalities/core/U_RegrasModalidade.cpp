@@ -667,8 +667,10 @@ std::optional<EscritaLinha> PadraoAoSair(const QString& controle, const std::fun
         return false;
     };
     if (e({"DBEdit32", "edtSofisaFavorecido", "edtBanrisulFavorecido", "edtSafraFavorecido", "DBEdit4", "EdtSicrediFavorecido"}))
-        return campo("RAZAO_SOCIAL_FAVORECIDO").isEmpty() ? std::nullopt
-                                                         : std::optional<EscritaLinha>({QStringLiteral("TIPO_PESSOA_FAVORECIDO"), QStringLiteral("F")});
+        // A named payee without a person type is a natural person; a type the clerk chose stays.
+        return campo("RAZAO_SOCIAL_FAVORECIDO").isEmpty() || !campo("TIPO_PESSOA_FAVORECIDO").isEmpty()
+                   ? std::nullopt
+                   : std::optional<EscritaLinha>({QStringLiteral("TIPO_PESSOA_FAVORECIDO"), QStringLiteral("F")});
     if (e({"DBEdit5", "rgTipoContaHSBC"}))
         return campo("FINALIDADE_DOC").isEmpty() ? std::optional<EscritaLinha>({QStringLiteral("FINALIDADE_DOC"), QStringLiteral("20")})
                                                  : std::nullopt;

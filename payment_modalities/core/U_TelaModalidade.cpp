@@ -650,173 +650,175 @@ const std::initializer_list<const char*> kContaBanrisul{"edtBanrisulBancoFornece
                                                         "edtBanrisulDigitoAgenciaFornecedor", "edtBanrisulContaCorrenteFornecedor",
                                                         "edtBanrisulDigitoContaCorrenteFornecedor"};
 
-void configuraAbasBanrisul(Passo& p)
+// Banrisul's PIX controls: on for a PIX transfer only.
+void pixBanrisul(Passo& p, bool ligado)
 {
-    const BancoLista& b = kBanrisul;
-    const QString& m = p.linha.modalidade;
-    escondeSubAbas(p, b);
-    if (p.linha.inserindo) {
-        p.escreve("CODIGO_COMPENSACAO", QVariant());
-        p.escreve("TIPO_CHAVE", QVariant(), &LinhaTela::tipoChave);
-    }
-    if (naLista(m, "01, 03, 05, 10, 41, 43, 45")) {
-        mostraSubAba(p, b, b.credito);
-        for (const char* n : {"pnlBanrisulPix", "ckb_Banrisul_tipo_chave_pix", "ckb_Banrisul_tipo_conta_pix"})
-            p.habilitado(QLatin1String(n), false);
-        p.c(QStringLiteral("edt_Banrisul_chave_pix")).editavel = false;
-        contaEditavel(p, kContaBanrisul, true);
-        p.habilitado(QStringLiteral("btnBanrisulBancoFornecedor"), true);
-        if (p.linha.bancoFornecedor.value_or(0) > 0)
-            saida(p, b.saidaCredito);
-        p.habilitado(QLatin1String(b.camara), !naLista(m, "03, 05, 41, 43, 45"));
-        if (naLista(m, "01, 03, 05, 41, 43")) {
-            if (umDe(m, {"03", "05"}))
-                p.escreve("CODIGO_COMPENSACAO", QStringLiteral("700"));
-            else if (umDe(m, {"41", "43"}))
-                p.escreve("CODIGO_COMPENSACAO", QStringLiteral("018"));
-        } else if (m == QLatin1String("45")) {
-            for (const char* n : {"pnlBanrisulPix", "ckb_Banrisul_tipo_chave_pix", "ckb_Banrisul_tipo_conta_pix"})
-                p.habilitado(QLatin1String(n), true);
-            p.c(QStringLiteral("edt_Banrisul_chave_pix")).editavel = true;
-            p.habilitado(QLatin1String(b.camara), false);
-            p.escreve("CODIGO_COMPENSACAO", QStringLiteral("009"));
-        }
-        p.resultado.cliqueTipoChaveBanrisul = true;
-    } else if (naLista(m, "20, 30, 31")) {
-        boletoLista(p, b);
-    } else if (m == QLatin1String("11")) {
-        alternaContas(p, b);
-    } else if (naLista(m, "16, 17, 18")) {
-        tributoLista(p, b, m == QLatin1String("17"));
-    }
+    for (const char* n : {"pnlBanrisulPix", "ckb_Banrisul_tipo_chave_pix", "ckb_Banrisul_tipo_conta_pix"})
+        p.habilitado(QLatin1String(n), ligado);
+    p.c(QStringLiteral("edt_Banrisul_chave_pix")).editavel = ligado;
 }
 
-void configuraAbasSafra(Passo& p)
+struct SubAbas;
+using RegraSubAba = void (*)(Passo&, const SubAbas&);
+
+// One bank's sub-tab set-up as data: which launch forms show which sub-tab, and the rules of the
+// sub-tabs that differ from bank to bank.
+struct SubAbas {
+    int banco;
+    const BancoLista& lista;
+    bool exato = false;          // codes compared whole; else a code belongs where it occurs in the text
+    bool limpaAoInserir = false; // a new row's chamber and key type emptied before the launch form's own
+    const char* contas = nullptr;
+    RegraSubAba credito = nullptr;
+    const char* camaraFixa = nullptr; // credit launch forms whose chamber is fixed: "03" DOC, the others TED
+    const char* pix = nullptr;
+    const char* boletos = nullptr;
+    RegraSubAba boleto = nullptr; // nullptr: the slip sub-tab as every bank shows it
+    bool contasCodBarra = false;  // "11": bills with a bar code
+    const char* tributos = nullptr;
+};
+
+bool formaEm(const SubAbas& s, const QString& m, const char* lista)
 {
-    const BancoLista& b = kSafra;
-    const QString& m = p.linha.modalidade;
-    escondeSubAbas(p, b);
-    if (p.linha.inserindo) {
-        p.escreve("CODIGO_COMPENSACAO", QVariant());
-        p.escreve("TIPO_CHAVE", QVariant(), &LinhaTela::tipoChave);
-    }
-    if (naLista(m, "CC, DOC, TED, CHQ")) {
-        mostraSubAba(p, b, b.credito);
-        const bool cheque = m == QLatin1String("CHQ");
-        p.visivel(QStringLiteral("pnlSafraCamaraCompensacao"), !cheque);
-        if (cheque) {
-            p.c(QLatin1String(b.credito)).legenda = QStringLiteral("Cheque Administrativo");
-        } else {
-            p.c(QLatin1String(b.credito)).legenda = QStringLiteral("DOC / TED / Crédito em Conta");
-            p.escreve("CODIGO_COMPENSACAO", m == QLatin1String("DOC")   ? QStringLiteral("01")
-                                            : m == QLatin1String("TED") ? QStringLiteral("02")
-                                                                        : QStringLiteral("03"));
-            p.habilitado(QLatin1String(b.camara), false);
-        }
-        contaEditavel(p, {"edtSafraBancoFornecedor", "edtSafraAgenciaFornecedor", "edtSafraDigitoAgenciaFornecedor",
-                          "edtSafraContaCorrenteFornecedor", "edtSafraDigitoContaCorrenteFornecedor"},
-                      true);
-        p.habilitado(QStringLiteral("btnSafraBancoFornecedor"), true);
-        if (p.linha.bancoFornecedor.value_or(0) > 0)
-            saida(p, b.saidaCredito);
-        // The document type and the occurrence are set only when the row has none.
-        if (p.linha.tipoDocumento.isEmpty())
-            p.escreve("TIPO_DOCUMENTO", QStringLiteral("OUT"), &LinhaTela::tipoDocumento);
-        if (p.linha.indicativoFormaPagamento.isEmpty())
-            p.escreve("INDICATIVO_FORMA_PAGAMENTO", QStringLiteral("01"), &LinhaTela::indicativoFormaPagamento);
-    } else if (naLista(m, "CAB, COB")) {
-        mostraSubAba(p, b, b.boleto);
-        p.c(QLatin1String(b.boleto)).legenda = QStringLiteral("Liquidação de cobrança");
-        recarregaGrid(p);
-        if (p.linha.bancoFornecedor)
-            saida(p, b.saidaBoleto);
-        if (p.linha.tipoDocumento.isEmpty())
-            p.escreve("TIPO_DOCUMENTO", QStringLiteral("OUT"), &LinhaTela::tipoDocumento);
-        if (p.linha.indicativoFormaPagamento.isEmpty())
-            p.escreve("INDICATIVO_FORMA_PAGAMENTO", QStringLiteral("01"), &LinhaTela::indicativoFormaPagamento);
-    }
+    if (!lista)
+        return false;
+    return s.exato ? !m.isEmpty() && QString::fromLatin1(lista).split(QStringLiteral(", ")).contains(m) : naLista(m, lista);
 }
 
-// Sofisa and Sicoob: a transfer's clearing chamber is fixed for the DOC and TED launch forms.
-void camaraFixa(Passo& p, const BancoLista& b, const char* contas, const char* fixas)
+void creditoBanrisul(Passo& p, const SubAbas& s)
 {
+    const BancoLista& b = s.lista;
     const QString& m = p.linha.modalidade;
     mostraSubAba(p, b, b.credito);
-    p.habilitado(QLatin1String(b.camara), true);
-    if (naLista(m, fixas)) {
+    pixBanrisul(p, false);
+    contaEditavel(p, kContaBanrisul, true);
+    p.habilitado(QStringLiteral("btnBanrisulBancoFornecedor"), true);
+    if (p.linha.bancoFornecedor.value_or(0) > 0)
+        saida(p, b.saidaCredito);
+    p.habilitado(QLatin1String(b.camara), !naLista(m, "03, 05, 41, 43, 45"));
+    if (naLista(m, "01, 03, 05, 41, 43")) {
+        if (umDe(m, {"03", "05"}))
+            p.escreve("CODIGO_COMPENSACAO", QStringLiteral("700"));
+        else if (umDe(m, {"41", "43"}))
+            p.escreve("CODIGO_COMPENSACAO", QStringLiteral("018"));
+    } else if (m == QLatin1String("45")) {
+        pixBanrisul(p, true);
         p.habilitado(QLatin1String(b.camara), false);
-        if (!p.linha.inserindo)
-            p.escreve("CODIGO_COMPENSACAO", m == QLatin1String("03") ? QStringLiteral("700") : QStringLiteral("018"));
-    } else if (!p.linha.inserindo) {
-        p.escreve("CODIGO_COMPENSACAO", QVariant());
+        p.escreve("CODIGO_COMPENSACAO", QStringLiteral("009"));
     }
-    Q_UNUSED(contas);
+    p.resultado.cliqueTipoChaveBanrisul = true;
+}
+
+// Safra's document type and occurrence, set only when the row has none.
+void documentoSafra(Passo& p)
+{
+    if (p.linha.tipoDocumento.isEmpty())
+        p.escreve("TIPO_DOCUMENTO", QStringLiteral("OUT"), &LinhaTela::tipoDocumento);
+    if (p.linha.indicativoFormaPagamento.isEmpty())
+        p.escreve("INDICATIVO_FORMA_PAGAMENTO", QStringLiteral("01"), &LinhaTela::indicativoFormaPagamento);
+}
+
+void creditoSafra(Passo& p, const SubAbas& s)
+{
+    const BancoLista& b = s.lista;
+    const QString& m = p.linha.modalidade;
+    mostraSubAba(p, b, b.credito);
+    const bool cheque = m == QLatin1String("CHQ");
+    p.visivel(QStringLiteral("pnlSafraCamaraCompensacao"), !cheque);
+    if (cheque) {
+        p.c(QLatin1String(b.credito)).legenda = QStringLiteral("Cheque Administrativo");
+    } else {
+        p.c(QLatin1String(b.credito)).legenda = QStringLiteral("DOC / TED / Crédito em Conta");
+        p.escreve("CODIGO_COMPENSACAO", m == QLatin1String("DOC")   ? QStringLiteral("01")
+                                        : m == QLatin1String("TED") ? QStringLiteral("02")
+                                                                    : QStringLiteral("03"));
+        p.habilitado(QLatin1String(b.camara), false);
+    }
+    contaEditavel(p, {"edtSafraBancoFornecedor", "edtSafraAgenciaFornecedor", "edtSafraDigitoAgenciaFornecedor",
+                      "edtSafraContaCorrenteFornecedor", "edtSafraDigitoContaCorrenteFornecedor"},
+                  true);
+    p.habilitado(QStringLiteral("btnSafraBancoFornecedor"), true);
+    if (p.linha.bancoFornecedor.value_or(0) > 0)
+        saida(p, b.saidaCredito);
+    documentoSafra(p);
+}
+
+void boletoSafra(Passo& p, const SubAbas& s)
+{
+    boletoLista(p, s.lista);
+    p.c(QLatin1String(s.lista.boleto)).legenda = QStringLiteral("Liquidação de cobrança");
+    documentoSafra(p);
+}
+
+// Sofisa, Sicoob and Sicredi: a transfer's chamber is fixed for the DOC and TED launch forms; a
+// saved row takes it (a new one from its defaults), the other credit forms clear it.
+void creditoCamaraFixa(Passo& p, const SubAbas& s)
+{
+    const BancoLista& b = s.lista;
+    const QString& m = p.linha.modalidade;
+    mostraSubAba(p, b, b.credito);
+    const bool fixa = formaEm(s, m, s.camaraFixa);
+    p.habilitado(QLatin1String(b.camara), !fixa);
+    if (!p.linha.inserindo)
+        p.escreve("CODIGO_COMPENSACAO", !fixa ? QVariant() : m == QLatin1String("03") ? QStringLiteral("700") : QStringLiteral("018"));
     if (p.linha.bancoFornecedor.value_or(0) > 0)
         saida(p, b.saidaCredito);
 }
 
-void configuraAbasSofisa(Passo& p)
+// Sofisa's PIX sub-tab: the key for a transfer by key, the code for one by QR code.
+void pixSofisa(Passo& p, const SubAbas& s)
 {
-    const BancoLista& b = kSofisa;
-    const QString& m = p.linha.modalidade;
-    escondeSubAbas(p, b);
-    if (naLista(m, "01, 03, 04, 05, 41, 43, 44, 50, 70")) {
-        camaraFixa(p, b, "01, 03, 04, 05, 41, 43, 44, 50, 70", "03, 41, 43, 44");
-    } else if (naLista(m, "45, 47")) {
-        mostraSubAba(p, b, b.pix);
-        const bool chave = m == QLatin1String("45");
-        p.habilitado(QStringLiteral("ckb_Sofisa_tipo_chave_pix"), chave);
-        p.habilitado(QStringLiteral("edt_Sofisa_chave_pix"), chave);
-        p.habilitado(QStringLiteral("edt_sofisa_pix_qrcode"), !chave);
-        p.escreve("FINALIDADE_DOC", QStringLiteral("01"), &LinhaTela::finalidadeDoc);
-    } else if (naLista(m, "30, 31")) {
-        boletoLista(p, b);
-    } else if (m == QLatin1String("11")) {
-        alternaContas(p, b);
-    } else if (naLista(m, "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27")) {
-        tributoLista(p, b, !umDe(m, {"16", "18"}));
-    }
+    mostraSubAba(p, s.lista, s.lista.pix);
+    const bool chave = p.linha.modalidade == QLatin1String("45");
+    p.habilitado(QStringLiteral("ckb_Sofisa_tipo_chave_pix"), chave);
+    p.habilitado(QStringLiteral("edt_Sofisa_chave_pix"), chave);
+    p.habilitado(QStringLiteral("edt_sofisa_pix_qrcode"), !chave);
+    p.escreve("FINALIDADE_DOC", QStringLiteral("01"), &LinhaTela::finalidadeDoc);
 }
 
-void configuraAbasSicoob(Passo& p)
+const SubAbas kSubAbas[] = {
+    {.banco = 41, .lista = kBanrisul, .limpaAoInserir = true, .contas = "01, 03, 05, 10, 41, 43, 45", .credito = creditoBanrisul,
+     .boletos = "20, 30, 31", .contasCodBarra = true, .tributos = "16, 17, 18"},
+    {.banco = 422, .lista = kSafra, .limpaAoInserir = true, .contas = "CC, DOC, TED, CHQ", .credito = creditoSafra, .boletos = "CAB, COB",
+     .boleto = boletoSafra},
+    {.banco = 637, .lista = kSofisa, .contas = "01, 03, 04, 05, 41, 43, 44, 50, 70", .credito = creditoCamaraFixa,
+     .camaraFixa = "03, 41, 43, 44", .pix = "45, 47", .boletos = "30, 31", .contasCodBarra = true,
+     .tributos = "16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27"},
+    {.banco = 756, .lista = kSicoob, .contas = "01, 03, 05, 41, 43", .credito = creditoCamaraFixa, .camaraFixa = "03, 41, 43",
+     .boletos = "30, 31", .contasCodBarra = true, .tributos = "16, 17, 18"},
+    {.banco = 748, .lista = kSicredi, .exato = true, .contas = "01, 03, 05, 10, 41, 43", .credito = creditoCamaraFixa,
+     .camaraFixa = "03, 41", .boletos = "30, 31", .contasCodBarra = true, .tributos = "16, 17, 18"},
+};
+
+// The sub-tab set-up of the banks whose launch forms are database rows: every sub-tab hidden, a
+// new row's chamber emptied where the bank asks it, then the sub-tab of the launch form. A tax
+// form's period is a full date for "16" and "18", a month for the others.
+void configuraSubAbas(Passo& p, const SubAbas& s)
 {
-    const BancoLista& b = kSicoob;
     const QString& m = p.linha.modalidade;
-    escondeSubAbas(p, b);
-    if (naLista(m, "01, 03, 05, 41, 43"))
-        camaraFixa(p, b, "01, 03, 05, 41, 43", "03, 41, 43");
-    else if (naLista(m, "30, 31"))
-        boletoLista(p, b);
-    else if (m == QLatin1String("11"))
-        alternaContas(p, b);
-    else if (naLista(m, "16, 17, 18"))
-        tributoLista(p, b, m == QLatin1String("17"));
+    escondeSubAbas(p, s.lista);
+    if (s.limpaAoInserir && p.linha.inserindo) {
+        p.escreve("CODIGO_COMPENSACAO", QVariant());
+        p.escreve("TIPO_CHAVE", QVariant(), &LinhaTela::tipoChave);
+    }
+    if (formaEm(s, m, s.contas))
+        s.credito(p, s);
+    else if (formaEm(s, m, s.pix))
+        pixSofisa(p, s);
+    else if (formaEm(s, m, s.boletos))
+        s.boleto ? s.boleto(p, s) : boletoLista(p, s.lista);
+    else if (s.contasCodBarra && m == QLatin1String("11"))
+        alternaContas(p, s.lista);
+    else if (formaEm(s, m, s.tributos))
+        tributoLista(p, s.lista, !umDe(m, {"16", "18"}));
 }
 
-void configuraAbasSicredi(Passo& p)
+const SubAbas* subAbas(int banco)
 {
-    const BancoLista& b = kSicredi;
-    const QString& m = p.linha.modalidade;
-    escondeSubAbas(p, b);
-    if (umDe(m, {"01", "03", "05", "10", "41", "43"})) {
-        mostraSubAba(p, b, b.credito);
-        p.habilitado(QLatin1String(b.camara), true);
-        if (p.linha.bancoFornecedor.value_or(0) > 0)
-            saida(p, b.saidaCredito);
-        if (umDe(m, {"03", "41"})) {
-            p.habilitado(QLatin1String(b.camara), false);
-            if (!p.linha.inserindo)
-                p.escreve("CODIGO_COMPENSACAO", m == QLatin1String("03") ? QStringLiteral("700") : QStringLiteral("018"));
-        } else if (!p.linha.inserindo) {
-            p.escreve("CODIGO_COMPENSACAO", QVariant());
-        }
-    } else if (umDe(m, {"30", "31"})) {
-        boletoLista(p, b);
-    } else if (m == QLatin1String("11")) {
-        alternaContas(p, b);
-    } else if (umDe(m, {"16", "17", "18"})) {
-        tributoLista(p, b, m == QLatin1String("17"));
-    }
+    for (const SubAbas& s : kSubAbas)
+        if (s.banco == banco)
+            return &s;
+    return nullptr;
 }
 
 // ---- New-row defaults (insert only): what the launch form does not use is emptied.
@@ -1195,23 +1197,23 @@ ResultadoTela ConfiguraTelaModalidade(const Tela& anterior, const LinhaTela& lin
     case 409: configuraUnibanco(p); break;
     case 745: configuraCitibank(p); break;
     case 41:
-        configuraAbasBanrisul(p);
+        configuraSubAbas(p, *subAbas(41));
         preparaBanrisul(p, contexto);
         break;
     case 422:
-        configuraAbasSafra(p);
+        configuraSubAbas(p, *subAbas(422));
         preparaSafra(p);
         break;
     case 637:
-        configuraAbasSofisa(p);
+        configuraSubAbas(p, *subAbas(637));
         preparaSofisa(p, contexto);
         break;
     case 756:
-        configuraAbasSicoob(p);
+        configuraSubAbas(p, *subAbas(756));
         preparaSicoob(p, contexto);
         break;
     case 748:
-        configuraAbasSicredi(p);
+        configuraSubAbas(p, *subAbas(748));
         preparaSicredi(p, contexto);
         break;
     case 237:

@@ -17,20 +17,27 @@
 namespace cg {
 namespace {
 
+// F3 presses the lookup button only when the user could press it and the field could take its
+// choice: the button enabled and not hidden, the field enabled and not read-only.
 class F3Filter : public QObject {
 public:
-    F3Filter(QObject* parent, QAbstractButton* button) : QObject(parent), button_(button) {}
+    F3Filter(QWidget* field, QAbstractButton* button) : QObject(field), field_(field), button_(button)
+    {
+        setObjectName(QStringLiteral("cg_F3"));
+    }
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3 && button_
-            && button_->isEnabled()) {
-            button_->click();
-            return true;
-        }
-        return false;
+        if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F3)
+            return false;
+        if (!button_ || !button_->isEnabled() || button_->isHidden() || !field_->isEnabled()
+            || field_->property("readOnly").toBool())
+            return false;
+        button_->click();
+        return true;
     }
 
 private:
+    QWidget* field_;
     QPointer<QAbstractButton> button_;
 };
 
@@ -82,6 +89,9 @@ bool leftTheWindow(const QFocusEvent* e)
 
 void bindF3(QWidget* field, QAbstractButton* lookupButton)
 {
+    // One lookup per field: binding it again replaces the earlier one.
+    for (QObject* anterior : field->findChildren<QObject*>(QStringLiteral("cg_F3"), Qt::FindDirectChildrenOnly))
+        delete anterior;
     field->installEventFilter(new F3Filter(field, lookupButton));
 }
 

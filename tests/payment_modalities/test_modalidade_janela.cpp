@@ -2,13 +2,8 @@
 // a new Itaú slip paid by its bar code, typed and split by the bank's layout rows, saved; a saved
 // Banrisul PIX row of bank data keeping its account; a showing locked by a closed invoice that
 // writes nothing.
-#include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
-#include "payment_modalities/core/U_ModalidadeSql.h"
-#include "platform/db/Field.h"
-#include "platform/db/Query.h"
-#include "platform/db/UpdateSQL.h"
 #include "platform/ui/DataControls.h"
-#include "tests/payables/TitulosDemo.h"
+#include "tests/payment_modalities/JanelaModalidadeDemo.h"
 #include "tests/support/Shots.h"
 
 #include <QTableWidget>
@@ -18,60 +13,7 @@ namespace {
 
 const QString kBoleto = QStringLiteral("34193102100000123451090000012371234123456000");
 
-struct JanelaModalidade : cgtest::TitulosDemo {
-    cg::Query titulo;
-    cg::Query modalidades;
-    cg::UpdateSQL atualiza;
-    qint64 sequencial = 0;
-
-    void SetUp() override
-    {
-        cgtest::TitulosDemo::SetUp();
-        titulo.setDatabaseName(QStringLiteral("Data_Base"));
-        titulo.SQL().setText(QStringLiteral(
-            "SELECT t.sequencial_titulo_pagar, t.codigo_fornecedor AS \"Codigo_Fornecedor\", coalesce(t.codigo_favorecido, 0)"
-            " AS codigo_favorecido, t.data_emissao, t.codigo_empresa_local, f.razao_social AS razao_social_fornecedor,"
-            " f.tipo_pessoa AS tipo_pessoa_fornecedor, f.cgc AS cgc_fornecedor"
-            " FROM torva_fin.titulo_pagar t JOIN torva_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor"
-            " WHERE t.numero_titulo = 'MOD-1'"));
-        titulo.Open();
-        sequencial = titulo.FieldByName(QStringLiteral("sequencial_titulo_pagar")).AsInteger();
-        modalidades.setDatabaseName(QStringLiteral("Data_Base"));
-        PreparaQueryModalidade(modalidades, atualiza);
-        modalidades.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).setAsInteger(sequencial);
-        modalidades.AfterInsert = [this](cg::Query& q) { PreencheNovaModalidade(q, sequencial); };
-        modalidades.Open();
-    }
-    void TearDown() override
-    {
-        modalidades.Close();
-        titulo.Close();
-        cgtest::TitulosDemo::TearDown();
-    }
-    ContextoTituloModalidade contexto(int fechada = 0)
-    {
-        ContextoTituloModalidade c;
-        c.Q_TituloPagar = &titulo;
-        c.v_nota_entrada_fechado = fechada;
-        return c;
-    }
-    QString guardado(const QString& expressao, const QString& onde)
-    {
-        QSqlQuery q(db.connectOwner());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT %1 FROM torva_fin.titulo_pagar_modalidade m WHERE %2").arg(expressao, onde)));
-        return q.next() ? q.value(0).toString() : QStringLiteral("<none>");
-    }
-    bool localiza(int banco)
-    {
-        return modalidades.Locate(QStringLiteral("CODIGO_BANCO_MODALIDADE"), banco);
-    }
-};
-
-void ativa(QWidget& w)
-{
-    w.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-}
+struct JanelaModalidade : cgtest::JanelaModalidadeDemo {};
 
 TEST_F(JanelaModalidade, NewItauSlipByItsBarCodeIsSplitShownAndSaved)
 {
@@ -204,14 +146,6 @@ struct JanelaComSaidas : TF_Titulo_Pagar_Detalhe_Modalidade {
     void edtBanrisulBancoFornecedorExit() override { chamadas << QStringLiteral("edtBanrisulBancoFornecedorExit"); }
     void DBEdt_CodBancoFornSicrediExit() override { chamadas << QStringLiteral("DBEdt_CodBancoFornSicrediExit"); }
 };
-
-void escolhe(QComboBox* lista, const QString& legenda)
-{
-    const int i = lista->findText(legenda);
-    ASSERT_GE(i, 0) << legenda.toStdString();
-    lista->setCurrentIndex(i);
-    emit lista->activated(i);
-}
 
 TEST_F(JanelaModalidade, LookupExitsRunWhereTheScreenAsks)
 {
@@ -364,6 +298,85 @@ TEST_F(JanelaModalidade, BanrisulBankDataKeyKeepsItsAccount)
         w.B_Sair->click();
     });
     w.AlteraRegistro(modalidades);
+}
+
+// Showing the Banco do Brasil or Real tab sets its person-type group back to plain type; showing a
+// credit page does so for Real's chamber and service-type groups.
+TEST_F(JanelaModalidade, ShownTabsSetTheirGroupsBackToPlainType)
+{
+    ASSERT_TRUE(localiza(1));
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    for (QWidget* g : std::initializer_list<QWidget*>{w.Brasil.rgTipoPessoaBB, w.Real.rgTipoPessoaReal, w.Real.rgCamaraCompensacaoReal,
+                                                      w.Real.rgTipoServicoReal}) {
+        QFont f = g->font();
+        f.setBold(true);
+        g->setFont(f);
+    }
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        ASSERT_EQ(w.Brasil.pgFormaLancBB->currentWidget(), w.Brasil.TabCreditoCCBB);
+        EXPECT_FALSE(w.Brasil.rgTipoPessoaBB->font().bold());
+        EXPECT_FALSE(w.Real.rgCamaraCompensacaoReal->font().bold());
+        EXPECT_FALSE(w.Real.rgTipoServicoReal->font().bold());
+        EXPECT_TRUE(w.Real.rgTipoPessoaReal->font().bold());
+        modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).setAsInteger(356);
+        w.MostraTabBanco();
+        EXPECT_FALSE(w.Real.rgTipoPessoaReal->font().bold());
+        script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+        w.B_Sair->click();
+    });
+    w.AlteraRegistro(modalidades);
+}
+
+// A paying bank typed as a statement is refused as the text of a number it is not: nothing is
+// written and no tab shows.
+TEST_F(JanelaModalidade, HostileCodeIsRefusedAndWritesNothing)
+{
+    const QString doTitulo = QStringLiteral("m.sequencial_titulo_pagar = %1").arg(sequencial);
+    const QString antes = guardado(QStringLiteral("count(*)"), doTitulo);
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+        ativa(w);
+        w.DBEdit2->setFocus();
+        QTest::keyClicks(w.DBEdit2, QStringLiteral("341' OR '1'='1"));
+        QTest::keyClick(w.DBEdit2, Qt::Key_Tab);
+        ASSERT_EQ(erros.size(), 1);
+        EXPECT_TRUE(erros.takeFirst().contains(QStringLiteral("341' OR '1'='1")));
+        EXPECT_TRUE(modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).IsNull());
+        for (int i = 0; i < w.PageControl1->count(); ++i)
+            EXPECT_FALSE(w.PageControl1->isTabVisible(i)) << i;
+        modalidades.Cancel();
+        w.B_Sair->click();
+    });
+    w.NovoRegistro(modalidades);
+    EXPECT_EQ(guardado(QStringLiteral("count(*)"), doTitulo), antes);
+}
+
+// A title with a favoured party of its own locks the payee's bank and its look-up; the next title
+// shown in the same window, without one, has them open again.
+TEST_F(JanelaModalidade, FavouredPartyLockIsRecomputedAtEachShowing)
+{
+    cg::Query favorecido;
+    abreTitulo(favorecido, QStringLiteral(
+        "3413 AS codigo_favorecido, 'J' AS tipo_pessoa_favorecido_cce, '11.444.777/0001-61' AS cgc_favorecido,"
+        " 'Transportadora Pantanal Ltda' AS razao_favorecido, 748 AS codigo_banco_favorecido_cce, '0811' AS agencia_favorecido_cce,"
+        " '12345' AS conta_favorecido_cce, '0' AS digito_agencia_cce, '6' AS digito_conta_favorecido_cce"));
+    ASSERT_TRUE(localiza(341));
+    TF_Titulo_Pagar_Detalhe_Modalidade w(modalidades, contexto());
+    for (cg::Query* t : {&favorecido, &titulo}) {
+        const bool travado = t == &favorecido;
+        w.Contexto.Q_TituloPagar = t;
+        script->expectWindow(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](QDialog&) {
+            ativa(w);
+            EXPECT_EQ(w.Bradesco.DBEdit19->isReadOnly(), travado);
+            EXPECT_EQ(w.Itau.dbtCodBancoFornItau->isReadOnly(), travado);
+            EXPECT_EQ(w.Itau.psqBancoItau->isEnabled(), !travado);
+            modalidades.Cancel();
+            w.B_Sair->click();
+        });
+        w.AlteraRegistro(modalidades);
+        ASSERT_TRUE(localiza(341));
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +50,19 @@ void run(D& d, bool memoKeepsEnter)
         d.edit->setFocus();
         QTest::keyClick(d.edit, Qt::Key_F3);
         EXPECT_EQ(lookups, 1);
+        // A button the user could not press, or a field that cannot take the choice: nothing.
+        const std::function<void(bool)> estados[] = {[&](bool v) { d.lookup->setEnabled(v); },
+                                                     [&](bool v) { d.lookup->setHidden(!v); },
+                                                     [&](bool v) { d.edit->setReadOnly(!v); }};
+        for (const auto& estado : estados) {
+            estado(false);
+            QTest::keyClick(d.edit, Qt::Key_F3);
+            estado(true);
+        }
+        // Bound again: still one lookup per F3.
+        cg::bindF3(d.edit, d.lookup);
+        QTest::keyClick(d.edit, Qt::Key_F3);
+        EXPECT_EQ(lookups, 2);
         QTest::keyClick(d.edit, Qt::Key_Return);
         EXPECT_EQ(QApplication::focusWidget(), d.memo);
         QTest::keyClick(d.memo, Qt::Key_Return);

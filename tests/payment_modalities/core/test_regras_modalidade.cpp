@@ -228,8 +228,10 @@ TEST(FormaLancamento, LeavingAControlFillsWhatTheRowLacks)
         const char* coluna;
         const char* valor;
         const char* escrita; // empty: none
+        const char* tipoPessoa = "";
     } casos[] = {
         {"DBEdit32", "RAZAO_SOCIAL_FAVORECIDO", "Nelore", "TIPO_PESSOA_FAVORECIDO=F"},
+        {"edtSafraFavorecido", "RAZAO_SOCIAL_FAVORECIDO", "Nelore", "", "J"},
         {"EdtSicrediFavorecido", "RAZAO_SOCIAL_FAVORECIDO", "", ""},
         {"DBEdit5", "FINALIDADE_DOC", "", "FINALIDADE_DOC=20"},
         {"rgTipoContaHSBC", "FINALIDADE_DOC", "22", ""},
@@ -242,6 +244,8 @@ TEST(FormaLancamento, LeavingAControlFillsWhatTheRowLacks)
     };
     for (const Caso& c : casos) {
         const auto e = PadraoAoSair(QLatin1String(c.controle), [&c](const char* coluna) {
+            if (QLatin1String(coluna) == QLatin1String("TIPO_PESSOA_FAVORECIDO"))
+                return QString::fromUtf8(c.tipoPessoa);
             return QLatin1String(coluna) == QLatin1String(c.coluna) ? QString::fromUtf8(c.valor) : QString();
         });
         EXPECT_EQ(e ? lista({*e}) : QString(), QLatin1String(c.escrita)) << c.controle << c.valor;
