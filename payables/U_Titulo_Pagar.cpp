@@ -4,6 +4,7 @@
 #include "framework/routines/U_Rotinas.h"
 #include "payables/U_Titulo_PagarListagem.h"
 #include "platform/core/Errors.h"
+#include "platform/db/Param.h"
 #include "platform/db/Query.h"
 #include "platform/report/Printers.h"
 #include "platform/report/Render.h"
@@ -438,11 +439,18 @@ qint64 TituloPagarAdiantamento(const TituloAdiantamento& a, QWidget* owner,
         campo("DESCRICAO_ESPECIE_TITULO").setValue(especie);
         campo("CODIGO_ESPECIE").setValue(BuscaValor(QStringLiteral("TORVA_FIN.ESPECIE_TITULO"), QStringLiteral("codigo_especie"),
                                                    QStringLiteral("sequencial_especie_titulo"), {}, a.sequencialEspecie));
-        campo("RAZAO_SOCIAL_FORNECEDOR").setValue(
-            campo("CODIGO_FORNECEDOR").IsNull()
-                ? QVariant()
-                : BuscaValor(QStringLiteral("TORVA_MAT.FORNECEDOR"), QStringLiteral("Razao_Social"),
-                             QStringLiteral("Codigo_Fornecedor"), {}, campo("CODIGO_FORNECEDOR").AsInteger()));
+        // The supplier's name, and its document and kind as the list's row shows them (a payment
+        // modality of the title takes its payee from them).
+        const auto fornecedor = campo("CODIGO_FORNECEDOR").IsNull()
+                                    ? nullptr
+                                    : BuscaRegistro(QStringLiteral("TORVA_MAT.FORNECEDOR"), QStringLiteral("Razao_Social, cgc, tipo_pessoa"),
+                                                    QStringLiteral("Codigo_Fornecedor"), {}, campo("CODIGO_FORNECEDOR").AsInteger());
+        const auto doFornecedor = [&fornecedor](const char* coluna) {
+            return fornecedor ? QVariant(fornecedor->ParamByName(QString::fromLatin1(coluna)).AsString()) : QVariant();
+        };
+        campo("RAZAO_SOCIAL_FORNECEDOR").setValue(doFornecedor("Razao_Social"));
+        campo("CGC_FORNECEDOR").setValue(doFornecedor("cgc"));
+        campo("TIPO_PESSOA_FORNECEDOR").setValue(doFornecedor("tipo_pessoa"));
         // The new title's key, given at insert: a title left unsaved is no other row's key.
         chave = campo("SEQUENCIAL_TITULO_PAGAR").AsInteger();
         leChave.dismiss();

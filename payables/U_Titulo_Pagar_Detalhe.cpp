@@ -615,6 +615,8 @@ void TF_Titulo_Pagar_Detalhe::AbreAdiantamentoNovo()
 void TF_Titulo_Pagar_Detalhe::PreparaAdiantamentoExistente()
 {
     modo = ModoTitulo::AdiantamentoExistente;
+    // No other title from here: "&Novo" hidden, its caption emptied, its menu item off.
+    B_Novo->setText(QString());
     B_Novo->setVisible(false);
     Novo1->setVisible(false);
     Novo1->setEnabled(false);

@@ -3,7 +3,6 @@
 #include "framework/dialogs/U_Preview.h"
 #include "framework/routines/U_Rotinas.h"
 #include "payables/U_Titulo_Pagar.h"
-#include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlTemplate.h"
 #include "platform/db/UpdateSQL.h"
@@ -44,33 +43,10 @@ qint64 PassoTituloJanela(const PreenchimentoTitulo& p, QWidget* dono)
     t.codigoEmpenho = p.codigoEmpenho;
     t.sequencialEspecie = p.sequencialEspecie;
     t.compraGadoAprovada = p.compraGadoAprovada;
-    const auto detalheDe = [](TF_Titulo_Pagar& lista) { return dynamic_cast<TF_Titulo_Pagar_Detalhe*>(lista.Detalhe.get()); };
-    if (p.chave != 0) {
-        // The title's detail opens through the list's "&Altera", new-title controls hidden.
-        return TituloPagarAdiantamento(t, dono, {}, [&](TF_Titulo_Pagar& lista) {
-            if (TF_Titulo_Pagar_Detalhe* d = detalheDe(lista)) {
-                d->B_Novo->setText(QString());
-                d->B_Novo->setVisible(false);
-                d->Novo1->setVisible(false);
-                d->Novo1->setEnabled(false);
-                d->RG_Origem->ReadOnly = true;
-            }
-        });
-    }
-    return TituloPagarAdiantamento(t, dono, [&](TF_Titulo_Pagar& lista) {
-        TF_Titulo_Pagar_Detalhe* d = detalheDe(lista);
-        if (!d)
-            return;
-        d->AtivaOuDesativa = true;
-        d->RG_Origem->ReadOnly = true;
-        d->RG_Origem->setEnabled(false);
-        d->DBEdit2->setEnabled(false);
-        d->b_Fornecedor->setEnabled(false);
-        d->B_Novo->setEnabled(false);
-        d->Novo1->setEnabled(false);
-        d->DBEdit7->setReadOnly(true);
-        d->ShowModal();
-    });
+    // The title list's own steps: a new title opens locked as an advance's (origin, supplier, "&Novo",
+    // value) under the user's rights; an existing one opens through the list's "&Altera" without
+    // "&Novo" and with its origin read-only.
+    return TituloPagarAdiantamento(t, dono, {});
 }
 
 AdiantamentosJanela::AdiantamentosJanela(TF_DetailGrid5& janela, Ui_TF_OrdemCompraDetalhe& j, std::function<cg::Query&()> registro)

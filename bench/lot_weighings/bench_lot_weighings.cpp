@@ -9,7 +9,6 @@
 #include "purchase_orders/core/U_OrdemCompraPesagens.h"
 #include "tests/support/TestDatabase.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -50,7 +49,7 @@ void geraPesagens(benchmark::State& state)
         statements += banco->StatementCount() - antes;
         ++acoes;
         if (r.recusa) {
-            state.SkipWithError(r.recusa->text.toStdString());
+            state.SkipWithError(r.recusa->text.toStdString().c_str());
             return;
         }
     }
@@ -75,7 +74,7 @@ void reclassifica(benchmark::State& state)
     for (auto _ : state) {
         const quint64 antes = banco->StatementCount();
         if (auto recusa = ConfirmaReclassificacao(1, 1, pesagens, true)) {
-            state.SkipWithError(recusa->text.toStdString());
+            state.SkipWithError(recusa->text.toStdString().c_str());
             return;
         }
         statements += banco->StatementCount() - antes;
@@ -93,11 +92,7 @@ BENCHMARK(reclassifica)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond)->MinTi
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    cgtest::TestDatabase tdb;
-    QSqlDatabase host = tdb.connectOwner();
-    tdb.exec(QStringLiteral(
+    return cgbench::runOverSeededDatabase(argc, argv, QStringLiteral(
         "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico');"
         "INSERT INTO torva_pec.parametros (codigo_empresa) VALUES (1);"
         "INSERT INTO torva_pec.especie_gado (id_especie_gado, descricao) VALUES (1, 'Boi Gordo');"
@@ -109,13 +104,5 @@ int main(int argc, char** argv)
         " VALUES (1, current_date, 'FE', 1, current_date, 1);"
         "INSERT INTO torva_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado, id_especie_gado,"
         " quantidade, valor_arroba) VALUES (1, 1, 1, 600, 300);"
-        "INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, sequencia, data) VALUES (1, 1, 1, current_date)"));
-    cg::Database db(QStringLiteral("Data_Base"));
-    db.Attach(host.connectionName());
-    banco = &db;
-    benchmark::RunSpecifiedBenchmarks();
-    banco = nullptr;
-    benchmark::Shutdown();
-    db.Close();
-    return 0;
+        "INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, sequencia, data) VALUES (1, 1, 1, current_date)"), banco);
 }

@@ -57,5 +57,5 @@ BENCHMARK(romaneioPadrao)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond)->Min
 
 int main(int argc, char** argv)
 {
-    return cgbench::runOnSeededDatabase(argc, argv, QString::fromUtf8(kLoteGrandeSql), banco, cgtest::TestDatabase::Demo);
+    return cgbench::runOverSeededDatabase(argc, argv, QString::fromUtf8(kLoteGrandeSql), banco, cgtest::TestDatabase::Demo);
 }

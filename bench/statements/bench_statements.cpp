@@ -97,4 +97,4 @@ const char* const kPlanta =
     "INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, situacao, codigo_empresa, id_entidade_proprietario,"
     " data_abate, peso_morto) VALUES (1, 'FE', 1, 10, current_date, 1)";
 
-int main(int argc, char** argv) { return cgbench::runOnSeededDatabase(argc, argv, QString::fromUtf8(kPlanta), banco); }
+int main(int argc, char** argv) { return cgbench::runOverSeededDatabase(argc, argv, QString::fromUtf8(kPlanta), banco); }

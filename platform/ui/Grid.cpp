@@ -191,10 +191,17 @@ private:
 QVariant GridRow::value(const QString& fieldName) const
 {
     const Field* f = query_.FindField(fieldName);
-    return f ? f->ValueAt(recNo_) : QVariant();
+    return !f ? QVariant() : recNo_ == 0 ? f->Value() : f->ValueAt(recNo_);
 }
 
 // ---- GridModel
+
+namespace {
+
+// The model row of the row a query is inserting (where its post will put it), -1 when none.
+int rowBeingInserted(const Query* q) { return q && q->Active() && q->State() == dsInsert ? q->InsertRecNo() - 1 : -1; }
+
+} // namespace
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -269,7 +276,8 @@ void GridModel::reload()
         autoColumns();
     resolveFields();
     query_ = q;
-    rows_ = q && q->Active() ? q->RowsFetched() : 0;
+    inserting_ = rowBeingInserted(q);
+    rows_ = q && q->Active() ? q->RowsFetched() + (inserting_ >= 0 ? 1 : 0) : 0;
     generation_ = q ? q->RowSetGeneration() : 0;
     endResetModel();
 }
@@ -284,8 +292,32 @@ void GridModel::follow(Field* changed)
     // The same rows, changed in place: the model holds no copy, so telling the view which rows to
     // paint again is all there is to do.
     sums_.assign(columns_.size(), std::nullopt);
-    const int count = q->RowsFetched();
-    const int current = q->RecNo() - 1;
+    const int inserting = rowBeingInserted(q);
+    const int count = q->RowsFetched() + (inserting >= 0 ? 1 : 0);
+    if (inserting != inserting_) {
+        if (inserting >= 0 && inserting_ < 0 && count == rows_ + 1) {
+            // A row being inserted: shown where it goes, so that its cells can be typed into.
+            beginInsertRows({}, inserting, inserting);
+            inserting_ = inserting;
+            rows_ = count;
+            endInsertRows();
+        } else if (inserting < 0 && inserting_ >= 0 && count == rows_ - 1) {
+            // Its insert cancelled.
+            beginRemoveRows({}, inserting_, inserting_);
+            inserting_ = -1;
+            rows_ = count;
+            endRemoveRows();
+        } else if (inserting < 0 && count == rows_) {
+            // Posted: now a stored row.
+            inserting_ = -1;
+            if (rows_ > 0 && !columns_.empty())
+                emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
+        } else {
+            reload();
+        }
+        return;
+    }
+    const int current = inserting_ >= 0 ? inserting_ : q->RecNo() - 1;
     if (count == rows_ + 1 && current >= 0) {
         // A posted new row is the current one.
         beginInsertRows({}, current, current);
@@ -324,7 +356,22 @@ void GridModel::append(int first, int count)
 QVariant GridModel::value(int row, int column) const
 {
     Field* f = field(column);
-    return f && row >= 0 && row < rows_ ? f->ValueAt(row + 1) : QVariant();
+    return f && row >= 0 && row < rows_ ? cell(*f, row) : QVariant();
+}
+
+int GridModel::recNoOf(int row) const
+{
+    if (inserting_ < 0)
+        return row + 1;
+    if (row == inserting_)
+        return 0;
+    return row > inserting_ ? row : row + 1;
+}
+
+QVariant GridModel::cell(const Field& f, int row) const
+{
+    const int recNo = recNoOf(row);
+    return recNo == 0 ? f.Value() : f.ValueAt(recNo);
 }
 
 Field* GridModel::field(int column) const
@@ -368,8 +415,8 @@ QString GridModel::footerText(int column) const
         if (!sums_[size_t(column)]) {
             double sum = 0;
             if (Field* f = field(column))
-                for (int r = 1; r <= rows_; ++r)
-                    sum += f->ValueAt(r).toDouble();
+                for (int r = 0; r < rows_; ++r)
+                    sum += cell(*f, r).toDouble();
             sums_[size_t(column)] = sum;
         }
         v = *sums_[size_t(column)];
@@ -387,15 +434,15 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rows_)
         return {};
     Field* f = field(index.column());
-    const int recNo = index.row() + 1;
+    const int recNo = recNoOf(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return f && !isCheckColumn(index.column()) ? cellText(*f, f->ValueAt(recNo)) : QVariant();
+        return f && !isCheckColumn(index.column()) ? cellText(*f, cell(*f, index.row())) : QVariant();
     case Qt::EditRole:
-        return f ? f->ValueAt(recNo) : QVariant();
+        return f ? cell(*f, index.row()) : QVariant();
     case Qt::CheckStateRole:
         if (f && isCheckColumn(index.column()))
-            return checked(index.column(), f->ValueAt(recNo)) ? Qt::Checked : Qt::Unchecked;
+            return checked(index.column(), cell(*f, index.row())) ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::BackgroundRole:
     case Qt::ForegroundRole: {
@@ -451,7 +498,10 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         Query* q = dataSet();
         if (!q || !source_)
             return;
-        if (q->State() == dsBrowse && q->RecNo() != index.row() + 1)
+        // A cell of another row than the one being inserted is no cell of the new row: the new
+        // row is posted first.
+        if ((q->State() == dsBrowse && q->RecNo() != index.row() + 1)
+            || (q->State() == dsInsert && index.row() != inserting_))
             q->setRecNo(index.row() + 1);
         Field* f = q->FindField(columns_[index.column()].fieldName);
         if (!f || !source_->Edit())
@@ -656,8 +706,14 @@ void GridView::setDataSource(DataSource* source)
         disconnect(dataSource(), nullptr, this, nullptr);
     userSized_.clear();
     model_->setDataSource(source);
-    if (source)
+    if (source) {
         connect(source, &DataSource::scrolled, this, &GridView::followQuery);
+        // A row being inserted becomes the current one, where the user types it.
+        connect(source, &DataSource::stateChanged, this, [this] {
+            if (dataSet() && dataSet()->State() == dsInsert)
+                followQuery();
+        });
+    }
 }
 
 void GridView::setColumns(const std::vector<GridColumn>& columns)
@@ -735,11 +791,13 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
 void GridView::followQuery()
 {
     Query* q = dataSet();
-    if (syncing_ || !q || !q->Active() || q->RecNo() <= 0 || model_->columnCount() == 0)
+    // The row being inserted is the current one while it is.
+    const int row = q && q->State() == dsInsert ? q->InsertRecNo() - 1 : q ? q->RecNo() - 1 : -1;
+    if (syncing_ || !q || !q->Active() || row < 0 || model_->columnCount() == 0)
         return;
     syncing_ = true;
     const int col = currentIndex().isValid() ? currentIndex().column() : qMin(column_, model_->columnCount() - 1);
-    setCurrentIndex(model_->index(q->RecNo() - 1, col));
+    setCurrentIndex(model_->index(row, col));
     syncing_ = false;
 }
 
@@ -761,7 +819,11 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
     }
     syncing_ = true;
     guarded([&] {
-        if (q->RecNo() != current.row() + 1)
+        // Another row than the one being inserted posts it first (setRecNo does), and once posted
+        // the model's rows are the query's again, so the row number is the model row's.
+        if (current.row() == rowBeingInserted(q))
+            return;
+        if (q->State() == dsInsert || q->RecNo() != current.row() + 1)
             q->setRecNo(current.row() + 1);
     });
     syncing_ = false;

@@ -39,7 +39,8 @@ struct GridColumn {
     bool lookupButton = false;
 };
 
-// One row of a grid's query, for row colours: any field of the query by name.
+// One row of a grid's query, for row colours: any field of the query by name. Row number 0 is the
+// row being inserted (its values are the query's buffer).
 class GridRow {
 public:
     GridRow(const Query& query, int recNo) : query_(query), recNo_(recNo) {}
@@ -90,12 +91,18 @@ private:
     // Rows the query read behind its first ones, added at its end.
     void append(int first, int count);
     bool checked(int column, const QVariant& value) const;
+    // The query's row number a model row shows (0: the row being inserted), and its value there.
+    int recNoOf(int row) const;
+    QVariant cell(const Field& f, int row) const;
     QPointer<DataSource> source_;
     QPointer<Query> query_;
     std::vector<GridColumn> columns_;
     std::vector<Field*> fields_;
     bool autoColumns_ = true;
     int rows_ = 0;
+    // The model row of the query's row being inserted, shown where the query will put it; -1 when
+    // none is.
+    int inserting_ = -1;
     quint64 generation_ = 0;
     mutable std::vector<std::optional<double>> sums_;
 };

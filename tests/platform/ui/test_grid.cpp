@@ -89,6 +89,53 @@ TEST(GridRows, AreReadByNumberWithoutMovingTheQuery)
     t.q->Cancel();
 }
 
+// A row being inserted is shown where its post puts it and becomes the current row, its cells
+// typed into through the grid; cancelled, it goes again. Into an empty query it is the only row.
+TEST(GridRows, ARowBeingInsertedIsShownAndTypedInto)
+{
+    {
+        Rows t(3);
+        t.q->setRecNo(2);
+        t.q->Insert();
+        ASSERT_EQ(t.grid.model()->rowCount(), 4);
+        EXPECT_EQ(t.grid.currentIndex().row(), 1);
+        ASSERT_TRUE(t.grid.model()->setData(t.grid.model()->index(1, 1), QStringLiteral("Novo"), Qt::EditRole));
+        EXPECT_EQ(t.q->State(), cg::dsInsert);
+        EXPECT_EQ(t.cell(0, 1), QStringLiteral("Lote 1"));
+        EXPECT_EQ(t.cell(1, 1), QStringLiteral("Novo"));
+        EXPECT_EQ(t.cell(2, 1), QStringLiteral("Lote 2"));
+        t.q->Cancel();
+        EXPECT_EQ(t.grid.model()->rowCount(), 3);
+        EXPECT_EQ(t.cell(1, 1), QStringLiteral("Lote 2"));
+
+        // Appended after the last row, typed, then the user goes to a stored row: the new row is
+        // posted where it was shown, and the cell typed next belongs to the row chosen.
+        t.q->Append();
+        ASSERT_EQ(t.grid.model()->rowCount(), 4);
+        EXPECT_EQ(t.grid.currentIndex().row(), 3);
+        ASSERT_TRUE(t.grid.model()->setData(t.grid.model()->index(3, 1), QStringLiteral("Quarto"), Qt::EditRole));
+        t.q->FieldByName(QStringLiteral("id")).setAsInteger(4);
+        t.grid.setCurrentIndex(t.grid.model()->index(2, 1));
+        EXPECT_EQ(t.q->State(), cg::dsBrowse);
+        EXPECT_EQ(t.q->RecNo(), 3);
+        ASSERT_EQ(t.grid.model()->rowCount(), 4);
+        EXPECT_EQ(t.cell(3, 1), QStringLiteral("Quarto"));
+        ASSERT_TRUE(t.grid.model()->setData(t.grid.model()->index(2, 1), QStringLiteral("Terceiro"), Qt::EditRole));
+        EXPECT_EQ(t.cell(2, 1), QStringLiteral("Terceiro"));
+        EXPECT_EQ(t.cell(3, 1), QStringLiteral("Quarto"));
+        t.q->Cancel();
+    }
+    Rows vazia(0);
+    vazia.q->Append();
+    ASSERT_EQ(vazia.grid.model()->rowCount(), 1);
+    EXPECT_EQ(vazia.grid.currentIndex().row(), 0);
+    ASSERT_TRUE(vazia.grid.model()->setData(vazia.grid.model()->index(0, 1), QStringLiteral("Primeiro"), Qt::EditRole));
+    vazia.q->FieldByName(QStringLiteral("id")).setAsInteger(1);
+    vazia.q->Post();
+    EXPECT_EQ(vazia.grid.model()->rowCount(), 1);
+    EXPECT_EQ(vazia.cell(0, 1), QStringLiteral("Primeiro"));
+}
+
 TEST(GridRows, ChangesReachOnlyTheRowsThatChanged)
 {
     Rows t(50);
