@@ -17,9 +17,9 @@
 #include "platform/db/Database.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <chrono>
 
 namespace cgbench {
@@ -44,11 +44,11 @@ struct BenchDatabase {
     }
 };
 
-// The main of a benchmark over its own data: a fresh test database of the content given, seeded with
-// `semente` by its owner, the shared connection "Data_Base" on it in `banco` while the benchmarks
-// run.
-inline int runOnSeededDatabase(int argc, char** argv, const QString& semente, cg::Database*& banco,
-                               cgtest::TestDatabase::Content conteudo = cgtest::TestDatabase::Template)
+// The main of a benchmark over a fresh test database (the bare schema, or the demo plant): `semente`
+// seeds it as its owner, then the benchmarks run with the shared connection "Data_Base" on it in
+// `banco` (nullptr again after).
+inline int runOverSeededDatabase(int& argc, char** argv, const QString& semente, cg::Database*& banco,
+                                 cgtest::TestDatabase::Content conteudo = cgtest::TestDatabase::Template)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -100,7 +100,7 @@ BENCHMARK(reclassifica)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond)->MinTi
 
 int main(int argc, char** argv)
 {
-    return cgbench::runOnSeededDatabase(argc, argv, QStringLiteral(
+    return cgbench::runOverSeededDatabase(argc, argv, QStringLiteral(
         "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico');"
         "INSERT INTO torva_pec.parametros (codigo_empresa) VALUES (1);"
         "INSERT INTO torva_pec.especie_gado (id_especie_gado, descricao) VALUES (1, 'Boi Gordo');"

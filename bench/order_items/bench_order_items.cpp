@@ -58,7 +58,7 @@ BENCHMARK(gravaItemNovo)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime
 
 int main(int argc, char** argv)
 {
-    return cgbench::runOnSeededDatabase(argc, argv, QStringLiteral(
+    return cgbench::runOverSeededDatabase(argc, argv, QStringLiteral(
         "INSERT INTO torva_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico');"
         "INSERT INTO torva.config_torva (ativa_log_auditoria) VALUES (0);"
         "INSERT INTO torva_pec.parametros (codigo_empresa) VALUES (1);"

@@ -1,8 +1,9 @@
 // The default weighing slip on the demo plant: its slip lot of 60 weighings of two species and a
 // lot of 600 weighings of the same two species. The statements one slip runs ("statements", budget
-// 12 plus 4 per species section: 20, the same for both lots) and the time of one ("ms"; ten times
-// the weighings within 12 times the time).
+// 12 plus 4 per species section: 20, the same for both lots), the round trips they wait for
+// ("round trips") and the time of one ("ms"; ten times the weighings within 12 times the time).
 #include "bench/BenchSupport.h"
+#include "platform/db/RoundTrips.h"
 #include "platform/matrix/core/Matriz.h"
 #include "slips/core/U_RomaneioContexto.h"
 #include "slips/core/U_RomaneioImpressao.h"
@@ -20,10 +21,10 @@ constexpr double kLoteGrande = 9600;
 void romaneioPadrao(benchmark::State& state)
 {
     const double lote = state.range(0) == 60 ? kLoteDemo : kLoteGrande;
-    quint64 statements = 0, slips = 0;
+    quint64 statements = 0, trips = 0, slips = 0;
     const cgbench::LoopTimer timer;
     for (auto _ : state) {
-        const quint64 antes = banco->StatementCount();
+        const quint64 antes = banco->StatementCount(), viagens = cg::RoundTripCount(*banco);
         ContextoRomaneio c;
         c.idLote = lote;
         c.codigoEmpresaLinha = 1;
@@ -32,11 +33,13 @@ void romaneioPadrao(benchmark::State& state)
         ImprimeRomaneioMatricial(job, LayoutRomaneio::Pesagem, c);
         benchmark::DoNotOptimize(job.paginas().size());
         statements += banco->StatementCount() - antes;
+        trips += cg::RoundTripCount(*banco) - viagens;
         ++slips;
     }
     state.counters["ms"] = timer.milliseconds(state);
     state.counters["statements"] = slips ? double(statements) / double(slips) : 0;
     state.counters["target statements"] = 12 + 4 * 2;
+    state.counters["round trips"] = slips ? double(trips) / double(slips) : 0;
 }
 
 const char* const kLoteGrandeSql =
@@ -57,5 +60,5 @@ BENCHMARK(romaneioPadrao)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond)->Min
 
 int main(int argc, char** argv)
 {
-    return cgbench::runOnSeededDatabase(argc, argv, QString::fromUtf8(kLoteGrandeSql), banco, cgtest::TestDatabase::Demo);
+    return cgbench::runOverSeededDatabase(argc, argv, QString::fromUtf8(kLoteGrandeSql), banco, cgtest::TestDatabase::Demo);
 }

@@ -4,6 +4,7 @@
 // rows within 12 times the time).
 #include "bench/BenchSupport.h"
 #include "framework/routines/U_RotinasBanco.h"
+#include "platform/db/RoundTrips.h"
 #include "slips/core/U_DemonstrativoAcerto.h"
 
 #include <benchmark/benchmark.h>
@@ -41,10 +42,10 @@ void acerto(benchmark::State& state, const char* letra, double reciboUnico)
     d.vORDEM_COMPRA = 1;
     d.vIMPRIME_RECIBO_UNICO = reciboUnico;
     d.v_aliquota_funrural = 1.5;
-    quint64 statements = 0, acoes = 0, grupos = 0;
+    quint64 statements = 0, trips = 0, acoes = 0, grupos = 0;
     const cgbench::LoopTimer timer;
     for (auto _ : state) {
-        const quint64 antes = banco->StatementCount();
+        const quint64 antes = banco->StatementCount(), viagens = cg::RoundTripCount(*banco);
         DemonstrativoAcerto a;
         AdiantamentoRegistrado(1);
         a.PreparaDadosAcerto(d);
@@ -65,11 +66,13 @@ void acerto(benchmark::State& state, const char* letra, double reciboUnico)
                 }
         }
         statements += banco->StatementCount() - antes;
+        trips += cg::RoundTripCount(*banco) - viagens;
         ++acoes;
     }
     state.counters["ms"] = timer.milliseconds(state);
     state.counters["statements"] = acoes ? double(statements) / double(acoes) : 0;
     state.counters["target statements"] = 15 + 4 * double(grupos);
+    state.counters["round trips"] = acoes ? double(trips) / double(acoes) : 0;
 }
 
 void layoutA(benchmark::State& state) { acerto(state, "A", 0); }
@@ -97,4 +100,4 @@ const char* const kPlanta =
     "INSERT INTO torva_pec.ordem_compra_gado (id_ordem_compra_gado, situacao, codigo_empresa, id_entidade_proprietario,"
     " data_abate, peso_morto) VALUES (1, 'FE', 1, 10, current_date, 1)";
 
-int main(int argc, char** argv) { return cgbench::runOnSeededDatabase(argc, argv, QString::fromUtf8(kPlanta), banco); }
+int main(int argc, char** argv) { return cgbench::runOverSeededDatabase(argc, argv, QString::fromUtf8(kPlanta), banco); }

@@ -142,8 +142,8 @@ TEST_F(RomaneioPeloHost, OBotaoDeImpressaoAbreOLayoutConfigurado)
 }
 
 // Both lots picked, "Imprimir Acerto": the statement window previews layout A and "Envia", with the
-// slips ticked, queues one notification whose attachments are the statement and the text slip of
-// each lot, by ascending lot; the folder of the files is gone afterwards.
+// slips ticked, queues a notification whose attachments are the statement and the text slip of
+// each lot, by ascending lot; under layout H, the statement and one PDF of the lots' slips.
 TEST_F(RomaneioPeloHost, ImprimirAcertoVisualizaEEnviaComOsRomaneios)
 {
     const int primeiro = lote(1), segundo = lote(2);
@@ -173,16 +173,25 @@ TEST_F(RomaneioPeloHost, ImprimirAcertoVisualizaEEnviaComOsRomaneios)
             j.chkRomaneioDoAbate->setChecked(true);
             script->expectMessage(kPerguntaEnviaAcerto, QMessageBox::Yes);
             j.B_Envia->click();
+            // Under layout H the slips are one PDF of the chosen lots, made by the order's report.
+            configura(QStringLiteral("LAYOUT_H"));
+            script->expectMessage(kPerguntaEnviaAcerto, QMessageBox::Yes);
+            j.B_Envia->click();
             w.close();
         });
         l.SpeedButton5->click();
     });
     EXPECT_TRUE(visualizou);
-    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva.notificacao")), QStringLiteral("1"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(nome_arquivo, ',' ORDER BY id_notificacao_anexo) FROM torva.notificacao_anexo")),
+    EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva.notificacao")), QStringLiteral("2"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(nome_arquivo, ',' ORDER BY id_notificacao_anexo) FROM torva.notificacao_anexo"
+                                   " WHERE id_notificacao = (SELECT min(id_notificacao) FROM torva.notificacao)")),
               QStringLiteral("ACERTO_OC7.PDF,ROMANEIO_DE_ABATE_ACERTO_OC7LOTE_%1.txt,ROMANEIO_DE_ABATE_ACERTO_OC7LOTE_%2.txt")
                   .arg(primeiro)
                   .arg(segundo));
+    EXPECT_EQ(valor(QStringLiteral("SELECT string_agg(nome_arquivo || ':' || (substr(anexo, 1, 4) = '%PDF'), ','"
+                                   " ORDER BY id_notificacao_anexo) FROM torva.notificacao_anexo"
+                                   " WHERE id_notificacao = (SELECT max(id_notificacao) FROM torva.notificacao)")),
+              QStringLiteral("ACERTO_OC7.PDF:true,ROMANEIO_DE_ABATE_ACERTO_OC7.PDF:true"));
     // The first lot's slip is its weighings' page text.
     EXPECT_TRUE(valor(QStringLiteral("SELECT position('TOTAL' IN convert_from(anexo, 'LATIN1')) > 0 FROM torva.notificacao_anexo"
                                      " WHERE nome_arquivo = 'ROMANEIO_DE_ABATE_ACERTO_OC7LOTE_%1.txt'")
