@@ -1,6 +1,7 @@
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 
 #include "framework/routines/U_Rotinas.h"
+#include "framework/routines/U_RotinasBanco.h"
 #include "payables/U_Banco.h"
 #include "payables/U_GerarParcelasContasPagar.h"
 #include "payables/U_Titulo_Pagar_DetalheAnexos.h"
@@ -12,6 +13,7 @@
 #include "payables/U_Titulo_Pagar_DetalheModalidade.h"
 #include "payables/U_Titulo_Pagar_DetalheOcorrencias.h"
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
+#include "payables/core/CabecalhoTitulo.h"
 #include "payables/core/CompensacaoTitulo.h"
 #include "payables/core/ConsultaTitulo.h"
 #include "payables/core/CustoTitulo.h"
@@ -26,6 +28,7 @@
 #include "platform/core/Errors.h"
 #include "platform/core/Formats.h"
 #include "platform/db/Query.h"
+#include "platform/db/RoundTrips.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/UpdateSQL.h"
 #include "platform/ui/DataSource.h"
@@ -295,6 +298,86 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
         desabilita_origem_avulso();
     });
     connect(Q_Custo_Titulo_Pagar, &cg::Query::scrolled, this, [this] { atualizaTotais(); });
+    ligaLeiturasAbertura();
+}
+
+void TF_Titulo_Pagar_Detalhe::ligaLeiturasAbertura()
+{
+    const auto titulo = [this] { return chave(); };
+    const auto inteiro = [this](const char* campo) { return MainTable->FieldByName(QLatin1String(campo)).AsInteger(); };
+    const auto porTitulo = [titulo](cg::Query* q, const char* parametro) -> std::function<void()> {
+        return [q, parametro, titulo] {
+            cg::OpenCopy(*q, [&](cg::Query& c) { c.ParamByName(QLatin1String(parametro)).setAsInteger(titulo()); });
+        };
+    };
+    const auto conversao = [titulo](cg::Query* q) -> std::function<void()> {
+        return [q, titulo] {
+            const qint64 c = ConversaoDoTitulo(titulo());
+            cg::OpenCopy(*q, [&](cg::Query& copia) { copia.ParamByName(QStringLiteral("SEQUENCIAL_CONVERSAO")).setAsInteger(c); });
+        };
+    };
+    for (std::function<void()> leitura : std::initializer_list<std::function<void()>>{
+             // The edit's: the user's rights and the row's approval state and due date as stored.
+             [this] {
+                 if (abrindoParaEdicao_)
+                     LePermissoes();
+             },
+             [this, titulo] {
+                 if (abrindoParaEdicao_ && titulo() != 0)
+                     LeSituacaoGuardada(titulo());
+             },
+             // The show's.
+             [titulo, inteiro] { LeLinhasExibicaoTitulo(titulo(), inteiro("CODIGO_EMPRESA")); },
+             [titulo] { TotaisDoAdiantamento(titulo()); },
+             porTitulo(Q_Custo_Titulo_Pagar, "SEQUENCIAL_TITULO_PAGAR"),
+             porTitulo(Q_Total_Custo, "SEQUENCIAL_TITULO_PAGAR"),
+             porTitulo(Q_TipoBaixa, "CHAVE"),
+             porTitulo(Q_TitulosAdiantamento, "CHAVE"),
+             conversao(Q_ConversaoOrigem),
+             conversao(Q_ConversaoDestino),
+             porTitulo(Modalidade->Q_Titulo_Modalidade, "SEQUENCIAL_TITULO_PAGAR"),
+             porTitulo(Modalidade->Q_Total_Modalidade, "SEQUENCIAL_TITULO_PAGAR"),
+             porTitulo(Ocorrencias->Q_HistoricoOcorrencia, "sequencial_titulo_pagar"),
+             porTitulo(Anexos->Q_TituloPagarAnexos, "SEQUENCIAL_TITULO_PAGAR"),
+             [this, titulo] { HistoricoPagFor->LeAbertura(titulo()); },
+             [this, titulo] { HistoricoAprovacao->LeAbertura(titulo()); },
+             [this, titulo] { HistoricoCancelamento->LeAbertura(titulo()); },
+             porTitulo(Q_NotaEntrada, "SEQUENCIAL_TITULO_PAGAR"),
+             [this, inteiro] {
+                 cg::OpenCopy(*Q_Parametros, [&](cg::Query& c) {
+                     c.ParamByName(QStringLiteral("codigo_empresa")).setAsInteger(inteiro("CODIGO_EMPRESA"));
+                 });
+             },
+             [this, inteiro] {
+                 CotacaoDoTitulo(RG_Origem->Value().toString(), valorDe(*MainTable, "VALOR_CAMBIO"), inteiro("CODIGO_INDICE"),
+                                 dataDe(*MainTable, "DATA_EMISSAO"));
+             },
+             [] { MoedaNacional(); },
+             [titulo] { LeAberturaTitulo(titulo()); },
+             [this, inteiro] {
+                 if (MainTable->FieldByName(QStringLiteral("ORIGEM")).AsString() == QLatin1String("M"))
+                     LeLocalCobranca(inteiro("CODIGO_EMPRESA"));
+             },
+         })
+        leiturasAbertura.push_back(std::move(leitura));
+    for (std::function<void()>& leitura : Baixas->LeiturasAbertura(titulo, [inteiro] { return inteiro("CODIGO_INDICE"); }))
+        leiturasAbertura.push_back(std::move(leitura));
+}
+
+void TF_Titulo_Pagar_Detalhe::adiantaLeituras()
+{
+    if (adiante_)
+        return;
+    // Those the title's row gives in the first round trip, those that need one of their answers
+    // in the next; no read of the opening goes deeper.
+    constexpr int kViagens = 3;
+    adiante_ = std::make_unique<cg::ReadsAhead>();
+    for (int viagem = 0; viagem < kViagens; ++viagem) {
+        for (const std::function<void()>& leitura : leiturasAbertura)
+            adiante_->collect(leitura);
+        if (!adiante_->send())
+            break;
+    }
 }
 
 TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
@@ -430,6 +513,10 @@ void TF_Titulo_Pagar_Detalhe::atualizaTotais()
 
 void TF_Titulo_Pagar_Detalhe::FormShow()
 {
+    // The opening's reads go ahead together (unless the opener sent them); what the user does
+    // once the window shows reads for itself.
+    adiantaLeituras();
+    const auto fimLeituras = qScopeGuard([this] { adiante_.reset(); });
     const qint64 titulo = chave();
     aprovacao = false;
     gerou_parcela = 0;
@@ -984,11 +1071,21 @@ void TF_Titulo_Pagar_Detalhe::AbreTitulo(bool edicao)
     if (modo != ModoTitulo::AdiantamentoExistente)
         modo = edicao ? ModoTitulo::Edicao : ModoTitulo::Consulta;
     AtivaOuDesativa = edicao;
-    if (edicao) {
-        b_parcela->setEnabled(false);
-        AlteraRegistro(*MainTable);
-    } else {
-        ShowModal();
+    {
+        // The edit's re-reads and the show's go ahead together; the show ends them (or this, when
+        // the window never showed).
+        abrindoParaEdicao_ = edicao;
+        const auto fim = qScopeGuard([this] {
+            abrindoParaEdicao_ = false;
+            adiante_.reset();
+        });
+        adiantaLeituras();
+        if (edicao) {
+            b_parcela->setEnabled(false);
+            AlteraRegistro(*MainTable);
+        } else {
+            ShowModal();
+        }
     }
     const TotaisAdiantamento totais = TotaisDoAdiantamento(chave());
     lblTotalValor->setText(cg::formatFloat(kMascara, totais.valorAdiantamento));

@@ -12,10 +12,13 @@
 #include "ui_U_Titulo_Pagar_Detalhe.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace cg {
 class DataSource;
 class Query;
+class ReadsAhead;
 class UpdateSQL;
 } // namespace cg
 class TF_GerarParcelasContasPagar;
@@ -170,6 +173,17 @@ protected:
 
 private:
     RegistroTituloPagar* registro_ = nullptr;
+    // The opening's reads: one function for each read of the opening (the edit's re-read and the
+    // show's steps, the pages' included) that needs no answer of another (a read that does waits
+    // for that one in the same function); each reads as its step will, on copies, and changes
+    // nothing. They go out together before the opening's steps run (cg::ReadsAhead), which then
+    // take their answers from there until the show ends.
+    std::vector<std::function<void()>> leiturasAbertura;
+    std::unique_ptr<cg::ReadsAhead> adiante_;
+    bool abrindoParaEdicao_ = false; // the edit's re-reads go ahead too
+    void ligaLeiturasAbertura();
+    // Sends the opening's reads ahead unless they were (the opening that called it ends them).
+    void adiantaLeituras();
     // The title record's save (or the base's when the window has no record), then back to editing
     // on a failure.
     void gravaRegistro();

@@ -7,6 +7,7 @@
 #include "payables/core/ConsultaTitulo.h"
 #include "platform/core/Formats.h"
 #include "platform/db/Query.h"
+#include "platform/db/RoundTrips.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/Dialogs.h"
@@ -59,28 +60,73 @@ TF_Titulo_Pagar_DetalheBaixas::TF_Titulo_Pagar_DetalheBaixas(TF_Titulo_Pagar_Det
     cg::on(b_imprimir, &QToolButton::clicked, this, [this] { b_imprimirClick(); });
 }
 
+namespace {
+
+// The server's date of an opening: the summary's, or the server's clock when it has none.
+QDate hojeDe(const MoedasResumo& moedas) { return moedas.hoje.isValid() ? moedas.hoje : DataHoraServidor().date(); }
+
+// The payments' and the summary's parameters for the title.
+void parametrosBaixa(cg::Query& q, qint64 titulo, const QDate& hoje)
+{
+    q.ParamByName(QStringLiteral("sequencial")).setAsInteger(titulo);
+    q.ParamByName(QStringLiteral("HOJE")).setAsDate(hoje);
+}
+
+void parametrosResumo(cg::Query& q, qint64 titulo, const MoedasResumo& moedas)
+{
+    q.ParamByName(QStringLiteral("sequencial")).setAsInteger(titulo);
+    for (const auto& [p, v] : {std::pair{"moeda_internacional1", moedas.moedaInternacional1},
+                               std::pair{"moeda_internacional2", moedas.moedaInternacional2}}) {
+        if (v.isNull())
+            q.ParamByName(QString::fromLatin1(p)).Clear();
+        else
+            q.ParamByName(QString::fromLatin1(p)).setAsInteger(v.toLongLong());
+    }
+}
+
+} // namespace
+
+std::vector<std::function<void()>> TF_Titulo_Pagar_DetalheBaixas::LeiturasAbertura(const std::function<qint64()>& titulo,
+                                                                                   const std::function<qint64()>& indice)
+{
+    // The payments and the summary need the currencies' row (one trip after it, together); the
+    // total paid outside the modalities needs the server's clock.
+    return {
+        [this, titulo, indice] {
+            const qint64 t = titulo();
+            const QDate hoje = hojeDe(LeMoedasResumo(t, indice()));
+            cg::OpenCopy(*Q_Baixa, [&](cg::Query& q) {
+                q.SQL().setText(sql_baixa);
+                parametrosBaixa(q, t, hoje);
+            });
+        },
+        [this, titulo, indice] {
+            const qint64 t = titulo();
+            const MoedasResumo moedas = LeMoedasResumo(t, indice());
+            cg::OpenCopy(*Q_Resumo, [&](cg::Query& q) { parametrosResumo(q, t, moedas); });
+        },
+        [this, titulo] {
+            cg::Query copia;
+            copia.setDatabase(&Q_Baixa->database());
+            ::TotalBaixasTitulo(copia, sql_baixa, titulo(), DataHoraServidor().date());
+        },
+    };
+}
+
 void TF_Titulo_Pagar_DetalheBaixas::Abre(qint64 titulo, qint64 indice)
 {
     titulo_ = titulo;
     // The symbols, the configuration's international currencies and the server's date at once.
     const MoedasResumo moedas = LeMoedasResumo(titulo, indice);
-    hoje_ = moedas.hoje.isValid() ? moedas.hoje : DataHoraServidor().date();
+    hoje_ = hojeDe(moedas);
     Q_Baixa->Close();
     Q_Baixa->SQL().setText(sql_baixa);
-    Q_Baixa->ParamByName(QStringLiteral("sequencial")).setAsInteger(titulo);
-    Q_Baixa->ParamByName(QStringLiteral("HOJE")).setAsDate(hoje_);
+    parametrosBaixa(*Q_Baixa, titulo, hoje_);
     Q_Baixa->Open();
     b_imprimir->setEnabled(!Q_Baixa->IsEmpty());
 
     Q_Resumo->Close();
-    Q_Resumo->ParamByName(QStringLiteral("sequencial")).setAsInteger(titulo);
-    for (const auto& [p, v] : {std::pair{"moeda_internacional1", moedas.moedaInternacional1},
-                               std::pair{"moeda_internacional2", moedas.moedaInternacional2}}) {
-        if (v.isNull())
-            Q_Resumo->ParamByName(QString::fromLatin1(p)).Clear();
-        else
-            Q_Resumo->ParamByName(QString::fromLatin1(p)).setAsInteger(v.toLongLong());
-    }
+    parametrosResumo(*Q_Resumo, titulo, moedas);
     Q_Resumo->Open();
 
     // The captions from their base texts, every opening.
@@ -117,8 +163,7 @@ double TF_Titulo_Pagar_DetalheBaixas::TotalBaixasTitulo()
     const double total = ::TotalBaixasTitulo(*Q_Baixa, sql_baixa, titulo_, hoje);
     Q_Baixa->Close();
     Q_Baixa->SQL().setText(sql_baixa);
-    Q_Baixa->ParamByName(QStringLiteral("sequencial")).setAsInteger(titulo_);
-    Q_Baixa->ParamByName(QStringLiteral("HOJE")).setAsDate(hoje);
+    parametrosBaixa(*Q_Baixa, titulo_, hoje);
     Q_Baixa->Open();
     return total;
 }

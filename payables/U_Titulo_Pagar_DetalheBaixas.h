@@ -9,6 +9,9 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <vector>
+
 namespace cg {
 class DataSource;
 class Query;
@@ -47,6 +50,11 @@ public:
 
     // Opens the payments and the summary for the title, with the captions of its currencies.
     void Abre(qint64 titulo, qint64 indice);
+    // The reads of Abre and of TotalBaixasTitulo, for the window's opening to send ahead
+    // (cg::ReadsAhead): one function for each read that needs no answer of another; they change
+    // nothing. `titulo` and `indice` give the title's key and currency when they run.
+    std::vector<std::function<void()>> LeiturasAbertura(const std::function<qint64()>& titulo,
+                                                        const std::function<qint64()>& indice);
     // The gross amount paid outside the title's payment modalities; Q_Baixa is reopened unfiltered.
     double TotalBaixasTitulo();
     void b_imprimirClick();

@@ -2,6 +2,7 @@
 
 #include "payables/core/ConsultaTitulo.h"
 #include "platform/db/Query.h"
+#include "platform/db/RoundTrips.h"
 #include "platform/ui/Binding.h"
 #include "platform/ui/DataSource.h"
 
@@ -28,4 +29,9 @@ bool TF_Titulo_Pagar_DetalheHistorico::Abre(qint64 titulo)
     Q_Historico->ParamByName(parametro_).setAsInteger(titulo);
     Q_Historico->Open();
     return !Q_Historico->IsEmpty();
+}
+
+void TF_Titulo_Pagar_DetalheHistorico::LeAbertura(qint64 titulo)
+{
+    cg::OpenCopy(*Q_Historico, [&](cg::Query& q) { q.ParamByName(parametro_).setAsInteger(titulo); });
 }

@@ -28,6 +28,8 @@ public:
 
     // Reopened for the title; whether it has rows.
     bool Abre(qint64 titulo);
+    // Abre's read on a copy of the query, for the window's opening to send ahead; changes nothing.
+    void LeAbertura(qint64 titulo);
 
 private:
     QString parametro_;

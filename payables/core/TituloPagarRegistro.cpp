@@ -180,20 +180,28 @@ void RegistroTituloPagar::aposEditarRegistro()
     if (aposEditar)
         aposEditar();
     // The approval state and the due date as stored now (another session may have changed them).
+    const std::optional<SituacaoGuardada> g = LeSituacaoGuardada(inteiro(query_, "SEQUENCIAL_TITULO_PAGAR"));
+    if (!g)
+        return;
+    query_.FieldByName(QStringLiteral("SITUACAO_APROVACAO")).setValue(g->aprovacao);
+    query_.FieldByName(QStringLiteral("SITUACAO")).setValue(g->descricao);
+    cg::Field& vencimento = query_.FieldByName(QStringLiteral("DATA_VENCIMENTO"));
+    if (vencimento.Value() != g->vencimento)
+        vencimento.setValue(g->vencimento);
+}
+
+std::optional<SituacaoGuardada> LeSituacaoGuardada(qint64 chave)
+{
     auto q = consultaTitulos(QStringLiteral(
         "SELECT situacao_aprovacao,"
         " CASE situacao_aprovacao WHEN 'N' THEN 'Pendente' WHEN 'V' THEN 'Vistado' WHEN 'A' THEN 'Aprovado'"
         " WHEN 'R' THEN 'Não Aprovado' END AS situacao, data_vencimento"
         " FROM TORVA_FIN.TITULO_PAGAR WHERE sequencial_titulo_pagar = :SEQUENCIAL"));
-    q->ParamByName(QStringLiteral("SEQUENCIAL")).setAsInteger(inteiro(query_, "SEQUENCIAL_TITULO_PAGAR"));
+    q->ParamByName(QStringLiteral("SEQUENCIAL")).setAsInteger(chave);
     q->Open();
     if (q->IsEmpty())
-        return;
-    query_.FieldByName(QStringLiteral("SITUACAO_APROVACAO")).setValue(q->Fields(0).Value());
-    query_.FieldByName(QStringLiteral("SITUACAO")).setValue(q->Fields(1).Value());
-    cg::Field& vencimento = query_.FieldByName(QStringLiteral("DATA_VENCIMENTO"));
-    if (vencimento.Value() != q->Fields(2).Value())
-        vencimento.setValue(q->Fields(2).Value());
+        return std::nullopt;
+    return SituacaoGuardada{q->Fields(0).Value(), q->Fields(1).Value(), q->Fields(2).Value()};
 }
 
 void RegistroTituloPagar::antesExcluir()

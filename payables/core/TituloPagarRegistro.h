@@ -8,7 +8,9 @@
 #include "platform/db/UpdateSQL.h"
 
 #include <QString>
+#include <QVariant>
 #include <functional>
+#include <optional>
 
 namespace cg {
 class Query;
@@ -65,3 +67,10 @@ private:
     cg::Query& query_;
     cg::UpdateSQL update_;
 };
+
+// The title's approval state, its description and its due date as stored now: what the record
+// reads again when its row enters edit state (nothing when the title is not stored).
+struct SituacaoGuardada {
+    QVariant aprovacao, descricao, vencimento;
+};
+std::optional<SituacaoGuardada> LeSituacaoGuardada(qint64 chave);

@@ -394,15 +394,24 @@ qsizetype dollarTagEnd(const QString& sql, qsizetype i)
 
 } // namespace
 
-std::vector<Token> lex(const QString& sql)
+namespace {
+
+// Hands the tokens of a text to `take` in order, until it returns false: a caller that needs only
+// the first words stops there instead of splitting the whole text.
+template <class Take>
+void scan(const QString& sql, Take take)
 {
-    Tokens out;
+    bool stop = false;
+    auto give = [&](Token&& t) {
+        if (!take(std::move(t)))
+            stop = true;
+    };
     const qsizetype n = sql.size();
     qsizetype i = 0;
     auto push = [&](Token::Kind kind, qsizetype from, qsizetype to) {
-        out.push_back(Token{kind, sql.mid(from, to - from)});
+        give(Token{kind, sql.mid(from, to - from)});
     };
-    while (i < n) {
+    while (i < n && !stop) {
         const QChar c = sql[i];
         const qsizetype start = i;
         if (c.isSpace()) {
@@ -472,10 +481,10 @@ std::vector<Token> lex(const QString& sql)
                 }
                 name += sql[i++];
             }
-            out.push_back(Token{Token::QuotedIdent, name});
+            give(Token{Token::QuotedIdent, name});
         } else if (c == u':') {
             if (i + 1 < n && sql[i + 1] == u':') {
-                out.push_back(Token{Token::Punct, QStringLiteral(":")});
+                give(Token{Token::Punct, QStringLiteral(":")});
                 i += 2;
             } else if (i + 1 < n && sql[i + 1] == u'"') {
                 QString name;
@@ -483,7 +492,7 @@ std::vector<Token> lex(const QString& sql)
                 while (i < n && sql[i] != u'"')
                     name += sql[i++];
                 ++i;
-                out.push_back(Token{Token::Param, name});
+                give(Token{Token::Param, name});
             } else if (i + 1 < n && isNameChar(sql[i + 1])) {
                 i += 1;
                 while (i < n && isNameChar(sql[i]))
@@ -506,6 +515,17 @@ std::vector<Token> lex(const QString& sql)
             push(Token::Punct, start, i);
         }
     }
+}
+
+} // namespace
+
+std::vector<Token> lex(const QString& sql)
+{
+    Tokens out;
+    scan(sql, [&out](Token&& t) {
+        out.push_back(std::move(t));
+        return true;
+    });
     return out;
 }
 
@@ -524,21 +544,23 @@ QStringList paramNames(const QString& sql)
 
 QString firstWord(const QString& sql)
 {
-    for (const Token& t : lex(sql)) {
+    QString word;
+    scan(sql, [&word](Token&& t) {
         if (t.kind == Token::Word)
-            return t.text.toUpper();
-        if (significant(t))
-            return {};
-    }
-    return {};
+            word = t.text.toUpper();
+        return !significant(t);
+    });
+    return word;
 }
 
 bool isCommentOnly(const QString& sql)
 {
-    for (const Token& t : lex(sql))
-        if (significant(t) && !isPunct(t, ";"))
-            return false;
-    return true;
+    bool only = true;
+    scan(sql, [&only](Token&& t) {
+        only = !significant(t) || isPunct(t, ";");
+        return only;
+    });
+    return only;
 }
 
 const Statement* singleStatement(const Translation& translation)

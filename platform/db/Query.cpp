@@ -7,14 +7,69 @@
 #include "platform/db/RoundTrips.h"
 #include "platform/db/Values.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSocketNotifier>
 #include <libpq-fe.h>
+#include <mutex>
 #include <string_view>
 #include <unordered_map>
 
 namespace cg {
+
+namespace {
+
+// Translations and parameter names by statement text. The queries of a window's opening are made
+// anew each time (and read once more ahead of it) while their texts repeat; lexing a text is what
+// costs, so each distinct text is translated once. Texts built with their values in them would
+// grow it without end: past a bound it starts again.
+class TextosTraduzidos {
+public:
+    std::shared_ptr<const sql::Translation> traducao(const QString& texto)
+    {
+        {
+            const std::lock_guard<std::mutex> trava(mutex_);
+            if (const auto it = traducoes_.constFind(texto); it != traducoes_.cend())
+                return it.value();
+        }
+        // A text the layer cannot run raises its error here each time, and is not kept.
+        auto tr = std::make_shared<const sql::Translation>(sql::translate(texto));
+        const std::lock_guard<std::mutex> trava(mutex_);
+        if (traducoes_.size() >= kLimite)
+            traducoes_.clear();
+        traducoes_.insert(texto, tr);
+        return tr;
+    }
+    QStringList nomes(const QString& texto)
+    {
+        {
+            const std::lock_guard<std::mutex> trava(mutex_);
+            if (const auto it = nomes_.constFind(texto); it != nomes_.cend())
+                return it.value();
+        }
+        QStringList n = sql::paramNames(texto);
+        const std::lock_guard<std::mutex> trava(mutex_);
+        if (nomes_.size() >= kLimite)
+            nomes_.clear();
+        nomes_.insert(texto, n);
+        return n;
+    }
+
+private:
+    static constexpr qsizetype kLimite = 4096;
+    std::mutex mutex_;
+    QHash<QString, std::shared_ptr<const sql::Translation>> traducoes_;
+    QHash<QString, QStringList> nomes_;
+};
+
+TextosTraduzidos& textosTraduzidos()
+{
+    static TextosTraduzidos t;
+    return t;
+}
+
+} // namespace
 
 struct Query::Result {
     // The first rows and, for a query read behind them, each part that came after (Row::chunk).
@@ -159,7 +214,7 @@ void Query::sqlChanged()
 std::shared_ptr<const sql::Translation> Query::translation()
 {
     if (!translation_)
-        translation_ = std::make_shared<const sql::Translation>(sql::translate(sql_.Text()));
+        translation_ = textosTraduzidos().traducao(sql_.Text());
     return translation_;
 }
 
@@ -168,7 +223,7 @@ void Query::rescanParams()
     if (!paramsDirty_)
         return;
     Params fresh;
-    for (const QString& name : sql::paramNames(sql_.Text())) {
+    for (const QString& name : textosTraduzidos().nomes(sql_.Text())) {
         Param& p = fresh.Add(name);
         if (const Param* old = params_.FindParam(name))
             p.Assign(*old);
@@ -1135,7 +1190,7 @@ Juntas juntasDe(const QList<Query*>& queries)
             Database& d = q->database();
             if (j.db && j.db != &d)
                 continue;
-            auto tr = std::make_shared<const sql::Translation>(sql::translate(q->SQL().Text()));
+            std::shared_ptr<const sql::Translation> tr = textosTraduzidos().traducao(q->SQL().Text());
             const sql::Statement* instrucao = sql::singleStatement(*tr);
             if (!instrucao)
                 continue;

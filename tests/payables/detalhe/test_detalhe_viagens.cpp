@@ -1,7 +1,9 @@
 // The cost of opening a title for change from the list: an entry-invoice title that is one of 12
 // installments, with 5 cost lines, a modality and payments, costs no more statements and no more
 // round trips than one with a single line, installment and no payment, and at most the statement
-// budget; a wallet already current writes nothing.
+// and round-trip budgets (the opening's reads go ahead together: those the title's row gives in
+// one trip, those that need one of their answers in the next); a wallet already current writes
+// nothing.
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe.h"
 #include "platform/db/RoundTrips.h"
@@ -13,6 +15,7 @@
 namespace {
 
 constexpr quint64 kOrcamento = 45;
+constexpr quint64 kOrcamentoViagens = 2;
 
 struct Viagens : cgtest::JanelasTitulos {
     void SetUp() override
@@ -54,6 +57,8 @@ TEST_F(Viagens, OpeningForChangeStaysWithinItsBudgetWhateverTheTitleHolds)
     // the title's rows add none.
     EXPECT_LE(grande.viagens, grande.comandos);
     EXPECT_LE(grande.viagens, pequeno.viagens);
+    EXPECT_LE(grande.viagens, kOrcamentoViagens);
+    EXPECT_LE(pequeno.viagens, kOrcamentoViagens);
     std::printf("until shown: large %llu statements, %llu round trips; small %llu statements, %llu round trips\n",
                 static_cast<unsigned long long>(grande.comandos), static_cast<unsigned long long>(grande.viagens),
                 static_cast<unsigned long long>(pequeno.comandos), static_cast<unsigned long long>(pequeno.viagens));
