@@ -49,8 +49,8 @@ TF_Titulo_Pagar_DetalheModalidade::TF_Titulo_Pagar_DetalheModalidade(TF_Titulo_P
          {.fieldName = QStringLiteral("MODALIDADE_PAGAMENTO"), .caption = QStringLiteral("Modalidade"), .width = 80},
          {.fieldName = QStringLiteral("DESCRICAO_MODALIDADE"), .caption = QStringLiteral("Descrição"), .width = 200},
          {.fieldName = QStringLiteral("VALOR"), .caption = QStringLiteral("Valor"), .width = 100},
-         {.fieldName = QStringLiteral("CODIGO_BANCO_FORNECEDOR"), .caption = QStringLiteral("Banco Fornecedor"), .width = 110},
-         {.fieldName = QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), .caption = QStringLiteral("Agencia Fornecedor"), .width = 120},
+         {.fieldName = QStringLiteral("CODIGO_BANCO_FORNECEDOR"), .caption = QStringLiteral("Banco Fornecedor"), .width = 125},
+         {.fieldName = QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), .caption = QStringLiteral("Agencia Fornecedor"), .width = 135},
          {.fieldName = QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), .caption = QStringLiteral("Dígito"), .width = 50},
          {.fieldName = QStringLiteral("CONTA_CORRENTE_FORNECEDOR"), .caption = QStringLiteral("CC Fornecedor"), .width = 110},
          {.fieldName = QStringLiteral("DIGITO_CONTA_FORNECEDOR"), .caption = QStringLiteral("Dígito"), .width = 50}});

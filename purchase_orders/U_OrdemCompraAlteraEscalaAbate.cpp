@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QLocale>
+#include <QToolTip>
 #include <cmath>
 
 TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(QWidget* owner) : TF_EntryGrid5(owner)
@@ -26,8 +27,11 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(QWidget* owner)
         b->setVisible(false);
     DBGrid1->setReadOnly(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setColumns({{.fieldName = QStringLiteral("SEQUENCIA"), .caption = QStringLiteral("Sequência"), .width = 80},
-                         {.fieldName = QStringLiteral("NUMERO_LOTE"), .caption = QStringLiteral("Lote"), .width = 50},
+    // The sequence and the lot stand out: the order of slaughter and the lot the pens are called by.
+    DBGrid1->setColumns({{.fieldName = QStringLiteral("SEQUENCIA"), .caption = QStringLiteral("Sequência"), .width = 80,
+                          .bold = true, .textColor = Qt::red, .background = QToolTip::palette().color(QPalette::ToolTipBase)},
+                         {.fieldName = QStringLiteral("NUMERO_LOTE"), .caption = QStringLiteral("Lote"), .width = 50,
+                          .bold = true, .background = CorAmareloClaro()},
                          {.fieldName = QStringLiteral("CURRAL"), .caption = QStringLiteral("Curral"), .width = 80},
                          {.fieldName = QStringLiteral("ID_ORDEM_COMPRA_GADO"), .caption = QStringLiteral("O. Compra"), .width = 85},
                          {.fieldName = QStringLiteral("PECUARISTA"), .caption = QStringLiteral("Pecuarista"), .width = 200},

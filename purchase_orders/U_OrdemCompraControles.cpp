@@ -38,9 +38,11 @@ std::optional<QColor> CorFonteCartao(const QString& situacao)
     return std::nullopt;
 }
 
+QColor CorAmareloClaro() { return QColor(QRgb(CorCartao)); }
+
 QColor CorFundoCartao(bool utilizaFechamentoPrevisao, const QString& situacaoEscala)
 {
     if (cartaoCorDeBotao(utilizaFechamentoPrevisao, situacaoEscala))
         return QApplication::palette().color(QPalette::Button);
-    return QColor(QRgb(CorCartao));
+    return CorAmareloClaro();
 }

@@ -21,6 +21,9 @@ void AplicaEstadoControle(QWidget* controle, const EstadoControle& estado, const
 // right along.
 void AjustaLarguraBotao(QToolButton* botao);
 
+// The light yellow of the order windows: the planner's cards and the columns their grids set apart.
+QColor CorAmareloClaro();
+
 // The card colours of the planner: the font by status (unset: the default), and the background,
 // the button face colour on a day whose forecast the company closed.
 std::optional<QColor> CorFonteCartao(const QString& situacao);

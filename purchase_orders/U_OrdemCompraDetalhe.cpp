@@ -740,7 +740,10 @@ void TF_OrdemCompraDetalhe::PageControl2Change()
         postaEdicoesLotes();
     if (pagina == TabSheet2 && AtivaQuery)
         AtivaQuery();
-    if (pagina == tabContaBancaria && emEdicao(m)) {
+    // The bank accounts take the order's pending edit into the cache first; an order with nothing
+    // changed is not posted, since the save checks rewrite the calendar card's text and closing
+    // would then ask about changes the user never made.
+    if (pagina == tabContaBancaria && emEdicao(m) && RegistroAlterado(&m)) {
         m.Post();
         m.Edit();
     }

@@ -16,6 +16,7 @@
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/U_DisponibilidadeCaixaDetalhe.h"
 #include "purchase_orders/U_OrdemCompraDetalheInsereTabelaDesconto.h"
+#include "purchase_orders/U_OrdemCompraControles.h"
 #include "purchase_orders/U_OrdemCompraItens.h"
 #include "purchase_orders/U_TabelaDescontoDetalhe.h"
 #include "purchase_orders/core/U_OrdemCompraItens.h"
@@ -129,7 +130,8 @@ PaginasItens::PaginasItens(TF_OrdemCompraDetalhe& janela) : QWidget(&janela), j(
     DBGrid13->setReadOnly(true);
     DBGrid13->setColumns({{.fieldName = QStringLiteral("Código"), .caption = QStringLiteral("Código"), .width = 60},
                           {.fieldName = QStringLiteral("Espécie do Gado"), .caption = QStringLiteral("Espécie do Gado"), .width = 160},
-                          {.fieldName = QStringLiteral("Quantidade"), .caption = QStringLiteral("Quantidade"), .width = 80},
+                          {.fieldName = QStringLiteral("Quantidade"), .caption = QStringLiteral("Quantidade"), .width = 80,
+                           .bold = true, .background = CorAmareloClaro()},
                           {.fieldName = QStringLiteral("Média de Peso"), .caption = QStringLiteral("Média de Peso"), .width = 100},
                           {.fieldName = QStringLiteral("Valor Pauta"), .caption = QStringLiteral("Valor Pauta"), .width = 100},
                           {.fieldName = QStringLiteral("Valor Arroba"), .caption = QStringLiteral("Valor Unitário"), .width = 100},

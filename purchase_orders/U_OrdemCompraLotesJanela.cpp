@@ -352,13 +352,14 @@ LotesJanela::LotesJanela(TF_OrdemCompraDetalhe& janela) : QObject(&janela), j_(j
     cg::on(cxGrid1DBBandedTableView1, &cg::GridView::lookupClicked, this, [this](const QString& campo) { pesquisaLinha(campo); });
     new F3NaGrade(cxGrid1DBBandedTableView1, [this](const QString& campo) { pesquisaLinha(campo); });
 
-    // "Visualizar Tudo", out of the menu: its key from the parameters, Ctrl+Shift+F12 by default.
+    // "Visualizar Tudo", out of sight in the menu but for its key: from the parameters,
+    // Ctrl+Shift+F12 by default.
     QMenu* menu = janela.findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     if (!menu)
         menu = cg::addWindowMenu(&janela, QStringLiteral("PopupMenu1"));
     Visualizar1 = cg::addMenuItem(menu, QStringLiteral("Visualizar1"), QStringLiteral("Visualizar Tudo"),
                                   QKeySequence(QStringLiteral("Ctrl+Shift+F12")), &janela);
-    Visualizar1->setVisible(false);
+    cg::hideMenuItem(Visualizar1, &janela);
     connect(Visualizar1, &QAction::triggered, this, [this] { cg::guarded([this] { Visualizar1Click(); }); });
 
     perguntas = [](QWidget* dono) -> std::unique_ptr<cg::Questions> {
@@ -815,8 +816,11 @@ void LotesJanela::SpeedButton39Click()
 
 void LotesJanela::Visualizar1Click()
 {
-    // The connection's own user with the right to change lot prices and to insert.
+    // The blind prompt says nothing when it did not connect; it must then be the connection's own
+    // user with the right to change lot prices and to insert.
     const cg::Questions::Login login = loginFaturamento(&j_);
+    if (!login.connected)
+        return;
     if (auto recusa = cg::checkLogin(login, UsuarioBanco(),
                                      [](const QString& usuario) { return PermissaoAlterarPrecosLote(usuario) && !LePermissoes().NO_Insert; }))
         cg::showRefusal(*recusa, &j_);

@@ -11,100 +11,6 @@ enum Papel { Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoP
 
 enum Pagina { Credito, Boleto, Tributo, Ipva, CodBarras, Pix };
 
-struct Banco {
-    QString sufixo;
-    QString controlePaginas;
-    QMap<Pagina, QString> paginas;
-    QList<Papel> papeis; // optional panels the bank's tax page holds
-    QString codigoPagamento; // name of the payment-code panel
-    QString exercicio;       // the exercise panel and its label when they carry no suffix
-};
-
-QString rotuloExercicio(const Banco& b)
-{
-    return b.exercicio.isEmpty() ? QStringLiteral("lblExercicio") + b.sufixo : QStringLiteral("lblExercicio");
-}
-
-QString painel(const Banco& b, Papel p)
-{
-    switch (p) {
-    case Exercicio: return b.exercicio.isEmpty() ? QStringLiteral("pnlDataExercicio") + b.sufixo : b.exercicio;
-    case Parcela: return QStringLiteral("pnlParcelaTributo") + b.sufixo;
-    case Receita: return QStringLiteral("pnlReceitaTributo") + b.sufixo;
-    case Outras: return QStringLiteral("pnlValorOutrasEntidades") + b.sufixo;
-    case Ie: return QStringLiteral("pnlIeTributo") + b.sufixo;
-    case Divida: return QStringLiteral("pnlDividaAtivaTributo") + b.sufixo;
-    case Honorario: return QStringLiteral("pnlHonorario") + b.sufixo;
-    case CodigoPagamento: return b.codigoPagamento;
-    case TipoServico: return QStringLiteral("pnlTipoServicoTributo") + b.sufixo;
-    case Referencia: return QStringLiteral("pnlNumReferencia") + b.sufixo;
-    case Fgts: return QStringLiteral("pnlFGTS") + b.sufixo;
-    case TipoDocumento: return QStringLiteral("pnlTipoDocumentoTrib") + b.sufixo;
-    }
-    return {};
-}
-
-const Banco& bancoBB()
-{
-    static const Banco b{QStringLiteral("BB"), QStringLiteral("pgFormaLancBB"),
-                         {{Credito, QStringLiteral("TabCreditoCCBB")}, {Boleto, QStringLiteral("TabDupBancariaBB")},
-                          {Tributo, QStringLiteral("TabTributoBB")}},
-                         {Exercicio, Parcela, Receita, Outras, Ie, Divida, Fgts}, {}};
-    return b;
-}
-const Banco& bancoItau()
-{
-    static const Banco b{QStringLiteral("Itau"), QStringLiteral("pgFormaLancItau"),
-                         {{Credito, QStringLiteral("TabCreditoCCItau")}, {Boleto, QStringLiteral("TabDupBancariaItau")},
-                          {Tributo, QStringLiteral("TabTributoItau")}, {Ipva, QStringLiteral("TabIpvaItau")},
-                          {Pix, QStringLiteral("tbPIX")}},
-                         {Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia},
-                         QStringLiteral("pnlCodigoPagamento")};
-    return b;
-}
-const Banco& bancoBradesco()
-{
-    static const Banco b{QStringLiteral("Bradesco"), QStringLiteral("pgFormaLancBradesco"),
-                         {{Credito, QStringLiteral("TabCreditoCCBradesco")}, {Boleto, QStringLiteral("TabDupBancariaBradesco")},
-                          {Tributo, QStringLiteral("TabTributoBradesco")}, {Ipva, QStringLiteral("TabIpvaBradeco")},
-                          {CodBarras, QStringLiteral("TabContasTributosComCodigoBarras")}, {Pix, QStringLiteral("TabPix")}},
-                         {Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia},
-                         QStringLiteral("pnlCodigoPagamentoBradesco")};
-    return b;
-}
-
-const Banco& bancoSantander()
-{
-    static const Banco b{QStringLiteral("Santander"), QStringLiteral("pgFormaLancSantander"),
-                         {{Credito, QStringLiteral("TabCreditoCCSantander")}, {Boleto, QStringLiteral("TabDupBancariaSantander")},
-                          {Tributo, QStringLiteral("TabTributoSantander")}, {Ipva, QStringLiteral("TabIpvaSantander")},
-                          {CodBarras, QStringLiteral("TabContasTributosComCodigoBarrasSantander")}},
-                         {Exercicio, Parcela, Receita, Outras, Ie, Divida, TipoServico}, {}};
-    return b;
-}
-const Banco& bancoReal()
-{
-    static const Banco b{QStringLiteral("Real"), QStringLiteral("pgFormaLancReal"),
-                         {{Credito, QStringLiteral("TabCreditoCCReal")}, {Boleto, QStringLiteral("TabDupBancariaReal")},
-                          {Tributo, QStringLiteral("TabTributoReal")}, {Ipva, QStringLiteral("TabIpvaReal")}},
-                         {Exercicio, Parcela, Receita, Outras, Ie, Divida, Fgts, TipoServico}, {}, QStringLiteral("pnlDataExercicio")};
-    return b;
-}
-const Banco& bancoUnibanco()
-{
-    static const Banco b{QStringLiteral("Unb"), QStringLiteral("pgFormaLancUnb"),
-                         {{Credito, QStringLiteral("TabCreditoCCUnb")}, {Boleto, QStringLiteral("TabDupBancariaUnb")},
-                          {Tributo, QStringLiteral("TabTributoUnb")}},
-                         {Exercicio, Receita, Outras, TipoServico, TipoDocumento}, {}};
-    return b;
-}
-const Banco& bancoCitibank()
-{
-    static const Banco b{QStringLiteral("Ctb"), QStringLiteral("pgFormaLancCtb"),
-                         {{Credito, QStringLiteral("TabCreditoCCCtb")}, {Boleto, QStringLiteral("TabDupBancariaCtb")}}, {}, {}};
-    return b;
-}
-
 const QString kCnab240 = QStringLiteral("CNAB 240");
 
 bool umDe(const QString& codigo, std::initializer_list<const char*> codigos)
@@ -148,6 +54,46 @@ struct LinhaPagina {
     std::function<void(Passo&)> tambem;
 };
 
+// A bank whose screen is laid out by launch form from a page table: the names of its pages and of
+// the optional panels of its tax page, the table, the set-up of its PIX launch forms ("45" and
+// "47", in place of the table where the bank has one) and the enabling rules that follow.
+struct Banco {
+    int codigo = 0;
+    QString sufixo{};
+    QString controlePaginas{};
+    QMap<Pagina, QString> paginas{};
+    QList<Papel> papeis{};     // optional panels the bank's tax page holds
+    QString codigoPagamento{}; // name of the payment-code panel
+    QString exercicio{};       // the exercise panel and its label when they carry no suffix
+    QList<LinhaPagina> tabela{};
+    void (*pix)(Passo&) = nullptr;
+    void (*regras)(Passo&, const ContextoTela&) = nullptr;
+};
+
+QString rotuloExercicio(const Banco& b)
+{
+    return b.exercicio.isEmpty() ? QStringLiteral("lblExercicio") + b.sufixo : QStringLiteral("lblExercicio");
+}
+
+QString painel(const Banco& b, Papel p)
+{
+    switch (p) {
+    case Exercicio: return b.exercicio.isEmpty() ? QStringLiteral("pnlDataExercicio") + b.sufixo : b.exercicio;
+    case Parcela: return QStringLiteral("pnlParcelaTributo") + b.sufixo;
+    case Receita: return QStringLiteral("pnlReceitaTributo") + b.sufixo;
+    case Outras: return QStringLiteral("pnlValorOutrasEntidades") + b.sufixo;
+    case Ie: return QStringLiteral("pnlIeTributo") + b.sufixo;
+    case Divida: return QStringLiteral("pnlDividaAtivaTributo") + b.sufixo;
+    case Honorario: return QStringLiteral("pnlHonorario") + b.sufixo;
+    case CodigoPagamento: return b.codigoPagamento;
+    case TipoServico: return QStringLiteral("pnlTipoServicoTributo") + b.sufixo;
+    case Referencia: return QStringLiteral("pnlNumReferencia") + b.sufixo;
+    case Fgts: return QStringLiteral("pnlFGTS") + b.sufixo;
+    case TipoDocumento: return QStringLiteral("pnlTipoDocumentoTrib") + b.sufixo;
+    }
+    return {};
+}
+
 void mostraPagina(Passo& p, const Banco& b, Pagina pagina)
 {
     for (auto it = b.paginas.cbegin(); it != b.paginas.cend(); ++it) {
@@ -157,9 +103,9 @@ void mostraPagina(Passo& p, const Banco& b, Pagina pagina)
     }
 }
 
-void aplicaTabela(Passo& p, const Banco& b, const QList<LinhaPagina>& tabela)
+void aplicaTabela(Passo& p, const Banco& b)
 {
-    for (const LinhaPagina& l : tabela) {
+    for (const LinhaPagina& l : b.tabela) {
         bool casa = false;
         for (const char* c : l.codigos)
             casa = casa || p.linha.modalidade == QLatin1String(c);
@@ -181,40 +127,31 @@ void aplicaTabela(Passo& p, const Banco& b, const QList<LinhaPagina>& tabela)
     }
 }
 
+// The set-up of a bank laid out from its page table.
+void configuraBanco(Passo& p, const Banco& b, const ContextoTela& c)
+{
+    if (b.pix && umDe(p.linha.modalidade, {"45", "47"}))
+        b.pix(p);
+    else
+        aplicaTabela(p, b);
+    if (b.regras)
+        b.regras(p, c);
+}
+
 void recarregaGrid(Passo& p) { p.resultado.recarregaGrid = true; }
 
-void configuraBB(Passo& p)
+// A slip launch form that may pay FGTS: the tax page shown beside the slip's with only its FGTS
+// panel, else the slip's purpose written.
+void fgtsBoleto(Passo& p, const Banco& b)
 {
-    const Banco& b = bancoBB();
-    const QList<LinhaPagina> tabela{
-        {{"01", "02", "03", "04", "05", "10"}, Credito, true, true, {}},
-        {{"11"}, Boleto, true, false, {}, nullptr,
-         [](Passo& p) {
-             const bool fgts = p.linha.pagamentoFgts == 1;
-             if (fgts)
-                 p.c(QStringLiteral("TabTributoBB")).abaVisivel = true;
-             for (Papel papel : bancoBB().papeis)
-                 p.visivel(painel(bancoBB(), papel), fgts && papel == Fgts);
-             if (!fgts)
-                 p.escreve("FINALIDADE_DOC", QStringLiteral("98"), &LinhaTela::finalidadeDoc);
-             recarregaGrid(p);
-         }},
-        {{"16"}, Tributo, false, false, {Exercicio, Outras}, "Exercício (DDMMAAAA)"},
-        {{"17"}, Tributo, false, false, {Exercicio, Outras}, "Exercício (MMAAAA)"},
-        {{"18"}, Tributo, false, false, {Exercicio, Receita, Outras}, "Exercício (MMAAAA)"},
-        {{"21"}, Tributo, false, false, {Exercicio, Ie}, "Exercício (MMAAAA) / N° Parcela"},
-        {{"22", "23", "24"}, Tributo, false, false, {Exercicio, Parcela, Outras, Ie, Divida}, "Exercício (MMAAAA)"},
-        {{"30", "31"}, Boleto, true, true, {}, nullptr, recarregaGrid},
-    };
-    aplicaTabela(p, b, tabela);
-    const QString& m = p.linha.modalidade;
-    p.habilitado(QStringLiteral("dbeCodBancoForn"), m != QLatin1String("10"));
-    for (const char* nome : {"dbAgFornBB", "dbDigAgFornBB", "dbCcFornBB", "dbDigCcFornBB"})
-        p.habilitado(QLatin1String(nome), !umDe(m, {"02", "10"}));
-    p.habilitado(QStringLiteral("rgTipoServicoBB#0"), m != QLatin1String("05"));
-    p.habilitado(QStringLiteral("rgTipoServicoDupBB"), !umDe(m, {"30", "31"}));
-    p.visivel(QStringLiteral("pnlTipoServPagBB"), m != QLatin1String("04"));
-    p.visivel(QStringLiteral("ckPagFGTSBB"), m == QLatin1String("11"));
+    const bool fgts = p.linha.pagamentoFgts == 1;
+    if (fgts)
+        p.c(b.paginas.value(Tributo)).abaVisivel = true;
+    for (Papel papel : b.papeis)
+        p.visivel(painel(b, papel), fgts && papel == Fgts);
+    if (!fgts)
+        p.escreve("FINALIDADE_DOC", QStringLiteral("98"), &LinhaTela::finalidadeDoc);
+    recarregaGrid(p);
 }
 
 // The service-type groups of Itaú and CNAB 240 Bradesco: item i enabled for the codes of its row.
@@ -251,75 +188,313 @@ void pix(Passo& p, const Banco& b, const QString& tipoChave, const QString& chav
     p.habilitado(qrcode, !chavePix);
 }
 
-void configuraItau(Passo& p)
+const Banco& bancoBB()
 {
-    const Banco& b = bancoItau();
-    const auto pagador = [](bool sim) { return [sim](Passo& p) { p.visivel(QStringLiteral("pnlPagadorItau"), sim); recarregaGrid(p); }; };
-    const auto pixItau = [](Passo& p) {
-        pix(p, bancoItau(), QStringLiteral("cxTipoChave"), QStringLiteral("memoChave"), QStringLiteral("memoQRCode"));
-        p.escreve("FINALIDADE_DOC", QStringLiteral("20"), &LinhaTela::finalidadeDoc);
+    static const Banco b{
+        .codigo = 1, .sufixo = QStringLiteral("BB"), .controlePaginas = QStringLiteral("pgFormaLancBB"),
+        .paginas = {{Credito, QStringLiteral("TabCreditoCCBB")}, {Boleto, QStringLiteral("TabDupBancariaBB")},
+                    {Tributo, QStringLiteral("TabTributoBB")}},
+        .papeis = {Exercicio, Parcela, Receita, Outras, Ie, Divida, Fgts},
+        .tabela = {
+            {{"01", "02", "03", "04", "05", "10"}, Credito, true, true, {}},
+            {{"11"}, Boleto, true, false, {}, nullptr, [](Passo& p) { fgtsBoleto(p, bancoBB()); }},
+            {{"16"}, Tributo, false, false, {Exercicio, Outras}, "Exercício (DDMMAAAA)"},
+            {{"17"}, Tributo, false, false, {Exercicio, Outras}, "Exercício (MMAAAA)"},
+            {{"18"}, Tributo, false, false, {Exercicio, Receita, Outras}, "Exercício (MMAAAA)"},
+            {{"21"}, Tributo, false, false, {Exercicio, Ie}, "Exercício (MMAAAA) / N° Parcela"},
+            {{"22", "23", "24"}, Tributo, false, false, {Exercicio, Parcela, Outras, Ie, Divida}, "Exercício (MMAAAA)"},
+            {{"30", "31"}, Boleto, true, true, {}, nullptr, recarregaGrid},
+        },
+        .regras = [](Passo& p, const ContextoTela&) {
+            const QString& m = p.linha.modalidade;
+            p.habilitado(QStringLiteral("dbeCodBancoForn"), m != QLatin1String("10"));
+            for (const char* nome : {"dbAgFornBB", "dbDigAgFornBB", "dbCcFornBB", "dbDigCcFornBB"})
+                p.habilitado(QLatin1String(nome), !umDe(m, {"02", "10"}));
+            p.habilitado(QStringLiteral("rgTipoServicoBB#0"), m != QLatin1String("05"));
+            p.habilitado(QStringLiteral("rgTipoServicoDupBB"), !umDe(m, {"30", "31"}));
+            p.visivel(QStringLiteral("pnlTipoServPagBB"), m != QLatin1String("04"));
+            p.visivel(QStringLiteral("ckPagFGTSBB"), m == QLatin1String("11"));
+        },
     };
-    const QList<LinhaPagina> tabela{
-        {{"01", "02", "03", "05", "06", "07", "10", "41", "43", "60"}, Credito, true, true, {}},
-        {{"13", "19", "28"}, Boleto, true, true, {}, nullptr, pagador(false)},
-        {{"30", "31"}, Boleto, true, true, {}, nullptr, pagador(true)},
-        {{"16"}, Tributo, true, false, {Exercicio, Outras, CodigoPagamento, TipoServico, Referencia}, "Exercício (DDMMAAAA)"},
-        {{"17"}, Tributo, true, false, {Exercicio, Outras, TipoServico}, "Exercício (MMAAAA)"},
-        {{"18"}, Tributo, true, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (DDMMAAAA)"},
-        {{"22"}, Tributo, true, false, {Exercicio, Parcela, Ie, Divida, Honorario, TipoServico}, "Exercício (MMAAAA)"},
-        {{"25", "27"}, Ipva, true, false, {}},
-    };
-    if (umDe(p.linha.modalidade, {"45", "47"}))
-        pixItau(p);
-    else
-        aplicaTabela(p, b, tabela);
-    contaFornecedor(p, b.sufixo);
-    habilitaItens(p, QStringLiteral("rgTipoServicoItau"),
-                  {{"01", "02", "03", "05", "10", "41"},
-                   {"01", "02", "03", "10", "41"},
-                   {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"},
-                   {"16", "17", "18", "19", "21", "22", "25", "27", "28", "29"},
-                   {"01", "02", "03", "10", "41", "60"},
-                   {"01", "02", "03", "05", "10", "41"},
-                   {"01", "02", "03", "10", "41"},
-                   {"01", "02", "03", "10", "41"},
-                   {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"}},
-                  11);
-    habilitaItens(p, QStringLiteral("rgTipoServicoDupItau"), {{"13", "30", "31"}, {"13", "30", "31"}, {"19", "28"}}, 3);
+    return b;
 }
 
-void configuraBradesco240(Passo& p)
+// The tax and IPVA rows of Itaú and CNAB 240 Bradesco, whose tax pages hold a payment code.
+QList<LinhaPagina> tributosComCodigoPagamento()
 {
-    const Banco& b = bancoBradesco();
-    const QList<LinhaPagina> tabela{
-        {{"01", "02", "03", "04", "05", "10", "41", "43"}, Credito, true, true, {}},
-        {{"11"}, CodBarras, true, true, {}, nullptr, [](Passo& p) { p.resultado.alternaLayoutTributo = QStringLiteral("B"); }},
-        {{"19", "30", "31"}, Boleto, true, true, {}, nullptr, recarregaGrid},
+    return {
         {{"16"}, Tributo, true, false, {Exercicio, Outras, CodigoPagamento, TipoServico, Referencia}, "Exercício (DDMMAAAA)"},
         {{"17"}, Tributo, true, false, {Exercicio, Outras, TipoServico}, "Exercício (MMAAAA)"},
         {{"18"}, Tributo, true, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (DDMMAAAA)"},
         {{"22"}, Tributo, true, false, {Exercicio, Parcela, Ie, Divida, Honorario, TipoServico}, "Exercício (MMAAAA)"},
         {{"25", "27"}, Ipva, true, false, {}},
     };
-    if (umDe(p.linha.modalidade, {"45", "47"})) {
-        pix(p, b, QStringLiteral("cxDBRG_tipo_chave_pix"), QStringLiteral("DBM_chave_pix"), QStringLiteral("DBM_pix_qrcode"));
-        p.escreve("FINALIDADE_DOC", QStringLiteral("01"), &LinhaTela::finalidadeDoc);
-    } else {
-        aplicaTabela(p, b, tabela);
+}
+
+// Itaú's slip launch forms: the payer panel, shown for "30" and "31" only.
+void pagadorItau(Passo& p, bool sim)
+{
+    p.visivel(QStringLiteral("pnlPagadorItau"), sim);
+    recarregaGrid(p);
+}
+
+const Banco& bancoItau()
+{
+    static const Banco b{
+        .codigo = 341, .sufixo = QStringLiteral("Itau"), .controlePaginas = QStringLiteral("pgFormaLancItau"),
+        .paginas = {{Credito, QStringLiteral("TabCreditoCCItau")}, {Boleto, QStringLiteral("TabDupBancariaItau")},
+                    {Tributo, QStringLiteral("TabTributoItau")}, {Ipva, QStringLiteral("TabIpvaItau")},
+                    {Pix, QStringLiteral("tbPIX")}},
+        .papeis = {Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia},
+        .codigoPagamento = QStringLiteral("pnlCodigoPagamento"),
+        .tabela = QList<LinhaPagina>{
+            {{"01", "02", "03", "05", "06", "07", "10", "41", "43", "60"}, Credito, true, true, {}},
+            {{"13", "19", "28"}, Boleto, true, true, {}, nullptr, [](Passo& p) { pagadorItau(p, false); }},
+            {{"30", "31"}, Boleto, true, true, {}, nullptr, [](Passo& p) { pagadorItau(p, true); }},
+        } + tributosComCodigoPagamento(),
+        .pix = [](Passo& p) {
+            pix(p, bancoItau(), QStringLiteral("cxTipoChave"), QStringLiteral("memoChave"), QStringLiteral("memoQRCode"));
+            p.escreve("FINALIDADE_DOC", QStringLiteral("20"), &LinhaTela::finalidadeDoc);
+        },
+        .regras = [](Passo& p, const ContextoTela&) {
+            contaFornecedor(p, bancoItau().sufixo);
+            habilitaItens(p, QStringLiteral("rgTipoServicoItau"),
+                          {{"01", "02", "03", "05", "10", "41"},
+                           {"01", "02", "03", "10", "41"},
+                           {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"},
+                           {"16", "17", "18", "19", "21", "22", "25", "27", "28", "29"},
+                           {"01", "02", "03", "10", "41", "60"},
+                           {"01", "02", "03", "05", "10", "41"},
+                           {"01", "02", "03", "10", "41"},
+                           {"01", "02", "03", "10", "41"},
+                           {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"}},
+                          11);
+            habilitaItens(p, QStringLiteral("rgTipoServicoDupItau"), {{"13", "30", "31"}, {"13", "30", "31"}, {"19", "28"}}, 3);
+        },
+    };
+    return b;
+}
+
+// Bradesco in its CNAB 240 layout.
+const Banco& bancoBradesco()
+{
+    static const Banco b{
+        .codigo = 237, .sufixo = QStringLiteral("Bradesco"), .controlePaginas = QStringLiteral("pgFormaLancBradesco"),
+        .paginas = {{Credito, QStringLiteral("TabCreditoCCBradesco")}, {Boleto, QStringLiteral("TabDupBancariaBradesco")},
+                    {Tributo, QStringLiteral("TabTributoBradesco")}, {Ipva, QStringLiteral("TabIpvaBradeco")},
+                    {CodBarras, QStringLiteral("TabContasTributosComCodigoBarras")}, {Pix, QStringLiteral("TabPix")}},
+        .papeis = {Exercicio, Parcela, Receita, Outras, Ie, Divida, Honorario, CodigoPagamento, TipoServico, Referencia},
+        .codigoPagamento = QStringLiteral("pnlCodigoPagamentoBradesco"),
+        .tabela = QList<LinhaPagina>{
+            {{"01", "02", "03", "04", "05", "10", "41", "43"}, Credito, true, true, {}},
+            {{"11"}, CodBarras, true, true, {}, nullptr, [](Passo& p) { p.resultado.alternaLayoutTributo = QStringLiteral("B"); }},
+            {{"19", "30", "31"}, Boleto, true, true, {}, nullptr, recarregaGrid},
+        } + tributosComCodigoPagamento(),
+        .pix = [](Passo& p) {
+            pix(p, bancoBradesco(), QStringLiteral("cxDBRG_tipo_chave_pix"), QStringLiteral("DBM_chave_pix"),
+                QStringLiteral("DBM_pix_qrcode"));
+            p.escreve("FINALIDADE_DOC", QStringLiteral("01"), &LinhaTela::finalidadeDoc);
+        },
+        .regras = [](Passo& p, const ContextoTela&) {
+            contaFornecedor(p, bancoBradesco().sufixo);
+            habilitaItens(p, QStringLiteral("rgTipoServicoBradesco"),
+                          {{"01", "02", "03", "05", "10", "41"},
+                           {"01", "02", "03", "10", "41"},
+                           {"01", "02", "03", "05", "10", "30", "31", "41", "43"},
+                           {"16", "17", "18", "19", "21", "22", "25", "27"},
+                           {"01", "02", "03", "04", "10", "41"},
+                           {"01", "02", "03", "05", "10", "41"},
+                           {"01", "02", "03", "10", "41"},
+                           {"01", "02", "03", "10", "41"},
+                           {"01", "02", "03", "05", "06", "10", "30", "31", "41", "43"}},
+                          17);
+            habilitaItens(p, QStringLiteral("rgTipoServicoDupBradesco"), {{"30", "31"}, {"13", "30", "31"}, {"19", "28"}}, 3);
+        },
+    };
+    return b;
+}
+
+// Santander's pages take the launch form's text as their caption: the text of the launch-form box,
+// else the modality's description.
+QString textoSantander(const Passo& p)
+{
+    return p.linha.textoForma.isEmpty() ? p.linha.descricaoModalidade : p.linha.textoForma;
+}
+const Banco& bancoSantander();
+void legendaSantander(Passo& p, Pagina pagina, const QString& texto) { p.c(bancoSantander().paginas.value(pagina)).legenda = texto; }
+// A tax or IPVA page: the launch form's text after the tax heading.
+void semCodigoSantander(Passo& p, Pagina pagina)
+{
+    legendaSantander(p, pagina, QStringLiteral("Tributos e Impostos SEM código de barras - ") + textoSantander(p));
+}
+// The credit page's optional panels: those named shown, the others hidden (null: unchanged).
+void creditoSantander(Passo& p, std::optional<bool> conta, std::optional<bool> fgts, bool observacao)
+{
+    p.c(QStringLiteral("TabCreditoCCSantander")).legenda = textoSantander(p);
+    p.visivel(QStringLiteral("pnlTipoServicoSantander"), true);
+    if (conta) {
+        p.visivel(QStringLiteral("pnlTipoContaSantander"), *conta);
+        p.visivel(QStringLiteral("pnlCamaraCompensacaoSantander"), *conta);
     }
-    contaFornecedor(p, b.sufixo);
-    habilitaItens(p, QStringLiteral("rgTipoServicoBradesco"),
-                  {{"01", "02", "03", "05", "10", "41"},
-                   {"01", "02", "03", "10", "41"},
-                   {"01", "02", "03", "05", "10", "30", "31", "41", "43"},
-                   {"16", "17", "18", "19", "21", "22", "25", "27"},
-                   {"01", "02", "03", "04", "10", "41"},
-                   {"01", "02", "03", "05", "10", "41"},
-                   {"01", "02", "03", "10", "41"},
-                   {"01", "02", "03", "10", "41"},
-                   {"01", "02", "03", "05", "06", "10", "30", "31", "41", "43"}},
-                  17);
-    habilitaItens(p, QStringLiteral("rgTipoServicoDupBradesco"), {{"30", "31"}, {"13", "30", "31"}, {"19", "28"}}, 3);
+    if (fgts)
+        p.visivel(QStringLiteral("pnlFGTSSantander"), *fgts);
+    p.resultado.observacao = p.resultado.observacao || observacao;
+}
+
+const Banco& bancoSantander()
+{
+    const auto tributo = [](Passo& p) { semCodigoSantander(p, Tributo); };
+    static const Banco b{
+        .codigo = 33, .sufixo = QStringLiteral("Santander"), .controlePaginas = QStringLiteral("pgFormaLancSantander"),
+        .paginas = {{Credito, QStringLiteral("TabCreditoCCSantander")}, {Boleto, QStringLiteral("TabDupBancariaSantander")},
+                    {Tributo, QStringLiteral("TabTributoSantander")}, {Ipva, QStringLiteral("TabIpvaSantander")},
+                    {CodBarras, QStringLiteral("TabContasTributosComCodigoBarrasSantander")}},
+        .papeis = {Exercicio, Parcela, Receita, Outras, Ie, Divida, TipoServico},
+        .tabela = {
+            {{"01", "05", "10"}, Credito, true, true, {}, nullptr, [](Passo& p) { creditoSantander(p, false, false, true); }},
+            {{"03"}, Credito, true, true, {}, nullptr, [](Passo& p) { creditoSantander(p, true, false, true); }},
+            {{"20"}, Credito, true, true, {}, nullptr, [](Passo& p) { creditoSantander(p, false, std::nullopt, true); }},
+            {{"35"}, Credito, true, true, {}, nullptr, [](Passo& p) { creditoSantander(p, false, std::nullopt, false); }},
+            {{"11"}, CodBarras, true, true, {}, nullptr,
+             [](Passo& p) {
+                 legendaSantander(p, CodBarras, textoSantander(p));
+                 p.resultado.alternaLayoutTributo = QStringLiteral("B");
+                 p.escreve("FINALIDADE_DOC", QStringLiteral("98"), &LinhaTela::finalidadeDoc);
+                 recarregaGrid(p);
+             }},
+            {{"16"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")", tributo},
+            {{"17"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"MMAAAA\")", tributo},
+            {{"18"}, Tributo, false, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")", tributo},
+            {{"22", "23", "24"}, Tributo, false, false, {Exercicio, Parcela, Ie, Divida, TipoServico}, "Exercício (\"MMAAAA\")",
+             tributo},
+            {{"25", "26", "27"}, Ipva, false, false, {}, nullptr, [](Passo& p) { semCodigoSantander(p, Ipva); }},
+            {{"30", "31"}, Boleto, true, true, {}, nullptr,
+             [](Passo& p) {
+                 legendaSantander(p, Boleto, textoSantander(p));
+                 recarregaGrid(p);
+             }},
+        },
+        .regras = [](Passo& p, const ContextoTela& c) {
+            p.c(QStringLiteral("TabSantander")).ativa = true;
+            const QString& m = p.linha.modalidade;
+            const bool bancoLivre = m != QLatin1String("01") && c.codigoFavorecido == 0;
+            p.habilitado(QStringLiteral("dbeCodBancoFornSantander"), bancoLivre);
+            p.habilitado(QStringLiteral("psqBancoSantander1"), bancoLivre);
+            if (umDe(m, {"16", "17"}))
+                for (const char* n : {"lblReferenciaTributoSantander", "dbeReferenciaTributoSantander"})
+                    p.habilitado(QLatin1String(n), m == QLatin1String("16"));
+        },
+    };
+    return b;
+}
+
+const Banco& bancoReal()
+{
+    static const Banco b{
+        .codigo = 356, .sufixo = QStringLiteral("Real"), .controlePaginas = QStringLiteral("pgFormaLancReal"),
+        .paginas = {{Credito, QStringLiteral("TabCreditoCCReal")}, {Boleto, QStringLiteral("TabDupBancariaReal")},
+                    {Tributo, QStringLiteral("TabTributoReal")}, {Ipva, QStringLiteral("TabIpvaReal")}},
+        .papeis = {Exercicio, Parcela, Receita, Outras, Ie, Divida, Fgts, TipoServico},
+        .exercicio = QStringLiteral("pnlDataExercicio"),
+        .tabela = {
+            {{"01", "02", "03", "10"}, Credito, true, true, {}, nullptr,
+             [](Passo& p) {
+                 p.visivel(QStringLiteral("pnlDataExercicio"), false);
+                 p.visivel(QStringLiteral("pnlFGTSReal"), false);
+             }},
+            {{"20", "41", "43"}, Credito, true, true, {}},
+            {{"11"}, Boleto, true, false, {}, nullptr, [](Passo& p) { fgtsBoleto(p, bancoReal()); }},
+            {{"16"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")"},
+            {{"17"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"MMAAAA\")"},
+            {{"18"}, Tributo, false, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")"},
+            {{"19"}, Tributo, false, false, {TipoServico}},
+            {{"22", "23", "24"}, Tributo, false, false, {Exercicio, Parcela, Ie, Divida, TipoServico}, "Exercício (\"MMAAAA\")"},
+            {{"25", "26", "27"}, Ipva, false, false, {}},
+            {{"30", "31"}, Boleto, true, true, {}, nullptr, recarregaGrid},
+        },
+        .regras = [](Passo& p, const ContextoTela&) {
+            const QString& m = p.linha.modalidade;
+            p.habilitado(QStringLiteral("dbeCodBancoFornReal"), m != QLatin1String("01"));
+            p.habilitado(QStringLiteral("psqBancoReal1"), m != QLatin1String("01"));
+            for (const char* n : {"dbCcFornReal", "dbDigCcFornReal"})
+                p.habilitado(QLatin1String(n), !umDe(m, {"02", "10"}));
+            p.habilitado(QStringLiteral("rgTipoServicoDupReal"), !umDe(m, {"30", "31"}));
+            if (umDe(m, {"16", "17"}))
+                for (const char* n : {"lblReferenciaTributo", "dbeReferenciaTributo"})
+                    p.habilitado(QLatin1String(n), m == QLatin1String("16"));
+            p.visivel(QStringLiteral("pnlParcelaIpvaReal"), m != QLatin1String("27"));
+            p.visivel(QStringLiteral("ckPagFGTSReal"), m == QLatin1String("11"));
+        },
+    };
+    return b;
+}
+
+// Unibanco's tax reference, typed for some launch forms only.
+void referenciaUnibanco(Passo& p, bool sim)
+{
+    for (const char* n : {"lblReferenciaTributoUnb", "dbeReferenciaTributoUnb"})
+        p.habilitado(QLatin1String(n), sim);
+}
+
+const Banco& bancoUnibanco()
+{
+    static const Banco b{
+        .codigo = 409, .sufixo = QStringLiteral("Unb"), .controlePaginas = QStringLiteral("pgFormaLancUnb"),
+        .paginas = {{Credito, QStringLiteral("TabCreditoCCUnb")}, {Boleto, QStringLiteral("TabDupBancariaUnb")},
+                    {Tributo, QStringLiteral("TabTributoUnb")}},
+        .papeis = {Exercicio, Receita, Outras, TipoServico, TipoDocumento},
+        .tabela = {
+            {{"01", "02", "03", "04"}, Credito, true, true, {}},
+            {{"05"}, Tributo, true, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (AAAAMMDD)",
+             [](Passo& p) { referenciaUnibanco(p, false); }},
+            {{"06"}, Tributo, true, false, {Exercicio, Outras, TipoServico}, "Exercício (AAAAMMDD)",
+             [](Passo& p) { referenciaUnibanco(p, true); }},
+            {{"07"}, Tributo, true, false, {Exercicio, Outras, TipoServico, TipoDocumento}, "Exercício (AAAAMM)",
+             [](Passo& p) { referenciaUnibanco(p, true); }},
+            {{"30", "31"}, Boleto, true, true, {}, nullptr, recarregaGrid},
+        },
+        .regras = [](Passo& p, const ContextoTela&) {
+            const QString& m = p.linha.modalidade;
+            p.visivel(QStringLiteral("pnlReceitaTributoUnb"), m == QLatin1String("05"));
+            p.visivel(QStringLiteral("psqCodPagGPSUnb"), m == QLatin1String("07"));
+            p.habilitado(QStringLiteral("rgCamaraCompensacaoUnb#2"), m == QLatin1String("01"));
+            for (int i = 0; i < 4; ++i)
+                p.habilitado(QStringLiteral("rgTipoServicoUnb#%1").arg(i), umDe(m, {"01", "02"}));
+            for (int i = 4; i < 6; ++i)
+                p.habilitado(QStringLiteral("rgTipoServicoUnb#%1").arg(i), m.isEmpty() || m == QLatin1String("04"));
+        },
+    };
+    return b;
+}
+
+const Banco& bancoCitibank()
+{
+    static const Banco b{
+        .codigo = 745, .sufixo = QStringLiteral("Ctb"), .controlePaginas = QStringLiteral("pgFormaLancCtb"),
+        .paginas = {{Credito, QStringLiteral("TabCreditoCCCtb")}, {Boleto, QStringLiteral("TabDupBancariaCtb")}},
+        .tabela = {
+            {{"071", "072", "073", "083"}, Credito, true, true, {}},
+            {{"081"}, Boleto, true, true, {}, nullptr, recarregaGrid},
+        },
+        .regras = [](Passo& p, const ContextoTela&) {
+            p.visivel(QStringLiteral("pnlFilialCCCtb"), p.linha.modalidade == QLatin1String("073"));
+            p.resultado.filialCitibank = AbaVisivel(p.tela, QStringLiteral("TabCreditoCCCtb"));
+        },
+    };
+    return b;
+}
+
+// The banks laid out from a page table, in the order the screen lists their pages.
+const Banco& (*const kBancosDeTabela[])() = {bancoBB, bancoItau, bancoBradesco, bancoSantander, bancoReal, bancoUnibanco,
+                                             bancoCitibank};
+
+// The bank of a code laid out from a page table (Bradesco in its CNAB 240 layout only).
+const Banco* bancoDeTabela(int codigo, const QString& leiautePagfor)
+{
+    for (const auto banco : kBancosDeTabela)
+        if (banco().codigo == codigo)
+            return codigo == 237 && leiautePagfor != kCnab240 ? nullptr : &banco();
+    return nullptr;
 }
 
 void configuraBradescoAntigo(Passo& p)
@@ -360,147 +535,6 @@ void configuraBradescoAntigo(Passo& p)
             p.visivel(QStringLiteral("Panel14"), p.linha.bancoFornecedor && *p.linha.bancoFornecedor != 237);
         break;
     }
-}
-
-void configuraSantander(Passo& p, const ContextoTela& c)
-{
-    const Banco& b = bancoSantander();
-    p.c(QStringLiteral("TabSantander")).ativa = true;
-    const QString t = p.linha.textoForma.isEmpty() ? p.linha.descricaoModalidade : p.linha.textoForma;
-    const QString semCodigo = QStringLiteral("Tributos e Impostos SEM código de barras - ") + t;
-    const auto legenda = [](Pagina pg, const QString& texto) {
-        return [pg, texto](Passo& p) { p.c(bancoSantander().paginas.value(pg)).legenda = texto; };
-    };
-    // The credit page's optional panels: those named shown, the others hidden (null: unchanged).
-    const auto credito = [t](std::optional<bool> conta, std::optional<bool> fgts, bool observacao) {
-        return [=](Passo& p) {
-            p.c(QStringLiteral("TabCreditoCCSantander")).legenda = t;
-            p.visivel(QStringLiteral("pnlTipoServicoSantander"), true);
-            if (conta) {
-                p.visivel(QStringLiteral("pnlTipoContaSantander"), *conta);
-                p.visivel(QStringLiteral("pnlCamaraCompensacaoSantander"), *conta);
-            }
-            if (fgts)
-                p.visivel(QStringLiteral("pnlFGTSSantander"), *fgts);
-            p.resultado.observacao = p.resultado.observacao || observacao;
-        };
-    };
-    const auto tributo = [legenda, semCodigo](Passo& p) { legenda(Tributo, semCodigo)(p); };
-    const QList<LinhaPagina> tabela{
-        {{"01", "05", "10"}, Credito, true, true, {}, nullptr, credito(false, false, true)},
-        {{"03"}, Credito, true, true, {}, nullptr, credito(true, false, true)},
-        {{"20"}, Credito, true, true, {}, nullptr, credito(false, std::nullopt, true)},
-        {{"35"}, Credito, true, true, {}, nullptr, credito(false, std::nullopt, false)},
-        {{"11"}, CodBarras, true, true, {}, nullptr,
-         [legenda, t](Passo& p) {
-             legenda(CodBarras, t)(p);
-             p.resultado.alternaLayoutTributo = QStringLiteral("B");
-             p.escreve("FINALIDADE_DOC", QStringLiteral("98"), &LinhaTela::finalidadeDoc);
-             recarregaGrid(p);
-         }},
-        {{"16"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")", tributo},
-        {{"17"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"MMAAAA\")", tributo},
-        {{"18"}, Tributo, false, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")", tributo},
-        {{"22", "23", "24"}, Tributo, false, false, {Exercicio, Parcela, Ie, Divida, TipoServico}, "Exercício (\"MMAAAA\")", tributo},
-        {{"25", "26", "27"}, Ipva, false, false, {}, nullptr, legenda(Ipva, semCodigo)},
-        {{"30", "31"}, Boleto, true, true, {}, nullptr,
-         [legenda, t](Passo& p) {
-             legenda(Boleto, t)(p);
-             recarregaGrid(p);
-         }},
-    };
-    aplicaTabela(p, b, tabela);
-    const QString& m = p.linha.modalidade;
-    const bool bancoLivre = m != QLatin1String("01") && c.codigoFavorecido == 0;
-    p.habilitado(QStringLiteral("dbeCodBancoFornSantander"), bancoLivre);
-    p.habilitado(QStringLiteral("psqBancoSantander1"), bancoLivre);
-    if (umDe(m, {"16", "17"}))
-        for (const char* n : {"lblReferenciaTributoSantander", "dbeReferenciaTributoSantander"})
-            p.habilitado(QLatin1String(n), m == QLatin1String("16"));
-}
-
-void fgtsBoleto(Passo& p, const Banco& b, const char* tributo)
-{
-    const bool fgts = p.linha.pagamentoFgts == 1;
-    if (fgts)
-        p.c(QLatin1String(tributo)).abaVisivel = true;
-    for (Papel papel : b.papeis)
-        p.visivel(painel(b, papel), fgts && papel == Fgts);
-    if (!fgts)
-        p.escreve("FINALIDADE_DOC", QStringLiteral("98"), &LinhaTela::finalidadeDoc);
-    recarregaGrid(p);
-}
-
-void configuraReal(Passo& p)
-{
-    const Banco& b = bancoReal();
-    const QList<LinhaPagina> tabela{
-        {{"01", "02", "03", "10"}, Credito, true, true, {}, nullptr,
-         [](Passo& p) {
-             p.visivel(QStringLiteral("pnlDataExercicio"), false);
-             p.visivel(QStringLiteral("pnlFGTSReal"), false);
-         }},
-        {{"20", "41", "43"}, Credito, true, true, {}},
-        {{"11"}, Boleto, true, false, {}, nullptr, [](Passo& p) { fgtsBoleto(p, bancoReal(), "TabTributoReal"); }},
-        {{"16"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")"},
-        {{"17"}, Tributo, false, false, {Exercicio, Outras, TipoServico}, "Exercício (\"MMAAAA\")"},
-        {{"18"}, Tributo, false, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (\"DDMMAAAA\")"},
-        {{"19"}, Tributo, false, false, {TipoServico}},
-        {{"22", "23", "24"}, Tributo, false, false, {Exercicio, Parcela, Ie, Divida, TipoServico}, "Exercício (\"MMAAAA\")"},
-        {{"25", "26", "27"}, Ipva, false, false, {}},
-        {{"30", "31"}, Boleto, true, true, {}, nullptr, recarregaGrid},
-    };
-    aplicaTabela(p, b, tabela);
-    const QString& m = p.linha.modalidade;
-    p.habilitado(QStringLiteral("dbeCodBancoFornReal"), m != QLatin1String("01"));
-    p.habilitado(QStringLiteral("psqBancoReal1"), m != QLatin1String("01"));
-    for (const char* n : {"dbCcFornReal", "dbDigCcFornReal"})
-        p.habilitado(QLatin1String(n), !umDe(m, {"02", "10"}));
-    p.habilitado(QStringLiteral("rgTipoServicoDupReal"), !umDe(m, {"30", "31"}));
-    if (umDe(m, {"16", "17"}))
-        for (const char* n : {"lblReferenciaTributo", "dbeReferenciaTributo"})
-            p.habilitado(QLatin1String(n), m == QLatin1String("16"));
-    p.visivel(QStringLiteral("pnlParcelaIpvaReal"), m != QLatin1String("27"));
-    p.visivel(QStringLiteral("ckPagFGTSReal"), m == QLatin1String("11"));
-}
-
-void configuraUnibanco(Passo& p)
-{
-    const Banco& b = bancoUnibanco();
-    const auto referencia = [](bool sim) {
-        return [sim](Passo& p) {
-            for (const char* n : {"lblReferenciaTributoUnb", "dbeReferenciaTributoUnb"})
-                p.habilitado(QLatin1String(n), sim);
-        };
-    };
-    const QList<LinhaPagina> tabela{
-        {{"01", "02", "03", "04"}, Credito, true, true, {}},
-        {{"05"}, Tributo, true, false, {Exercicio, Receita, Outras, TipoServico}, "Exercício (AAAAMMDD)", referencia(false)},
-        {{"06"}, Tributo, true, false, {Exercicio, Outras, TipoServico}, "Exercício (AAAAMMDD)", referencia(true)},
-        {{"07"}, Tributo, true, false, {Exercicio, Outras, TipoServico, TipoDocumento}, "Exercício (AAAAMM)", referencia(true)},
-        {{"30", "31"}, Boleto, true, true, {}, nullptr, recarregaGrid},
-    };
-    aplicaTabela(p, b, tabela);
-    const QString& m = p.linha.modalidade;
-    p.visivel(QStringLiteral("pnlReceitaTributoUnb"), m == QLatin1String("05"));
-    p.visivel(QStringLiteral("psqCodPagGPSUnb"), m == QLatin1String("07"));
-    p.habilitado(QStringLiteral("rgCamaraCompensacaoUnb#2"), m == QLatin1String("01"));
-    for (int i = 0; i < 4; ++i)
-        p.habilitado(QStringLiteral("rgTipoServicoUnb#%1").arg(i), umDe(m, {"01", "02"}));
-    for (int i = 4; i < 6; ++i)
-        p.habilitado(QStringLiteral("rgTipoServicoUnb#%1").arg(i), m.isEmpty() || m == QLatin1String("04"));
-}
-
-void configuraCitibank(Passo& p)
-{
-    const Banco& b = bancoCitibank();
-    const QList<LinhaPagina> tabela{
-        {{"071", "072", "073", "083"}, Credito, true, true, {}},
-        {{"081"}, Boleto, true, true, {}, nullptr, recarregaGrid},
-    };
-    aplicaTabela(p, b, tabela);
-    p.visivel(QStringLiteral("pnlFilialCCCtb"), p.linha.modalidade == QLatin1String("073"));
-    p.resultado.filialCitibank = AbaVisivel(p.tela, QStringLiteral("TabCreditoCCCtb"));
 }
 
 // ---- The banks whose launch forms are database rows: Banrisul, Safra, Sofisa, Sicoob, Sicredi.
@@ -1178,8 +1212,8 @@ Tela TelaInicial()
         t[QStringLiteral("pnlFavorecido") + QLatin1String(s)].visivel = true;
         t[QStringLiteral("pnlDadosFavorecido") + QLatin1String(s)].visivel = true;
     }
-    for (const Banco* b : {&bancoBB(), &bancoItau(), &bancoBradesco(), &bancoSantander(), &bancoReal(), &bancoUnibanco(), &bancoCitibank()})
-        for (const QString& pagina : b->paginas)
+    for (const auto banco : kBancosDeTabela)
+        for (const QString& pagina : banco().paginas)
             t[pagina].abaVisivel = true;
     return t;
 }
@@ -1189,13 +1223,9 @@ ResultadoTela ConfiguraTelaModalidade(const Tela& anterior, const LinhaTela& lin
     Passo p{anterior, linha, {}};
     p.c(QStringLiteral("TabPix")).abaVisivel = false;
     p.visivel(QStringLiteral("pnlObservacao"), false);
+    if (const Banco* b = bancoDeTabela(linha.banco, contexto.leiautePagfor))
+        configuraBanco(p, *b, contexto);
     switch (linha.banco) {
-    case 1: configuraBB(p); break;
-    case 341: configuraItau(p); break;
-    case 33: configuraSantander(p, contexto); break;
-    case 356: configuraReal(p); break;
-    case 409: configuraUnibanco(p); break;
-    case 745: configuraCitibank(p); break;
     case 41:
         configuraSubAbas(p, *subAbas(41));
         preparaBanrisul(p, contexto);
@@ -1217,9 +1247,7 @@ ResultadoTela ConfiguraTelaModalidade(const Tela& anterior, const LinhaTela& lin
         preparaSicredi(p, contexto);
         break;
     case 237:
-        if (contexto.leiautePagfor == kCnab240)
-            configuraBradesco240(p);
-        else
+        if (contexto.leiautePagfor != kCnab240)
             configuraBradescoAntigo(p);
         break;
     default: break;

@@ -6,6 +6,7 @@
 #include "platform/ui/Guard.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
@@ -452,8 +453,18 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             if (c.isValid())
                 return c;
         }
-        return {};
+        const GridColumn& coluna = columns_[size_t(index.column())];
+        const QColor c = role == Qt::BackgroundRole ? coluna.background : coluna.textColor;
+        return c.isValid() ? QVariant(c) : QVariant();
     }
+    case Qt::FontRole:
+        if (columns_[size_t(index.column())].bold) {
+            // Only the weight: the rest comes from the grid's own font.
+            QFont negrito;
+            negrito.setBold(true);
+            return negrito;
+        }
+        return {};
     case Qt::TextAlignmentRole:
         if (f && (f->DataType() == FieldType::Float || f->DataType() == FieldType::Integer))
             return int(Qt::AlignRight | Qt::AlignVCenter);

@@ -37,6 +37,11 @@ struct GridColumn {
     // A look-up button ("...") at the right end of the column's cells; a click on it selects the
     // cell and signals lookupClicked with the column's field.
     bool lookupButton = false;
+    // The column's own look: bold text, a text colour and a background (an invalid colour leaves
+    // the grid's). A row colour the grid gives a row comes before the column's.
+    bool bold = false;
+    QColor textColor{};
+    QColor background{};
 };
 
 // One row of a grid's query, for row colours: any field of the query by name. Row number 0 is the

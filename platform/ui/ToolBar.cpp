@@ -188,6 +188,7 @@ void placeFormPart(ToolBarPanel& panel, QWidget* part)
 #include "platform/ui/Guard.h"
 
 #include <QMenu>
+#include <QShortcut>
 
 namespace cg {
 
@@ -214,6 +215,18 @@ QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption, c
         }
     }
     return a;
+}
+
+void hideMenuItem(QAction* item, QWidget* window)
+{
+    item->setVisible(false);
+    auto* atalho = new QShortcut(window);
+    atalho->setObjectName(item->objectName() + QStringLiteral("Atalho"));
+    atalho->setContext(Qt::WindowShortcut);
+    atalho->setKey(item->shortcut());
+    QObject::connect(item, &QAction::changed, atalho, [item, atalho] { atalho->setKey(item->shortcut()); });
+    // A hidden action reads as disabled, but a trigger still honours an item the window disabled.
+    QObject::connect(atalho, &QShortcut::activated, item, [item] { item->trigger(); });
 }
 
 } // namespace cg

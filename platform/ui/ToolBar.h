@@ -89,5 +89,9 @@ QMenu* addWindowMenu(QWidget* window, const QString& name);
 // An item of a pop-up menu; with `window` its shortcut works anywhere in that window.
 QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption,
                      const QKeySequence& shortcut = {}, QWidget* window = nullptr);
+// Keeps a menu item out of sight while its shortcut still works in `window`. Qt gives a hidden
+// action no shortcut, so a shortcut of the window stands in for it: it takes the item's key
+// whenever it changes and triggers the item (which a disabled item ignores).
+void hideMenuItem(QAction* item, QWidget* window);
 
 } // namespace cg

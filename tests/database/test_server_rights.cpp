@@ -392,12 +392,16 @@ TEST(ProtecaoDoServidor, OsCaminhosDasJanelasContinuam)
     run(b, QStringLiteral("INSERT INTO torva_pec.ordem_compra_gado_indicador (id_ordem_compra_gado_indicador,"
                           " id_indice_preco_mp_movimento, data_indicador, uf, valor_macho, id_ordem_compra_gado)"
                           " VALUES (1, 1, '2026-01-05', 'MS', 310.25, 1)"));
+    // The stamp lies between the server's clock before the release and after the write back. (A
+    // session's unqualified "date" is the Oracle-style one, which keeps the time of day.)
+    const QString antes = linha(QStringLiteral("SELECT torva.data_hora_servidor()::text"));
     run(b, QStringLiteral("SELECT pkg_ordem_compra_gado.liberar_acerto(1)"));
     run(b, QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET liberado_para_acerto = 1, usuario_liberacao_acerto = 'X',"
                           " data_liberacao_acerto = '2000-01-01' WHERE id_ordem_compra_gado = 1"));
     EXPECT_EQ(linha(QStringLiteral("SELECT concat_ws('|', liberado_para_acerto, usuario_liberacao_acerto,"
-                                   " (data_liberacao_acerto::date = torva.data_hora_servidor()::date)::text)"
-                                   " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 1")),
+                                   " (data_liberacao_acerto BETWEEN '%1' AND torva.data_hora_servidor())::text)"
+                                   " FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 1")
+                        .arg(antes)),
               QStringLiteral("1|%1|true").arg(db.cluster().buyer.toUpper()));
     EXPECT_FALSE(failure(b, QStringLiteral("DELETE FROM torva_pec.ordem_compra_gado_indicador")).isEmpty());
     run(b, QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET liberado_para_acerto = 0, usuario_liberacao_acerto = NULL,"

@@ -161,9 +161,7 @@ TEST_F(AdiantamentosPeloHost, AdiantamentoTituloReciboEContaDaOrdem)
             });
             d.btn_NovoContaBancaria->click();
             EXPECT_EQ(d.cxGrid3->model()->rowCount(), 2);
-            // Entering the page posted the order's row into its cache, and the post's checks rewrote the
-            // order's card text there: leaving asks about it.
-            script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+            // The order itself was not changed: leaving asks nothing.
             d.B_Sair->click();
         });
         EXPECT_FALSE(emTransacao());

@@ -202,12 +202,34 @@ TEST_F(AdiantamentosJanelaTeste, OwnersAccountLinkedAndRemoved)
                                  QMessageBox::Yes);
         janela.btn_ExcluiContaBancaria->click();
         EXPECT_TRUE(a.Q_AcertoContasBancarias->IsEmpty());
-        // Entering the page posted the order's pending edit; closing asks about it.
-        ui.script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
-        w.close();
+        w.close(); // the order itself was not changed: nothing to ask
     });
     janela.AlteraRegistro(*lista);
     EXPECT_EQ(valor(QStringLiteral("SELECT count(*) FROM torva_fin.conta_corrente_entidade WHERE ativa = 1")), QStringLiteral("1"));
+}
+
+// Entering the bank accounts posts the order's pending edit into the cache, and only a pending
+// one: an order shown unchanged keeps nothing to save and closing asks nothing.
+TEST_F(AdiantamentosJanelaTeste, TheBankAccountsPagePostsOnlyAPendingEdit)
+{
+    for (const bool alterada : {false, true}) {
+        SCOPED_TRACE(alterada ? "alterada" : "sem alteração");
+        TF_OrdemCompraDetalhe janela(*lista);
+        F_OrdemCompraDetalhe = &janela;
+        janela.codigoEmpresaLinha = 1;
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraDetalhe"), [&](QDialog& w) {
+            if (alterada)
+                lista->FieldByName(QStringLiteral("CABECA")).setAsInteger(lista->FieldByName(QStringLiteral("CABECA")).AsInteger() + 1);
+            janela.PageControl2->setCurrentWidget(janela.tabContaBancaria);
+            EXPECT_EQ(lista->State(), cg::dsEdit);
+            EXPECT_EQ(lista->UpdatesPending(), alterada);
+            if (alterada)
+                ui.script->expectMessage(QStringLiteral("Dados alterados. Deseja gravar o registro?"), QMessageBox::No);
+            w.close();
+        });
+        janela.AlteraRegistro(*lista);
+        ui.script->verify();
+    }
 }
 
 TEST_F(AdiantamentosJanelaTeste, ButtonsByStatusAndTheStatementCall)

@@ -292,6 +292,66 @@ TEST_F(LotesJanelaTeste, ScheduleShowsTheReceptionNoteAndTheDayTotals)
     });
 }
 
+TEST_F(LotesJanelaTeste, VisualizarTudoAnswersItsKeyForTheConnectionsUserWithTheRights)
+{
+    // The hidden entry's key pressed in the window: the blind login is asked each time; only the
+    // connection's user, allowed to change lot prices and to insert, shows or hides the generation.
+    const QString comprador = ui.db.cluster().buyer;
+    struct Passo {
+        const char* semente;
+        QString usuario; // empty: the prompt did not connect
+        const char* mensagem;
+        bool mostra;
+    };
+    const Passo passos[] = {
+        {"", {}, nullptr, false},
+        {"", QStringLiteral("outro"), "Usuário sem permissão para esta operação!", false},
+        {"UPDATE torva_rh.funcionario SET permite_alterar_precos_lote = 0", comprador, "Usuário sem permissão para esta operação!", false},
+        {"UPDATE torva_rh.funcionario SET permite_alterar_precos_lote = 1;"
+         "INSERT INTO torva.restricao_usuario (usuario, no_insert) VALUES (session_user, 1)",
+         comprador, "Usuário sem permissão para esta operação!", false},
+        {"DELETE FROM torva.restricao_usuario", comprador.toUpper(), nullptr, true},
+        {"", comprador, nullptr, false},
+    };
+    const auto tecla = [](QWidget& w, const QKeySequence& k) {
+        QTest::keyClick(&w, k[0].key(), k[0].keyboardModifiers());
+    };
+    naPaginaDeLotes(QStringLiteral("UPDATE torva_pec.parametros SET funcao = NULL"), [&](TF_OrdemCompraDetalhe& janela, LotesJanela& l) {
+        QString usuario;
+        int logins = 0;
+        l.loginFaturamento = [&](QWidget*) {
+            ++logins;
+            return cg::Questions::Login{!usuario.isEmpty(), usuario};
+        };
+        for (const Passo& p : passos) {
+            if (*p.semente)
+                ui.db.exec(QString::fromUtf8(p.semente).replace(QStringLiteral("session_user"), QStringLiteral("'%1'").arg(comprador)));
+            usuario = p.usuario;
+            if (p.mensagem)
+                ui.script->expectMessage(QString::fromUtf8(p.mensagem));
+            const int antes = logins;
+            tecla(janela, QKeySequence(QStringLiteral("Ctrl+Shift+F12")));
+            EXPECT_EQ(logins, antes + 1) << p.semente;
+            EXPECT_EQ(l.btnGeraPesagem->isVisible(), p.mostra) << p.semente;
+        }
+        // Out of sight in the window's menu.
+        EXPECT_FALSE(l.Visualizar1->isVisible());
+    });
+    // A key named by the parameters takes the place of the default one.
+    naPaginaDeLotes(QStringLiteral("UPDATE torva_pec.parametros SET funcao = 'F11'"), [&](TF_OrdemCompraDetalhe& janela, LotesJanela& l) {
+        int logins = 0;
+        l.loginFaturamento = [&](QWidget*) {
+            ++logins;
+            return cg::Questions::Login{true, comprador};
+        };
+        tecla(janela, QKeySequence(QStringLiteral("Ctrl+Shift+F12")));
+        EXPECT_EQ(logins, 0);
+        tecla(janela, QKeySequence(QStringLiteral("F11")));
+        EXPECT_EQ(logins, 1);
+        EXPECT_TRUE(l.btnGeraPesagem->isVisible());
+    });
+}
+
 TEST_F(LotesJanelaTeste, PriceViewSwitchSetsTheWeighingBandWidth)
 {
     // A live-weight order opens on "Peso Vivo": the narrow band; the carcass view widens it, and back.

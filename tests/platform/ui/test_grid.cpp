@@ -7,6 +7,8 @@
 #include "tests/support/Shots.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QImage>
 #include <QTest>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -397,6 +399,59 @@ TEST(GridContent, BandCaptionsAndUserWidthsAreKept)
     QObject::connect(&grid, &cg::GridView::titleClicked, [&](const QString& f) { titles << f; });
     emit grid.horizontalHeader()->sectionClicked(0);
     EXPECT_EQ(titles, QStringList{QStringLiteral("id")});
+}
+
+} // namespace
+
+namespace {
+
+// A column's own look reaches its cells on every row and on no other column, gives way to a row
+// colour, is painted and widens the fit, and stays with its field when the rows are read again in
+// another order and another column hides.
+TEST(GridContent, AColumnsStyleStaysWithItsColumn)
+{
+    Rows t(100);
+    const QColor amarelo(0xFF, 0xFF, 0x80);
+    t.grid.setColumns({{.fieldName = QStringLiteral("id")},
+                       {.fieldName = QStringLiteral("nome"), .bold = true, .textColor = Qt::red, .background = amarelo},
+                       {.fieldName = QStringLiteral("nome")},
+                       {.fieldName = QStringLiteral("peso")}});
+    t.grid.setRowColor([](const cg::GridRow& r) { return r.value(QStringLiteral("ID")).toInt() == 2 ? QColor(Qt::green) : QColor(); });
+    QApplication::processEvents();
+    const auto confere = [&](const char* quando) {
+        const QAbstractItemModel& m = *t.grid.model();
+        for (int r = 0; r < m.rowCount(); ++r) {
+            const bool verde = m.index(r, 0).data(Qt::EditRole).toInt() == 2;
+            for (int c = 0; c < m.columnCount(); ++c) {
+                const QModelIndex i = m.index(r, c);
+                const bool estilo = c == 1;
+                ASSERT_EQ(i.data(Qt::FontRole).value<QFont>().bold(), estilo) << quando << " " << r << "," << c;
+                ASSERT_EQ(i.data(Qt::ForegroundRole).value<QColor>(), estilo ? QColor(Qt::red) : QColor()) << quando << " " << r << "," << c;
+                ASSERT_EQ(i.data(Qt::BackgroundRole).value<QColor>(), verde ? QColor(Qt::green) : estilo ? amarelo : QColor())
+                    << quando << " " << r << "," << c;
+            }
+        }
+    };
+    confere("aberta");
+    // The same values in bold need more room than in the plain column beside.
+    EXPECT_GT(t.grid.columnWidth(1), t.grid.columnWidth(2));
+
+    // Read again in the other order with the query's columns moved, and the first column hidden.
+    t.q->Close();
+    t.q->SQL().setText(QStringLiteral("SELECT peso, nome, id FROM lote ORDER BY id DESC"));
+    t.q->Open();
+    t.grid.setColumnVisible(QStringLiteral("id"), false);
+    QApplication::processEvents();
+    confere("reordenada");
+
+    // Painted: the styled cell of a row without colour on the column's background, the plain one not.
+    const int linha = 1; // id 99: on screen, not the current row
+    const QImage tela = t.grid.viewport()->grab().toImage();
+    const auto fundo = [&](int coluna) {
+        return tela.pixelColor(t.grid.visualRect(t.grid.model()->index(linha, coluna)).topLeft() + QPoint(1, 1));
+    };
+    EXPECT_EQ(fundo(1), amarelo);
+    EXPECT_NE(fundo(2), amarelo);
 }
 
 } // namespace
