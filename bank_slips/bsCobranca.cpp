@@ -6,6 +6,14 @@
 #include "platform/core/Errors.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <new>
+#include <utility>
+
+#include <sys/mman.h>
 
 void TbsEndereco::Assign(const TbsEndereco& origem)
 {
@@ -89,6 +97,187 @@ void TbsCedente::Assign(const TbsCedente& origem)
     Cedente7posicoes = origem.Cedente7posicoes;
 }
 
+namespace {
+
+// The memory of the titles: blocks of 2 MB, each holding as many titles as fit after its own
+// bookkeeping.
+//
+// A return of a million titles needs some 3.5 GB for them alone. Taken from the system 4 KB at a
+// time, as the general heap does, every page costs a fault whose price dominates the reading (on a
+// virtual machine some 15 us a page, about a page per title); and once those titles are freed, the
+// heap hands most of that memory back, so the next large return pays every fault again. Blocks
+// aligned on 2 MB may be served by the system as one large page each, one fault for some 600
+// titles. A block whose titles are all freed is kept for the titles that come next, as a user who
+// imports one return after another makes them, and goes back to the system once it has been kept
+// unused for some seconds (looked at whenever a block empties or is taken up again);
+// `bsLiberarMemoriaTitulos` hands the kept blocks back at once.
+class ArmazemTitulos {
+public:
+    static constexpr std::size_t kBloco = std::size_t(2) << 20;
+    static constexpr std::size_t kVaga = (sizeof(TbsTitulo) + 15) & ~std::size_t(15);
+
+    void* Obter()
+    {
+        std::lock_guard trava(mutex_);
+        Bloco* bloco = comVagas_;
+        if (!bloco) {
+            if (!vazios_.empty())
+                devolverAntigos(Relogio::now());
+            if (vazios_.empty()) {
+                bloco = novoBloco();
+            } else {
+                bloco = new (vazios_.back().bloco) Bloco;
+                vazios_.pop_back();
+            }
+            entrar(bloco);
+        }
+        void* vaga = bloco->livres;
+        if (vaga)
+            bloco->livres = *static_cast<void**>(vaga);
+        else
+            vaga = reinterpret_cast<char*>(bloco) + kInicio + std::size_t(bloco->usadas++) * kVaga;
+        if (++bloco->ocupadas == kVagas)
+            sair(bloco);
+        return vaga;
+    }
+
+    void Devolver(void* vaga) noexcept
+    {
+        std::lock_guard trava(mutex_);
+        auto* bloco = reinterpret_cast<Bloco*>(reinterpret_cast<std::uintptr_t>(vaga) & ~(kBloco - 1));
+        *static_cast<void**>(vaga) = bloco->livres;
+        bloco->livres = vaga;
+        if (bloco->ocupadas-- == kVagas)
+            entrar(bloco);
+        if (bloco->ocupadas > 0)
+            return;
+        sair(bloco);
+        const auto agora = Relogio::now();
+        try {
+            vazios_.push_back({bloco, agora});
+        } catch (...) {
+            ::munmap(bloco, kBloco);
+        }
+        devolverAntigos(agora);
+    }
+
+    void Liberar() noexcept
+    {
+        std::lock_guard trava(mutex_);
+        for (const Vazio& vazio : vazios_)
+            ::munmap(vazio.bloco, kBloco);
+        vazios_.clear();
+        vazios_.shrink_to_fit();
+    }
+
+private:
+    // The head of each block. `usadas` counts the places handed out at least once (the places past
+    // it were never touched); freed places make a list through their first bytes.
+    struct Bloco {
+        Bloco* anterior = nullptr;
+        Bloco* proximo = nullptr;
+        void* livres = nullptr;
+        std::uint32_t ocupadas = 0;
+        std::uint32_t usadas = 0;
+    };
+    using Relogio = std::chrono::steady_clock;
+    static constexpr auto kGuarda = std::chrono::seconds(10);
+    // An empty block kept, since when. The newest are taken first; the oldest go first.
+    struct Vazio {
+        void* bloco;
+        Relogio::time_point desde;
+    };
+
+    void devolverAntigos(Relogio::time_point agora) noexcept
+    {
+        while (!vazios_.empty() && agora - vazios_.front().desde > kGuarda) {
+            ::munmap(vazios_.front().bloco, kBloco);
+            vazios_.pop_front();
+        }
+    }
+
+    static constexpr std::size_t kInicio = (sizeof(Bloco) + 63) & ~std::size_t(63);
+    static constexpr std::uint32_t kVagas = std::uint32_t((kBloco - kInicio) / kVaga);
+    static_assert(kVagas > 0);
+
+    Bloco* novoBloco()
+    {
+        // Twice the size, to cut a block aligned on its own size out of it.
+        void* mapa = ::mmap(nullptr, 2 * kBloco, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapa == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto inicio = reinterpret_cast<std::uintptr_t>(mapa);
+        const std::uintptr_t alinhado = (inicio + kBloco - 1) & ~(kBloco - 1);
+        if (alinhado > inicio)
+            ::munmap(mapa, alinhado - inicio);
+        if (alinhado + kBloco < inicio + 2 * kBloco)
+            ::munmap(reinterpret_cast<void*>(alinhado + kBloco), inicio + 2 * kBloco - alinhado - kBloco);
+        // The first block stays in small pages: a program that makes a title or a few does not
+        // take 2 MB for them.
+        if (primeiro_)
+            primeiro_ = false;
+        else
+            ::madvise(reinterpret_cast<void*>(alinhado), kBloco, MADV_HUGEPAGE);
+        return new (reinterpret_cast<void*>(alinhado)) Bloco;
+    }
+
+    // Blocks with free places form a list; a full or empty block is out of it.
+    void entrar(Bloco* bloco) noexcept
+    {
+        bloco->anterior = nullptr;
+        bloco->proximo = comVagas_;
+        if (comVagas_)
+            comVagas_->anterior = bloco;
+        comVagas_ = bloco;
+    }
+    void sair(Bloco* bloco) noexcept
+    {
+        if (bloco->anterior)
+            bloco->anterior->proximo = bloco->proximo;
+        else
+            comVagas_ = bloco->proximo;
+        if (bloco->proximo)
+            bloco->proximo->anterior = bloco->anterior;
+        bloco->anterior = bloco->proximo = nullptr;
+    }
+
+    std::mutex mutex_;
+    Bloco* comVagas_ = nullptr;
+    std::deque<Vazio> vazios_;
+    bool primeiro_ = true;
+};
+
+// Never destroyed: titles may outlive the program's static objects.
+ArmazemTitulos& armazem()
+{
+    static auto* armazem = new ArmazemTitulos;
+    return *armazem;
+}
+
+} // namespace
+
+// A class derived from the title with members of its own has another size, and lives in the
+// general heap.
+void* TbsTitulo::operator new(std::size_t tamanho)
+{
+    return tamanho == sizeof(TbsTitulo) ? armazem().Obter() : ::operator new(tamanho);
+}
+
+void TbsTitulo::operator delete(void* titulo, std::size_t tamanho) noexcept
+{
+    if (!titulo)
+        return;
+    if (tamanho == sizeof(TbsTitulo))
+        armazem().Devolver(titulo);
+    else
+        ::operator delete(titulo, tamanho);
+}
+
+void bsLiberarMemoriaTitulos()
+{
+    armazem().Liberar();
+}
+
 TbsTitulo::TbsTitulo(QObject* AOwner) : QObject(AOwner) {}
 
 TbsTitulo::~TbsTitulo() = default;
@@ -150,7 +339,10 @@ void TbsTitulo::Assign(const TbsTitulo& origem)
     GeraObsevacaoPadraoVariaveis = origem.GeraObsevacaoPadraoVariaveis;
 }
 
-TbsTituloList::~TbsTituloList() = default;
+TbsTituloList::~TbsTituloList()
+{
+    Clear();
+}
 
 void TbsTituloList::checkIndex(int index, int limit) const
 {
@@ -237,6 +429,20 @@ int TbsTituloList::FindInstanceOf(const QMetaObject& AClass, bool AExact, int AS
 
 void TbsTituloList::Clear()
 {
+    // Freeing a title reads the whole object (every text checks whether it holds characters): the
+    // memory of the titles that come next is asked for ahead, so that freeing a large list does not
+    // wait for each title's memory in turn.
+    constexpr size_t kAFrente = 2;
+    constexpr std::uintptr_t kLinha = 64;
+    const size_t n = items_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAFrente < n) {
+            const auto inicio = reinterpret_cast<std::uintptr_t>(items_[i + kAFrente].get());
+            for (std::uintptr_t p = inicio & ~(kLinha - 1); p < inicio + sizeof(TbsTitulo); p += kLinha)
+                __builtin_prefetch(reinterpret_cast<const void*>(p));
+        }
+        items_[i].reset();
+    }
     items_.clear();
 }
 

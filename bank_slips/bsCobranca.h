@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -219,6 +220,15 @@ public:
     explicit TbsTitulo(QObject* AOwner = nullptr);
     ~TbsTitulo() override;
 
+    // Titles are made side by side in large blocks of memory of their own (see bsCobranca.cpp): a
+    // return of a million titles takes its memory from the system in large pieces, and the next
+    // reading reuses the memory of the titles freed before it.
+    static void* operator new(std::size_t tamanho);
+    static void operator delete(void* titulo, std::size_t tamanho) noexcept;
+    // Construction in place stays as it is for any class.
+    static void* operator new(std::size_t, void* lugar) noexcept { return lugar; }
+    static void operator delete(void*, void*) noexcept {}
+
     TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
     QString OcorrenciaOriginal;
     QString MotivoRejeicaoComando;
@@ -294,6 +304,10 @@ public:
     TQrCodePIX& ConsultarLocation();
     std::unique_ptr<TConsultaImediata> ConsultarCobrancaImediataTXId();
 };
+
+// Hands back to the system the memory that freed titles left for titles to come (see
+// TbsTitulo::operator new); the memory of titles still alive stays theirs.
+void bsLiberarMemoriaTitulos();
 
 // A list of titles that owns its items.
 class TbsTituloList {

@@ -3,11 +3,13 @@
 // remittance and its return hold the 49 999 titles one lot can carry (two segments each). Beside
 // them, the making of 100 000 empty titles: the floor under any return's figure.
 //
-// The returns are also read at 10 000, 100 000 and 999 997 titles (CNAB 400: the most its six-digit
-// record numbers allow, header and trailer included; CNAB 240: 10 000 and the 49 999 of one lot),
-// each with the peak memory the read takes per title beyond the file's own bytes ("bytes/title
-// peak"), held to the memory of an empty title ("bytes/title floor", measured the same way) plus
-// 1 KB.
+// The returns are also read at 10 000, 100 000 and 999 997 titles (CNAB 400 of banks 341 and 104:
+// the most its six-digit record numbers allow, header and trailer included; CNAB 240: 10 000 and
+// the 49 999 of one lot), each with the peak memory the first read takes per title, the file's own
+// bytes included ("bytes/title peak"), held to the memory of an empty title ("bytes/title floor",
+// measured the same way) plus 1 KB. Each timed read first frees the collection read before it, as a
+// user's next import does; "page faults/read" shows whether it found the memory it needed in the
+// process.
 #include "bank_slips/bsCobranca.h"
 #include "bank_slips/files/bsArquivoTexto.h"
 #include "bank_slips/files/bsRemessaRetorno.h"
@@ -18,8 +20,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <fstream>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <string>
 
 namespace {
@@ -28,7 +32,7 @@ constexpr int kTitulos = 100000;
 constexpr int kTitulosLote240 = 49999;
 constexpr double kMeta = 1e6; // titles per second, each way, each layout
 
-enum class Leiaute { Cnab400Banco341, Cnab240Banco104 };
+enum class Leiaute { Cnab400Banco341, Cnab240Banco104, Cnab400Banco104 };
 
 std::unique_ptr<TbsCobranca> cobranca(Leiaute leiaute, int titulos = kTitulos)
 {
@@ -155,7 +159,9 @@ void BM_Remessa(benchmark::State& state, Leiaute leiaute)
 BENCHMARK_CAPTURE(BM_Remessa, cnab400_341, Leiaute::Cnab400Banco341)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Remessa, cnab240_104, Leiaute::Cnab240Banco104)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double primeiraLeitura(benchmark::State& state, const QString& arquivo, int titulos);
+double primeiraLeitura(benchmark::State& state, const QString& arquivo, int titulos,
+                       std::unique_ptr<TbsCobranca>& lida);
+void lerDeNovo(benchmark::State& state, std::unique_ptr<TbsCobranca>& lida, const QString& arquivo, int titulos);
 
 void BM_Retorno(benchmark::State& state, Leiaute leiaute)
 {
@@ -166,36 +172,23 @@ void BM_Retorno(benchmark::State& state, Leiaute leiaute)
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("retorno.ret"));
     bsSalvarLinhas(arquivo, leiaute == Leiaute::Cnab400Banco341 ? retorno400(remessa) : retorno240(remessa));
-    // Each read goes into a new collection, as a user's does; freeing the titles read before is
-    // no part of reading and stays outside the time.
-    primeiraLeitura(state, arquivo, titulos);
     std::unique_ptr<TbsCobranca> lida;
-    for (auto _ : state) {
-        state.PauseTiming();
-        lida.reset();
-        lida = std::make_unique<TbsCobranca>();
-        lida->NomeArquivo = arquivo;
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(lida->LerRetorno());
-        if (lida->Titulos.Count() != titulos)
-            state.SkipWithError("the return lost titles");
-    }
+    primeiraLeitura(state, arquivo, titulos, lida);
+    lerDeNovo(state, lida, arquivo, titulos);
     contar(state, titulos);
 }
 BENCHMARK_CAPTURE(BM_Retorno, cnab400_341, Leiaute::Cnab400Banco341)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Retorno, cnab240_104, Leiaute::Cnab240Banco104)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What a return cannot go below: making the titles it reads, with no field read (freeing them stays
-// outside the time, as in the return's figure). Each title is the published slip object, a QObject
+// What a return cannot go below: making the titles it reads, with no field read (freeing the titles
+// made before inside the time, as in the return's figure). Each title is the published slip object, a QObject
 // of about 3.5 KB, so this is bound by how fast the machine writes memory; shown beside the
 // return's figure, with no target of its own.
 void BM_TitulosNovos(benchmark::State& state)
 {
     std::unique_ptr<TbsTituloList> lista;
     for (auto _ : state) {
-        state.PauseTiming();
         lista = std::make_unique<TbsTituloList>();
-        state.ResumeTiming();
         for (int i = 0; i < kTitulos; ++i)
             lista->Add(std::make_unique<TbsTitulo>());
         benchmark::DoNotOptimize(lista->Count());
@@ -222,28 +215,50 @@ void zeraPico()
 
 // The first read of a return in a process also pays for the memory the system lends it for the
 // titles (each title is the published slip object of about 3.5 KB; on a virtual machine a page
-// fault costs some 15 us per 4 KB): that read, on memory handed back to the system first, is shown
-// apart as "titles/s first read", without a target. The timed reads that follow reuse the memory a
-// read frees (the benchmark keeps freed memory in the process), so they show the reader's own work
-// and both formats are timed alike, whichever runs first. Returns the first read's peak memory per
-// title beyond what the process held before it.
-double primeiraLeitura(benchmark::State& state, const QString& arquivo, int titulos)
+// fault costs some 15 us per 4 KB): that read, on memory handed back to the system first (the
+// general heap's and the titles' own), is shown apart as "titles/s first read", without a target.
+// The timed reads that follow reuse the memory a read frees (the titles' blocks keep it, and the
+// benchmark keeps the general heap's in the process), so they show the reader's own work and both
+// formats are timed alike, whichever runs first. Leaves the collection read in `lida`, and returns
+// the first read's peak memory per title beyond what the process held before it.
+double primeiraLeitura(benchmark::State& state, const QString& arquivo, int titulos,
+                       std::unique_ptr<TbsCobranca>& lida)
 {
+    lida.reset();
     malloc_trim(0);
+    bsLiberarMemoriaTitulos();
     zeraPico();
     const qint64 antes = memoria("VmRSS");
     QElapsedTimer relogio;
     relogio.start();
-    double pico = 0;
-    {
-        TbsCobranca c;
-        c.NomeArquivo = arquivo;
-        c.LerRetorno();
-        pico = double(memoria("VmHWM") - antes) / titulos;
-    }
+    lida = std::make_unique<TbsCobranca>();
+    lida->NomeArquivo = arquivo;
+    lida->LerRetorno();
     const double segundos = double(relogio.nsecsElapsed()) / 1e9;
     state.counters["titles/s first read"] = segundos > 0 ? titulos / segundos : 0;
-    return pico;
+    return double(memoria("VmHWM") - antes) / titulos;
+}
+
+// The timed reads, each as a user's next import of a return: the collection read before is freed
+// (its titles too) and the file read into a new one, both inside the time.
+void lerDeNovo(benchmark::State& state, std::unique_ptr<TbsCobranca>& lida, const QString& arquivo, int titulos)
+{
+    rusage antes{};
+    getrusage(RUSAGE_SELF, &antes);
+    for (auto _ : state) {
+        lida.reset();
+        lida = std::make_unique<TbsCobranca>();
+        lida->NomeArquivo = arquivo;
+        benchmark::DoNotOptimize(lida->LerRetorno());
+        state.PauseTiming();
+        if (lida->Titulos.Count() != titulos)
+            state.SkipWithError("the return lost titles");
+        state.ResumeTiming();
+    }
+    rusage depois{};
+    getrusage(RUSAGE_SELF, &depois);
+    state.counters["page faults/read"] = double(depois.ru_minflt - antes.ru_minflt) / double(state.iterations());
+    lida.reset();
 }
 
 
@@ -253,6 +268,7 @@ double bytesPorTituloVazio()
     static double medida = [] {
         constexpr int n = 200000;
         malloc_trim(0);
+        bsLiberarMemoriaTitulos();
         zeraPico();
         const qint64 antes = memoria("VmRSS");
         {
@@ -266,21 +282,50 @@ double bytesPorTituloVazio()
     return medida;
 }
 
+// The header, one settled title's detail and the trailer of bank 104's CNAB 400 return, the fields
+// its reader takes at their places (1-based) and blanks elsewhere.
+QStringList retorno400Caixa()
+{
+    const auto registro = [](std::initializer_list<std::pair<int, const char*>> campos) {
+        QString linha(400, u' ');
+        for (const auto& [de, valor] : campos)
+            linha.replace(de - 1, qsizetype(std::strlen(valor)), QLatin1String(valor));
+        return linha;
+    };
+    const char* zeros13 = "0000000000000";
+    return {
+        registro({{1, "02RETORNO01COBRANCA"}, {47, "FRIGORIFICO BOI GORDO LTDA"}, {77, "104"},
+                  {95, "170325"}, {390, "00012"}}),
+        registro({{1, "102"}, {4, "12345678000195"}, {18, "0057"}, {22, "00000012345"}, {33, "7"},
+                  {38, "OC-1"}, {63, "0000000001"}, {80, "021"}, {107, "01"}, {153, "0000000010000"},
+                  {176, zeros13}, {215, zeros13}, {228, zeros13}, {241, zeros13}, {267, zeros13},
+                  {280, zeros13}, {294, "170325"}, {325, "JOAO DA SILVA PECUARIA"}}),
+        registro({{1, "9"}}),
+    };
+}
+
 // A return file of `titulos` titles written straight from one title's records (no remittance of
 // that many titles is made): each detail with its own numbers, value and record number.
 QString arquivoRetorno(Leiaute leiaute, int titulos, const QString& pasta)
 {
-    auto c = cobranca(leiaute, 1);
-    QStringList remessa;
-    bsMontarRemessa(*c, remessa);
-    const QStringList modelo = leiaute == Leiaute::Cnab400Banco341 ? retorno400(remessa) : retorno240(remessa);
+    const bool cnab400 = leiaute != Leiaute::Cnab240Banco104;
+    QStringList modelo;
+    if (leiaute == Leiaute::Cnab400Banco104) {
+        modelo = retorno400Caixa();
+    } else {
+        auto c = cobranca(leiaute, 1);
+        QStringList remessa;
+        bsMontarRemessa(*c, remessa);
+        modelo = cnab400 ? retorno400(remessa) : retorno240(remessa);
+    }
     QByteArray bytes;
-    bytes.reserve(qsizetype(titulos + 4) * (leiaute == Leiaute::Cnab400Banco341 ? 402 : 2 * 242));
+    bytes.reserve(qsizetype(titulos + 4) * (cnab400 ? 402 : 2 * 242));
     const auto escreve = [&](const QString& linha) {
         bytes += linha.toLatin1();
         bytes += "\r\n";
     };
-    if (leiaute == Leiaute::Cnab400Banco341) {
+    if (cnab400) {
+        const int nossoNumero = leiaute == Leiaute::Cnab400Banco104 ? 10 : 8; // digits from position 63
         const auto numerada = [](QString linha, int n) {
             return linha.replace(394, 6, QString::number(n).rightJustified(6, u'0'));
         };
@@ -288,7 +333,7 @@ QString arquivoRetorno(Leiaute leiaute, int titulos, const QString& pasta)
         QString d = modelo.at(1);
         for (int i = 0; i < titulos; ++i) {
             d.replace(37, 25, QStringLiteral("OC-%1").arg(i + 1).leftJustified(25, u' '));
-            d.replace(62, 8, QString::number(i + 1).rightJustified(8, u'0'));
+            d.replace(62, nossoNumero, QString::number(i + 1).rightJustified(nossoNumero, u'0'));
             d.replace(152, 13, QString::number(10000 + i).rightJustified(13, u'0'));
             escreve(numerada(d, i + 2));
         }
@@ -324,27 +369,17 @@ void BM_RetornoTamanho(benchmark::State& state, Leiaute leiaute)
     QTemporaryDir dir;
     const QString arquivo = arquivoRetorno(leiaute, titulos, dir.path());
     const double vazio = bytesPorTituloVazio();
-    const double pico = primeiraLeitura(state, arquivo, titulos);
     std::unique_ptr<TbsCobranca> lida;
-    for (auto _ : state) {
-        state.PauseTiming();
-        lida.reset();
-        lida = std::make_unique<TbsCobranca>();
-        lida->NomeArquivo = arquivo;
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(lida->LerRetorno());
-        state.PauseTiming();
-        if (lida->Titulos.Count() != titulos)
-            state.SkipWithError("the return lost titles");
-        state.ResumeTiming();
-    }
-    lida.reset();
+    const double pico = primeiraLeitura(state, arquivo, titulos, lida);
+    lerDeNovo(state, lida, arquivo, titulos);
     contar(state, titulos);
     state.counters["bytes/title peak"] = pico;
     state.counters["target bytes/title peak"] = vazio + 1024;
     state.counters["bytes/title floor"] = vazio;
 }
 BENCHMARK_CAPTURE(BM_RetornoTamanho, cnab400_341, Leiaute::Cnab400Banco341)
+    ->Arg(10000)->Arg(100000)->Arg(999997)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+BENCHMARK_CAPTURE(BM_RetornoTamanho, cnab400_104, Leiaute::Cnab400Banco104)
     ->Arg(10000)->Arg(100000)->Arg(999997)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK_CAPTURE(BM_RetornoTamanho, cnab240_104, Leiaute::Cnab240Banco104)
     ->Arg(10000)->Arg(kTitulosLote240)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);

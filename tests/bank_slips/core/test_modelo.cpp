@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+#include <vector>
+
 namespace {
 
 class TituloDerivado : public TbsTitulo {
@@ -299,6 +303,64 @@ TEST(ModeloBoleto, ListaGuardaCopiasOuOProprioTitulo)
     EXPECT_THROW(lista.Items(1), cg::Error);
     TbsTitulo foraDoLimite;
     EXPECT_THROW(lista.Insert(3, &foraDoLimite), cg::Error);
+}
+
+namespace {
+
+// A title of a class of its own with more members: another size than the title's.
+class TituloMaior : public TbsTitulo {
+public:
+    QString Extra;
+    char Folga[100] = {};
+};
+
+} // namespace
+
+// Titles live side by side in blocks of their own memory: made and freed in any order, from
+// several threads at once, across many blocks, each keeps its own fields; a derived class of
+// another size is made and freed apart; handing the kept memory back leaves live titles alone.
+TEST(ModeloBoleto, TitulosFeitosEDesfeitosEmQualquerOrdem)
+{
+    const auto trabalhar = [](int fio, std::vector<std::unique_ptr<TbsTitulo>>& vivos) {
+        const auto novo = [fio](int i) {
+            std::unique_ptr<TbsTitulo> t = i % 7 == 0 ? std::make_unique<TituloMaior>() : std::make_unique<TbsTitulo>();
+            t->NossoNumero = QString::number(fio * 1000000 + i);
+            t->ValorDocumento = Currency::FromCents(i);
+            return t;
+        };
+        for (int i = 0; i < 1500; ++i)
+            vivos.push_back(novo(i));
+        for (size_t i = 0; i < vivos.size(); i += 3)
+            vivos[i].reset(); // a hole every third place, in every block
+        for (int i = 1500; i < 2000; ++i)
+            vivos.push_back(novo(i));
+    };
+    constexpr int kFios = 4;
+    std::vector<std::unique_ptr<TbsTitulo>> vivos[kFios];
+    {
+        std::vector<std::thread> fios;
+        for (int f = 0; f < kFios; ++f)
+            fios.emplace_back(trabalhar, f, std::ref(vivos[f]));
+        for (std::thread& f : fios)
+            f.join();
+    }
+    bsLiberarMemoriaTitulos();
+    std::set<const void*> enderecos;
+    int contados = 0;
+    for (int f = 0; f < kFios; ++f) {
+        for (size_t i = 0; i < vivos[f].size(); ++i) {
+            const TbsTitulo* t = vivos[f][i].get();
+            if (!t)
+                continue;
+            const int n = int(i);
+            ASSERT_EQ(t->NossoNumero, QString::number(f * 1000000 + n));
+            ASSERT_EQ(t->ValorDocumento, Currency::FromCents(n));
+            EXPECT_EQ(dynamic_cast<const TituloMaior*>(t) != nullptr, n % 7 == 0);
+            EXPECT_TRUE(enderecos.insert(t).second);
+            ++contados;
+        }
+    }
+    EXPECT_EQ(contados, kFios * 1500);
 }
 
 #include "test_modelo.moc"
