@@ -8,6 +8,8 @@
 #include "purchase_orders/U_OrdemCompraControles.h"
 
 #include <QAction>
+#include <QLocale>
+#include <cmath>
 
 TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(QWidget* owner) : TF_EntryGrid5(owner)
 {
@@ -17,7 +19,7 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(QWidget* owner)
     // The day is read whole: its totals are the grid's footers.
     MainTable->setFetchBehind(false);
     cg::setupFormPart<Ui_TF_OrdemCompraAlteraEscalaAbate>(this);
-    resize(980, 460);
+    resize(1180, 480);
     Grid = DBGrid1;
     // New, delete, locate and exit; a lot is not edited here, nor is the day printed or filtered.
     for (QWidget* b : std::initializer_list<QWidget*>{B_Altera, B_Print, B_Filtro})
@@ -29,6 +31,7 @@ TF_OrdemCompraAlteraEscalaAbate::TF_OrdemCompraAlteraEscalaAbate(QWidget* owner)
                          {.fieldName = QStringLiteral("CURRAL"), .caption = QStringLiteral("Curral"), .width = 80},
                          {.fieldName = QStringLiteral("ID_ORDEM_COMPRA_GADO"), .caption = QStringLiteral("O. Compra"), .width = 85},
                          {.fieldName = QStringLiteral("PECUARISTA"), .caption = QStringLiteral("Pecuarista"), .width = 200},
+                         {.fieldName = QStringLiteral("OBSERVACAO_RECEBIMENTO"), .caption = QStringLiteral("Observação"), .width = 200},
                          {.fieldName = QStringLiteral("ESPECIE"), .caption = QStringLiteral("Espécie"), .width = 150},
                          {.fieldName = QStringLiteral("QUANTIDADE_PREVISTA"), .caption = QStringLiteral("Qtd. Prevista"), .width = 100,
                           .footer = cg::FooterKind::Sum, .footerFormat = QStringLiteral(",0")},
@@ -78,7 +81,21 @@ void TF_OrdemCompraAlteraEscalaAbate::MainTableAfterOpen()
 {
     TF_EntryGrid5::MainTableAfterOpen();
     MainTable->FieldByName(QStringLiteral("QUANTIDADE")).setDisplayFormat(QStringLiteral("##,###,##0"));
+    mostraTotais();
     AtivaBotoes();
+}
+
+void TF_OrdemCompraAlteraEscalaAbate::mostraTotais()
+{
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    const auto mostra = [&](QLabel* l, double v) { l->setText(br.toString(qint64(std::llround(v)))); };
+    const TotaisEscala t = TotaisDoDia(dia);
+    mostra(TOTAL_BOI, t.boi);
+    mostra(TOTAL_VACA, t.vaca);
+    mostra(TOTAL_GERAL, t.geral);
+    // Every row carries the day's forecast; an empty day forecasts nothing.
+    mostra(QUANTIDADE_PREVISTA_TOTAL,
+           MainTable->IsEmpty() ? 0 : MainTable->FieldByName(QStringLiteral("QUANTIDADE_PREVISTA_TOTAL")).AsFloat());
 }
 
 void TF_OrdemCompraAlteraEscalaAbate::AtivaBotoes()

@@ -37,4 +37,6 @@ private:
     qint64 loteAtual() const;
     // The day's parameters on the list's statement.
     void parametrosDoDia();
+    // The bottom panel: the day's heads by sex (Q_Total) and the forecast of the day's rows.
+    void mostraTotais();
 };

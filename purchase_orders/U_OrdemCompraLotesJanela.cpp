@@ -44,6 +44,10 @@ cg::Questions::Login loginDe(TF_LoginOrdemCompra& login)
     return {login.conectou, login.current_user};
 }
 
+// Width of the price grid's "Pesagem" band in the live-weight and the dead-weight view.
+constexpr int kBandaPesagemVivo = 397;
+constexpr int kBandaPesagemMorto = 696;
+
 // The price grid's columns, field by field, with the captions of the two bands.
 std::vector<cg::GridColumn> colunasPreco()
 {
@@ -577,6 +581,8 @@ void LotesJanela::trocaVisao()
         cxGrid1DBBandedTableView1->setColumnVisible(QLatin1String(c), contrato);
     cxGrid1DBBandedTableView1->setColumnVisible(QStringLiteral("DESCONTO_PESO"), vivo);
     cxGrid1DBBandedTableView1->setColumnVisible(QStringLiteral("VALOR_DESCONTO_FUNRURAL"), j_.digita_funrural_ordem_compra != 0);
+    // The weighing band narrows with the columns the live view hides.
+    cxGrid1DBBandedTableView1->setBandWidth(0, vivo ? kBandaPesagemVivo : kBandaPesagemMorto);
 }
 
 void LotesJanela::abreLoteAbateNegociacao()

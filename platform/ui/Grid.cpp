@@ -873,11 +873,56 @@ void BandedGrid::setBands(const std::vector<Band>& bands)
     horizontalHeader()->viewport()->update();
 }
 
+void BandedGrid::setBandWidth(int band, int width)
+{
+    if (band < 0 || band >= int(bands_.size()))
+        return;
+    bands_[band].width = width;
+    if (dataSet() && dataSet()->Active())
+        fitColumns();
+    horizontalHeader()->viewport()->update();
+}
+
+int BandedGrid::bandWidth(int band) const
+{
+    if (band < 0 || band >= int(bands_.size()))
+        return 0;
+    const Band& b = bands_[band];
+    int width = 0;
+    for (int c = b.firstColumn; c < b.firstColumn + b.columnCount && c < model()->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            width += columnWidth(c);
+    return width;
+}
+
 void BandedGrid::fitColumns()
 {
     GridView::fitColumns();
     QHeaderView* header = horizontalHeader();
     const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    const auto& cols = gridModel()->columns();
+    for (const Band& b : bands_) {
+        if (b.width <= 0)
+            continue;
+        // Shares are taken from the columns' declared widths, so switching back and forth does not drift.
+        std::vector<std::pair<int, int>> shown;
+        int total = 0;
+        for (int c = b.firstColumn; c < b.firstColumn + b.columnCount && c < int(cols.size()); ++c) {
+            if (isColumnHidden(c))
+                continue;
+            const int base = cols[c].width > 0 ? cols[c].width : columnWidth(c);
+            shown.emplace_back(c, base);
+            total += base;
+        }
+        if (total <= 0)
+            continue;
+        int given = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const int w = i + 1 == shown.size() ? b.width - given : int(std::lround(double(shown[i].second) * b.width / total));
+            setFittedWidth(shown[i].first, qMax(1, w));
+            given += w;
+        }
+    }
     for (const Band& b : bands_) {
         int width = 0, last = -1;
         for (int c = b.firstColumn; c < b.firstColumn + b.columnCount && c < model()->columnCount(); ++c) {

@@ -191,10 +191,17 @@ public:
         QString caption;
         int firstColumn;
         int columnCount;
+        // Width the band's shown columns share in proportion to their own; 0 leaves them as they are.
+        int width = 0;
     };
     void setBands(const std::vector<Band>& bands);
+    // Gives band `band` a width (0: its columns' own) and fits the columns again.
+    void setBandWidth(int band, int width);
+    // The band's width on screen: the sum of its shown columns.
+    int bandWidth(int band) const;
     const std::vector<Band>& bands() const { return bands_; }
-    // Also widens the last column of a band whose caption is wider than its columns.
+    // Also spreads a band's width over its shown columns, and widens the last column of a band
+    // whose caption is wider than its columns.
     void fitColumns() override;
 
 private:

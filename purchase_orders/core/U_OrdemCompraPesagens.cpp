@@ -566,22 +566,66 @@ void MoveLoteEscala(const DiaEscala& d, qint64 idLote, bool antes)
 
 QStringList SqlEscalaDia()
 {
-    return {QStringLiteral("SELECT /*PRG# 3359*/ * FROM (SELECT L.ID_LOTE_ABATE, L.SEQUENCIA, L.NUMERO_LOTE, L.DATA, L.ID_ORDEM_COMPRA_GADO,"),
+    // Heads in the lot's pens by the species of their reception: sheep and bulls by the species'
+    // name, other males as steers, females as cows. The day's totals run over every row.
+    return {QStringLiteral("SELECT /*PRG# 3359*/ ESCALA.*, COALESCE(NULLIF(ESCALA.QUANTIDADE, 0), ESCALA.QUANTIDADE_ITENS) QUANTIDADE_PREVISTA,"),
+            QStringLiteral("       SUM(ESCALA.QUANTIDADE) OVER () QUANTIDADE_TOTAL,"),
+            QStringLiteral("       SUM(ESCALA.QUANTIDADE_TOURO) OVER () QUANTIDADE_TOURO_TOTAL,"),
+            QStringLiteral("       SUM(ESCALA.QUANTIDADE_OVINOS) OVER () QUANTIDADE_OVINOS_TOTAL,"),
+            QStringLiteral("       SUM(ESCALA.QUANTIDADE_BOI) OVER () QUANTIDADE_BOI_TOTAL,"),
+            QStringLiteral("       SUM(ESCALA.QUANTIDADE_VACA) OVER () QUANTIDADE_VACA_TOTAL,"),
+            QStringLiteral("       SUM(COALESCE(NULLIF(ESCALA.QUANTIDADE, 0), ESCALA.QUANTIDADE_ITENS)) OVER () QUANTIDADE_PREVISTA_TOTAL"),
+            QStringLiteral("  FROM (SELECT L.ID_LOTE_ABATE, L.SEQUENCIA, L.NUMERO_LOTE, L.DATA, L.ID_ORDEM_COMPRA_GADO,"),
+            QStringLiteral("       L.SITUACAO SITUACAO_LOTE, L.DATA_INICIO, L.DATA_FIM, L.OBSERVACOES,"),
             QStringLiteral("       SUBSTR(TORVA_PEC.PKG_LOTE_ABATE.CURRAIS(L.ID_LOTE_ABATE), 1, 40) CURRAL,"),
+            QStringLiteral("       COALESCE(NULLIF(SUBSTR(TORVA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_LOTE(L.ID_LOTE_ABATE), 1, 200), ''),"),
+            QStringLiteral("                SUBSTR(TORVA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL(L.ID_ORDEM_COMPRA_GADO), 1, 200)) PROCEDENCIA,"),
             QStringLiteral("       COALESCE(TORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(L.ID_LOTE_ABATE),"),
             QStringLiteral("                TORVA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA(L.ID_ORDEM_COMPRA_GADO)) PECUARISTA,"),
             QStringLiteral("       SUBSTR(TORVA_PEC.PKG_ESPECIE_GADO.ESPECIE_GADO(L.ID_ORDEM_COMPRA_GADO, NULL, L.ID_LOTE_ABATE), 1, 200) ESPECIE,"),
-            QStringLiteral("       (SELECT COALESCE(SUM(C.QUANTIDADE), 0) FROM TORVA_PEC.LOTE_ABATE_CURRAL C"),
-            QStringLiteral("         WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) QUANTIDADE,"),
+            QStringLiteral("       CB.QUANTIDADE, CB.QUANTIDADE_TOURO, CB.QUANTIDADE_OVINOS, CB.QUANTIDADE_BOI, CB.QUANTIDADE_VACA,"),
             QStringLiteral("       (SELECT COALESCE(SUM(I.QUANTIDADE), 0) FROM TORVA_PEC.ITEM_ORDEM_COMPRA_GADO I"),
-            QStringLiteral("         WHERE I.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO) QUANTIDADE_PREVISTA"),
+            QStringLiteral("         WHERE I.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO) QUANTIDADE_ITENS,"),
+            QStringLiteral("       COALESCE(NULLIF(O.OBSERVACAO_RECEBIMENTO, ''), CB.OBSERVACAO_CURRAIS) OBSERVACAO_RECEBIMENTO,"),
+            QStringLiteral("       COALESCE(O.RASTREADO, 0) RASTREADO,"),
+            QStringLiteral("       CASE WHEN COALESCE(O.RASTREADO, 0) = 1 THEN 'Sim' ELSE 'Não' END LOTE_RASTREAO,"),
+            QStringLiteral("       O.ID_PROPRIEDADE_RURAL PROPRIEDADE_RURAL"),
             QStringLiteral("  FROM TORVA_PEC.LOTE_ABATE L"),
             QStringLiteral("  JOIN TORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+            QStringLiteral("  CROSS JOIN LATERAL (SELECT COALESCE(SUM(C.QUANTIDADE), 0) QUANTIDADE,"),
+            QStringLiteral("       COALESCE(SUM(C.QUANTIDADE) FILTER (WHERE UPPER(E.DESCRICAO) LIKE '%TOURO%'), 0) QUANTIDADE_TOURO,"),
+            QStringLiteral("       COALESCE(SUM(C.QUANTIDADE) FILTER (WHERE UPPER(E.DESCRICAO) LIKE '%OVINO%'), 0) QUANTIDADE_OVINOS,"),
+            QStringLiteral("       COALESCE(SUM(C.QUANTIDADE) FILTER (WHERE E.SEXO = 'M' AND UPPER(E.DESCRICAO) NOT LIKE '%TOURO%'"),
+            QStringLiteral("                                          AND UPPER(E.DESCRICAO) NOT LIKE '%OVINO%'), 0) QUANTIDADE_BOI,"),
+            QStringLiteral("       COALESCE(SUM(C.QUANTIDADE) FILTER (WHERE E.SEXO = 'F' AND UPPER(E.DESCRICAO) NOT LIKE '%OVINO%'), 0) QUANTIDADE_VACA,"),
+            QStringLiteral("       STRING_AGG(NULLIF(C.OBSERVACAO, ''), ' ' ORDER BY C.NUMERO_CURRAL) OBSERVACAO_CURRAIS"),
+            QStringLiteral("       FROM TORVA_PEC.LOTE_ABATE_CURRAL C"),
+            QStringLiteral("       LEFT JOIN TORVA_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO"),
+            QStringLiteral("       LEFT JOIN TORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO"),
+            QStringLiteral("      WHERE C.ID_LOTE_ABATE = L.ID_LOTE_ABATE) CB"),
             QStringLiteral(" WHERE CAST(L.DATA AS date) = :DATA_ABATE AND O.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
             QStringLiteral("   AND (:ID_LINHA_PRODUCAO = 0 OR O.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)) ESCALA"),
             QStringLiteral("/* Clausula WHERE */"),
             QStringLiteral("/* Clausula ORDER BY */"),
             QStringLiteral("ORDER BY SEQUENCIA, NUMERO_LOTE")};
+}
+
+TotaisEscala TotaisDoDia(const DiaEscala& d)
+{
+    // Q_Total: heads in the day's pens of the company and line, by the species' sex.
+    auto q = ConsultaLotes(
+        {QStringLiteral("SELECT /*PRG# 3359*/ COALESCE(SUM(C.QUANTIDADE) FILTER (WHERE E.SEXO = 'M'), 0) TOTAL_BOI,"),
+         QStringLiteral("       COALESCE(SUM(C.QUANTIDADE) FILTER (WHERE E.SEXO = 'F'), 0) TOTAL_VACA,"),
+         QStringLiteral("       COALESCE(SUM(C.QUANTIDADE), 0) TOTAL_GERAL"),
+         QStringLiteral("  FROM TORVA_PEC.LOTE_ABATE_CURRAL C"),
+         QStringLiteral("  JOIN TORVA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = C.ID_LOTE_ABATE"),
+         QStringLiteral("  JOIN TORVA_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO"),
+         QStringLiteral("  LEFT JOIN TORVA_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO"),
+         QStringLiteral("  LEFT JOIN TORVA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO"),
+         QStringLiteral(" WHERE CAST(L.DATA AS date) = :DATA AND O.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+         QStringLiteral("   AND (:ID_LINHA_PRODUCAO = 0 OR O.ID_LINHA_PRODUCAO = :ID_LINHA_PRODUCAO)")},
+        dia(d));
+    return {q->Fields(0).AsFloat(), q->Fields(1).AsFloat(), q->Fields(2).AsFloat()};
 }
 
 QStringList SqlPesagensReclassificacao()

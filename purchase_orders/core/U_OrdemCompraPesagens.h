@@ -136,8 +136,16 @@ std::optional<cg::Refusal> ExcluiLoteEscala(qint64 idLote);
 // SpeedButton3 (earlier) and SpeedButton1 (later), in one transaction.
 void MoveLoteEscala(const DiaEscala& dia, qint64 idLote, bool antes);
 // The day's lots of the company and line (a line of 0: every line) in slaughter order, with pens,
-// order, raiser, species and heads (:DATA_ABATE, :CODIGO_EMPRESA, :ID_LINHA_PRODUCAO).
+// order, procedence, raiser, species, reception note, heads split into bulls, sheep, steers and
+// cows, and the day's totals on every row (:DATA_ABATE, :CODIGO_EMPRESA, :ID_LINHA_PRODUCAO).
 QStringList SqlEscalaDia();
+// The day's heads in pens of the company and line, by the species' sex ('M' steers, 'F' cows).
+struct TotaisEscala {
+    double boi = 0;
+    double vaca = 0;
+    double geral = 0;
+};
+TotaisEscala TotaisDoDia(const DiaEscala& dia);
 // Q_Pesagens (:ID_LOTE_ABATE, :CODIGO_EMPRESA): the lot's weighings as the reclassification grid
 // shows them (sequence, species, both halves' classes and weights, band), in slaughter order.
 QStringList SqlPesagensReclassificacao();

@@ -256,6 +256,59 @@ TEST_F(LotesJanelaTeste, ANewUserWeighsClosesPricesAndReleasesALot)
     janela.AlteraRegistro(*lista);
 }
 
+TEST_F(LotesJanelaTeste, ScheduleShowsTheReceptionNoteAndTheDayTotals)
+{
+    // A day of two lots of order 57: lot 500 with its 12 steers, lot 501 with 8 cows and 2 bulls; the
+    // order arrived with a note.
+    naPaginaDeLotes(QStringLiteral(
+        "UPDATE torva_pec.especie_gado SET sexo = 'M' WHERE id_especie_gado = 1;"
+        "INSERT INTO torva_pec.especie_gado (id_especie_gado, descricao, sexo) VALUES (2, 'Vaca Gorda', 'F'), (3, 'Touro', 'M');"
+        "UPDATE torva_pec.ordem_compra_gado SET observacao_recebimento = 'Chegou molhado' WHERE id_ordem_compra_gado = 57;"
+        "INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, sequencia, data, numero_lote) VALUES"
+        " (501, 57, 2, current_date, 4);"
+        "INSERT INTO torva_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, quantidade)"
+        " VALUES (2, 1, 2, 8), (3, 1, 3, 2);"
+        "INSERT INTO torva_pec.lote_abate_curral (id_lote_abate, id_item_recebimento_gado, numero_curral, quantidade, quantidade_morto)"
+        " VALUES (501, 2, '13', 8, 0), (501, 3, '14', 2, 0)"),
+                    [&](TF_OrdemCompraDetalhe& janela, LotesJanela&) {
+        ui.script->expectWindow(QStringLiteral("TF_OrdemCompraAlteraEscalaAbate"), [&](QDialog& d) {
+            auto& e = static_cast<TF_OrdemCompraAlteraEscalaAbate&>(d);
+            ASSERT_EQ(e.MainTable->RecordCount(), 2);
+            const int observacao = e.DBGrid1->columnOf(QStringLiteral("OBSERVACAO_RECEBIMENTO"));
+            ASSERT_GE(observacao, 0);
+            EXPECT_EQ(e.DBGrid1->model()->headerData(observacao, Qt::Horizontal).toString(), QStringLiteral("Observação"));
+            EXPECT_EQ(e.DBGrid1->model()->index(0, observacao).data().toString(), QStringLiteral("Chegou molhado"));
+            // Bulls count among the males; the forecast is the heads in the pens.
+            EXPECT_EQ(e.TOTAL_BOI->text(), QStringLiteral("14"));
+            EXPECT_EQ(e.TOTAL_VACA->text(), QStringLiteral("8"));
+            EXPECT_EQ(e.TOTAL_GERAL->text(), QStringLiteral("22"));
+            EXPECT_EQ(e.QUANTIDADE_PREVISTA_TOTAL->text(), QStringLiteral("22"));
+            EXPECT_EQ(e.MainTable->FieldByName(QStringLiteral("QUANTIDADE_TOURO_TOTAL")).AsFloat(), 2);
+            cgtest::saveShot(d, QStringLiteral("U_OrdemCompraAlteraEscalaAbate.Totais"));
+            cgtest::expectCaptionsFit(d);
+            d.close();
+        });
+        janela.SpeedButton39->click();
+    });
+}
+
+TEST_F(LotesJanelaTeste, PriceViewSwitchSetsTheWeighingBandWidth)
+{
+    // A live-weight order opens on "Peso Vivo": the narrow band; the carcass view widens it, and back.
+    naPaginaDeLotes(QStringLiteral("UPDATE torva_pec.ordem_compra_gado SET peso_morto = 0 WHERE id_ordem_compra_gado = 57"),
+                    [&](TF_OrdemCompraDetalhe& janela, LotesJanela& l) {
+        cg::BandedGrid& grade = *l.cxGrid1DBBandedTableView1;
+        ASSERT_EQ(grade.bands().front().caption, QStringLiteral("Pesagem"));
+        const std::pair<QWidget*, int> passos[] = {
+            {janela.TabSheetPesoVivo, 397}, {janela.TabSheetPesoMorto, 696}, {janela.TabSheetPesoVivo, 397}};
+        for (const auto& [pagina, largura] : passos) {
+            janela.PageControlPrecosLote->setCurrentWidget(pagina);
+            EXPECT_EQ(grade.bandWidth(0), largura) << pagina->objectName().toStdString();
+            EXPECT_EQ(grade.isColumnHidden(grade.columnOf(QStringLiteral("DESCONTO_PESO"))), pagina == janela.TabSheetPesoMorto);
+        }
+    });
+}
+
 TEST_F(LotesJanelaTeste, LotTotalsAddTheProgrammesBonuses)
 {
     // Two dead-weight lines of lot 500 worth 9000.00 at 300 per arroba, a funrural-free order in the

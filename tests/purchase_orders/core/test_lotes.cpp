@@ -548,6 +548,68 @@ TEST_F(Lotes, ScheduleSequencesMovesAndLocks)
     EXPECT_EQ(conta(QStringLiteral("SELECT count(*) FROM torva_pec.lote_abate WHERE id_ordem_compra_gado = 59")), 0);
 }
 
+TEST_F(Lotes, ScheduleDaySplitsHeadsBySpeciesAndTotalsTheDay)
+{
+    // Lot 500 holds 40 steers and order 57's reception note; lot 502 of order 58 holds 10 cows, 3
+    // bulls and 6 sheep (female: still sheep) with a pen's note; lot 503 of order 59 has no pens yet,
+    // so its forecast is the order's 15 heads.
+    nucleo.exec(QStringLiteral(
+        "INSERT INTO torva_pec.especie_gado (id_especie_gado, descricao, sexo) VALUES (3, 'Touro Reprodutor', 'M'), (4, 'Ovinos', 'F');"
+        "UPDATE torva_pec.ordem_compra_gado SET observacao_recebimento = 'Chegou molhado' WHERE id_ordem_compra_gado = 57;"
+        "INSERT INTO torva_pec.item_ordem_compra_gado (id_item_ordem_compra_gado, id_ordem_compra_gado, id_especie_gado, quantidade,"
+        " valor_arroba, situacao) VALUES (2, 59, 1, 15, 300, 'O');"
+        "INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, sequencia, data, numero_lote) VALUES"
+        " (502, 58, 2, current_date, 8), (503, 59, 3, current_date, 9);"
+        "INSERT INTO torva_pec.item_recebimento_gado (id_item_recebimento_gado, id_recebimento_gado, id_especie_gado, quantidade)"
+        " VALUES (3, 2, 2, 10), (4, 2, 3, 3), (5, 2, 4, 6);"
+        "INSERT INTO torva_pec.lote_abate_curral (id_lote_abate, id_item_recebimento_gado, numero_curral, quantidade, quantidade_morto,"
+        " observacao) VALUES (502, 3, '14', 10, 0, 'Lotado'), (502, 4, '15', 3, 0, NULL), (502, 5, '16', 6, 0, '')"));
+    const DiaEscala dia{QDate::currentDate(), 1, 1};
+    auto q = ConsultaLotes(SqlEscalaDia(), {{QStringLiteral("DATA_ABATE"), dia.data},
+                                            {QStringLiteral("CODIGO_EMPRESA"), 1.0},
+                                            {QStringLiteral("ID_LINHA_PRODUCAO"), 1.0}});
+    struct Caso {
+        qint64 lote;
+        double quantidade, prevista, touro, ovinos, boi, vaca;
+        const char* observacao;
+    };
+    const Caso casos[] = {{500, 40, 40, 0, 0, 40, 0, "Chegou molhado"},
+                          {502, 19, 19, 3, 6, 0, 10, "Lotado"},
+                          {503, 0, 15, 0, 0, 0, 0, ""}};
+    ASSERT_EQ(q->RecordCount(), 3);
+    const auto n = [&](const char* campo) { return q->FieldByName(QString::fromUtf8(campo)).AsFloat(); };
+    q->First();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.lote);
+        EXPECT_EQ(q->FieldByName(QStringLiteral("ID_LOTE_ABATE")).AsInteger(), c.lote);
+        EXPECT_EQ(n("QUANTIDADE"), c.quantidade);
+        EXPECT_EQ(n("QUANTIDADE_PREVISTA"), c.prevista);
+        EXPECT_EQ(n("QUANTIDADE_TOURO"), c.touro);
+        EXPECT_EQ(n("QUANTIDADE_OVINOS"), c.ovinos);
+        EXPECT_EQ(n("QUANTIDADE_BOI"), c.boi);
+        EXPECT_EQ(n("QUANTIDADE_VACA"), c.vaca);
+        EXPECT_EQ(q->FieldByName(QStringLiteral("OBSERVACAO_RECEBIMENTO")).AsString(), QString::fromUtf8(c.observacao));
+        EXPECT_EQ(q->FieldByName(QStringLiteral("PROCEDENCIA")).AsString(), QStringLiteral("Fazenda"));
+        EXPECT_EQ(q->FieldByName(QStringLiteral("LOTE_RASTREAO")).AsString(), QStringLiteral("Não"));
+        // The day's totals ride on every row.
+        EXPECT_EQ(n("QUANTIDADE_TOTAL"), 59);
+        EXPECT_EQ(n("QUANTIDADE_TOURO_TOTAL"), 3);
+        EXPECT_EQ(n("QUANTIDADE_OVINOS_TOTAL"), 6);
+        EXPECT_EQ(n("QUANTIDADE_BOI_TOTAL"), 40);
+        EXPECT_EQ(n("QUANTIDADE_VACA_TOTAL"), 10);
+        EXPECT_EQ(n("QUANTIDADE_PREVISTA_TOTAL"), 74);
+        q->Next();
+    }
+    // Q_Total counts by sex alone: bulls among the males, the female sheep among the females.
+    const TotaisEscala t = TotaisDoDia(dia);
+    EXPECT_EQ(t.boi, 43);
+    EXPECT_EQ(t.vaca, 16);
+    EXPECT_EQ(t.geral, 59);
+    // Another line's day is empty.
+    const TotaisEscala outra = TotaisDoDia({dia.data, 1, 2});
+    EXPECT_EQ(outra.geral, 0);
+}
+
 TEST_F(Lotes, LotListLeavesOutStartedLotsWithoutHeads)
 {
     nucleo.exec(QStringLiteral("INSERT INTO torva_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, sequencia, data, data_inicio)"
