@@ -16,6 +16,7 @@
 #include "tests/host/ListaDoHost.h"
 #include "tests/support/Shots.h"
 
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -128,9 +129,10 @@ TEST_F(LotesPeloHost, UmNovoUsuarioEscalaPesaEncerraPrecificaELiberaUmLote)
             d.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
             l.cxGrid2DBTableView1->setFocus();
-            // The action is kept out of the menu by hiding it, which also turns its key off: shown
-            // here until it is hidden in a way that leaves the key working.
-            l.Visualizar1->setVisible(true);
+            // Qt turns the key of a hidden item off: until a window shortcut stands in for it, the
+            // item is shown so that its own key works.
+            if (!d.findChild<QShortcut*>(QStringLiteral("Visualizar1Atalho")))
+                l.Visualizar1->setVisible(true);
             QTest::keyClick(l.cxGrid2DBTableView1, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
             EXPECT_TRUE(script->done());
             ASSERT_TRUE(l.btnGeraPesagem->isVisible());
