@@ -497,7 +497,8 @@ CREATE TRIGGER protege_ordem_nova BEFORE INSERT ON torva_pec.ordem_compra_gado
 
 -- The rows that price an order (items, payment terms, negotiated prices) are the approval's while
 -- the order is "AP": a session neither adds, changes nor deletes them, nor moves them to or from
--- an approved order.
+-- an approved order. The items' price-release mark (SITUACAO 'O', 'A' awaiting, 'L' released) is
+-- no price: the slaughter lots of an approved order set it when their prices are typed and released.
 CREATE FUNCTION pkg_ordem_compra_gado.protege_linhas_aprovadas() RETURNS trigger
 LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
@@ -505,6 +506,10 @@ DECLARE
 BEGIN
   IF pkg_ordem_compra_gado.escrita_do_servidor() THEN
     RETURN coalesce(NEW, OLD);
+  END IF;
+  IF TG_OP = 'UPDATE' AND TG_TABLE_NAME = 'item_ordem_compra_gado' AND trim(to_jsonb(NEW) ->> 'situacao') IN ('O', 'A', 'L')
+     AND to_jsonb(NEW) - 'situacao' = to_jsonb(OLD) - 'situacao' THEN
+    RETURN NEW;
   END IF;
   FOR v_ordem IN SELECT DISTINCT x FROM unnest(ARRAY[CASE WHEN TG_OP <> 'INSERT' THEN OLD.id_ordem_compra_gado END,
                                                      CASE WHEN TG_OP <> 'DELETE' THEN NEW.id_ordem_compra_gado END]) x

@@ -150,7 +150,10 @@ BEGIN
          SET quantidade = r.cabecas, peso = r.peso, desconto = r.desconto,
              peso_liquido = r.peso - CASE WHEN r.desconto > 0 THEN r.peso * r.desconto / 100 ELSE 0 END
                             - coalesce(desconto_peso, 0),
-             quantidade_acerto = least(coalesce(quantidade_acerto, r.cabecas), r.cabecas)
+             -- Settlement heads the user left as the line's heads follow them; typed ones stay,
+             -- never above the heads.
+             quantidade_acerto = CASE WHEN quantidade_acerto IS NULL OR quantidade_acerto = quantidade THEN r.cabecas
+                                      ELSE least(quantidade_acerto, r.cabecas) END
        WHERE id_lote_abate_preco = v_id;
     ELSE
       SELECT i.valor_arroba INTO v_original FROM torva_pec.item_ordem_compra_gado i

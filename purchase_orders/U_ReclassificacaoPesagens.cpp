@@ -42,9 +42,13 @@ TF_ReclassificacaoPesagens::TF_ReclassificacaoPesagens(QWidget* owner) : TF_Sing
                             {"QUALIDADE_A", "Qualidade é um campo obrigatório. Por favor, verifique!", false},
                             {"TIPIFICACAO_B", "Tipificação é campo obrigatório. Por favor, verifique!", true},
                             {"QUALIDADE_B", "Qualidade é um campo obrigatório. Por favor, verifique!", true}};
-        for (const auto& o : obrigatorios)
-            if ((!o.meiaB || mostraMeiaB) && q.FieldByName(QLatin1String(o.campo)).IsNull())
+        // Only a cell the user edited and left empty is refused: a weighing whose half B was never
+        // classified (generated ones) posts as it was read.
+        for (const auto& o : obrigatorios) {
+            const cg::Field& f = q.FieldByName(QLatin1String(o.campo));
+            if ((!o.meiaB || mostraMeiaB) && f.Modified() && f.IsNull())
                 cg::showRefusal(cg::Refusal::error(QString::fromUtf8(o.texto)), this);
+        }
     };
     cxGrid1DBTableView1->setColumns({{.fieldName = QStringLiteral("SEQ"), .caption = QStringLiteral("Seq."), .width = 50},
                                      {.fieldName = QStringLiteral("ESPECIE_A"), .caption = QStringLiteral("Espécie"), .width = 70},

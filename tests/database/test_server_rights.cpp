@@ -436,6 +436,17 @@ TEST(ProtecaoDoServidor, OsCaminhosDasJanelasContinuam)
                           " WHERE id_ordem_compra_gado = 2"));
     EXPECT_FALSE(failure(b, QStringLiteral("UPDATE torva_pec.item_ordem_compra_gado SET quantidade = 1"
                                            " WHERE id_ordem_compra_gado = 2")).isEmpty());
+    // Its slaughter lots' prices still mark the items awaiting and released, and nothing else with it.
+    run(b, QStringLiteral("UPDATE torva_pec.item_ordem_compra_gado SET situacao = 'A' WHERE id_ordem_compra_gado = 2"));
+    run(b, QStringLiteral("UPDATE torva_pec.item_ordem_compra_gado SET situacao = 'L' WHERE id_ordem_compra_gado = 2"));
+    EXPECT_EQ(linha(QStringLiteral("SELECT string_agg(DISTINCT situacao, ',') FROM torva_pec.item_ordem_compra_gado"
+                                   " WHERE id_ordem_compra_gado = 2")),
+              QStringLiteral("L"));
+    for (const char* proibido :
+         {"UPDATE torva_pec.item_ordem_compra_gado SET situacao = 'A', valor_arroba = valor_arroba + 1 WHERE id_ordem_compra_gado = 2",
+          "UPDATE torva_pec.item_ordem_compra_gado SET situacao = 'X' WHERE id_ordem_compra_gado = 2",
+          "INSERT INTO torva_pec.forma_pagamento_ordem_compra (id_forma_pagamen_ordem_compra, id_ordem_compra_gado) VALUES (99, 2)"})
+        EXPECT_TRUE(failure(b, QString::fromUtf8(proibido)).contains(QStringLiteral("está aprovada"))) << proibido;
     // The approver deletes a pending order; an approved title stays.
     run(a, QStringLiteral("DELETE FROM torva_pec.ordem_compra_gado WHERE id_ordem_compra_gado = 3"));
     EXPECT_TRUE(failure(a, QStringLiteral("DELETE FROM torva_fin.titulo_pagar WHERE sequencial_titulo_pagar = 10"))

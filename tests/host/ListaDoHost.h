@@ -9,6 +9,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/UpdateSQL.h"
+#include "platform/ui/Grid.h"
 #include "purchase_orders/U_OrdemCompra.h"
 #include "purchase_orders/U_OrdemCompraDetalhe.h"
 #include "purchase_orders/core/U_OrdemCompraSql.h"
@@ -17,6 +18,7 @@
 #include "tests/support/StatusRoad.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -119,6 +121,23 @@ protected:
         campo->selectAll();
         QTest::keyClicks(campo, texto);
         QTest::keyClick(campo, Qt::Key_Tab);
+    }
+    // A cell of the current row typed into as a user does: its editor opened, the text over what
+    // was there, Enter (which moves to the grid's next cell).
+    static void digitaCelula(cg::GridView& grade, const char* campo, const QString& texto)
+    {
+        const QModelIndex celula = grade.model()->index(grade.currentIndex().row(), grade.columnOf(QString::fromUtf8(campo)));
+        // The record window is the active one again once a dialog over it closed.
+        grade.window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(grade.window()));
+        grade.setFocus();
+        grade.setCurrentIndex(celula);
+        grade.edit(celula);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && grade.isAncestorOf(editor)) << campo;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Return);
     }
     // The library left and loaded again by the host of another user, on a connection of its own.
     void entraComo(const QString& usuario, const QString& senha)

@@ -391,7 +391,7 @@ TEST(HostDemonstracao, AListaMostraAsOrdensDaDemonstracao)
         roteiro->expectWindow(QStringLiteral("F_OrdemCompra"), [](QDialog& w) {
             auto& lista = static_cast<TF_OrdemCompra&>(w);
             EXPECT_EQ(lista.DBLookupComboBox1->currentText(), QStringLiteral("Abate de Bovinos"));
-            EXPECT_EQ(lista.DBPlanner2->cards().size(), 9u); // one of every status, and the contract order
+            EXPECT_EQ(lista.DBPlanner2->cards().size(), 10u); // every status, the contract order, the order awaiting its lot
             cgtest::saveShot(lista, QStringLiteral("U_OrdemCompra_Demonstracao"));
             w.reject();
         });

@@ -19,24 +19,6 @@ namespace {
 class OrdemNovaPeloHost : public cgtest::ListaPeloHost {
 protected:
     OrdemNovaPeloHost() : ListaPeloHost(cgtest::TestDatabase::Demo, QByteArrayLiteral("erp_ordem_nova")) {}
-
-    // A cell of the current row typed into as a user does: its editor opened, the text over what
-    // was there, Enter (which moves to the grid's next cell).
-    static void digitaCelula(cg::GridView& grade, const char* campo, const QString& texto)
-    {
-        const QModelIndex celula = grade.model()->index(grade.currentIndex().row(), grade.columnOf(QString::fromUtf8(campo)));
-        // The record window is the active one again once a dialog over it closed.
-        grade.window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(grade.window()));
-        grade.setFocus();
-        grade.setCurrentIndex(celula);
-        grade.edit(celula);
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor && grade.isAncestorOf(editor)) << campo;
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, texto);
-        QTest::keyClick(editor, Qt::Key_Return);
-    }
 };
 
 TEST_F(OrdemNovaPeloHost, DigitadaDoNadaGravadaFechadaEAprovada)
