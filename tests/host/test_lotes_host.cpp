@@ -16,7 +16,6 @@
 #include "tests/host/ListaDoHost.h"
 #include "tests/support/Shots.h"
 
-#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -129,10 +128,6 @@ TEST_F(LotesPeloHost, UmNovoUsuarioEscalaPesaEncerraPrecificaELiberaUmLote)
             d.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
             l.cxGrid2DBTableView1->setFocus();
-            // Qt turns the key of a hidden item off: until a window shortcut stands in for it, the
-            // item is shown so that its own key works.
-            if (!d.findChild<QShortcut*>(QStringLiteral("Visualizar1Atalho")))
-                l.Visualizar1->setVisible(true);
             QTest::keyClick(l.cxGrid2DBTableView1, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
             EXPECT_TRUE(script->done());
             ASSERT_TRUE(l.btnGeraPesagem->isVisible());
