@@ -167,11 +167,11 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(cg::Query& titulos, QWidget* pa
         {.fieldName = QStringLiteral("Número Título"), .width = 120}, {.fieldName = QStringLiteral("Emissão"), .width = 90},
         {.fieldName = QStringLiteral("Vencimento"), .width = 90},    {.fieldName = QStringLiteral("Valor"), .width = 100}};
     // The open title's row stands out in whichever conversion grid holds it.
+    const auto aberto = [this](const cg::GridRow& linha) { return linha.value(QStringLiteral("Chave")).toLongLong() == chave(); };
     for (cg::GridView* grade : {static_cast<cg::GridView*>(dbg_Origem), static_cast<cg::GridView*>(dbg_Destino)}) {
         grade->setColumns(colunasConversao);
-        grade->setRowTextColor([this](const cg::GridRow& linha) {
-            return linha.value(QStringLiteral("Chave")).toLongLong() == chave() ? QColor(Qt::darkBlue) : QColor();
-        });
+        grade->setRowTextColor([aberto](const cg::GridRow& linha) { return aberto(linha) ? QColor(Qt::darkBlue) : QColor(); });
+        grade->setRowBold(aberto);
     }
     for (cg::GridView* grade : {static_cast<cg::GridView*>(dbgTipoBaixa), static_cast<cg::GridView*>(dbgTitulosAdiantamento),
                                 static_cast<cg::GridView*>(dbg_Origem), static_cast<cg::GridView*>(dbg_Destino)})

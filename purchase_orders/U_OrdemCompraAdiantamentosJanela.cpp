@@ -72,7 +72,7 @@ AdiantamentosJanela::AdiantamentosJanela(TF_DetailGrid5& janela, Ui_TF_OrdemComp
                             {.fieldName = QStringLiteral("FAVORECIDO"), .caption = QStringLiteral("Favorecido"), .width = 200},
                             {.fieldName = QStringLiteral("Nome Banco"), .caption = QStringLiteral("Banco"), .width = 120},
                             {.fieldName = QStringLiteral("AGENCIA"), .caption = QStringLiteral("Agência"), .width = 60},
-                            {.fieldName = QStringLiteral("CONTA_CORRENTE"), .caption = QStringLiteral("Conta Corrente"), .width = 100},
+                            {.fieldName = QStringLiteral("CONTA_CORRENTE"), .caption = QStringLiteral("Conta Corrente"), .width = 115},
                             {.fieldName = QStringLiteral("VALOR"), .caption = QStringLiteral("Valor"), .width = 100, .bold = true},
                             {.fieldName = QStringLiteral("Deduzir"), .caption = QStringLiteral("Deduzir"), .width = 60},
                             {.fieldName = QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), .caption = QStringLiteral("Chave"), .width = 70}});

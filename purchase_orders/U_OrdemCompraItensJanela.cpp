@@ -232,6 +232,13 @@ PaginasItens::PaginasItens(TF_OrdemCompraDetalhe& janela) : QWidget(&janela), j(
                                     {.fieldName = QStringLiteral("valor_tabela"), .caption = QStringLiteral("Tabela"), .width = 90},
                                     {.fieldName = QStringLiteral("valor_margem_negociacao"), .caption = QStringLiteral("Tolerância"), .width = 90},
                                     {.fieldName = QStringLiteral("valor_negociado"), .caption = QStringLiteral("Negociado"), .width = 90}});
+    // A price negotiated above the table's plus its tolerance in red.
+    cxGridDBTableView1->setRowTextColor([](const cg::GridRow& linha) {
+        const double tabela = linha.value(QStringLiteral("valor_tabela")).toDouble();
+        const double tolerancia = linha.value(QStringLiteral("valor_margem_negociacao")).toDouble();
+        return linha.value(QStringLiteral("valor_negociado")).toDouble() > tabela + tolerancia ? QColor(Qt::red) : QColor(Qt::black);
+    });
+    cxGridDBTableView1->setSelectionWhiteOnDarkBlue();
     QNegociacaoEspecie->AfterOpen = [](cg::Query& q) {
         FormatosNegociacao(q);
         for (int i = 0; i < q.FieldCount(); ++i)

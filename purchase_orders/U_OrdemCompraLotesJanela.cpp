@@ -169,6 +169,7 @@ LotesJanela::LotesJanela(TF_OrdemCompraDetalhe& janela) : QObject(&janela), j_(j
     cxGrid1DBBandedTableView1->setRowTextColor([](const cg::GridRow& r) {
         return r.value(QStringLiteral("SITUACAO_APROVACAO")).toString() == QLatin1String("R") ? QColor(Qt::red) : QColor(Qt::black);
     });
+    cxGrid1DBBandedTableView1->setSelectionWhiteOnDarkBlue();
     btnCancelaLote->setVisible(false);
     btnRetornaLote->setVisible(false);
     btnGeraPesagem->setVisible(false);

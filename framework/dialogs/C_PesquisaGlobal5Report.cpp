@@ -29,11 +29,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : TPesquisaB
     corpo_->addWidget(pnlMultiplasSelecao);
     parte->hide();
 
-    // A selected row in white on dark blue.
-    QPalette cores = DBGrid1->palette();
-    cores.setColor(QPalette::Highlight, QColor(10, 36, 106));
-    cores.setColor(QPalette::HighlightedText, Qt::white);
-    DBGrid1->setPalette(cores);
+    DBGrid1->setSelectionWhiteOnDarkBlue();
     // The grid's row colours: inactive rows in red while the active filter is shown.
     DBGrid1->setRowColor([this](const cg::GridRow& row) {
         const QString ativo = colunaAtiva();

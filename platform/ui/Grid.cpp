@@ -96,6 +96,15 @@ public:
         b.state = QStyle::State_Raised | (view_->isEnabled() ? QStyle::State_Enabled : QStyle::State_None);
         view_->style()->drawControl(QStyle::CE_PushButton, &b, painter, view_);
     }
+    // A selected cell of a bold row is drawn in the selection's normal weight, as it takes the
+    // selection's colours; a bold column stays bold.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const GridModel* m = view_->gridModel();
+        if ((option->state & QStyle::State_Selected) && !m->columns()[size_t(index.column())].bold && m->rowBold(index.row()))
+            option->font.setBold(false);
+    }
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::updateEditorGeometry(editor, option, index);
@@ -427,6 +436,8 @@ QString GridModel::footerText(int column) const
     return formatFooter(c.footerFormat.isEmpty() ? QStringLiteral(",0.00") : c.footerFormat, v);
 }
 
+bool GridModel::rowBold(int row) const { return RowBold && query_ && RowBold(GridRow(*query_, recNoOf(row))); }
+
 int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columns_.size()); }
 
@@ -458,7 +469,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         return c.isValid() ? QVariant(c) : QVariant();
     }
     case Qt::FontRole:
-        if (columns_[size_t(index.column())].bold) {
+        if (columns_[size_t(index.column())].bold || rowBold(index.row())) {
             // Only the weight: the rest comes from the grid's own font.
             QFont negrito;
             negrito.setBold(true);
@@ -776,6 +787,20 @@ void GridView::setRowTextColor(std::function<QColor(const GridRow&)> textColor)
 {
     model_->RowTextColor = std::move(textColor);
     viewport()->update();
+}
+
+void GridView::setRowBold(std::function<bool(const GridRow&)> bold)
+{
+    model_->RowBold = std::move(bold);
+    viewport()->update();
+}
+
+void GridView::setSelectionWhiteOnDarkBlue()
+{
+    QPalette cores = palette();
+    cores.setColor(QPalette::Highlight, QColor(10, 36, 106));
+    cores.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(cores);
 }
 
 QString GridView::footerText(const QString& fieldName) const { return model_->footerText(columnOf(fieldName)); }

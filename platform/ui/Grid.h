@@ -71,6 +71,9 @@ public:
     std::function<QColor(const GridRow&)> RowColor;
     // The colour of a row's text (a selected row keeps the selection's text colour).
     std::function<QColor(const GridRow&)> RowTextColor;
+    // Whether a row's text is bold (a selected row keeps the selection's normal weight).
+    std::function<bool(const GridRow&)> RowBold;
+    bool rowBold(int row) const;
 
     // Takes the query's rows and columns again (a reset of the model).
     void reload();
@@ -132,6 +135,9 @@ public:
     bool isReadOnly() const { return model_->ReadOnly; }
     void setRowColor(std::function<QColor(const GridRow&)> rowColor);
     void setRowTextColor(std::function<QColor(const GridRow&)> textColor);
+    void setRowBold(std::function<bool(const GridRow&)> bold);
+    // The selected row in white on dark blue (the grid's own selection colours otherwise).
+    void setSelectionWhiteOnDarkBlue();
     QString footerText(const QString& fieldName) const;
     bool hasFooter() const;
     // A line under the rows with their count ("3 registros"), as lists show it.

@@ -12,6 +12,7 @@
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/Shots.h"
 
+#include <QFont>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -154,9 +155,11 @@ TEST_F(Detalhe, ConversionAndAdvancesTabsShowOnlyWithRows)
         EXPECT_EQ(d.lblValorConversao->text(), QStringLiteral("300,00"));
         EXPECT_TRUE(d.PageControl1->isTabVisible(d.PageControl1->indexOf(d.tabTitulosAdiantamento)));
         EXPECT_EQ(d.lblTotalPago->text(), QStringLiteral("80,00"));
-        // The open title's row (the origin side) in navy.
+        // The open title's row (the origin side) in navy and bold; the other title's row plain.
         EXPECT_EQ(d.dbg_Origem->model()->data(d.dbg_Origem->model()->index(0, 0), Qt::ForegroundRole).value<QColor>(),
                   QColor(Qt::darkBlue));
+        EXPECT_TRUE(d.dbg_Origem->model()->data(d.dbg_Origem->model()->index(0, 3), Qt::FontRole).value<QFont>().bold());
+        EXPECT_FALSE(d.dbg_Destino->model()->data(d.dbg_Destino->model()->index(0, 3), Qt::FontRole).value<QFont>().bold());
         d.PageControl1->setCurrentWidget(d.tbs_Conversao);
         cgtest::saveShot(d, QStringLiteral("U_Titulo_Pagar_Detalhe_Conversao"));
         q.Cancel();

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 namespace {
@@ -417,15 +418,18 @@ TEST(GridContent, AColumnsStyleStaysWithItsColumn)
                        {.fieldName = QStringLiteral("nome")},
                        {.fieldName = QStringLiteral("peso")}});
     t.grid.setRowColor([](const cg::GridRow& r) { return r.value(QStringLiteral("ID")).toInt() == 2 ? QColor(Qt::green) : QColor(); });
+    // Rows 3 and 100 bold in every column.
+    t.grid.setRowBold([](const cg::GridRow& r) { return r.value(QStringLiteral("ID")).toInt() % 97 == 3; });
     QApplication::processEvents();
     const auto confere = [&](const char* quando) {
         const QAbstractItemModel& m = *t.grid.model();
         for (int r = 0; r < m.rowCount(); ++r) {
             const bool verde = m.index(r, 0).data(Qt::EditRole).toInt() == 2;
+            const bool negrito = m.index(r, 0).data(Qt::EditRole).toInt() % 97 == 3;
             for (int c = 0; c < m.columnCount(); ++c) {
                 const QModelIndex i = m.index(r, c);
                 const bool estilo = c == 1;
-                ASSERT_EQ(i.data(Qt::FontRole).value<QFont>().bold(), estilo) << quando << " " << r << "," << c;
+                ASSERT_EQ(i.data(Qt::FontRole).value<QFont>().bold(), estilo || negrito) << quando << " " << r << "," << c;
                 ASSERT_EQ(i.data(Qt::ForegroundRole).value<QColor>(), estilo ? QColor(Qt::red) : QColor()) << quando << " " << r << "," << c;
                 ASSERT_EQ(i.data(Qt::BackgroundRole).value<QColor>(), verde ? QColor(Qt::green) : estilo ? amarelo : QColor())
                     << quando << " " << r << "," << c;
@@ -452,6 +456,19 @@ TEST(GridContent, AColumnsStyleStaysWithItsColumn)
     };
     EXPECT_EQ(fundo(1), amarelo);
     EXPECT_NE(fundo(2), amarelo);
+
+    // Drawn selected, a bold row takes the selection's normal weight; a bold column stays bold.
+    const auto largura = [&](int linha, int coluna, bool selecionada) {
+        QStyleOptionViewItem opcao;
+        opcao.initFrom(&t.grid);
+        opcao.font = t.grid.font();
+        if (selecionada)
+            opcao.state |= QStyle::State_Selected;
+        return t.grid.itemDelegate()->sizeHint(opcao, t.grid.model()->index(linha, coluna)).width();
+    };
+    // Row 0 holds id 100, a bold row.
+    EXPECT_LT(largura(0, 2, true), largura(0, 2, false));
+    EXPECT_EQ(largura(0, 1, true), largura(0, 1, false));
 }
 
 } // namespace
