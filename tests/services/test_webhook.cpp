@@ -288,8 +288,9 @@ TEST_F(Webhook, FalhasDeTransporteSaoRegistradasELevantadas)
     } casos[] = {
         {"conexao recusada", porta.port(), QStringLiteral("Failed to connect to 127.0.0.1 port %1").arg(porta.port()),
          QStringLiteral("Conexão Recusada (Servidor não está online)"), QStringLiteral("Não Houve Integração")},
-        // A peer that never answers: the 300 ms setting ends the call well within a second.
-        {"peer mudo", silencioso.port(), QStringLiteral("Operation timed out after 3"),
+        // A peer that never answers: the 300 ms setting ends the call well within a second (the
+        // transport may report 299 ms or a little over 300, so only the start is compared).
+        {"peer mudo", silencioso.port(), QStringLiteral("Operation timed out after "),
          QStringLiteral("Integração Pendente (Cliente)"), QStringLiteral("Integração com pendências")},
     };
     instalacao(300, 300);
